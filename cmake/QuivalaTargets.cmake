@@ -1,0 +1,39 @@
+# Helpers shared by every subsystem folder, test folder and benchmark.
+
+set(QUIVALA_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+function(quivala_apply_sanitizers target)
+  if(QUIVALA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=${QUIVALA_SANITIZE} -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=${QUIVALA_SANITIZE})
+  endif()
+endfunction()
+
+# quivala_library(<name> [DEPS <targets>...])
+# One static library per subsystem folder, made of every source in the folder.
+# Headers are included from the repository root: #include "core/Core_Object.h".
+function(quivala_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  quivala_apply_sanitizers(${name})
+endfunction()
+
+# quivala_test(<name> SOURCES <files>... [DEPS <targets>...])
+# A GoogleTest executable registered with CTest. Tests run with the working
+# directory set to the test's binary folder.
+function(quivala_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  quivala_apply_sanitizers(${name})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endfunction()
