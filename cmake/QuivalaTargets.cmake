@@ -9,25 +9,51 @@ function(quivala_apply_sanitizers target)
   endif()
 endfunction()
 
+# Drops the subsystem libraries that have no code yet from a dependency list.
+function(quivala_existing_targets out)
+  set(kept)
+  foreach(dep IN LISTS ARGN)
+    if(dep IN_LIST QUIVALA_SUBSYSTEMS AND NOT TARGET ${dep})
+      continue()
+    endif()
+    list(APPEND kept ${dep})
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # quivala_library(<name> [DEPS <targets>...])
 # One static library per subsystem folder, made of every source in the folder.
 # Headers are included from the repository root: #include "core/Core_Object.h".
+# A folder without sources yet makes no target.
 function(quivala_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  quivala_existing_targets(deps ${ARG_DEPS})
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${deps})
   quivala_apply_sanitizers(${name})
 endfunction()
 
 # quivala_test(<name> SOURCES <files>... [DEPS <targets>...])
 # A GoogleTest executable registered with CTest. Tests run with the working
-# directory set to the test's binary folder.
+# directory set to the test's binary folder. Nothing is made before the
+# subsystem under test has code.
 function(quivala_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep IN_LIST QUIVALA_SUBSYSTEMS AND NOT TARGET ${dep})
+      return()
+    endif()
+  endforeach()
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
