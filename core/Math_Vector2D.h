@@ -75,11 +75,11 @@ public:
     // 2 outside the circle, 3 strictly inside, 0 on it.
     int ClassifyToCircle(const Circle2D& circle) const;
 
-    // Distance to the line through start along direction (non-zero); closest receives
-    // the nearest point of the line.
+    // Distance to the line through start along direction; closest receives the
+    // nearest point of the line. A zero direction leaves closest as it is and
+    // measures the distance to it.
     float DistanceToLine(const Vector2D& start, const Vector2D& direction, Vector2D& closest) const;
-    // As DistanceToLine with the shape's point and direction; a zero direction leaves
-    // closest as it is and measures the distance to it.
+    // As DistanceToLine with the shape's point and direction.
     float DistanceToLine2D(const Ray2D& ray, Vector2D& closest) const;
     float DistanceToLine2D(const Line2D& line, Vector2D& closest) const;
 

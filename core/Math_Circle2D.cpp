@@ -1,0 +1,89 @@
+#include "core/Math_Circle2D.h"
+
+#include "core/Core_File.h"
+#include "core/Core_ScriptObject.h"
+#include "core/Math_Classification.h"
+#include "core/Math_LineSegment2D.h"
+
+#include <cmath>
+
+namespace Math {
+
+int Circle2D::ClassifyToCircle(const Circle2D& other, Point2D& first, Point2D& second) const
+{
+    const float r1 = radius;
+    const float r2 = other.radius;
+    const float distance = (other.center - center).Length();
+    const float distanceSquared = distance * distance;
+    if (r2 + distance < r1) {
+        return Code::ContainsOther;
+    }
+    if (distance + r1 < r2) {
+        return Code::Inside;
+    }
+    if (center == other.center && r1 == r2) {
+        return Code::Overlapping;
+    }
+    if (distanceSquared == (r1 - r2) * (r1 - r2)) {
+        first = ChordFoot(other, ChordDistance(other, distance, distanceSquared));
+        return Code::TouchingInside;
+    }
+    const float radiusSum = r1 + r2;
+    if (distanceSquared > radiusSum * radiusSum) {
+        return Code::Outside;
+    }
+    if (distanceSquared == radiusSum * radiusSum) {
+        first = ChordFoot(other, ChordDistance(other, distance, distanceSquared));
+        return Code::TouchingOutside;
+    }
+    const float along = ChordDistance(other, distance, distanceSquared);
+    const float halfChord = std::sqrt(r1 * r1 - along * along);
+    const Point2D chordMiddle = ChordFoot(other, along);
+    const Vector2D between = other.center - center;
+    Vector2D normal(-between.y, between.x);
+    normal.Normalize();
+    first = chordMiddle + normal * halfChord;
+    second = chordMiddle - normal * halfChord;
+    return Code::TwoCrossings;
+}
+
+// Distance from this centre, along the line of centres, to the foot of the common
+// chord (the touching point when the circles touch).
+float Circle2D::ChordDistance(const Circle2D& other, float distance, float distanceSquared) const
+{
+    return (distanceSquared + radius * radius - other.radius * other.radius) / (2.0f * distance);
+}
+
+Point2D Circle2D::ChordFoot(const Circle2D& other, float along) const
+{
+    Vector2D toward = other.center - center;
+    toward.Normalize();
+    return center + toward * along;
+}
+
+int Circle2D::ClassifyToLineSegment(const LineSegment2D& segment, Point2D& first, Point2D& second) const
+{
+    return segment.ClassifyToCircle(*this, first, second);
+}
+
+void Circle2D::Save(Core::File& file) const
+{
+    file << center << radius;
+}
+
+void Circle2D::Load(Core::File& file)
+{
+    file >> center >> radius;
+}
+
+int Circle2D::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "Circle2D");
+}
+
+Circle2D* Circle2D::FromScript(lua_State* state, int stackIndex)
+{
+    return dynamic_cast<Circle2D*>(Core::ToScriptObject(state, stackIndex));
+}
+
+} // namespace Math

@@ -1,0 +1,86 @@
+#include "core/Math_Line2D.h"
+
+#include "core/Core_ScriptObject.h"
+#include "core/Math_Circle2D.h"
+#include "core/Math_Classification.h"
+#include "core/Math_Crossing.h"
+#include "core/Math_Ray2D.h"
+
+namespace Math {
+
+using namespace Crossing;
+
+int Line2D::ClassifyToLine(const Line2D& other, Point2D& crossing) const
+{
+    if (!AreParallel(direction, other.direction)) {
+        const Parameters t = CrossingParameters(point, direction, other.point, other.direction);
+        crossing = point + direction * t.first;
+        return Code::Intersecting;
+    }
+    return AreCollinear(point, direction, other.point, other.direction, 0.0f) ? Code::Overlapping : Code::Parallel;
+}
+
+int Line2D::ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const
+{
+    const CircleQuadratic q = SolveCircleQuadratic(point, direction, circle.center, circle.radius);
+    if (q.discriminant < 0.0f) {
+        return Code::Disjoint;
+    }
+    if (q.discriminant == 0.0f) {
+        first = point + direction * q.vertex;
+        return Code::Tangent;
+    }
+    first = point + direction * q.first;
+    second = point + direction * q.second;
+    return Code::Intersecting;
+}
+
+bool Line2D::Tangent(const Circle2D& circle, Point2D& touching) const
+{
+    const CircleQuadratic q = SolveCircleQuadratic(point, direction, circle.center, circle.radius);
+    if (!IsTangent(q)) {
+        return false;
+    }
+    touching = point + direction * q.vertex;
+    return true;
+}
+
+int Line2D::ClassifyToRay(const Ray2D& ray, Point2D& crossing) const
+{
+    if (!AreParallel(direction, ray.direction)) {
+        const Parameters t = CrossingParameters(point, direction, ray.origin, ray.direction);
+        if (t.second < 0.0f) {
+            return Code::Disjoint;
+        }
+        crossing = ray.origin + ray.direction * t.second;
+        return Code::Intersecting;
+    }
+    return AreCollinear(point, direction, ray.origin, ray.direction, 0.0f) ? Code::Overlapping : Code::Parallel;
+}
+
+bool Line2D::Perpendicular(const Line2D& other) const
+{
+    return ArePerpendicular(direction, other.direction);
+}
+
+bool Line2D::Parallel(const Line2D& other) const
+{
+    return AreParallel(direction, other.direction);
+}
+
+float Line2D::AngleBetween(const Line2D& other) const
+{
+    return Crossing::AngleBetween(direction.GetNormalized(), other.direction.GetNormalized()) * RadiansToDegrees;
+}
+
+float Line2D::AngleBetween(const Ray2D& ray) const
+{
+    return Crossing::AngleBetween(direction.GetNormalized(), ray.direction.GetNormalized()) * RadiansToDegrees;
+}
+
+int Line2D::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "Line2D");
+}
+
+} // namespace Math
