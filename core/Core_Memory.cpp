@@ -1,33 +1,71 @@
 #include "core/Core_Memory.h"
 
+#include "core/Core_MemoryLock.h"
+#include "core/Core_PoolAllocator.h"
+
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
-// Placeholder until the pool allocator and the memory lock land: plain heap blocks.
 namespace Core {
+
+namespace {
+
+class BadAllocation : public std::bad_alloc {
+public:
+    const char* what() const noexcept override { return "bad allocation"; }
+};
+
+std::atomic<AllocationHook> allocationHook{nullptr};
+
+// After the pool's exit handler has run, late allocations fall back to the heap
+// and late releases are dropped: their memory went with the pool.
+void* AllocateUnderLock(std::uint32_t size)
+{
+    MemoryLock lock;
+    PoolAllocator* pool = PoolAllocator::Instance();
+    return pool != nullptr ? pool->Allocate(size) : std::malloc(size == 0 ? 1 : size);
+}
+
+} // namespace
 
 void* Allocate(std::uint32_t size)
 {
-    void* block = std::malloc(size == 0 ? 1 : size);
+    void* block = AllocateUnderLock(size);
     if (block == nullptr) {
-        throw std::bad_alloc();
+        throw BadAllocation();
     }
     return block;
 }
 
-void* AllocateTracked(std::uint32_t size, const char*, int)
+void* AllocateTracked(std::uint32_t size, const char* sourceFile, int line)
 {
-    return Allocate(size);
+    void* block = Allocate(size);
+    if (AllocationHook hook = allocationHook.load(std::memory_order_acquire)) {
+        hook(block, size, sourceFile, line);
+    }
+    return block;
 }
 
-void Free(void* block, std::uint32_t)
+void Free(void* block, std::uint32_t size)
 {
-    std::free(block);
+    if (block == nullptr) {
+        return;
+    }
+    MemoryLock lock;
+    if (PoolAllocator* pool = PoolAllocator::Instance()) {
+        pool->Free(block, size);
+    }
 }
 
-void FreeTracked(void* block, const char*, int)
+void FreeTracked(void*, const char*, int)
 {
-    std::free(block);
+    MemoryLock lock;
+}
+
+void SetAllocationHook(AllocationHook hook)
+{
+    allocationHook.store(hook, std::memory_order_release);
 }
 
 } // namespace Core
