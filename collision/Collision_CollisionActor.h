@@ -1,0 +1,22 @@
+#pragma once
+
+#include "collision/Collision_CollisionAnimation.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Collision2D {
+
+// The collision animations of one sprite, in the sprite's animation order; not owned.
+class CollisionActor : public Core::Base {
+public:
+    void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
+    // The frame of an animation, or null when either position names nothing.
+    CollisionFrame* GetFrame(std::int64_t animation, std::int64_t frame) const;
+
+    int PushToScript(lua_State* state) override;
+
+    std::vector<CollisionAnimation*> animations;
+};
+
+} // namespace Collision2D

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "collision/Collision_CollisionFrame.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Collision2D {
+
+// The frames of one sprite animation, in frame order; the frames are not owned.
+class CollisionAnimation : public Core::Base {
+public:
+    void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
+    // The frame at the position, or null when there is none.
+    CollisionFrame* GetFrame(std::int64_t index) const;
+
+    int PushToScript(lua_State* state) override;
+
+    std::vector<CollisionFrame*> frames;
+};
+
+} // namespace Collision2D

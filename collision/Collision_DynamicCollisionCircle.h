@@ -1,0 +1,32 @@
+#pragma once
+
+#include "collision/Collision_FlipVariant.h"
+#include "core/Core_Base.h"
+#include "core/Math_Circle2D.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Collision2D {
+
+// A circle of a collision frame, frame-local, in its four flip variants, with the user id
+// that results report when it takes part in a contact.
+class DynamicCollisionCircle : public Core::Base {
+public:
+    // Fills the variants from the circle as drawn; flipped variants mirror the centre.
+    void SetShape(const Math::Circle2D& noFlip, bool flip);
+    const Math::Circle2D& Variant(FlipVariant variant) const { return variants_.Variant(variant); }
+    Math::Circle2D& Variant(FlipVariant variant) { return variants_.Variant(variant); }
+
+    std::unique_ptr<DynamicCollisionCircle> Clone() const;
+    void SetUserId(std::int32_t id) { userId_ = id; }
+    std::int32_t GetUserId() const { return userId_; }
+
+    int PushToScript(lua_State* state) override;
+
+private:
+    FlipVariants<Math::Circle2D> variants_;
+    std::int32_t userId_ = 0;
+};
+
+} // namespace Collision2D

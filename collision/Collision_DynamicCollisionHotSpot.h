@@ -1,0 +1,27 @@
+#pragma once
+
+#include "collision/Collision_FlipVariant.h"
+#include "core/Core_Base.h"
+#include "core/Math_Point2D.h"
+
+#include <memory>
+
+namespace Collision2D {
+
+// A hot spot of a collision frame: a single frame-local point in its four flip variants,
+// tested against tile maps. It is known by its place in the frame's hot-spot list.
+class DynamicCollisionHotSpot : public Core::Base {
+public:
+    void SetShape(const Math::Point2D& noFlip, bool flip);
+    const Math::Point2D& Variant(FlipVariant variant) const { return variants_.Variant(variant); }
+    Math::Point2D& Variant(FlipVariant variant) { return variants_.Variant(variant); }
+
+    std::unique_ptr<DynamicCollisionHotSpot> Clone() const;
+
+    int PushToScript(lua_State* state) override;
+
+private:
+    FlipVariants<Math::Point2D> variants_;
+};
+
+} // namespace Collision2D

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "collision/Collision_FlipVariant.h"
+#include "core/Core_Base.h"
+#include "core/Math_LineSegment2D.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Collision2D {
+
+// A line segment of a collision frame, frame-local, in its four flip variants, with the user id
+// that results report when it takes part in a contact.
+class DynamicCollisionLineSegment : public Core::Base {
+public:
+    // Fills the variants from the segment as drawn; flipped variants mirror the end
+    // points and exchange them.
+    void SetShape(const Math::LineSegment2D& noFlip, bool flip);
+    const Math::LineSegment2D& Variant(FlipVariant variant) const { return variants_.Variant(variant); }
+    Math::LineSegment2D& Variant(FlipVariant variant) { return variants_.Variant(variant); }
+
+    std::unique_ptr<DynamicCollisionLineSegment> Clone() const;
+    void SetUserId(std::int32_t id) { userId_ = id; }
+    std::int32_t GetUserId() const { return userId_; }
+
+    int PushToScript(lua_State* state) override;
+
+private:
+    FlipVariants<Math::LineSegment2D> variants_;
+    std::int32_t userId_ = 0;
+};
+
+} // namespace Collision2D

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Collision2D {
+
+// The most sub-steps any dynamic object's step is cut into; shared by all engines and
+// layers. 20 at start.
+std::int32_t GetMaximumInterpolationValue();
+// Stores the value only when it is greater than 1.
+void SetMaximumInterpolationValue(std::int32_t value);
+
+} // namespace Collision2D
