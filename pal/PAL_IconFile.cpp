@@ -1,0 +1,146 @@
+#include "pal/PAL_IconFile.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace PAL {
+
+namespace {
+
+constexpr std::size_t DirectorySize = 6;
+constexpr std::size_t EntrySize = 16;
+constexpr std::size_t BitmapHeaderSize = 40;
+constexpr std::int32_t LargestBitmapSide = 1024;
+constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t ReadUint16(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
+}
+
+std::uint32_t ReadUint32(const std::uint8_t* bytes)
+{
+    return ReadUint16(bytes) | ReadUint16(bytes + 2) << 16;
+}
+
+struct Payload {
+    const std::uint8_t* bytes;
+    std::size_t size;
+    std::uint32_t area; // from the directory entry; 0 in a side means 256
+};
+
+bool IsPng(const Payload& payload)
+{
+    return payload.size >= sizeof(PngSignature) &&
+           std::memcmp(payload.bytes, PngSignature, sizeof(PngSignature)) == 0;
+}
+
+bool DecodePng(const Payload& payload, IconImage& image)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(payload.bytes, static_cast<int>(payload.size), &width, &height,
+                                            &channels, 4);
+    if (pixels == nullptr) {
+        return false;
+    }
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+// A 32-bit bitmap entry: header, then BGRA rows bottom first; its height counts the
+// colour rows and the transparency mask rows together.
+bool DecodeBitmap(const Payload& payload, IconImage& image)
+{
+    if (payload.size < BitmapHeaderSize) {
+        return false;
+    }
+    const std::uint32_t headerSize = ReadUint32(payload.bytes);
+    const auto width = static_cast<std::int32_t>(ReadUint32(payload.bytes + 4));
+    const auto height = static_cast<std::int32_t>(ReadUint32(payload.bytes + 8)) / 2;
+    const std::uint32_t bitCount = ReadUint16(payload.bytes + 14);
+    const std::uint32_t compression = ReadUint32(payload.bytes + 16);
+    if (headerSize < BitmapHeaderSize || bitCount != 32 || compression != 0 || width <= 0 || height <= 0 ||
+        width > LargestBitmapSide || height > LargestBitmapSide) {
+        return false;
+    }
+    const std::size_t rowSize = static_cast<std::size_t>(width) * 4;
+    const std::size_t pixelSize = rowSize * static_cast<std::size_t>(height);
+    if (headerSize > payload.size || payload.size - headerSize < pixelSize) {
+        return false;
+    }
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(pixelSize);
+    for (std::int32_t row = 0; row < height; ++row) {
+        const std::uint8_t* source = payload.bytes + headerSize + rowSize * static_cast<std::size_t>(height - 1 - row);
+        std::uint8_t* target = image.rgba.data() + rowSize * static_cast<std::size_t>(row);
+        for (std::size_t pixel = 0; pixel < rowSize; pixel += 4) {
+            target[pixel + 0] = source[pixel + 2];
+            target[pixel + 1] = source[pixel + 1];
+            target[pixel + 2] = source[pixel + 0];
+            target[pixel + 3] = source[pixel + 3];
+        }
+    }
+    return true;
+}
+
+std::vector<Payload> ReadDirectory(const std::uint8_t* bytes, std::size_t size)
+{
+    std::vector<Payload> payloads;
+    if (bytes == nullptr || size < DirectorySize || ReadUint16(bytes) != 0 || ReadUint16(bytes + 2) != 1) {
+        return payloads;
+    }
+    const std::size_t count = ReadUint16(bytes + 4);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t entryOffset = DirectorySize + index * EntrySize;
+        if (entryOffset + EntrySize > size) {
+            break;
+        }
+        const std::uint8_t* entry = bytes + entryOffset;
+        const std::uint32_t width = entry[0] != 0 ? entry[0] : 256;
+        const std::uint32_t height = entry[1] != 0 ? entry[1] : 256;
+        const std::uint32_t payloadSize = ReadUint32(entry + 8);
+        const std::uint32_t payloadOffset = ReadUint32(entry + 12);
+        if (payloadOffset > size || payloadSize > size - payloadOffset) {
+            continue;
+        }
+        payloads.push_back({bytes + payloadOffset, payloadSize, width * height});
+    }
+    return payloads;
+}
+
+} // namespace
+
+bool DecodeIcon(const std::uint8_t* bytes, std::size_t size, IconImage& image)
+{
+    std::vector<Payload> payloads = ReadDirectory(bytes, size);
+    std::stable_sort(payloads.begin(), payloads.end(),
+                     [](const Payload& a, const Payload& b) { return a.area > b.area; });
+    for (const Payload& payload : payloads) {
+        if (IsPng(payload) ? DecodePng(payload, image) : DecodeBitmap(payload, image)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LoadIconFile(const std::string& nativePath, IconImage& image)
+{
+    std::ifstream file(nativePath, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return DecodeIcon(bytes.data(), bytes.size(), image);
+}
+
+} // namespace PAL

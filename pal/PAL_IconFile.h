@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace PAL {
+
+// One decoded icon picture: RGBA bytes, top row first.
+struct IconImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Decodes an ".ico" file held in memory: of its entries that are PNG pictures or
+// uncompressed 32-bit bitmaps, the largest that decodes. Every offset and size is
+// checked against the data, so a damaged file only fails. False when no entry
+// decodes.
+bool DecodeIcon(const std::uint8_t* bytes, std::size_t size, IconImage& image);
+
+// Reads and decodes the ".ico" file at a native path.
+bool LoadIconFile(const std::string& nativePath, IconImage& image);
+
+} // namespace PAL

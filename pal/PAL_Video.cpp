@@ -1,0 +1,45 @@
+#include "pal/PAL_Video.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace PAL {
+
+namespace {
+
+constexpr const char* WindowClassName = "QEL3DRenderingWindow";
+
+void SetHintsOnce()
+{
+    static const bool hintsSet = [] {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        setenv("SDL_VIDEO_X11_WMCLASS", WindowClassName, 0);
+        return true;
+    }();
+    (void)hintsSet;
+}
+
+} // namespace
+
+bool AcquireVideo()
+{
+    SetHintsOnce();
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void ReleaseVideo()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void EnsureEventQueue()
+{
+    static const bool started = [] {
+        SetHintsOnce();
+        return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    }();
+    (void)started;
+}
+
+} // namespace PAL
