@@ -18,12 +18,15 @@ int Object::PushToScript(lua_State* state)
     return PushScriptObject(state, this, GetScriptClassName());
 }
 
+// The memory goes back through the class's sized operator delete, which receives
+// the true size of the most-derived class; classes that do not override GetSize
+// (the applications) therefore still return their block to the right pool.
 void Object::DeletingDestructor(unsigned flags)
 {
-    const std::uint32_t size = GetSize();
-    this->~Object();
     if ((flags & 1U) != 0) {
-        Free(this, size);
+        delete this;
+    } else {
+        this->~Object();
     }
 }
 

@@ -1,10 +1,15 @@
 #include "core/Core_ClassRegistry.h"
+#include "core/Core_Memory.h"
 #include "core/Core_Object.h"
+#include "core/Core_ScriptObject.h"
 #include "core/Core_SmartPointer.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
-#include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,4 +80,61 @@ TEST(ClassRegistry, CreatesByNameAndKeepsFirstRegistration)
     Core::ClassRegistrar second("Tests::Counted", []() -> Core::Object* { return nullptr; });
     Core::SmartPointer<Core::Object> again(Core::CreateObject("Tests::Counted"));
     EXPECT_TRUE(again);
+}
+
+namespace {
+
+// Not registered and without its own GetSize, like the applications.
+class Unregistered : public Core::Object {
+    char payload_[200] = {};
+};
+
+} // namespace
+
+TEST(Object, ReleaseReturnsTheBlockOfTheTrueSizeToThePool)
+{
+    auto* object = new (__FILE__, __LINE__) Unregistered();
+    void* const block = object;
+    Core::SmartPointer<Unregistered> holder(object);
+    holder = nullptr;
+
+    void* const reused = Core::Allocate(sizeof(Unregistered));
+    EXPECT_EQ(reused, block);
+    Core::Free(reused, sizeof(Unregistered));
+}
+
+TEST(ClassRegistry, ListsTheRegisteredNames)
+{
+    std::vector<std::string> names;
+    for (const char* name : Core::ClassRegistry::Get().GetClassNames()) {
+        names.emplace_back(name);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "Object"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Tests::Counted"), names.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+
+    EXPECT_EQ(Core::CreateObject("Not::Registered"), nullptr);
+    EXPECT_FALSE(Core::ClassRegistry::Get().Contains("Not::Registered"));
+}
+
+TEST(ScriptObject, PushesAUserdataWithTheMetatableOfItsScriptName)
+{
+    lua_State* state = luaL_newstate();
+    Core::Object object;
+
+    ASSERT_EQ(object.PushToScript(state), 1);
+    EXPECT_EQ(Core::ToScriptObject(state, -1), &object);
+    EXPECT_FALSE(lua_getmetatable(state, -1));
+
+    lua_newtable(state);
+    lua_setfield(state, LUA_REGISTRYINDEX, "Object");
+    ASSERT_EQ(object.PushToScript(state), 1);
+    ASSERT_TRUE(lua_getmetatable(state, -1));
+    lua_getfield(state, LUA_REGISTRYINDEX, "Object");
+    EXPECT_TRUE(lua_rawequal(state, -1, -2));
+
+    lua_pushnumber(state, 1.0);
+    EXPECT_EQ(Core::ToScriptObject(state, -1), nullptr);
+    EXPECT_EQ(object.PushToScript(nullptr), 0);
+    lua_close(state);
 }
