@@ -1,0 +1,61 @@
+#pragma once
+
+#include "input/Input_Keyboard.h"
+
+namespace Input {
+
+// The keyboard in one of two modes: the hardware keyboard samples the platform's
+// whole-keyboard state; the detached keyboard is fed from replays or the network.
+class KeyboardImp : public Keyboard {
+public:
+    enum Mode : std::int32_t {
+        MODE_HARDWARE = 0,
+        MODE_DETACHED = 1,
+    };
+
+    // Updates skipped at most while waiting for all keys to be up after a clear.
+    static constexpr std::int32_t MaxWaitUpdates = 120;
+
+    explicit KeyboardImp(Mode mode);
+    ~KeyboardImp() override;
+
+    const char* GetScriptClassName() const override { return "KeyboardImp"; }
+
+    void Update() override;
+    bool IsPressed(std::int32_t keyCode) override;
+    bool IsTriggered(std::int32_t keyCode) override;
+    bool IsDown(std::int32_t keyCode) override;
+    bool IsUp(std::int32_t keyCode) override;
+    bool AnyKey() override;
+    bool GetPressed(std::int32_t& keyCode) override;
+    bool GetTriggered(std::int32_t& keyCode) override;
+    char GetKeyAsChar(std::int32_t keyCode) override;
+    void Clear() override;
+    void StopWaiting() override;
+    void ImportState(const KeyTransferRecord* records, std::uint32_t size) override;
+    void ExportState(const KeyTransferRecord*& records, std::uint32_t& size) override;
+    bool GetFrameEvents(std::vector<std::uint8_t>& keys, std::vector<ButtonState>& states) override;
+    void SetFrameEvents(const std::vector<std::uint8_t>& keys, const std::vector<ButtonState>& states) override;
+    void SetInterruptKey(std::int32_t keyCode) override { interruptKey_ = keyCode; }
+    std::int32_t GetInterruptKey() override { return interruptKey_; }
+
+private:
+    static constexpr int StateCount = 256;
+
+    bool IsHardware() const { return mode_ == MODE_HARDWARE; }
+    // Counts a waiting update; true while the update is to be skipped.
+    bool KeepWaiting(const std::uint8_t (&keys)[StateCount]);
+    bool HasFlag(std::int32_t keyCode, ButtonFlag flag) const;
+    bool FindLowestKey(ButtonFlag flag, std::int32_t& keyCode) const;
+    void ClearStates();
+
+    ButtonState states_[StateCount];
+    Mode mode_;
+    std::vector<std::uint8_t> changedKeys_;
+    std::vector<ButtonState> changedStates_;
+    std::int32_t interruptKey_ = KEY_ESCAPE;
+    std::int32_t waitCounter_ = 0;
+    bool waitingAfterClear_ = true;
+};
+
+} // namespace Input

@@ -1,0 +1,291 @@
+#include "input/Internal_Mouse.h"
+
+#include "pal/PAL_Mouse.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Input {
+
+namespace {
+
+Mouse* mainMouse = nullptr;
+
+// The cursor position seen by the last activity test.
+struct LastTestedPosition {
+    bool taken = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+LastTestedPosition lastTested;
+
+std::int32_t ClampToSize(std::int32_t value, std::int32_t size)
+{
+    return std::max(0, std::min(value, size - 1));
+}
+
+} // namespace
+
+MouseImp::MouseImp(Mode mode) : mode_(mode) {}
+
+MouseImp::~MouseImp()
+{
+    if (mainMouse == this) {
+        mainMouse = nullptr;
+    }
+}
+
+void MouseImp::Update()
+{
+    if (!IsHardware()) {
+        return;
+    }
+    if (waitingAfterReset_) {
+        if (IsActive()) {
+            return;
+        }
+        waitingAfterReset_ = false;
+    }
+    changedButtons_.clear();
+    changedStates_.clear();
+    const PAL::CursorState cursor = PAL::GetCursorState();
+    moved_ = cursor.x != previousX_ || cursor.y != previousY_;
+    previousX_ = x_ = cursor.x;
+    previousY_ = y_ = cursor.y;
+    SampleButtons({cursor.left, cursor.middle, cursor.right});
+}
+
+bool MouseImp::IsActive() const
+{
+    if (!lastTested.taken) {
+        lastTested = {true, x_, y_};
+    }
+    const bool positionChanged = x_ != lastTested.x || y_ != lastTested.y;
+    lastTested.x = x_;
+    lastTested.y = y_;
+    const PAL::CursorState cursor = PAL::GetCursorState();
+    return positionChanged || cursor.left || cursor.middle || cursor.right;
+}
+
+void MouseImp::SampleButtons(const bool (&isDown)[MouseButtonCount])
+{
+    bool listing = false;
+    for (std::int32_t button = 0; button < MouseButtonCount; ++button) {
+        ButtonState& state = buttons_[button];
+        state.Advance(isDown[button]);
+        listing = listing || isDown[button] || state.released != 0;
+        if (listing) {
+            changedButtons_.push_back(button);
+            changedStates_.push_back(state);
+        }
+    }
+}
+
+void MouseImp::ClearButtons()
+{
+    std::fill(std::begin(buttons_), std::end(buttons_), ButtonState());
+}
+
+void MouseImp::SetPosition(std::int32_t x, std::int32_t y)
+{
+    PAL::ClientArea area;
+    if (!PAL::GetClientArea(window_, area)) {
+        return;
+    }
+    x_ = area.x + x;
+    y_ = area.y + (area.height - y - 1);
+    PAL::WarpCursor(x_, y_);
+}
+
+Math::Vector2D MouseImp::GetPosition()
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    GetClientPosition(x, y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void MouseImp::GetClientPosition(std::int32_t& x, std::int32_t& y)
+{
+    if (!IsHardware()) {
+        x = transferBlock_.x;
+        y = transferBlock_.y;
+        return;
+    }
+    PAL::ClientArea area;
+    if (!PAL::GetClientArea(window_, area)) {
+        x = y = 0;
+        return;
+    }
+    x = ClampToSize(x_ - area.x, area.width);
+    y = ClampToSize(area.height - 1 - (y_ - area.y), area.height);
+}
+
+std::int32_t MouseImp::GetPositionX()
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    GetClientPosition(x, y);
+    return x;
+}
+
+std::int32_t MouseImp::GetPositionY()
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    GetClientPosition(x, y);
+    return y;
+}
+
+bool MouseImp::IsInWindow()
+{
+    if (!IsHardware()) {
+        return transferBlock_.inWindow;
+    }
+    PAL::ClientArea area;
+    return PAL::GetClientArea(window_, area) && area.Contains(x_, y_);
+}
+
+bool MouseImp::HasFlag(std::int32_t button, ButtonFlag flag) const
+{
+    return button >= 0 && button < MouseButtonCount && buttons_[button].*flag != 0;
+}
+
+bool MouseImp::IsPressed(std::int32_t button)
+{
+    return HasFlag(button, &ButtonState::pressed);
+}
+
+bool MouseImp::IsTriggered(std::int32_t button)
+{
+    return HasFlag(button, &ButtonState::triggered);
+}
+
+bool MouseImp::IsDown(std::int32_t button)
+{
+    return HasFlag(button, &ButtonState::down);
+}
+
+bool MouseImp::IsUp(std::int32_t button)
+{
+    return HasFlag(button, &ButtonState::released);
+}
+
+void MouseImp::ShowCursor(bool show)
+{
+    if (!IsHardware()) {
+        return;
+    }
+    if (show) {
+        while (PAL::ShowCursor(true) < 0) {
+        }
+    } else {
+        while (PAL::ShowCursor(false) >= 0) {
+        }
+    }
+}
+
+bool MouseImp::IsCursorVisible()
+{
+    return IsHardware() ? PAL::IsCursorShowing() : transferBlock_.cursorVisible;
+}
+
+void MouseImp::SetWindow(SDL_Window* window)
+{
+    if (IsHardware()) {
+        window_ = window;
+    }
+}
+
+SDL_Window* MouseImp::GetWindow()
+{
+    return IsHardware() ? window_ : nullptr;
+}
+
+void MouseImp::Reset()
+{
+    if (!IsHardware()) {
+        return;
+    }
+    const PAL::CursorState cursor = PAL::GetCursorState();
+    moved_ = false;
+    previousX_ = x_ = cursor.x;
+    previousY_ = y_ = cursor.y;
+    ClearButtons();
+    waitingAfterReset_ = true;
+}
+
+void MouseImp::ImportState(const void* block, std::uint32_t size)
+{
+    if (IsHardware() || block == nullptr || size != sizeof(MouseTransferBlock)) {
+        return;
+    }
+    std::memcpy(&transferBlock_, block, sizeof(MouseTransferBlock));
+    moved_ = transferBlock_.moved;
+    std::copy(std::begin(transferBlock_.buttons), std::end(transferBlock_.buttons), buttons_);
+}
+
+void MouseImp::ExportState(const void*& block, std::uint32_t& size)
+{
+    if (!IsHardware()) {
+        block = nullptr;
+        size = 0;
+        return;
+    }
+    std::copy(std::begin(buttons_), std::end(buttons_), transferBlock_.buttons);
+    transferBlock_.cursorVisible = IsCursorVisible();
+    transferBlock_.inWindow = IsInWindow();
+    transferBlock_.moved = moved_;
+    GetClientPosition(transferBlock_.x, transferBlock_.y);
+    block = &transferBlock_;
+    size = sizeof(MouseTransferBlock);
+}
+
+bool MouseImp::GetFrameState(MouseFrameRecord& record, std::vector<std::int32_t>& buttons,
+                             std::vector<ButtonState>& states)
+{
+    record = {previousX_, previousY_, moved_, x_, y_};
+    if (changedButtons_.empty()) {
+        return moved_;
+    }
+    buttons = changedButtons_;
+    states = changedStates_;
+    return true;
+}
+
+void MouseImp::SetFrameState(const MouseFrameRecord& record, const std::vector<std::int32_t>& buttons,
+                             const std::vector<ButtonState>& states)
+{
+    x_ = record.x;
+    y_ = record.y;
+    moved_ = x_ != previousX_ || y_ != previousY_;
+    previousX_ = x_;
+    previousY_ = y_;
+    ClearButtons();
+    const std::size_t count = std::min(buttons.size(), states.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (buttons[i] >= 0 && buttons[i] < MouseButtonCount) {
+            buttons_[buttons[i]] = states[i];
+        }
+    }
+}
+
+Core::SmartPointer<Mouse> CreateMainMouse()
+{
+    Core::SmartPointer<Mouse> mouse(new (__FILE__, __LINE__) MouseImp(MouseImp::MODE_HARDWARE));
+    mainMouse = mouse.Get();
+    return mouse;
+}
+
+Core::SmartPointer<Mouse> CreateDetachedMouse()
+{
+    return Core::SmartPointer<Mouse>(new (__FILE__, __LINE__) MouseImp(MouseImp::MODE_DETACHED));
+}
+
+Mouse* GetMainMouse()
+{
+    return mainMouse;
+}
+
+} // namespace Input

@@ -1,0 +1,137 @@
+#include "pal/PAL_DisplayModes.h"
+
+#include "pal/PAL_Video.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+namespace PAL {
+
+namespace {
+
+constexpr int FirstDisplay = 0;
+
+// Holds SDL's video subsystem for the length of one query.
+class VideoScope {
+public:
+    VideoScope() : acquired_(AcquireVideo()) {}
+    ~VideoScope()
+    {
+        if (acquired_) {
+            ReleaseVideo();
+        }
+    }
+    VideoScope(const VideoScope&) = delete;
+    VideoScope& operator=(const VideoScope&) = delete;
+
+    bool IsAvailable() const { return acquired_; }
+
+private:
+    bool acquired_;
+};
+
+// A window's size and place before it went full screen.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+std::map<SDL_Window*, WindowPlacement> windowedPlacements;
+
+// Bits of storage per pixel, as a 32-bit desktop counts its padding byte.
+std::uint32_t GetStorageBits(std::uint32_t format)
+{
+    return std::max<std::uint32_t>(SDL_BITSPERPIXEL(format), SDL_BYTESPERPIXEL(format) * 8U);
+}
+
+DisplayMode ToDisplayMode(const SDL_DisplayMode& mode)
+{
+    return {static_cast<std::uint32_t>(mode.w), static_cast<std::uint32_t>(mode.h), GetStorageBits(mode.format),
+            static_cast<std::uint32_t>(mode.refresh_rate)};
+}
+
+// The display's own record of the mode; false when the display does not offer it.
+bool FindSdlMode(const DisplayMode& wanted, SDL_DisplayMode& found)
+{
+    const int count = SDL_GetNumDisplayModes(FirstDisplay);
+    for (int index = 0; index < count; ++index) {
+        if (SDL_GetDisplayMode(FirstDisplay, index, &found) == 0 && ToDisplayMode(found) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<DisplayMode> GetDisplayModes()
+{
+    std::vector<DisplayMode> modes;
+    VideoScope video;
+    if (!video.IsAvailable()) {
+        return modes;
+    }
+    const int count = SDL_GetNumDisplayModes(FirstDisplay);
+    for (int index = 0; index < count; ++index) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(FirstDisplay, index, &mode) == 0) {
+            modes.push_back(ToDisplayMode(mode));
+        }
+    }
+    return modes;
+}
+
+bool GetDesktopDisplayMode(DisplayMode& mode)
+{
+    VideoScope video;
+    SDL_DisplayMode desktop;
+    if (!video.IsAvailable() || SDL_GetDesktopDisplayMode(FirstDisplay, &desktop) != 0) {
+        return false;
+    }
+    mode = ToDisplayMode(desktop);
+    return true;
+}
+
+bool IsDisplayModeAvailable(const DisplayMode& mode)
+{
+    VideoScope video;
+    SDL_DisplayMode found;
+    return video.IsAvailable() && FindSdlMode(mode, found);
+}
+
+bool EnterFullScreen(SDL_Window* window, const DisplayMode& mode)
+{
+    SDL_DisplayMode sdlMode;
+    if (window == nullptr || !FindSdlMode(mode, sdlMode) || SDL_SetWindowDisplayMode(window, &sdlMode) != 0) {
+        return false;
+    }
+    WindowPlacement placement;
+    SDL_GetWindowPosition(window, &placement.x, &placement.y);
+    SDL_GetWindowSize(window, &placement.width, &placement.height);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+        return false;
+    }
+    windowedPlacements.emplace(window, placement);
+    return true;
+}
+
+bool LeaveFullScreen(SDL_Window* window)
+{
+    if (window == nullptr || SDL_SetWindowFullscreen(window, 0) != 0) {
+        return false;
+    }
+    // Without a window manager SDL leaves the window at the full-screen size.
+    const auto saved = windowedPlacements.find(window);
+    if (saved != windowedPlacements.end()) {
+        SDL_SetWindowSize(window, saved->second.width, saved->second.height);
+        SDL_SetWindowPosition(window, saved->second.x, saved->second.y);
+        windowedPlacements.erase(saved);
+    }
+    return true;
+}
+
+} // namespace PAL

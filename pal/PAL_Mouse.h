@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace PAL {
+
+// The cursor in screen coordinates and the three main buttons.
+struct CursorState {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool left = false;
+    bool middle = false;
+    bool right = false;
+};
+
+// A window's client area in screen coordinates.
+struct ClientArea {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    bool Contains(std::int32_t pointX, std::int32_t pointY) const
+    {
+        return pointX >= x && pointX < x + width && pointY >= y && pointY < y + height;
+    }
+};
+
+// The cursor position and buttons as the display reports them now, whichever
+// window has the focus.
+CursorState GetCursorState();
+
+// Moves the cursor to a point in screen coordinates.
+void WarpCursor(std::int32_t x, std::int32_t y);
+
+// Where the window's client area lies on the screen; false (and an empty area)
+// without a window.
+bool GetClientArea(SDL_Window* window, ClientArea& area);
+
+// The cursor display counter: showing adds one, hiding takes one away, and the
+// cursor is visible while the counter is 0 or more. Returns the new counter.
+std::int32_t ShowCursor(bool show);
+
+// Whether the cursor is showing.
+bool IsCursorShowing();
+
+} // namespace PAL

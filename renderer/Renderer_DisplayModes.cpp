@@ -1,0 +1,129 @@
+#include "renderer/Renderer_DisplayModes.h"
+
+#include "pal/PAL_CallFailureReporter.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace Renderer {
+
+namespace {
+
+constexpr DisplayMode FallbackMode{100, 100, 16, 60};
+
+// The first key of the map not below the wanted one, else its last; the map must not be empty.
+template <class Map>
+typename Map::const_iterator FindNotBelow(const Map& map, const typename Map::key_type& wanted)
+{
+    const auto found = map.lower_bound(wanted);
+    return found != map.end() ? found : std::prev(map.end());
+}
+
+std::uint32_t FindRateNotBelow(const std::set<std::uint32_t>& rates, std::uint32_t wanted)
+{
+    const auto found = rates.lower_bound(wanted);
+    return found != rates.end() ? *found : *rates.rbegin();
+}
+
+} // namespace
+
+DisplayModes::DisplayModes() : DisplayModes(PAL::GetDisplayModes()) {}
+
+DisplayModes::DisplayModes(std::vector<DisplayMode> modes) : modes_(std::move(modes))
+{
+    for (const DisplayMode& mode : modes_) {
+        table_[mode.bitsPerPixel][{mode.width, mode.height}].insert(mode.refreshRate);
+    }
+}
+
+DisplayMode DisplayModes::GetCurrentDisplayMode()
+{
+    DisplayMode mode;
+    PAL_TRACE_CALL("PAL::GetDesktopDisplayMode", "Renderer::DisplayModes::GetCurrentDisplayMode");
+    const bool found = PAL::GetDesktopDisplayMode(mode);
+    PAL::CheckWin32Call(!found);
+    return found ? mode : DisplayMode();
+}
+
+std::vector<std::uint32_t> DisplayModes::GetColorDepths() const
+{
+    std::vector<std::uint32_t> depths;
+    for (const auto& entry : table_) {
+        depths.push_back(entry.first);
+    }
+    return depths;
+}
+
+std::vector<DisplayModes::Resolution> DisplayModes::GetResolutions(std::uint32_t depth) const
+{
+    std::vector<Resolution> resolutions;
+    const auto depthEntry = table_.find(depth);
+    if (depthEntry != table_.end()) {
+        for (const auto& entry : depthEntry->second) {
+            resolutions.push_back(entry.first);
+        }
+    }
+    return resolutions;
+}
+
+std::vector<std::uint32_t> DisplayModes::GetRefreshRates(std::uint32_t depth, const Resolution& resolution) const
+{
+    const auto depthEntry = table_.find(depth);
+    if (depthEntry == table_.end()) {
+        return {};
+    }
+    const auto resolutionEntry = depthEntry->second.find(resolution);
+    if (resolutionEntry == depthEntry->second.end()) {
+        return {};
+    }
+    return {resolutionEntry->second.begin(), resolutionEntry->second.end()};
+}
+
+DisplayMode DisplayModes::FindBestMode(const DisplayMode& request) const
+{
+    if (table_.empty()) {
+        return FallbackMode;
+    }
+    const auto depth = FindNotBelow(table_, request.bitsPerPixel);
+    const auto resolution = FindNotBelow(depth->second, Resolution(request.width, request.height));
+    const std::uint32_t refreshRate = FindRateNotBelow(resolution->second, request.refreshRate);
+    return {resolution->first.first, resolution->first.second, depth->first, refreshRate};
+}
+
+std::string DisplayModes::FormatTable() const
+{
+    std::string text = "Color Bits    Resolution    Refresh Rates\n"
+                       "==========    ==========    =============\n";
+    char buffer[32];
+    const auto append = [&](const char* format, std::uint32_t value) {
+        std::snprintf(buffer, sizeof(buffer), format, value);
+        text += buffer;
+    };
+    for (const auto& [depth, resolutions] : table_) {
+        append("%u\n", depth);
+        for (const auto& [resolution, rates] : resolutions) {
+            append("%17u", resolution.first);
+            text += " X ";
+            append("%4u", resolution.second);
+            text += "    ";
+            for (const std::uint32_t rate : rates) {
+                append("%u ", rate);
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+bool DisplayModes::WriteTable(const char* path) const
+{
+    std::FILE* file = std::fopen(path, "w");
+    if (file == nullptr) {
+        return false;
+    }
+    const std::string text = FormatTable();
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace Renderer
