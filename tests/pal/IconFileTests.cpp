@@ -1,0 +1,100 @@
+#include "pal/PAL_IconFile.h"
+#include "tests/pal/IconTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using TestTools::IconEntry;
+using TestTools::MakeBitmap;
+using TestTools::MakeIcon;
+using TestTools::MakePng;
+using TestTools::TestPicture;
+
+const TestPicture SmallPicture{16, 16, 0x11223344, 0xAABBCCDD};
+const TestPicture LargePicture{32, 32, 0x55667788, 0x99000011};
+
+std::uint32_t PixelAt(const PAL::IconImage& image, int x, int y)
+{
+    const std::uint8_t* pixel = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+    return static_cast<std::uint32_t>(pixel[0]) << 24 | static_cast<std::uint32_t>(pixel[1]) << 16 |
+           static_cast<std::uint32_t>(pixel[2]) << 8 | pixel[3];
+}
+
+void ExpectPicture(const PAL::IconImage& image, const TestPicture& picture)
+{
+    EXPECT_EQ(image.width, picture.width);
+    EXPECT_EQ(image.height, picture.height);
+    ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(picture.width * picture.height * 4));
+    EXPECT_EQ(PixelAt(image, 0, 0), picture.topLeft);
+    EXPECT_EQ(PixelAt(image, picture.width - 1, picture.height - 1), picture.fill);
+}
+
+} // namespace
+
+TEST(IconFile, DecodesTheLargestEntryOfEitherKind)
+{
+    struct Case {
+        const char* name;
+        TestTools::Bytes icon;
+        TestPicture expected;
+    };
+    const std::array<Case, 3> cases = {{
+        {"bitmap", MakeIcon({{16, 16, MakeBitmap(SmallPicture)}}), SmallPicture},
+        {"png", MakeIcon({{32, 32, MakePng(LargePicture)}}), LargePicture},
+        {"both", MakeIcon({{16, 16, MakeBitmap(SmallPicture)}, {32, 32, MakePng(LargePicture)}}), LargePicture},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PAL::IconImage image;
+        ASSERT_TRUE(PAL::DecodeIcon(c.icon.data(), c.icon.size(), image));
+        ExpectPicture(image, c.expected);
+    }
+}
+
+TEST(IconFile, SkipsAnEntryThatDoesNotDecode)
+{
+    TestTools::Bytes brokenPng = MakePng(LargePicture);
+    brokenPng.resize(20);
+    const TestTools::Bytes icon = MakeIcon({{32, 32, brokenPng}, {16, 16, MakeBitmap(SmallPicture)}});
+    PAL::IconImage image;
+    ASSERT_TRUE(PAL::DecodeIcon(icon.data(), icon.size(), image));
+    ExpectPicture(image, SmallPicture);
+}
+
+TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
+{
+    const TestTools::Bytes good = MakeIcon({{16, 16, MakeBitmap(SmallPicture)}});
+    TestTools::Bytes truncated(good.begin(), good.end() - 100);
+    TestTools::Bytes wrongType = good;
+    wrongType[2] = 2;
+    TestTools::Bytes offsetPastEnd = good;
+    offsetPastEnd[6 + 12] = 0xFF;
+    offsetPastEnd[6 + 15] = 0x7F;
+    TestTools::Bytes countPastEnd = good;
+    countPastEnd[4] = 200;
+    countPastEnd.resize(6 + 16);
+    struct Case {
+        const char* name;
+        TestTools::Bytes icon;
+    };
+    const std::array<Case, 7> cases = {{
+        {"empty", {}},
+        {"truncated", truncated},
+        {"cursor type", wrongType},
+        {"offset past end", offsetPastEnd},
+        {"count past end", countPastEnd},
+        {"24-bit bitmap", MakeIcon({{16, 16, MakeBitmap(SmallPicture, 24)}})},
+        {"no entries", MakeIcon({})},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PAL::IconImage image;
+        EXPECT_FALSE(PAL::DecodeIcon(c.icon.data(), c.icon.size(), image));
+    }
+    PAL::IconImage image;
+    EXPECT_FALSE(PAL::LoadIconFile("/no/such/folder/GameIcon.ico", image));
+}

@@ -1,0 +1,122 @@
+#include "tests/pal/X11TestTools.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace TestTools {
+
+namespace {
+
+Display* AsDisplay(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+} // namespace
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+X11Window GetX11Window(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE ? info.info.x11.window : 0;
+}
+
+X11Connection::X11Connection() : display_(XOpenDisplay(nullptr)) {}
+
+X11Connection::~X11Connection()
+{
+    if (display_ != nullptr) {
+        XCloseDisplay(AsDisplay(display_));
+    }
+}
+
+void X11Connection::SendCloseRequest(X11Window window)
+{
+    Display* display = AsDisplay(display_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+std::string X11Connection::GetClassName(X11Window window)
+{
+    XClassHint hint{};
+    if (XGetClassHint(AsDisplay(display_), window, &hint) == 0) {
+        return {};
+    }
+    std::string name = hint.res_class != nullptr ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return name;
+}
+
+X11Window X11Connection::FindViewableWindow(const std::string& className)
+{
+    return FindIn(DefaultRootWindow(AsDisplay(display_)), className);
+}
+
+X11Window X11Connection::FindIn(X11Window parent, const std::string& className)
+{
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(AsDisplay(display_), parent, &root, &parentOfParent, &children, &count) == 0) {
+        return 0;
+    }
+    X11Window found = 0;
+    for (unsigned int index = 0; index < count && found == 0; ++index) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(AsDisplay(display_), children[index], &attributes);
+        if (attributes.map_state == IsViewable && GetClassName(children[index]) == className) {
+            found = children[index];
+        } else {
+            found = FindIn(children[index], className);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+std::pair<int, int> X11Connection::GetSize(X11Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(AsDisplay(display_), window, &attributes);
+    return {attributes.width, attributes.height};
+}
+
+std::pair<long, long> X11Connection::GetIconSize(X11Window window)
+{
+    Display* display = AsDisplay(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType,
+                       &type, &format, &count, &remaining, &data);
+    std::pair<long, long> size{0, 0};
+    if (data != nullptr && count == 2) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        size = {values[0], values[1]};
+    }
+    XFree(data);
+    return size;
+}
+
+} // namespace TestTools

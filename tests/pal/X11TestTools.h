@@ -1,0 +1,46 @@
+#pragma once
+
+// Test helpers that talk to the X server the way a window manager would, on a
+// connection of their own. X11's headers stay in the .cpp: their macros clash
+// with GoogleTest's names.
+
+#include <string>
+#include <utility>
+
+struct SDL_Window;
+
+namespace TestTools {
+
+using X11Window = unsigned long;
+
+bool HasDisplay();
+
+// The X11 window behind an SDL window, or 0.
+X11Window GetX11Window(SDL_Window* window);
+
+class X11Connection {
+public:
+    X11Connection();
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    bool IsOpen() const { return display_ != nullptr; }
+
+    // Sends WM_DELETE_WINDOW, as a window manager's close button does.
+    void SendCloseRequest(X11Window window);
+    std::string GetClassName(X11Window window);
+    // The first viewable window whose class is the one given, or 0.
+    X11Window FindViewableWindow(const std::string& className);
+    // Client size of a window.
+    std::pair<int, int> GetSize(X11Window window);
+    // Width and height of the first picture of the window's _NET_WM_ICON; zeros when it has none.
+    std::pair<long, long> GetIconSize(X11Window window);
+
+private:
+    X11Window FindIn(X11Window parent, const std::string& className);
+
+    void* display_;
+};
+
+} // namespace TestTools
