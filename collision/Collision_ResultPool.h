@@ -12,6 +12,9 @@ namespace Collision2D {
 // kind and commits it with the matching Next operation; a full list grows by growthStep.
 // Records from the count on are leftovers, not results.
 struct CollisionResultPool {
+    static constexpr std::int32_t DefaultGrowthStep = 5;
+    static constexpr std::int32_t DefaultTileMapCapacity = 20;
+
     CollisionResultPool();
 
     void NextRectangleResult();
@@ -39,18 +42,18 @@ struct CollisionResultPool {
     std::vector<CIR_C> circleResults;
     std::vector<LNS_C> lineSegmentResults;
     std::vector<TMAP_C> tileMapResults;
-    std::int32_t rectangleCapacity;
-    std::int32_t geometricCapacity;
-    std::int32_t circleCapacity;
-    std::int32_t lineSegmentCapacity;
-    std::int32_t tileMapCapacity;
+    std::int32_t rectangleCapacity = DefaultGrowthStep;
+    std::int32_t geometricCapacity = DefaultGrowthStep;
+    std::int32_t circleCapacity = DefaultGrowthStep;
+    std::int32_t lineSegmentCapacity = DefaultGrowthStep;
+    std::int32_t tileMapCapacity = DefaultTileMapCapacity;
     std::int32_t rectangleCount = 0;
     std::int32_t geometricCount = 0;
     std::int32_t circleCount = 0;
     std::int32_t lineSegmentCount = 0;
     std::int32_t tileMapCount = 0;
-    std::int32_t growthStep = 5;
-    std::int32_t initialTileMapCapacity = 20;
+    std::int32_t growthStep = DefaultGrowthStep;
+    std::int32_t initialTileMapCapacity = DefaultTileMapCapacity;
 };
 
 } // namespace Collision2D

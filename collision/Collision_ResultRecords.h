@@ -64,6 +64,8 @@ struct LNS_C : ShapeContactRecord {};
 // entry at a current number always exists and is the one being written; the Next
 // operations commit it.
 struct DGEO_C : COLLISION_C {
+    static constexpr std::int32_t InitialContactEntries = 5;
+
     DGEO_C();
 
     void NextLineSegment();
@@ -78,8 +80,8 @@ struct DGEO_C : COLLISION_C {
     std::int32_t currentLineSegmentsNumber = 0;
     std::int32_t currentCirclesNumber = 0;
     std::int32_t deltaBuffer = 5;
-    std::int32_t buffer_LineSegments = 5;
-    std::int32_t buffer_Circles = 5;
+    std::int32_t buffer_LineSegments = InitialContactEntries;
+    std::int32_t buffer_Circles = InitialContactEntries;
 };
 
 // A used tile-map cell the object touches without having entered it in this step.
@@ -100,6 +102,8 @@ struct TMAP_DATA : TMAP_DATA_BASE {
 
 // A meeting with a tile map: the new and the static cell entries.
 struct TMAP_C : COLLISION_C {
+    static constexpr std::uint32_t InitialCellEntries = 20;
+
     TMAP_C();
 
     void NextNewEntry();
@@ -112,8 +116,8 @@ struct TMAP_C : COLLISION_C {
     std::uint32_t deltaBuffer = 5;
     std::uint32_t currentNewIdsNumber = 0;
     std::uint32_t currentStaticIdsNumber = 0;
-    std::uint32_t buffer_NewIds = 20;
-    std::uint32_t buffer_StaticIds = 20;
+    std::uint32_t buffer_NewIds = InitialCellEntries;
+    std::uint32_t buffer_StaticIds = InitialCellEntries;
     std::vector<TMAP_DATA> newEntries;
     std::vector<TMAP_DATA_BASE> staticEntries;
 };

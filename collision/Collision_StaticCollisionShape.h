@@ -16,8 +16,8 @@ public:
     StaticCollisionShape() : id_(nextId_++) { kind = Kind; }
 
     StaticCollisionShape(const StaticCollisionShape& other)
-        : MainCollisionObject(other), shape_(CopyShape(other)), id_(nextId_++), userId_(other.userId_),
-          zCollision_(other.zCollision_), visitStamp(other.visitStamp)
+        : MainCollisionObject(other), visitStamp(other.visitStamp), shape_(CopyShape(other)), id_(nextId_++),
+          userId_(other.userId_), zCollision_(other.zCollision_)
     {
     }
 

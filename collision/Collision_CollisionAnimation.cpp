@@ -1,0 +1,20 @@
+#include "collision/Collision_CollisionAnimation.h"
+
+#include "core/Core_ScriptObject.h"
+
+namespace Collision2D {
+
+CollisionFrame* CollisionAnimation::GetFrame(std::int64_t index) const
+{
+    if (index < 0 || static_cast<std::uint64_t>(index) >= frames.size()) {
+        return nullptr;
+    }
+    return frames[static_cast<std::size_t>(index)];
+}
+
+int CollisionAnimation::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "CollisionAnimation");
+}
+
+} // namespace Collision2D

@@ -1,0 +1,23 @@
+#include "collision/Collision_DynamicCollisionHotSpot.h"
+
+#include "collision/Collision_FlipMirror.h"
+#include "core/Core_ScriptObject.h"
+
+namespace Collision2D {
+
+void DynamicCollisionHotSpot::SetShape(const Math::Point2D& noFlip, bool flip)
+{
+    variants_.SetVariants(noFlip, flip, MirrorPoint);
+}
+
+std::unique_ptr<DynamicCollisionHotSpot> DynamicCollisionHotSpot::Clone() const
+{
+    return std::make_unique<DynamicCollisionHotSpot>(*this);
+}
+
+int DynamicCollisionHotSpot::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "DynamicCollisionHotSpot");
+}
+
+} // namespace Collision2D

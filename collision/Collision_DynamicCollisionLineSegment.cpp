@@ -1,0 +1,26 @@
+#include "collision/Collision_DynamicCollisionLineSegment.h"
+
+#include "collision/Collision_FlipMirror.h"
+#include "core/Core_ScriptObject.h"
+
+namespace Collision2D {
+
+void DynamicCollisionLineSegment::SetShape(const Math::LineSegment2D& noFlip, bool flip)
+{
+    // A mirrored segment runs the other way, which keeps its normal on the mirrored side.
+    variants_.SetVariants(noFlip, flip, [](const Math::LineSegment2D& segment, FlipVariant variant) {
+        return Math::LineSegment2D(MirrorPoint(segment.b, variant), MirrorPoint(segment.a, variant));
+    });
+}
+
+std::unique_ptr<DynamicCollisionLineSegment> DynamicCollisionLineSegment::Clone() const
+{
+    return std::make_unique<DynamicCollisionLineSegment>(*this);
+}
+
+int DynamicCollisionLineSegment::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "DynamicCollisionLineSegment");
+}
+
+} // namespace Collision2D

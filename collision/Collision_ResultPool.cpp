@@ -1,0 +1,113 @@
+#include "collision/Collision_ResultPool.h"
+
+#include <algorithm>
+
+namespace Collision2D {
+
+namespace {
+
+template <class Record>
+void Commit(std::vector<Record>& records, std::int32_t& count, std::int32_t& capacity, std::int32_t step)
+{
+    ++count;
+    if (count >= capacity) {
+        capacity += step;
+        records.resize(static_cast<std::size_t>(capacity));
+    }
+}
+
+// Records a step may have written: those below the count and the one at the count,
+// which a writer may have filled without committing. Records above were left in their
+// reset state by the previous Reset and nobody wrote them since.
+std::size_t WrittenRecords(std::int32_t count, std::int32_t capacity)
+{
+    return static_cast<std::size_t>(std::min(count + 1, capacity));
+}
+
+template <class Entry>
+void ClearFirstOwnUserIds(std::vector<Entry>& entries, std::int32_t buffer)
+{
+    const std::size_t end = std::min(entries.size(), static_cast<std::size_t>(std::max(buffer, 0)));
+    for (std::size_t k = 0; k < end; ++k) {
+        entries[k].myLineSegmentUserId[0] = NoUserId;
+        entries[k].myCircleUserId[0] = NoUserId;
+    }
+}
+
+void ResetGeometric(DGEO_C& record)
+{
+    ClearFirstOwnUserIds(record.circles, record.buffer_Circles);
+    ClearFirstOwnUserIds(record.lineSegments, record.buffer_LineSegments);
+    record.currentCirclesNumber = 0;
+    record.currentLineSegmentsNumber = 0;
+}
+
+template <class Record>
+void ResetShapeContacts(std::vector<Record>& records, std::int32_t count, std::int32_t capacity)
+{
+    const std::size_t end = WrittenRecords(count, capacity);
+    for (std::size_t k = 0; k < end; ++k) {
+        records[k].ClearOwnUserIds();
+    }
+}
+
+} // namespace
+
+CollisionResultPool::CollisionResultPool()
+    : rectangleResults(DefaultGrowthStep), geometricResults(DefaultGrowthStep), circleResults(DefaultGrowthStep),
+      lineSegmentResults(DefaultGrowthStep), tileMapResults(DefaultTileMapCapacity)
+{
+}
+
+void CollisionResultPool::NextRectangleResult()
+{
+    Commit(rectangleResults, rectangleCount, rectangleCapacity, growthStep);
+}
+
+void CollisionResultPool::NextDGEO_C()
+{
+    Commit(geometricResults, geometricCount, geometricCapacity, growthStep);
+}
+
+void CollisionResultPool::NextCIR_C()
+{
+    Commit(circleResults, circleCount, circleCapacity, growthStep);
+}
+
+void CollisionResultPool::NextLNS_C()
+{
+    Commit(lineSegmentResults, lineSegmentCount, lineSegmentCapacity, growthStep);
+}
+
+void CollisionResultPool::NextTMAP_C()
+{
+    Commit(tileMapResults, tileMapCount, tileMapCapacity, growthStep);
+}
+
+void CollisionResultPool::Reset()
+{
+    rectangleCount = 0;
+    const std::size_t geometricEnd = WrittenRecords(geometricCount, geometricCapacity);
+    for (std::size_t k = 0; k < geometricEnd; ++k) {
+        ResetGeometric(geometricResults[k]);
+    }
+    geometricCount = 0;
+    ResetShapeContacts(circleResults, circleCount, circleCapacity);
+    circleCount = 0;
+    ResetShapeContacts(lineSegmentResults, lineSegmentCount, lineSegmentCapacity);
+    lineSegmentCount = 0;
+    const std::size_t tileMapEnd = WrittenRecords(tileMapCount, tileMapCapacity);
+    for (std::size_t k = 0; k < tileMapEnd; ++k) {
+        tileMapResults[k].currentStaticIdsNumber = 0;
+        tileMapResults[k].currentNewIdsNumber = 0;
+    }
+    tileMapCount = 0;
+}
+
+bool CollisionResultPool::InCollision() const
+{
+    return rectangleCount != 0 || geometricCount != 0 || circleCount != 0 || lineSegmentCount != 0
+           || tileMapCount != 0;
+}
+
+} // namespace Collision2D

@@ -1,0 +1,12 @@
+#include "collision/Collision_StaticCollisionCircle.h"
+
+#include "core/Core_ScriptObject.h"
+
+namespace Collision2D {
+
+int StaticCollisionCircle::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "StaticCollisionCircle");
+}
+
+} // namespace Collision2D

@@ -1,0 +1,12 @@
+#include "collision/Collision_StaticCollisionLineSegment.h"
+
+#include "core/Core_ScriptObject.h"
+
+namespace Collision2D {
+
+int StaticCollisionLineSegment::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "StaticCollisionLineSegment");
+}
+
+} // namespace Collision2D
