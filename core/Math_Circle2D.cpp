@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Core_ScriptObject.h"
+#include "core/Math_ShapeScript.h"
 #include "core/Math_Classification.h"
 #include "core/Math_LineSegment2D.h"
 
@@ -84,6 +85,63 @@ int Circle2D::PushToScript(lua_State* state)
 Circle2D* Circle2D::FromScript(lua_State* state, int stackIndex)
 {
     return dynamic_cast<Circle2D*>(Core::ToScriptObject(state, stackIndex));
+}
+
+namespace {
+
+namespace Script = ShapeScript;
+
+int ScriptGetRadius(lua_State* state)
+{
+    const Circle2D* self = Lua::ToObject<Circle2D>(state, 1);
+    if (self == nullptr) {
+        return 0;
+    }
+    lua_pushnumber(state, self->radius);
+    return 1;
+}
+
+int ScriptSetRadius(lua_State* state)
+{
+    Circle2D* self = Lua::ToObject<Circle2D>(state, 1);
+    if (self != nullptr && Script::HasArgument(state)) {
+        self->radius = static_cast<float>(luaL_checknumber(state, 2));
+    }
+    return 0;
+}
+
+// Against a Circle2D object, or against the circle of a centre point and a radius.
+int ScriptClassifyToCircle(lua_State* state)
+{
+    const Circle2D* self = Lua::ToObject<Circle2D>(state, 1);
+    if (self == nullptr || !Script::HasArgument(state)) {
+        return 0;
+    }
+    const Circle2D* object = Lua::ToObject<Circle2D>(state, 2);
+    const Circle2D other = object != nullptr
+                               ? *object
+                               : Circle2D(Lua::ToPoint2D(state, 2), static_cast<float>(luaL_optnumber(state, 3, 0.0)));
+    Point2D first;
+    Point2D second;
+    const int code = self->ClassifyToCircle(other, first, second);
+    return Script::PushCodeAndPoints(state, code, first, second);
+}
+
+const luaL_Reg Circle2DImp[] = {
+    {"GetCenter", Script::GetPoint<Circle2D, &Circle2D::center>},
+    {"SetCenter", Script::SetVector<Circle2D, &Circle2D::center>},
+    {"GetRadius", ScriptGetRadius},
+    {"SetRadius", ScriptSetRadius},
+    {"ClassifyToCircle", ScriptClassifyToCircle},
+    {"ClassifyToLineSegment", Script::ClassifyToTwoPoints<Circle2D, LineSegment2D, &Circle2D::ClassifyToLineSegment>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* Circle2D::ScriptMethods()
+{
+    return Circle2DImp;
 }
 
 } // namespace Math

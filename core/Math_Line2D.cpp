@@ -1,6 +1,8 @@
 #include "core/Math_Line2D.h"
 
 #include "core/Core_ScriptObject.h"
+#include "core/Math_LineSegment2D.h"
+#include "core/Math_ShapeScript.h"
 #include "core/Math_Circle2D.h"
 #include "core/Math_Classification.h"
 #include "core/Math_Crossing.h"
@@ -81,6 +83,48 @@ float Line2D::AngleBetween(const Ray2D& ray) const
 int Line2D::PushToScript(lua_State* state)
 {
     return Core::PushScriptObject(state, this, "Line2D");
+}
+
+namespace {
+
+namespace Script = ShapeScript;
+
+int LineToLine(const Line2D& line, const Line2D& other, Point2D& point)
+{
+    return line.ClassifyToLine(other, point);
+}
+
+int LineToRay(const Line2D& line, const Ray2D& ray, Point2D& point)
+{
+    return line.ClassifyToRay(ray, point);
+}
+
+int LineToSegment(const Line2D& line, const LineSegment2D& segment, Point2D& point)
+{
+    return segment.ClassifyToLine(line, point);
+}
+
+const luaL_Reg Line2DImp[] = {
+    {"GetPoint", Script::GetPoint<Line2D, &Line2D::point>},
+    {"GetDirection", Script::GetDirection<Line2D, &Line2D::direction>},
+    {"SetPoint", Script::SetVector<Line2D, &Line2D::point>},
+    {"SetDirection", Script::SetVector<Line2D, &Line2D::direction>},
+    {"ClassifyToLine", Script::ClassifyToPoint<Line2D, Line2D, LineToLine>},
+    {"Perpendicular", Script::DirectionTest<Line2D, &Line2D::Perpendicular>},
+    {"Parallel", Script::DirectionTest<Line2D, &Line2D::Parallel>},
+    {"AngleBetween", Script::AngleBetweenRayOrLine<Line2D, Ray2D, Line2D>},
+    {"ClassifyToCircle", Script::ClassifyToTwoPoints<Line2D, Circle2D, &Line2D::ClassifyToCircle>},
+    {"Tangent", Script::Tangent<Line2D>},
+    {"ClassifyToRay", Script::ClassifyToPoint<Line2D, Ray2D, LineToRay>},
+    {"ClassifyToLineSegment", Script::ClassifyToPoint<Line2D, LineSegment2D, LineToSegment>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* Line2D::ScriptMethods()
+{
+    return Line2DImp;
 }
 
 } // namespace Math

@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Core_ScriptObject.h"
+#include "core/Math_ShapeScript.h"
 #include "core/Math_Circle2D.h"
 #include "core/Math_Classification.h"
 #include "core/Math_Crossing.h"
@@ -230,6 +231,86 @@ void LineSegment2D::Load(Core::File& file)
 int LineSegment2D::PushToScript(lua_State* state)
 {
     return Core::PushScriptObject(state, this, "LineSegment2D");
+}
+
+namespace {
+
+namespace Script = ShapeScript;
+
+int PushCodePointAndSegment(lua_State* state, int code, const Point2D& point, const LineSegment2D& segment)
+{
+    Script::PushCodeAndPoint(state, code, point);
+    Lua::PushCopy(state, segment, "LineSegment2D");
+    return 3;
+}
+
+// Against a LineSegment2D object, or against the segment between two points.
+int ScriptClassifyToLineSegment(lua_State* state)
+{
+    const LineSegment2D* self = Lua::ToObject<LineSegment2D>(state, 1);
+    if (self == nullptr || !Script::HasArgument(state)) {
+        return 0;
+    }
+    const LineSegment2D* object = Lua::ToObject<LineSegment2D>(state, 2);
+    const LineSegment2D other =
+        object != nullptr ? *object : LineSegment2D(Lua::ToPoint2D(state, 2), Lua::ToPoint2D(state, 3));
+    Point2D point;
+    LineSegment2D overlap;
+    const int code = self->ClassifyToLineSegment(other, point, overlap);
+    return PushCodePointAndSegment(state, code, point, overlap);
+}
+
+int ScriptAngleBetween(lua_State* state)
+{
+    const LineSegment2D* self = Lua::ToObject<LineSegment2D>(state, 1);
+    const LineSegment2D* other = Lua::ToObject<LineSegment2D>(state, 2);
+    if (self == nullptr || other == nullptr) {
+        return 0;
+    }
+    lua_pushnumber(state, self->AngleBetween(*other));
+    return 1;
+}
+
+int ScriptClassifyToRay(lua_State* state)
+{
+    const LineSegment2D* self = Lua::ToObject<LineSegment2D>(state, 1);
+    const Ray2D* ray = Lua::ToObject<Ray2D>(state, 2);
+    if (self == nullptr || ray == nullptr) {
+        return 0;
+    }
+    Point2D point;
+    LineSegment2D overlap;
+    const int code = self->ClassifyToRay(*ray, point, overlap);
+    return PushCodePointAndSegment(state, code, point, overlap);
+}
+
+int SegmentToLine(const LineSegment2D& segment, const Line2D& line, Point2D& point)
+{
+    return segment.ClassifyToLine(line, point);
+}
+
+const luaL_Reg LineSegment2DImp[] = {
+    {"GetPointA", Script::GetPoint<LineSegment2D, &LineSegment2D::a>},
+    {"GetPointB", Script::GetPoint<LineSegment2D, &LineSegment2D::b>},
+    {"SetPointA", Script::SetVector<LineSegment2D, &LineSegment2D::a>},
+    {"SetPointB", Script::SetVector<LineSegment2D, &LineSegment2D::b>},
+    {"ClassifyToLineSegment", ScriptClassifyToLineSegment},
+    {"Perpendicular", Script::DirectionTest<LineSegment2D, &LineSegment2D::Perpendicular>},
+    {"Parallel", Script::DirectionTest<LineSegment2D, &LineSegment2D::Parallel>},
+    {"Alligned", Script::DirectionTest<LineSegment2D, &LineSegment2D::Alligned>},
+    {"AngleBetween", ScriptAngleBetween},
+    {"ClassifyToCircle", Script::ClassifyToTwoPoints<LineSegment2D, Circle2D, &LineSegment2D::ClassifyToCircle>},
+    {"Tangent", Script::Tangent<LineSegment2D>},
+    {"ClassifyToRay", ScriptClassifyToRay},
+    {"ClassifyToLine", Script::ClassifyToPoint<LineSegment2D, Line2D, SegmentToLine>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* LineSegment2D::ScriptMethods()
+{
+    return LineSegment2DImp;
 }
 
 } // namespace Math

@@ -1,6 +1,7 @@
 #include "core/Math_Ray2D.h"
 
 #include "core/Core_ScriptObject.h"
+#include "core/Math_ShapeScript.h"
 #include "core/Math_Circle2D.h"
 #include "core/Math_Classification.h"
 #include "core/Math_Crossing.h"
@@ -105,6 +106,71 @@ float Ray2D::AngleBetween(const Line2D& line) const
 int Ray2D::PushToScript(lua_State* state)
 {
     return Core::PushScriptObject(state, this, "Ray2D");
+}
+
+namespace {
+
+namespace Script = ShapeScript;
+
+int ScriptClassifyToRay(lua_State* state)
+{
+    const Ray2D* self = Lua::ToObject<Ray2D>(state, 1);
+    const Ray2D* other = Lua::ToObject<Ray2D>(state, 2);
+    if (self == nullptr || other == nullptr) {
+        return 0;
+    }
+    Point2D point;
+    LineSegment2D segment;
+    Ray2D ray;
+    const int code = self->ClassifyToRay(*other, point, segment, ray);
+    Script::PushCodeAndPoint(state, code, point);
+    Lua::PushCopy(state, segment, "LineSegment2D");
+    Lua::PushCopy(state, ray, "Ray2D");
+    return 4;
+}
+
+// The segment's classification against this ray.
+int ScriptClassifyToLineSegment(lua_State* state)
+{
+    const Ray2D* self = Lua::ToObject<Ray2D>(state, 1);
+    const LineSegment2D* segment = Lua::ToObject<LineSegment2D>(state, 2);
+    if (self == nullptr || segment == nullptr) {
+        return 0;
+    }
+    Point2D point;
+    LineSegment2D overlap;
+    const int code = segment->ClassifyToRay(*self, point, overlap);
+    Script::PushCodeAndPoint(state, code, point);
+    Lua::PushCopy(state, overlap, "LineSegment2D");
+    return 3;
+}
+
+int RayToLine(const Ray2D& ray, const Line2D& line, Point2D& point)
+{
+    return line.ClassifyToRay(ray, point);
+}
+
+const luaL_Reg Ray2DImp[] = {
+    {"GetOrigin", Script::GetPoint<Ray2D, &Ray2D::origin>},
+    {"GetDirection", Script::GetDirection<Ray2D, &Ray2D::direction>},
+    {"SetOrigin", Script::SetVector<Ray2D, &Ray2D::origin>},
+    {"SetDirection", Script::SetVector<Ray2D, &Ray2D::direction, true>},
+    {"ClassifyToRay", ScriptClassifyToRay},
+    {"Perpendicular", Script::DirectionTest<Ray2D, &Ray2D::Perpendicular>},
+    {"Parallel", Script::DirectionTest<Ray2D, &Ray2D::Parallel>},
+    {"AngleBetween", Script::AngleBetweenRayOrLine<Ray2D, Ray2D, Line2D>},
+    {"ClassifyToCircle", Script::ClassifyToTwoPoints<Ray2D, Circle2D, &Ray2D::ClassifyToCircle>},
+    {"Tangent", Script::Tangent<Ray2D>},
+    {"ClassifyToLineSegment", ScriptClassifyToLineSegment},
+    {"ClassifyToLine", Script::ClassifyToPoint<Ray2D, Line2D, RayToLine>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* Ray2D::ScriptMethods()
+{
+    return Ray2DImp;
 }
 
 } // namespace Math

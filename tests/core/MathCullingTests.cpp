@@ -130,10 +130,6 @@ TEST_F(PerspectiveFrustum, TransformMovesPlanesAndCorners)
     EXPECT_EQ(frustum.projection.m[14], Matrix4x4::Perspective(90, 1, 1, 100).m[14]);
 }
 
-} // namespace
-
-namespace {
-
 TEST(MathFrustum, RotationTurnsTheWideSide)
 {
     Frustum frustum;

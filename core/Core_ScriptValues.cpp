@@ -1,0 +1,143 @@
+#include "core/Core_ScriptValues.h"
+
+#include "core/Core_ScriptObject.h"
+
+#include <lua.hpp>
+
+#include <initializer_list>
+
+namespace Lua {
+
+namespace {
+
+const char* const MatrixFields[9] = {"Ma00", "Ma01", "Ma02", "Ma10", "Ma11", "Ma12", "Ma20", "Ma21", "Ma22"};
+
+int AbsoluteIndex(lua_State* state, int stackIndex)
+{
+    return stackIndex < 0 && stackIndex > LUA_REGISTRYINDEX ? lua_gettop(state) + stackIndex + 1 : stackIndex;
+}
+
+// The number field of the table at an absolute index; a script error when it is not a number.
+float NumberField(lua_State* state, int tableIndex, const char* name)
+{
+    lua_getfield(state, tableIndex, name);
+    if (lua_isnumber(state, -1) == 0) {
+        luaL_error(state, "field '%s' is not a number", name);
+    }
+    const auto value = static_cast<float>(lua_tonumber(state, -1));
+    lua_pop(state, 1);
+    return value;
+}
+
+// Reads the named number fields into the floats when the value at the index is a
+// table; returns false (and reads nothing) for any other value.
+bool ReadFields(lua_State* state, int stackIndex, std::initializer_list<std::pair<const char*, float*>> fields)
+{
+    const int table = AbsoluteIndex(state, stackIndex);
+    if (!lua_istable(state, table)) {
+        return false;
+    }
+    for (const auto& [name, target] : fields) {
+        *target = NumberField(state, table, name);
+    }
+    return true;
+}
+
+// Calls the global constructor for a new table; falls back to a plain table when
+// the constructor is missing or fails. Returns the table's stack index.
+int PushConstructed(lua_State* state, const char* constructor)
+{
+    lua_getglobal(state, constructor);
+    if (lua_pcall(state, 0, 1, 0) != 0 || !lua_istable(state, -1)) {
+        lua_pop(state, 1);
+        lua_newtable(state);
+    }
+    return lua_gettop(state);
+}
+
+int PushFields(lua_State* state, const char* constructor, std::initializer_list<std::pair<const char*, float>> fields)
+{
+    const int table = PushConstructed(state, constructor);
+    for (const auto& [name, value] : fields) {
+        lua_pushnumber(state, value);
+        lua_setfield(state, table, name);
+    }
+    return table;
+}
+
+} // namespace
+
+Math::Point2D ToPoint2D(lua_State* state, int stackIndex)
+{
+    Math::Point2D point;
+    ReadFields(state, stackIndex, {{"X", &point.x}, {"Y", &point.y}});
+    return point;
+}
+
+Math::Vector2D ToVector2D(lua_State* state, int stackIndex)
+{
+    return ToPoint2D(state, stackIndex);
+}
+
+Math::Color ToColor(lua_State* state, int stackIndex)
+{
+    Math::Color color;
+    ReadFields(state, stackIndex, {{"R", &color.r}, {"G", &color.g}, {"B", &color.b}, {"A", &color.a}});
+    return color;
+}
+
+Math::Matrix3x3 ToMatrix3x3(lua_State* state, int stackIndex)
+{
+    Math::Matrix3x3 m;
+    ReadFields(state, stackIndex,
+               {{MatrixFields[0], &m.m00}, {MatrixFields[1], &m.m01}, {MatrixFields[2], &m.m02},
+                {MatrixFields[3], &m.m10}, {MatrixFields[4], &m.m11}, {MatrixFields[5], &m.m12},
+                {MatrixFields[6], &m.m20}, {MatrixFields[7], &m.m21}, {MatrixFields[8], &m.m22}});
+    return m;
+}
+
+int PushPoint2D(lua_State* state, const Math::Point2D& point)
+{
+    return PushFields(state, "CreatePoint", {{"X", point.x}, {"Y", point.y}});
+}
+
+int PushVector2D(lua_State* state, const Math::Vector2D& vector)
+{
+    return PushFields(state, "CreateVector", {{"X", vector.x}, {"Y", vector.y}});
+}
+
+int PushColor(lua_State* state, const Math::Color& color)
+{
+    return PushFields(state, "CreateColor", {{"R", color.r}, {"G", color.g}, {"B", color.b}, {"A", color.a}});
+}
+
+int PushMatrix3x3(lua_State* state, const Math::Matrix3x3& m)
+{
+    return PushFields(state, "CreateMatrix",
+                      {{MatrixFields[0], m.m00}, {MatrixFields[1], m.m01}, {MatrixFields[2], m.m02},
+                       {MatrixFields[3], m.m10}, {MatrixFields[4], m.m11}, {MatrixFields[5], m.m12},
+                       {MatrixFields[6], m.m20}, {MatrixFields[7], m.m21}, {MatrixFields[8], m.m22}});
+}
+
+namespace Detail {
+
+Core::Base* ToBase(lua_State* state, int stackIndex)
+{
+    return Core::ToScriptObject(state, stackIndex);
+}
+
+void* NewObjectUserdata(lua_State* state, std::size_t size, const char* scriptClassName)
+{
+    void* memory = lua_newuserdata(state, size);
+    lua_getfield(state, LUA_REGISTRYINDEX, scriptClassName);
+    if (lua_istable(state, -1)) {
+        lua_setmetatable(state, -2);
+    } else {
+        lua_pop(state, 1);
+    }
+    return memory;
+}
+
+} // namespace Detail
+
+} // namespace Lua
