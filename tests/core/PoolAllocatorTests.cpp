@@ -15,7 +15,7 @@ namespace {
 
 using Core::PoolAllocator;
 
-// Sizes that nothing else in this test program allocates, so their pools start empty.
+// A size that nothing else in this test program allocates.
 constexpr std::uint32_t kFreshSize = 2999;
 constexpr std::uint32_t kLargestPooled = 4095;
 
@@ -55,17 +55,23 @@ TEST(PoolAllocator, LargestPooledSizeIs4095)
 TEST(PoolAllocator, GrowsByChunksOf256AndReusesTheLastFreedBlock)
 {
     PoolAllocator& pool = *PoolAllocator::Instance();
-    ASSERT_EQ(pool.GetChunkCount(kFreshSize), 0u);
     std::vector<void*> blocks;
-    for (std::uint32_t index = 0; index < PoolAllocator::kElementsPerChunk; ++index) {
+    auto allocate = [&] {
         blocks.push_back(pool.Allocate(kFreshSize));
+        return pool.GetChunkCount(kFreshSize);
+    };
+    // Use up whatever is free until a new chunk opens; it then serves 256 blocks.
+    const std::uint32_t before = pool.GetChunkCount(kFreshSize);
+    while (allocate() == before) {
     }
-    EXPECT_EQ(Distance(blocks[0], blocks[1]), static_cast<std::ptrdiff_t>(kFreshSize));
-    EXPECT_EQ(pool.GetChunkCount(kFreshSize), 1u);
-    blocks.push_back(pool.Allocate(kFreshSize));
-    EXPECT_EQ(pool.GetChunkCount(kFreshSize), 2u);
+    const std::size_t chunkStart = blocks.size() - 1;
+    for (std::uint32_t index = 1; index < PoolAllocator::kElementsPerChunk; ++index) {
+        EXPECT_EQ(allocate(), before + 1);
+    }
+    EXPECT_EQ(Distance(blocks[chunkStart], blocks[chunkStart + 1]), static_cast<std::ptrdiff_t>(kFreshSize));
+    EXPECT_EQ(allocate(), before + 2);
 
-    void* freed = blocks[100];
+    void* freed = blocks[chunkStart + 100];
     pool.Free(freed, kFreshSize);
     EXPECT_EQ(pool.Allocate(kFreshSize), freed);
     for (void* block : blocks) {

@@ -1,0 +1,221 @@
+#include "core/Core_Initializer.h"
+#include "pal/PAL_Sleep.h"
+#include "pal/PAL_ThreadManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using PAL::ThreadManager;
+
+// Polls until the condition holds; false after five seconds.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        PAL::Sleep(1);
+    }
+    return true;
+}
+
+// What a test thread reports back.
+struct Probe {
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    std::atomic<bool> release{false};
+    std::atomic<int> sleepResult{-1};
+};
+
+Probe& ProbeOf(PAL::Thread* thread)
+{
+    return *static_cast<Probe*>(thread->GetData());
+}
+
+void MarkFinished(PAL::Thread* thread)
+{
+    ProbeOf(thread).finished = true;
+}
+
+void SleepLong(PAL::Thread* thread)
+{
+    ProbeOf(thread).started = true;
+    ProbeOf(thread).sleepResult = PAL::Sleep(100000, thread) ? 1 : 0;
+}
+
+void PollUntilStopped(PAL::Thread* thread)
+{
+    ProbeOf(thread).started = true;
+    while (thread->ShouldContinue()) {
+        PAL::Sleep(1);
+    }
+}
+
+void IgnoreStopUntilReleased(PAL::Thread* thread)
+{
+    ProbeOf(thread).started = true;
+    while (!ProbeOf(thread).release) {
+        PAL::Sleep(1);
+    }
+}
+
+PAL::Thread* Start(ThreadManager& manager, PAL::ThreadFunction main, Probe& probe)
+{
+    PAL::Thread* thread = manager.CreateThread(main, &MarkFinished, &probe,
+                                               ThreadManager::GetPriority(PAL::ThreadPriority::Normal), false);
+    EXPECT_NE(thread, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return probe.started.load(); }));
+    return thread;
+}
+
+// Threads allocate their records from the pool, so the memory lock must be on.
+class ThreadManagerTest : public testing::Test {
+private:
+    Core::Initializer core_;
+};
+
+} // namespace
+
+TEST_F(ThreadManagerTest, NullHandlesReturnFalse)
+{
+    ThreadManager manager;
+    EXPECT_FALSE(ThreadManager::LockMutex(nullptr));
+    EXPECT_FALSE(ThreadManager::UnlockMutex(nullptr));
+    EXPECT_FALSE(ThreadManager::ReadLock(nullptr));
+    EXPECT_FALSE(ThreadManager::WriteLock(nullptr));
+    EXPECT_FALSE(ThreadManager::TryWriteLock(nullptr));
+    EXPECT_FALSE(ThreadManager::UnlockRWLock(nullptr));
+    EXPECT_FALSE(ThreadManager::Signal(nullptr, true));
+    EXPECT_FALSE(ThreadManager::Wait(nullptr, manager.CreateMutex()));
+    EXPECT_FALSE(ThreadManager::Wait(manager.CreateCondition(), nullptr));
+    EXPECT_FALSE(manager.DestroyMutex(nullptr));
+    EXPECT_FALSE(manager.DestroyRWLock(nullptr));
+    EXPECT_FALSE(manager.DestroyCondition(nullptr));
+    EXPECT_FALSE(manager.StopThread(nullptr, true));
+}
+
+TEST_F(ThreadManagerTest, BusyObjectsAreNotDestroyed)
+{
+    ThreadManager manager;
+    ThreadManager other;
+    PAL::Mutex mutex = manager.CreateMutex();
+    ASSERT_TRUE(ThreadManager::LockMutex(mutex));
+    EXPECT_FALSE(manager.DestroyMutex(mutex));
+    EXPECT_FALSE(other.DestroyMutex(mutex));
+    // Still held by this thread: the failed destroy did not unlock it.
+    EXPECT_TRUE(ThreadManager::UnlockMutex(mutex));
+    EXPECT_TRUE(manager.DestroyMutex(mutex));
+
+    PAL::RWLock lock = manager.CreateRWLock();
+    ASSERT_TRUE(ThreadManager::ReadLock(lock));
+    EXPECT_FALSE(ThreadManager::TryWriteLock(lock));
+    EXPECT_FALSE(manager.DestroyRWLock(lock));
+    EXPECT_TRUE(ThreadManager::UnlockRWLock(lock));
+    EXPECT_TRUE(manager.DestroyRWLock(lock));
+    EXPECT_TRUE(manager.DestroyCondition(manager.CreateCondition()));
+}
+
+TEST_F(ThreadManagerTest, ConditionHandsOverBetweenThreads)
+{
+    static ThreadManager manager;
+    static PAL::Mutex mutex = manager.CreateMutex();
+    static PAL::Condition condition = manager.CreateCondition();
+    static bool ready;
+    ready = false;
+    Probe probe;
+    ASSERT_TRUE(ThreadManager::LockMutex(mutex));
+    manager.CreateThread(
+        [](PAL::Thread*) {
+            ThreadManager::LockMutex(mutex);
+            ready = true;
+            ThreadManager::Signal(condition, false);
+            ThreadManager::UnlockMutex(mutex);
+        },
+        &MarkFinished, &probe, 0, true);
+    while (!ready) {
+        ASSERT_TRUE(ThreadManager::Wait(condition, mutex));
+    }
+    ThreadManager::UnlockMutex(mutex);
+    EXPECT_TRUE(WaitUntil([&] { return probe.finished.load(); }));
+}
+
+TEST_F(ThreadManagerTest, PriorityLevelsAreOrderedAndNeverFailCreation)
+{
+    const PAL::ThreadPriority levels[] = {PAL::ThreadPriority::Lowest, PAL::ThreadPriority::BelowNormal,
+                                          PAL::ThreadPriority::Normal, PAL::ThreadPriority::AboveNormal,
+                                          PAL::ThreadPriority::Highest};
+    ThreadManager manager;
+    Probe probes[std::size(levels) + 1];
+    for (std::size_t index = 0; index < std::size(levels); ++index) {
+        const std::int32_t priority = ThreadManager::GetPriority(levels[index]);
+        if (index > 0) {
+            EXPECT_LE(ThreadManager::GetPriority(levels[index - 1]), priority);
+        }
+        EXPECT_NE(manager.CreateThread(nullptr, &MarkFinished, &probes[index], priority, false), nullptr);
+    }
+    EXPECT_NE(manager.CreateThread(nullptr, &MarkFinished, &probes[std::size(levels)], 99, false), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return manager.GetThreadCount() == 0; }));
+    for (const Probe& probe : probes) {
+        EXPECT_TRUE(probe.finished);
+    }
+}
+
+TEST_F(ThreadManagerTest, StopCutsASleepShortAndOnlyForItsOwnThreads)
+{
+    ThreadManager manager;
+    ThreadManager other;
+    Probe probe;
+    PAL::Thread* thread = Start(manager, &SleepLong, probe);
+    EXPECT_FALSE(other.StopThread(thread, false));
+    EXPECT_TRUE(manager.StopThread(thread, true));
+    ASSERT_TRUE(WaitUntil([&] { return probe.finished.load(); }));
+    EXPECT_EQ(probe.sleepResult, 0);
+    EXPECT_TRUE(WaitUntil([&] { return manager.GetThreadCount() == 0; }));
+    EXPECT_TRUE(PAL::Sleep(2, nullptr));
+}
+
+TEST_F(ThreadManagerTest, StopAllOutsideDestructionDoesNotWait)
+{
+    ThreadManager manager;
+    Probe probe;
+    PAL::Thread* thread = Start(manager, &IgnoreStopUntilReleased, probe);
+    manager.StopAllThreads(false);
+    EXPECT_TRUE(thread->IsStopRequested());
+    EXPECT_EQ(manager.GetThreadCount(), 1u);
+    probe.release = true;
+    EXPECT_TRUE(WaitUntil([&] { return manager.GetThreadCount() == 0; }));
+}
+
+TEST_F(ThreadManagerTest, DestructionWaitsForCooperativeThreads)
+{
+    Probe probe;
+    {
+        ThreadManager manager;
+        Start(manager, &PollUntilStopped, probe);
+    }
+    EXPECT_TRUE(probe.finished);
+}
+
+TEST_F(ThreadManagerTest, DestructionHandsStubbornThreadsToTheFallback)
+{
+    Probe probe;
+    ThreadManager& fallback = ThreadManager::GetFallback();
+    const std::uint32_t adopted = fallback.GetThreadCount();
+    PAL::Thread* thread = nullptr;
+    {
+        ThreadManager manager;
+        thread = Start(manager, &IgnoreStopUntilReleased, probe);
+    }
+    EXPECT_FALSE(probe.finished);
+    EXPECT_EQ(thread->GetManager(), &fallback);
+    EXPECT_EQ(fallback.GetThreadCount(), adopted + 1);
+    probe.release = true;
+    EXPECT_TRUE(WaitUntil([&] { return fallback.GetThreadCount() == adopted; }));
+    EXPECT_TRUE(probe.finished);
+}
