@@ -1,0 +1,90 @@
+#pragma once
+
+#include "physics/Physics_ConstraintRowInfo.h"
+#include "physics/Physics_Joint.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Core {
+class File;
+}
+
+namespace Physics2D {
+
+// Computes the constraint forces of one pass by projected Gauss-Seidel with
+// over-relaxation: a fixed number of sweeps over the rows in index order, each
+// multiplier clamped to its bounds right after its update. It leaves in each
+// body's accumulator (x, y, angular) the constraint acceleration M⁻¹Jᵀλ.
+//
+// Every array only grows: a pass with no more rows and bodies than an earlier
+// one allocates nothing, and the multipliers survive between passes (warm start)
+// unless the rows had to be reallocated.
+class ConstraintSolver {
+public:
+    ConstraintSolver() = default;
+    ConstraintSolver(const ConstraintSolver&) = delete;
+    ConstraintSolver& operator=(const ConstraintSolver&) = delete;
+
+    void SetIterations(std::uint32_t iterations) { iterations_ = iterations; }
+    std::uint32_t GetIterations() const { return iterations_; }
+    void SetWarmStart(bool warmStart) { warmStart_ = warmStart; }
+    bool GetWarmStart() const { return warmStart_; }
+    void SetRelaxation(std::uint8_t relaxation) { relaxation_ = relaxation; }
+    float GetRelaxation() const { return relaxation_; }
+    // Also sets the process-wide flag that the contacts read.
+    void SetPostCollision(bool postCollision);
+    bool IsPostCollision() const { return postCollision_; }
+
+    // True when the row stores had to be reallocated (their multipliers are then 0).
+    bool ResizeRows(std::uint32_t rows);
+    bool ResizeBodies(std::uint32_t bodies);
+    // Sizes the pass and clears its rows and every accumulator.
+    void Resize(std::uint32_t rows, std::uint32_t bodies);
+    void Solve();
+
+    std::uint32_t GetRowCount() const { return rowCount_; }
+    std::uint32_t GetBodyCount() const { return bodyCount_; }
+    // The views of a constraint whose first row is firstRow.
+    JointRows GetRows(std::uint32_t firstRow);
+    ConstraintRowInfo& GetRowRecord(std::uint32_t row) { return records_[row]; }
+    float* GetJacobianRow(std::uint32_t row) { return &jacobian_[6 * static_cast<std::size_t>(row)]; }
+    float* GetBodyAccumulator(std::uint32_t body) { return &accumulators_[3 * static_cast<std::size_t>(body)]; }
+    float GetMultiplier(std::uint32_t row) const { return multipliers_[row]; }
+    float GetLowerBound(std::uint32_t row) const { return lowerBounds_[row]; }
+    float GetUpperBound(std::uint32_t row) const { return upperBounds_[row]; }
+    float GetDiagonal(std::uint32_t row) const { return diagonal_[row]; }
+
+    // Iterations (int32), warm start (byte), relaxation (float).
+    void Save(Core::File& file) const;
+    void Load(Core::File& file);
+
+    void ComputeRightHandSides();
+    void ComputeInverseMassJacobians();
+    void ApplyWarmStart();
+
+private:
+    void SolveRow(std::uint32_t row);
+
+    std::uint32_t iterations_ = 75;
+    bool warmStart_ = false;
+    float relaxation_ = 1.0f;
+    std::vector<float> jacobian_;
+    std::vector<float> inverseMassJacobian_;
+    std::uint32_t rowCount_ = 0;
+    std::uint32_t rowCapacity_ = 0;
+    std::vector<ConstraintRowInfo> records_;
+    std::vector<float> rightHandSides_;
+    std::vector<float> mixing_;
+    std::vector<float> diagonal_;
+    std::vector<float> scaledRightHandSides_;
+    std::vector<float> lowerBounds_;
+    std::vector<float> upperBounds_;
+    std::vector<float> multipliers_;
+    std::vector<float> accumulators_;
+    std::uint32_t bodyCount_ = 0;
+    std::uint32_t bodyCapacity_ = 0;
+    bool postCollision_ = false;
+};
+
+} // namespace Physics2D

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "physics/Physics_Force.h"
+
+namespace Physics2D {
+
+// Weight: the bound body's mass times the direction times the magnitude.
+class GravityForce : public Force {
+public:
+    GravityForce();
+    GravityForce(const Math::Vector2D& direction, float magnitude);
+
+    void Evaluate(float dt) override;
+
+    Core::Object* Clone() const override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Physics2D::GravityForce"; }
+    std::uint32_t GetSize() const override { return sizeof(GravityForce); }
+    const char* GetScriptClassName() const override { return "GravityForce"; }
+
+private:
+    Math::Vector2D direction_;
+    float magnitude_;
+};
+
+} // namespace Physics2D

@@ -1,0 +1,672 @@
+#include "physics/Physics_PhysicsEngine.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Physics2D {
+
+QEL_REGISTER_CLASS(PhysicsEngine, "Physics2D::PhysicsEngine")
+
+namespace {
+
+constexpr std::int32_t RecordTag = 245;
+constexpr std::uint32_t MinimumIterations = 10;
+
+struct ProcessSettings {
+    float plusInfinity = std::numeric_limits<float>::max();
+    float simulationStep = 0.0f;
+    float inverseStep = 0.0f;
+    float maximumStep = 0.02f;
+    float scale = 1.0f;
+    float epsilon = 1e-10f;
+    RigidBody* staticBody = nullptr;
+    bool postCollision = false;
+};
+
+ProcessSettings settings;
+
+// Worlds alive, oldest first, so that the process-wide static body can fall back
+// to a surviving world's when the world that set it is destroyed.
+std::vector<const PhysicsEngine*>& LiveWorlds()
+{
+    static std::vector<const PhysicsEngine*> worlds;
+    return worlds;
+}
+
+// Appends body 1 and then body 2 unless each was seen before this pair was looked
+// at (a pair of one body twice therefore appends it twice).
+template <class List>
+void AppendUnseen(List& list, std::unordered_set<const RigidBody*>& seen, RigidBody* body1, RigidBody* body2)
+{
+    const bool seen1 = seen.contains(body1);
+    const bool seen2 = seen.contains(body2);
+    if (!seen1) {
+        list.push_back(body1);
+    }
+    if (!seen2) {
+        list.push_back(body2);
+    }
+    seen.insert(body1);
+    seen.insert(body2);
+}
+
+} // namespace
+
+PhysicsEngine::PhysicsEngine()
+    : staticBody_(new (__FILE__, __LINE__) RigidBody(MassProperties(0.0f, 0.0f, Math::Point2D()), RigidBody::Euler,
+                                                      nullptr, nullptr, nullptr))
+{
+    settings.plusInfinity = std::numeric_limits<float>::max();
+    settings.staticBody = staticBody_.Get();
+    LiveWorlds().push_back(this);
+}
+
+PhysicsEngine::~PhysicsEngine()
+{
+    auto& worlds = LiveWorlds();
+    worlds.erase(std::find(worlds.begin(), worlds.end(), this));
+    if (settings.staticBody == staticBody_.Get()) {
+        settings.staticBody = worlds.empty() ? nullptr : worlds.back()->staticBody_.Get();
+    }
+}
+
+// Body table ---------------------------------------------------------------------
+
+RigidBody* PhysicsEngine::FindBody(std::int32_t id) const
+{
+    if (id <= 0 || static_cast<std::size_t>(id) > bodies_.size()) {
+        return nullptr;
+    }
+    return bodies_[static_cast<std::size_t>(id) - 1].Get();
+}
+
+Core::SmartPointer<RigidBody> PhysicsEngine::BodyOrStatic(std::int32_t id) const
+{
+    RigidBody* body = FindBody(id);
+    return body != nullptr ? Core::SmartPointer<RigidBody>(body) : staticBody_;
+}
+
+std::int32_t PhysicsEngine::AddRigidBody(const Core::SmartPointer<RigidBody>& body)
+{
+    if (!body) {
+        return 0;
+    }
+    body->UpdateMatrices(false);
+    if (freeIds_.empty()) {
+        bodies_.push_back(body);
+        return static_cast<std::int32_t>(bodies_.size());
+    }
+    const std::int32_t id = freeIds_.back();
+    freeIds_.pop_back();
+    bodies_[static_cast<std::size_t>(id) - 1] = body;
+    return id;
+}
+
+std::int32_t PhysicsEngine::CloneRigidBody(std::int32_t id, void* owner)
+{
+    const RigidBody* source = FindBody(id);
+    if (source == nullptr) {
+        return 0;
+    }
+    return AddRigidBody(new (__FILE__, __LINE__) RigidBody(*source, owner));
+}
+
+bool PhysicsEngine::RemoveRigidBody(std::int32_t id)
+{
+    const Core::SmartPointer<RigidBody> removed = FindBody(id);
+    if (!removed) {
+        return false;
+    }
+    bodies_[static_cast<std::size_t>(id) - 1] = nullptr;
+    for (const auto& joint : joints_) {
+        if (joint->GetBody1() == removed.Get()) {
+            joint->SetBody1(staticBody_);
+            joint->Prepare();
+        } else if (joint->GetBody2() == removed.Get()) {
+            joint->SetBody2(staticBody_);
+            joint->Prepare();
+        }
+    }
+    std::erase_if(contacts_, [&](const Core::SmartPointer<Contact>& contact) {
+        return contact->GetBody1() == removed.Get() || contact->GetBody2() == removed.Get();
+    });
+    freeIds_.push_back(id);
+    return true;
+}
+
+Core::SmartPointer<RigidBody> PhysicsEngine::GetRigidBody(std::int32_t id) const
+{
+    return FindBody(id);
+}
+
+bool PhysicsEngine::SetMassProperties(std::int32_t id, const MassProperties& massProperties)
+{
+    RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        body->SetMassProperties(massProperties);
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::GetMassProperties(std::int32_t id, MassProperties& massProperties) const
+{
+    const RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        massProperties = body->GetMassProperties();
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::SetRigidBodyPosition(std::int32_t id, const Math::Point2D& position)
+{
+    RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        body->SetPosition(position);
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::GetRigidBodyPosition(std::int32_t id, Math::Point2D& position) const
+{
+    const RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        position = body->GetPosition();
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::SetRigidBodyOrientation(std::int32_t id, float degrees)
+{
+    RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        body->SetOrientation(degrees);
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::GetRigidBodyOrientation(std::int32_t id, float& degrees) const
+{
+    const RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        degrees = body->GetOrientation();
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::SetRigidBodyVelocity(std::int32_t id, const Math::Vector2D& velocity)
+{
+    RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        body->SetVelocity(velocity * settings.scale);
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::GetRigidBodyVelocity(std::int32_t id, Math::Vector2D& velocity) const
+{
+    const RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        velocity = body->GetVelocity() / settings.scale;
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::SetRigidBodyAngularVelocity(std::int32_t id, float degreesPerTime)
+{
+    RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        body->SetAngularVelocity(degreesPerTime);
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::GetRigidBodyAngularVelocity(std::int32_t id, float& degreesPerTime) const
+{
+    const RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        degreesPerTime = body->GetAngularVelocity();
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::GetRigidBodyCenterOfMass(std::int32_t id, Math::Point2D& center) const
+{
+    const RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        center = body->GetCenterOfMass();
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::AddRigidBodyForce(std::int32_t id, const Core::SmartPointer<Force>& force, std::int32_t& index)
+{
+    RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        index = body->AddForce(force);
+    }
+    return body != nullptr;
+}
+
+bool PhysicsEngine::RemoveRigidBodyForce(std::int32_t id, std::int32_t index)
+{
+    RigidBody* body = FindBody(id);
+    return body != nullptr && body->RemoveForce(index);
+}
+
+bool PhysicsEngine::RemoveAllRigidBodyForces(std::int32_t id)
+{
+    RigidBody* body = FindBody(id);
+    return body != nullptr && body->RemoveAllForces();
+}
+
+// Joints and contacts --------------------------------------------------------------
+
+Joint* PhysicsEngine::AddJoint(std::int32_t id1, std::int32_t id2, const Core::SmartPointer<Joint>& joint)
+{
+    if (!joint) {
+        return nullptr;
+    }
+    joint->SetBody1(BodyOrStatic(id1));
+    joint->SetBody2(BodyOrStatic(id2));
+    if (FindBody(id1) == nullptr && FindBody(id2) == nullptr) {
+        return nullptr;
+    }
+    joint->GetBody1()->UpdateMatrices(false);
+    joint->GetBody2()->UpdateMatrices(false);
+    joint->Prepare();
+    joints_.push_back(joint);
+    return joint.Get();
+}
+
+void PhysicsEngine::RemoveJoint(Joint* joint)
+{
+    const auto found = std::find(joints_.begin(), joints_.end(), joint);
+    if (found != joints_.end()) {
+        joints_.erase(found);
+    }
+}
+
+Contact* PhysicsEngine::AddContact(std::int32_t id1, std::int32_t id2, const Core::SmartPointer<Contact>& contact)
+{
+    if (!contact) {
+        return nullptr;
+    }
+    const bool empty1 = FindBody(id1) == nullptr;
+    const bool empty2 = FindBody(id2) == nullptr;
+    contact->SetBody1(BodyOrStatic(id1));
+    contact->SetBody2(BodyOrStatic(id2));
+    if (empty1 && empty2) {
+        return nullptr;
+    }
+    if (empty1) {
+        contact->SetAnchor1(Math::Point2D());
+    }
+    if (empty2) {
+        contact->SetAnchor2(Math::Point2D());
+    }
+    contact->Prepare();
+    contacts_.push_back(contact);
+    return contact.Get();
+}
+
+void PhysicsEngine::RemoveContact(Contact* contact)
+{
+    std::erase(contacts_, contact);
+}
+
+// Settings -------------------------------------------------------------------------
+
+void PhysicsEngine::SetAccuracy(std::uint32_t iterations)
+{
+    solver_.SetIterations(std::max(iterations, MinimumIterations));
+}
+
+void PhysicsEngine::SetSimulationStep(float& dt)
+{
+    const float requested = dt;
+    settings.simulationStep = settings.maximumStep < requested ? settings.maximumStep : requested;
+    settings.inverseStep = requested == 0.0f ? 0.0f : 1.0f / settings.simulationStep;
+    dt = settings.simulationStep;
+}
+
+float PhysicsEngine::GetSimulationStep() { return settings.simulationStep; }
+float PhysicsEngine::GetSimulationInverseStep() { return settings.inverseStep; }
+
+void PhysicsEngine::SetMaximumSimulationStep(float maximum)
+{
+    if (maximum > 0.0f) {
+        settings.maximumStep = maximum;
+    }
+}
+
+float PhysicsEngine::GetMaximumSimulationStep() { return settings.maximumStep; }
+
+void PhysicsEngine::SetScale(float scale)
+{
+    if (scale != 0.0f) {
+        settings.scale = scale;
+    }
+}
+
+float PhysicsEngine::GetScale() { return settings.scale; }
+float PhysicsEngine::GetEpsilon() { return settings.epsilon; }
+float PhysicsEngine::GetPlusInfinity() { return settings.plusInfinity; }
+float PhysicsEngine::GetMinusInfinity() { return -settings.plusInfinity; }
+RigidBody* PhysicsEngine::GetStaticBody() { return settings.staticBody; }
+bool PhysicsEngine::IsPostCollision() { return settings.postCollision; }
+void PhysicsEngine::SetPostCollision(bool postCollision) { settings.postCollision = postCollision; }
+
+// Passes ---------------------------------------------------------------------------
+
+void PhysicsEngine::Reset()
+{
+    bodies_.clear();
+    freeIds_.clear();
+    touchedBodies_.clear();
+    joints_.clear();
+    contacts_.clear();
+    previousContacts_.clear();
+    activeConstraints_.clear();
+    gatheredBodies_.clear();
+    keptContacts_.clear();
+}
+
+void PhysicsEngine::Update(float dt)
+{
+    SetSimulationStep(dt);
+    GatherActiveConstraints(false);
+    SetUpSolver([&] {
+        for (const auto& body : bodies_) {
+            if (body) {
+                body->UpdateForces(dt);
+            }
+        }
+    });
+    for (const auto& body : bodies_) {
+        if (body) {
+            body->Update(dt);
+            body->SetConstraintAcceleration(nullptr);
+        }
+    }
+    // The static body (and any body no longer in the table) is touched but not
+    // integrated: detach it too, so that no body keeps a pointer into the solver.
+    for (const auto& body : touchedBodies_) {
+        body->SetConstraintAcceleration(nullptr);
+    }
+    touchedBodies_.clear();
+}
+
+void PhysicsEngine::PostCollisionUpdate(float dt)
+{
+    SetSimulationStep(dt);
+    solver_.SetPostCollision(true);
+    previousContacts_.assign(contacts_.begin(), contacts_.end());
+    contacts_.clear();
+    if (contactListUpdate_ != nullptr) {
+        contactListUpdate_(this, contactListUpdateData_);
+    }
+    MergeContacts();
+    GatherActiveConstraints(true);
+    SetUpSolver([&] {
+        for (const auto& body : bodies_) {
+            if (body) {
+                body->ClearAccumulators();
+            }
+        }
+    });
+    CorrectPositions();
+    for (const auto& contact : contacts_) {
+        contact->Prepare();
+        contact->SetPenetration(contact->ComputePenetration());
+    }
+    solver_.SetPostCollision(false);
+}
+
+void PhysicsEngine::MergeContacts()
+{
+    keptContacts_.clear();
+    std::uint32_t total = 0;
+    const RigidBody* staticBody = staticBody_.Get();
+    for (std::size_t index = 0; index < contacts_.size() && total < maximumKeptContacts_; ++index) {
+        const Contact& current = *contacts_[index];
+        std::uint32_t keptForThis = 0;
+        for (auto previous = previousContacts_.begin();
+             previous != previousContacts_.end() && keptForThis < maximumKeptPerContact_;) {
+            const bool sameBody1 = (*previous)->GetBody1() == current.GetBody1() && current.GetBody1() != staticBody;
+            const bool sameBody2 = (*previous)->GetBody2() == current.GetBody2() && current.GetBody2() != staticBody;
+            if (!sameBody1 && !sameBody2) {
+                ++previous;
+                continue;
+            }
+            (*previous)->Prepare();
+            keptContacts_.push_back(*previous);
+            previous = previousContacts_.erase(previous);
+            ++keptForThis;
+            ++total;
+        }
+    }
+    contacts_.insert(contacts_.end(), keptContacts_.begin(), keptContacts_.end());
+    previousContacts_.clear();
+}
+
+void PhysicsEngine::CorrectPositions()
+{
+    const float h = settings.simulationStep;
+    const float hh = h * h;
+    for (const auto& body : touchedBodies_) {
+        const float* acceleration = body->GetConstraintAcceleration();
+        if (acceleration == nullptr) {
+            continue;
+        }
+        body->MovePose(Math::Vector2D(hh * acceleration[0], hh * acceleration[1]), hh * acceleration[2]);
+        body->UpdateMatrices(true);
+        body->SetConstraintAcceleration(nullptr);
+    }
+}
+
+void PhysicsEngine::GatherActiveConstraints(bool grow)
+{
+    activeConstraints_.clear();
+    if (!grow) {
+        for (const auto& joint : joints_) {
+            if (joint->IsActive()) {
+                activeConstraints_.push_back(joint);
+            }
+        }
+        for (const auto& contact : contacts_) {
+            if (contact->IsActive()) {
+                activeConstraints_.push_back(contact);
+            }
+        }
+        return;
+    }
+    gatheredBodies_.clear();
+    seenBodies_.clear();
+    for (const auto& contact : contacts_) {
+        if (contact->IsActive()) {
+            AppendUnseen(gatheredBodies_, seenBodies_, contact->GetBody1(), contact->GetBody2());
+            activeConstraints_.push_back(contact);
+        }
+    }
+    GrowThroughJoints();
+}
+
+// Walks the joints from the first; an active joint with a gathered body joins the
+// active set, and when its other body was not gathered yet that body is gathered
+// and the walk starts again from the first joint.
+void PhysicsEngine::GrowThroughJoints()
+{
+    activeJoints_.clear();
+    std::size_t index = 0;
+    while (index < joints_.size()) {
+        Joint* joint = joints_[index].Get();
+        ++index;
+        const bool has1 = seenBodies_.contains(joint->GetBody1());
+        const bool has2 = seenBodies_.contains(joint->GetBody2());
+        if (!joint->IsActive() || (!has1 && !has2)) {
+            continue;
+        }
+        if (activeJoints_.insert(joint).second) {
+            activeConstraints_.push_back(joint);
+        }
+        if (!has1 || !has2) {
+            RigidBody* missing = has1 ? joint->GetBody2() : joint->GetBody1();
+            gatheredBodies_.push_back(missing);
+            seenBodies_.insert(missing);
+            index = 0;
+        }
+    }
+}
+
+std::uint32_t PhysicsEngine::CountTouchedBodies()
+{
+    touchedBodies_.clear();
+    seenBodies_.clear();
+    for (const auto& constraint : activeConstraints_) {
+        AppendUnseen(touchedBodies_, seenBodies_, constraint->GetBody1(), constraint->GetBody2());
+    }
+    return static_cast<std::uint32_t>(touchedBodies_.size());
+}
+
+std::uint32_t PhysicsEngine::CountRows()
+{
+    std::uint32_t rows = 0;
+    for (const auto& constraint : activeConstraints_) {
+        constraint->UpdateRowCount();
+        rows += static_cast<std::uint32_t>(constraint->GetRowCount());
+    }
+    return rows;
+}
+
+void PhysicsEngine::SetUpSolver(const std::function<void()>& bodyStep)
+{
+    const std::uint32_t rows = CountRows();
+    solver_.Resize(rows, CountTouchedBodies());
+    std::uint32_t firstRow = 0;
+    for (const auto& constraint : activeConstraints_) {
+        const auto count = static_cast<std::uint32_t>(constraint->GetRowCount());
+        for (std::uint32_t row = firstRow; row < firstRow + count; ++row) {
+            ConstraintRowInfo& record = solver_.GetRowRecord(row);
+            record.body1 = constraint->GetBody1();
+            record.body2 = constraint->GetBody2();
+            record.SetFrictionLink(-1);
+        }
+        firstRow += count;
+    }
+    bodyStep();
+    FillSolverRows();
+    for (std::uint32_t k = 0; k < touchedBodies_.size(); ++k) {
+        touchedBodies_[k]->SetConstraintAcceleration(solver_.GetBodyAccumulator(k));
+    }
+    solver_.Solve();
+}
+
+// Aims each constraint at its first row, lets it fill its rows and rebases the
+// friction links it wrote from its own rows to the solver's.
+void PhysicsEngine::FillSolverRows()
+{
+    std::uint32_t firstRow = 0;
+    for (const auto& constraint : activeConstraints_) {
+        const std::int32_t count = constraint->GetRowCount();
+        if (count == 0) {
+            continue;
+        }
+        constraint->SetRows(solver_.GetRows(firstRow));
+        constraint->FillRows();
+        for (std::int32_t row = 0; row < count; ++row) {
+            ConstraintRowInfo& record = solver_.GetRowRecord(firstRow + static_cast<std::uint32_t>(row));
+            const std::int32_t link = record.GetFrictionLink();
+            record.SetFrictionLink(link < 0 || link >= count ? -1 : link + static_cast<std::int32_t>(firstRow));
+        }
+        firstRow += static_cast<std::uint32_t>(count);
+    }
+}
+
+// Saved form -----------------------------------------------------------------------
+
+void PhysicsEngine::Save(Core::File& file)
+{
+    file << RecordTag;
+    file.WriteObject(staticBody_);
+    file << static_cast<std::int32_t>(freeIds_.size());
+    for (auto id = freeIds_.rbegin(); id != freeIds_.rend(); ++id) {
+        file << *id;
+    }
+    Core::WriteVector(file, bodies_);
+    Core::WriteVector(file, touchedBodies_);
+    Core::WriteVector(file, joints_);
+    solver_.Save(file);
+    file << static_cast<std::int32_t>(maximumKeptContacts_) << static_cast<std::int32_t>(maximumKeptPerContact_);
+    file << settings.plusInfinity << settings.simulationStep << settings.inverseStep << settings.maximumStep
+         << settings.scale << settings.epsilon;
+}
+
+// Every count is checked against what the stream holds. Free ids that do not
+// name an empty entry of the body table read are dropped, and a joint read
+// without one of its bodies is given the static body, so that a damaged stream
+// leaves a world that is safe to step.
+void PhysicsEngine::Load(Core::File& file)
+{
+    std::int32_t tag = 0;
+    file >> tag;
+    Core::SmartPointer<RigidBody> staticBody;
+    file.ReadObject(staticBody);
+    if (staticBody) {
+        staticBody_ = staticBody;
+        settings.staticBody = staticBody_.Get();
+    }
+    std::int32_t freeCount = 0;
+    file.ReadCount(freeCount, sizeof(std::int32_t));
+    freeIds_.clear();
+    for (std::int32_t i = 0; i < freeCount; ++i) {
+        std::int32_t id = 0;
+        file >> id;
+        freeIds_.push_front(id);
+    }
+    Core::ReadVector(file, bodies_);
+    DropInvalidFreeIds();
+
+    std::vector<Core::SmartPointer<RigidBody>> touched;
+    Core::ReadVector(file, touched);
+    std::erase(touched, Core::SmartPointer<RigidBody>());
+    touchedBodies_.insert(touchedBodies_.end(), touched.begin(), touched.end());
+
+    std::vector<Core::SmartPointer<Joint>> joints;
+    Core::ReadVector(file, joints);
+    for (const auto& joint : joints) {
+        if (!joint) {
+            continue;
+        }
+        if (joint->GetBody1() == nullptr) {
+            joint->SetBody1(staticBody_);
+        }
+        if (joint->GetBody2() == nullptr) {
+            joint->SetBody2(staticBody_);
+        }
+        joints_.push_back(joint);
+    }
+
+    solver_.Load(file);
+    std::int32_t maximumKept = 0;
+    std::int32_t maximumKeptPerContact = 0;
+    file >> maximumKept >> maximumKeptPerContact;
+    maximumKeptContacts_ = static_cast<std::uint32_t>(maximumKept);
+    maximumKeptPerContact_ = static_cast<std::uint32_t>(maximumKeptPerContact);
+    file >> settings.plusInfinity >> settings.simulationStep >> settings.inverseStep >> settings.maximumStep >>
+        settings.scale >> settings.epsilon;
+}
+
+void PhysicsEngine::DropInvalidFreeIds()
+{
+    std::unordered_set<std::int32_t> kept;
+    std::erase_if(freeIds_, [&](std::int32_t id) {
+        const bool namesEmptyEntry =
+            id > 0 && static_cast<std::size_t>(id) <= bodies_.size() && !bodies_[static_cast<std::size_t>(id) - 1];
+        return !namesEmptyEntry || !kept.insert(id).second;
+    });
+}
+
+} // namespace Physics2D

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/Core_Object.h"
+#include "core/Core_SmartPointer.h"
+#include "core/Math_Point2D.h"
+#include "physics/Physics_ConstraintSolver.h"
+#include "physics/Physics_Contact.h"
+#include "physics/Physics_Force.h"
+#include "physics/Physics_Joint.h"
+#include "physics/Physics_MassProperties.h"
+#include "physics/Physics_RigidBody.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <unordered_set>
+#include <vector>
+
+namespace Physics2D {
+
+// The physics world: rigid bodies under small integer ids, the joints and
+// contacts between them, a body of infinite mass that stands for the immovable
+// world (the static body), and the constraint solver. Its owner drives it twice a
+// frame: Update before the collision pass, PostCollisionUpdate after it.
+//
+// Ids: 0 means no body; id n is entry n - 1 of the body table. Every id-based
+// operation treats 0, out-of-range and emptied ids alike: it answers false, null
+// or 0 and changes nothing. Freed ids are reused, the one freed last first.
+//
+// The settings (step, scale, epsilon, static body, ...) are process-wide: one
+// copy shared by every world, body, joint and force.
+class PhysicsEngine : public Core::Object {
+public:
+    // Called once by each PostCollisionUpdate to add the new contacts.
+    using ContactListUpdate = void (*)(PhysicsEngine* world, void* data);
+    using BodyTable = std::vector<Core::SmartPointer<RigidBody>>;
+
+    PhysicsEngine();
+    PhysicsEngine(const PhysicsEngine&) = delete;
+    PhysicsEngine& operator=(const PhysicsEngine&) = delete;
+    ~PhysicsEngine() override;
+
+    // Body table.
+    std::int32_t AddRigidBody(const Core::SmartPointer<RigidBody>& body);
+    // Adds a copy of the body for a new owner (its user data) and returns the copy's id.
+    std::int32_t CloneRigidBody(std::int32_t id, void* owner);
+    // Joints that used the body move to the static body and are prepared again;
+    // contacts that used it are erased.
+    bool RemoveRigidBody(std::int32_t id);
+    Core::SmartPointer<RigidBody> GetRigidBody(std::int32_t id) const;
+    const BodyTable& GetRigidBodyList() const { return bodies_; }
+    bool SetMassProperties(std::int32_t id, const MassProperties& massProperties);
+    bool GetMassProperties(std::int32_t id, MassProperties& massProperties) const;
+    bool SetRigidBodyPosition(std::int32_t id, const Math::Point2D& position);
+    bool GetRigidBodyPosition(std::int32_t id, Math::Point2D& position) const;
+    bool SetRigidBodyOrientation(std::int32_t id, float degrees);
+    bool GetRigidBodyOrientation(std::int32_t id, float& degrees) const;
+    // Velocities by id are in world units per time unit divided by the scale.
+    bool SetRigidBodyVelocity(std::int32_t id, const Math::Vector2D& velocity);
+    bool GetRigidBodyVelocity(std::int32_t id, Math::Vector2D& velocity) const;
+    bool SetRigidBodyAngularVelocity(std::int32_t id, float degreesPerTime);
+    bool GetRigidBodyAngularVelocity(std::int32_t id, float& degreesPerTime) const;
+    bool GetRigidBodyCenterOfMass(std::int32_t id, Math::Point2D& center) const;
+    bool AddRigidBodyForce(std::int32_t id, const Core::SmartPointer<Force>& force, std::int32_t& index);
+    bool RemoveRigidBodyForce(std::int32_t id, std::int32_t index);
+    bool RemoveAllRigidBodyForces(std::int32_t id);
+
+    // Joints and contacts. An empty id stands for the static body; two empty ids
+    // refuse the constraint (null). A constraint passed as a new object with no
+    // other owner is released when it is refused.
+    Joint* AddJoint(std::int32_t id1, std::int32_t id2, const Core::SmartPointer<Joint>& joint);
+    void RemoveJoint(Joint* joint);
+    // As AddJoint; the anchor of a side given the static body becomes (0, 0).
+    Contact* AddContact(std::int32_t id1, std::int32_t id2, const Core::SmartPointer<Contact>& contact);
+    void RemoveContact(Contact* contact);
+    const std::vector<Core::SmartPointer<Joint>>& GetJoints() const { return joints_; }
+    const std::vector<Core::SmartPointer<Contact>>& GetContacts() const { return contacts_; }
+    // The joints and contacts of the latest solve, in solver order.
+    const std::vector<Core::SmartPointer<Joint>>& GetActiveConstraints() const { return activeConstraints_; }
+    const std::vector<Core::SmartPointer<RigidBody>>& GetTouchedBodies() const { return touchedBodies_; }
+    ConstraintSolver& GetSolver() { return solver_; }
+
+    // Solver iterations; values below 10 give 10.
+    void SetAccuracy(std::uint32_t iterations);
+    std::uint32_t GetAccuracy() const { return solver_.GetIterations(); }
+    void SetContactListUpdate(ContactListUpdate callback) { contactListUpdate_ = callback; }
+    ContactListUpdate GetContactListUpdate() const { return contactListUpdate_; }
+    void SetContactListUpdateData(void* data) { contactListUpdateData_ = data; }
+    void* GetContactListUpdateData() const { return contactListUpdateData_; }
+
+    // Empties the bodies, the free ids and every list; keeps the static body, the
+    // callback, the solver settings and the process-wide values.
+    void Reset();
+    // Advances every body under its forces, with the active joints and the
+    // current contacts as velocity constraints.
+    void Update(float dt);
+    // Replaces the contacts with those the callback makes, keeps a bounded number
+    // of the previous ones, and pushes the touched bodies apart.
+    void PostCollisionUpdate(float dt);
+
+    // Step := dt, cut to the maximum step; the caller's dt receives the step.
+    // The inverse step is 0 for a dt of exactly 0.
+    static void SetSimulationStep(float& dt);
+    static float GetSimulationStep();
+    static float GetSimulationInverseStep();
+    // Ignores values that are not greater than 0.
+    static void SetMaximumSimulationStep(float maximum);
+    static float GetMaximumSimulationStep();
+    // Ignores 0.
+    static void SetScale(float scale);
+    static float GetScale();
+    static float GetEpsilon();
+    static float GetPlusInfinity();
+    static float GetMinusInfinity();
+    // The static body of the newest world still alive (or of the world loaded
+    // last), or null once no world is left.
+    static RigidBody* GetStaticBody();
+    // True while a world runs its post-collision correction.
+    static bool IsPostCollision();
+    static void SetPostCollision(bool postCollision);
+
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Physics2D::PhysicsEngine"; }
+    std::uint32_t GetSize() const override { return sizeof(PhysicsEngine); }
+    const char* GetScriptClassName() const override { return "PhysicsEngine"; }
+
+private:
+    RigidBody* FindBody(std::int32_t id) const;
+    // The body under the id, or the static body for an empty id.
+    Core::SmartPointer<RigidBody> BodyOrStatic(std::int32_t id) const;
+    void GatherActiveConstraints(bool grow);
+    void GrowThroughJoints();
+    std::uint32_t CountTouchedBodies();
+    void SetUpSolver(const std::function<void()>& bodyStep);
+    std::uint32_t CountRows();
+    void FillSolverRows();
+    void MergeContacts();
+    void CorrectPositions();
+    void DropInvalidFreeIds();
+
+    ContactListUpdate contactListUpdate_ = nullptr;
+    void* contactListUpdateData_ = nullptr;
+    Core::SmartPointer<RigidBody> staticBody_;
+    BodyTable bodies_;
+    std::deque<std::int32_t> freeIds_;
+    std::vector<Core::SmartPointer<RigidBody>> touchedBodies_;
+    std::vector<Core::SmartPointer<Joint>> joints_;
+    std::vector<Core::SmartPointer<Contact>> contacts_;
+    std::list<Core::SmartPointer<Contact>> previousContacts_;
+    std::vector<Core::SmartPointer<Joint>> activeConstraints_;
+    std::vector<RigidBody*> gatheredBodies_;
+    std::vector<Core::SmartPointer<Contact>> keptContacts_;
+    ConstraintSolver solver_;
+    std::uint32_t maximumKeptContacts_ = 500;
+    std::uint32_t maximumKeptPerContact_ = 25;
+    // Membership tests for the ordered lists above, kept to avoid rescanning them.
+    std::unordered_set<const RigidBody*> seenBodies_;
+    std::unordered_set<const Joint*> activeJoints_;
+};
+
+} // namespace Physics2D
