@@ -1,0 +1,20 @@
+#pragma once
+
+#include "renderer/Renderer_IRenderer.h"
+#include "renderer/Renderer_State.h"
+#include "renderer/Renderer_StateCodes.h"
+
+#include <cstdint>
+
+namespace Renderer {
+
+// Colour dithering.
+class DitheringState final : public StateOf<DitheringState> {
+public:
+    bool ditheringOn = true;
+
+    static constexpr auto kSet = &IRenderer::SetDithering;
+    static constexpr auto kGet = &IRenderer::GetDithering;
+};
+
+} // namespace Renderer

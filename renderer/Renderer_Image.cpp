@@ -1,0 +1,145 @@
+#include "renderer/Renderer_Image.h"
+
+#include <stb_image.h>
+#include <stb_image_resize.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <limits>
+
+namespace Renderer {
+
+namespace {
+
+// Image files larger than this are not read.
+constexpr std::size_t kMaxImageFileBytes = std::size_t{256} << 20;
+
+std::string ToUpper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool WithinLimits(int width, int height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           std::int64_t{width} * height <= kMaxImagePixels;
+}
+
+std::string NativePath(const std::string& path)
+{
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+} // namespace
+
+bool HasImageExtension(const std::string& fileName)
+{
+    const std::string upper = ToUpper(fileName);
+    return EndsWith(upper, ".PNG") || EndsWith(upper, ".BMP") || EndsWith(upper, ".JPG");
+}
+
+bool DecodeImage(const std::uint8_t* data, std::size_t size, Image& image)
+{
+    if (data == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return false;
+    }
+    const int length = static_cast<int>(size);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0 || !WithinLimits(width, height)) {
+        return false;
+    }
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (decoded == nullptr) {
+        return false;
+    }
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(decoded, decoded + std::size_t{4} * static_cast<std::size_t>(width) * height);
+    stbi_image_free(decoded);
+    return true;
+}
+
+bool ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
+{
+    std::ifstream file(NativePath(fileName), std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    bytes.clear();
+    std::array<char, 65536> chunk{};
+    while (bytes.size() < maxBytes && file) {
+        file.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), maxBytes - bytes.size())));
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + file.gcount());
+    }
+    return true;
+}
+
+bool LoadImageFile(const std::string& fileName, Image& image)
+{
+    std::vector<std::uint8_t> bytes;
+    return HasImageExtension(fileName) && ReadFileBytes(fileName, kMaxImageFileBytes, bytes) &&
+           DecodeImage(bytes.data(), bytes.size(), image);
+}
+
+Image ScaleImage(const Image& source, std::int32_t width, std::int32_t height)
+{
+    Image scaled;
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels.resize(std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    stbir_resize_uint8_generic(source.pixels.data(), source.width, source.height, source.GetStride(),
+                               scaled.pixels.data(), width, height, scaled.GetStride(), 4, 3, 0, STBIR_EDGE_CLAMP,
+                               STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
+    return scaled;
+}
+
+PixelRGBA ReadPixelRGBA(const std::uint8_t* data, std::int32_t width, std::int32_t height, std::int32_t stride,
+                        std::int32_t x, std::int32_t y)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return {};
+    }
+    const std::uint8_t* pixel = data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+PixelRGBA FixTransparentPixel(const std::uint8_t* data, std::int32_t width, std::int32_t height,
+                              std::int32_t stride, std::int32_t x, std::int32_t y)
+{
+    // The eight neighbours, clockwise from the upper left; y grows downward.
+    static constexpr std::array<std::array<int, 2>, 8> kNeighbours{
+        {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+    int count = 0;
+    float red = 0.0f;
+    float green = 0.0f;
+    float blue = 0.0f;
+    for (const auto& [dx, dy] : kNeighbours) {
+        const PixelRGBA neighbour = ReadPixelRGBA(data, width, height, stride, x + dx, y + dy);
+        if (neighbour.a != 0) {
+            ++count;
+            red += neighbour.r;
+            green += neighbour.g;
+            blue += neighbour.b;
+        }
+    }
+    if (count == 0) {
+        return ReadPixelRGBA(data, width, height, stride, x, y);
+    }
+    const auto mean = [count](float sum) { return static_cast<std::uint8_t>(sum / static_cast<float>(count)); };
+    return {mean(red), mean(green), mean(blue), 0};
+}
+
+} // namespace Renderer

@@ -1,0 +1,121 @@
+#include "renderer/Renderer_Surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Renderer {
+
+namespace {
+
+constexpr std::size_t kRawHeaderBytes = 16;
+constexpr std::int32_t kTestPatternSize = 256;
+
+std::int32_t ReadInt32(const std::uint8_t* bytes)
+{
+    std::uint32_t value = 0;
+    for (int index = 3; index >= 0; --index) {
+        value = (value << 8) | bytes[index];
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+Surface::Surface(std::int32_t width, std::int32_t height, std::int32_t format) : format_(format)
+{
+    Resize(width, height);
+}
+
+Surface::Surface(const std::string& fileName)
+{
+    if (LoadImageFile(fileName)) {
+        return;
+    }
+    if (fileName.empty() || !LoadRawFile(fileName)) {
+        MakeTestPattern();
+    }
+}
+
+void Surface::Resize(std::int32_t width, std::int32_t height)
+{
+    width_ = width;
+    height_ = height;
+    pitch_ = width * 4;
+    pixels_.assign(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height), 0);
+}
+
+void Surface::MakeTestPattern()
+{
+    format_ = 0;
+    Resize(kTestPatternSize, kTestPatternSize);
+    std::uint8_t* pixel = pixels_.data();
+    for (std::int32_t row = 0; row < kTestPatternSize; ++row) {
+        for (std::int32_t column = 0; column < kTestPatternSize; ++column) {
+            const auto grey = static_cast<std::uint8_t>(row ^ column);
+            *pixel++ = grey;
+            *pixel++ = grey;
+            *pixel++ = grey;
+            *pixel++ = 255;
+        }
+    }
+}
+
+bool Surface::LoadImageFile(const std::string& fileName)
+{
+    Image image;
+    if (!Renderer::LoadImageFile(fileName, image)) {
+        return false;
+    }
+    FromImage(image);
+    return true;
+}
+
+void Surface::FromImage(const Image& image)
+{
+    format_ = 0;
+    Resize(image.width, image.height);
+    const std::uint8_t* source = image.pixels.data();
+    const std::int32_t stride = image.GetStride();
+    std::uint8_t* target = pixels_.data();
+    for (std::int32_t y = image.height - 1; y >= 0; --y) {
+        for (std::int32_t x = 0; x < image.width; ++x) {
+            PixelRGBA pixel = ReadPixelRGBA(source, image.width, image.height, stride, x, y);
+            if (pixel.a == 0) {
+                pixel = FixTransparentPixel(source, image.width, image.height, stride, x, y);
+            }
+            *target++ = pixel.r;
+            *target++ = pixel.g;
+            *target++ = pixel.b;
+            *target++ = pixel.a;
+        }
+    }
+}
+
+bool Surface::LoadRawFile(const std::string& fileName)
+{
+    const std::size_t maxBytes = kRawHeaderBytes + static_cast<std::size_t>(kMaxImagePixels) * 4;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(fileName, maxBytes, bytes) || bytes.size() < kRawHeaderBytes) {
+        return false;
+    }
+    const std::int32_t width = ReadInt32(bytes.data() + 4);
+    const std::int32_t height = ReadInt32(bytes.data() + 8);
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        std::int64_t{width} * height > kMaxImagePixels) {
+        return false;
+    }
+    format_ = ReadInt32(bytes.data());
+    Resize(width, height);
+    const std::size_t available = std::min(pixels_.size(), bytes.size() - kRawHeaderBytes);
+    std::memcpy(pixels_.data(), bytes.data() + kRawHeaderBytes, available);
+    return true;
+}
+
+Core::SmartPointer<Surface> SurfaceFromImage(const Image& image)
+{
+    Core::SmartPointer<Surface> surface(new (__FILE__, __LINE__) Surface(0, 0));
+    surface->FromImage(image);
+    return surface;
+}
+
+} // namespace Renderer

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/Core_SmartPointer.h"
+#include "core/Core_String.h"
+#include "renderer/Renderer_ITexture.h"
+
+#include <map>
+#include <vector>
+
+namespace Renderer {
+
+class TextureOGL;
+
+// The texture cache: one texture per file name while somebody holds it. It keeps no
+// references of its own; a texture leaves the cache when its last holder releases it.
+class TextureManager {
+public:
+    TextureManager() = default;
+    TextureManager(const TextureManager&) = delete;
+    TextureManager& operator=(const TextureManager&) = delete;
+
+    // The cached texture of the name (whatever its mipmap flag), else a new one loaded
+    // from the file. Names are compared byte for byte.
+    Core::SmartPointer<ITexture> GetTexture(const Core::String& fileName, bool mipmapped);
+    // The cached texture of the name, or null.
+    TextureOGL* Find(const Core::String& fileName) const;
+
+    // Bookkeeping of TextureOGL's constructor and destructor.
+    void Register(TextureOGL* texture);
+    void Unregister(TextureOGL* texture);
+
+    std::size_t GetTextureCount() const { return textures_.size(); }
+
+private:
+    std::vector<TextureOGL*> textures_;
+    std::map<Core::String, TextureOGL*> byName_;
+};
+
+// The process's texture cache, made and destroyed with the renderer; null outside its life.
+TextureManager* GetTextureManager();
+void CreateTextureManager();
+void DestroyTextureManager();
+
+} // namespace Renderer
