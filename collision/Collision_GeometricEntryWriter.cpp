@@ -72,6 +72,12 @@ void GeometricEntryWriter::Append(const SweptContact& contact)
     lastIndex_ = CommitEntry(record_, otherKind_);
 }
 
+void GeometricEntryWriter::AppendMirrored(const SweptContact& contact, DGEO_C& target)
+{
+    Append(contact);
+    MirrorLastInto(target);
+}
+
 void GeometricEntryWriter::MirrorLastInto(DGEO_C& target) const
 {
     if (lastIndex_ < 0) {

@@ -26,6 +26,8 @@ public:
     void Record(const SweptContact& contact) override;
     // Appends the contact whatever its fraction (tests at rest have none).
     void Append(const SweptContact& contact);
+    // Appends the contact and at once its mirror into the other object's record.
+    void AppendMirrored(const SweptContact& contact, DGEO_C& target);
 
     // Appends the last entry written by this writer to the other object's record, seen
     // from there: the same points and depth, normals reversed, user ids exchanged. Nothing

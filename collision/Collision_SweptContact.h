@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collision/Collision_ResultRecords.h"
+#include "core/Math_Classification.h"
 #include "core/Math_Point2D.h"
 
 #include <array>
@@ -45,7 +46,42 @@ struct SweptContact {
         contact.normals[1] = normal;
         return contact;
     }
+
+    // The points where two shapes at rest meet, all with one normal: no time, no depth.
+    static SweptContact AtRest(std::int32_t pointCount, const Math::Point2D& first, const Math::Point2D& second,
+                               const Math::Vector2D& normal)
+    {
+        return pointCount == 2 ? Pair(0.0f, first, second, normal, 0.0f) : Single(0.0f, first, normal, 0.0f);
+    }
 };
+
+// How many meeting points a classification of two circles reports: two crossings, or one
+// touching point (inside or outside); none for the other answers.
+inline std::int32_t CircleMeetingPoints(int code)
+{
+    if (code == Math::Code::TwoCrossings) {
+        return 2;
+    }
+    return code == Math::Code::TouchingInside || code == Math::Code::TouchingOutside ? 1 : 0;
+}
+
+// The same for two segments: their crossing point, or the two end points of their overlap.
+inline std::int32_t SegmentMeetingPoints(int code)
+{
+    if (code == Math::Code::Overlapping) {
+        return 2;
+    }
+    return code == Math::Code::Intersecting ? 1 : 0;
+}
+
+// The same for a segment against a circle: two crossings, or one touching or crossing point.
+inline std::int32_t SegmentCircleMeetingPoints(int code)
+{
+    if (code == Math::Code::TwoCrossings) {
+        return 2;
+    }
+    return code == Math::Code::Tangent || code == Math::Code::OneCrossing ? 1 : 0;
+}
 
 // distance / length, the part of a way travelled before a contact. A way of length 0 that
 // already touches gives 0 rather than 0 / 0.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "collision/Collision_DynamicObject.h"
+
+#include <cstdint>
+
+namespace Collision2D {
+
+// The narrow phase between two geometric dynamic objects, called on the pair's owner (self)
+// with the other object. The tests run by how the two moved in this step:
+// - both moved: the step is cut into the larger of their sub-step counts, and sub-step by
+//   sub-step the segment, segment-circle (both ways) and circle tests run until one finds
+//   a contact; each object's contact time is its earliest fraction in that sub-step (an
+//   object without a contact of its own takes the other's time);
+// - only self moved: the same over self's sub-steps with the other at its old pose, which
+//   is also its contact pose;
+// - neither moved and self tests at rest (updateOnIdle): the shapes are intersected once,
+//   the contact poses being the old poses;
+// - otherwise nothing is tested.
+// On a contact each object's current DGEO_C is completed (the other's id and owner, its
+// own pose at the contact) and committed; without one nothing is committed. layerIndex is
+// the index of the layer that holds both.
+void CollideGeometric(DynamicObject& self, DynamicObject& other, std::uint8_t layerIndex);
+
+} // namespace Collision2D

@@ -1,0 +1,113 @@
+#pragma once
+
+// Test bodies for the swept collision tests: dynamic objects with one collision frame,
+// taken through one step, and checks on the contacts they record.
+
+#include "collision/Collision_CollisionActor.h"
+#include "collision/Collision_CollisionAnimation.h"
+#include "collision/Collision_CollisionFrame.h"
+#include "collision/Collision_DynamicObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+namespace SweptTests {
+
+inline constexpr float Tolerance = 1e-4f;
+
+// A dynamic object with a single collision frame of its own.
+class TestBody {
+public:
+    TestBody()
+    {
+        animation_.AddCollisionFrame(&frame_);
+        actor_.AddCollisionAnimation(&animation_);
+        object.SetCollisionType(1);
+    }
+    TestBody(const TestBody&) = delete;
+    TestBody& operator=(const TestBody&) = delete;
+
+    TestBody& Segment(const Math::Point2D& first, const Math::Point2D& second, int userId = 0)
+    {
+        frame_.AddCollisionLineSegment(first, second, userId, false);
+        return *this;
+    }
+
+    TestBody& Circle(const Math::Point2D& centre, float radius, int userId = 0)
+    {
+        frame_.AddCollisionCircle(centre, radius, userId, false);
+        return *this;
+    }
+
+    TestBody& Box(const Collision2D::QelRect& rectangle)
+    {
+        frame_.SetBoundingRectangle(rectangle, false);
+        return *this;
+    }
+
+    TestBody& Thickness(float thickness)
+    {
+        object.SetCollisionThickness(thickness);
+        return *this;
+    }
+
+    // Takes the step from one pose to the other and prepares it. A step count above 0
+    // replaces the one the preparation computed.
+    Collision2D::DynamicObject& Move(const Math::Point2D& from, const Math::Point2D& to, int stepCount = 0,
+                                     float fromAngle = 0.0f, float toAngle = 0.0f)
+    {
+        object.AddCollisionData(&actor_, 0, 0);
+        object.SetOldPosition(from);
+        object.SetPosition(to);
+        object.SetOldOrientation(fromAngle);
+        object.SetOrientation(toAngle);
+        object.PrepareStep();
+        if (stepCount > 0) {
+            object.stepCount = stepCount;
+        }
+        return object;
+    }
+
+    Collision2D::DynamicObject& Rest(const Math::Point2D& at, float angle = 0.0f)
+    {
+        return Move(at, at, 0, angle, angle);
+    }
+
+private:
+    Collision2D::CollisionFrame frame_;
+    Collision2D::CollisionAnimation animation_;
+    Collision2D::CollisionActor actor_;
+
+public:
+    Collision2D::DynamicObject object;
+};
+
+inline void ExpectPoint(const Math::Vector2D& actual, float x, float y)
+{
+    EXPECT_NEAR(actual.x, x, Tolerance);
+    EXPECT_NEAR(actual.y, y, Tolerance);
+}
+
+// The entries being collected in an object's current DGEO_C.
+inline const Collision2D::DGEO_C& Pending(Collision2D::DynamicObject& object)
+{
+    return object.resultPool.CurrentDGEO_C();
+}
+
+// A committed record of an object's pool.
+inline const Collision2D::DGEO_C& Committed(Collision2D::DynamicObject& object, std::size_t index = 0)
+{
+    return object.resultPool.geometricResults[index];
+}
+
+// One contact point of an entry: where, along which normal, and how deep the entry is.
+inline void ExpectContact(const Collision2D::ShapeContactRecord& entry, std::size_t k, float x, float y,
+                          float normalX, float normalY, float penetration)
+{
+    ExpectPoint(entry.contactPoint[k], x, y);
+    ExpectPoint(entry.normal[k], normalX, normalY);
+    EXPECT_NEAR(entry.penetrationDistance, penetration, Tolerance);
+}
+
+} // namespace SweptTests
