@@ -118,6 +118,9 @@ int ScriptClassifyToCircle(lua_State* state)
         return 0;
     }
     const Circle2D* object = Lua::ToObject<Circle2D>(state, 2);
+    if (object == nullptr && lua_isuserdata(state, 2)) {
+        return 0;
+    }
     const Circle2D other = object != nullptr
                                ? *object
                                : Circle2D(Lua::ToPoint2D(state, 2), static_cast<float>(luaL_optnumber(state, 3, 0.0)));

@@ -252,6 +252,9 @@ int ScriptClassifyToLineSegment(lua_State* state)
         return 0;
     }
     const LineSegment2D* object = Lua::ToObject<LineSegment2D>(state, 2);
+    if (object == nullptr && lua_isuserdata(state, 2)) {
+        return 0;
+    }
     const LineSegment2D other =
         object != nullptr ? *object : LineSegment2D(Lua::ToPoint2D(state, 2), Lua::ToPoint2D(state, 3));
     Point2D point;

@@ -135,13 +135,16 @@ TEST_F(ScriptValues, SegmentMethods)
     Math::LineSegment2D segment({0, 0}, {10, 0});
     segment.PushToScript(state);
     lua_setglobal(state, "segment");
+    Math::Circle2D circle;
+    circle.PushToScript(state);
+    lua_setglobal(state, "circle");
     Run(R"(
         local code, point, overlap = segment:ClassifyToLineSegment({ X = 5, Y = 0 }, { X = 20, Y = 0 })
         local a, b = overlap:GetPointA(), overlap:GetPointB()
         overlapText = code .. ' ' .. point.X .. ',' .. point.Y .. ' ' .. a.X .. ',' .. a.Y .. ' ' .. b.X .. ',' .. b.Y
         local crossing = segment:ClassifyToLineSegment({ X = 5, Y = -5 }, { X = 5, Y = 5 })
         local noArgument = select('#', segment:ClassifyToLineSegment())
-        local wrongKind = select('#', segment:ClassifyToCircle(segment))
+        local wrongKind = select('#', segment:ClassifyToCircle(segment)) + select('#', segment:ClassifyToLineSegment(circle))
         segment:SetPointB({ X = 0, Y = 10 })
         counts = crossing .. ' ' .. noArgument .. ' ' .. wrongKind .. ' ' .. segment:GetPointB().Y
     )");
