@@ -31,6 +31,7 @@ public:
     void SetWarmStart(bool warmStart) { warmStart_ = warmStart; }
     bool GetWarmStart() const { return warmStart_; }
     void SetRelaxation(std::uint8_t relaxation) { relaxation_ = relaxation; }
+    void SetRelaxationFactor(float relaxation) { relaxation_ = relaxation; }
     float GetRelaxation() const { return relaxation_; }
     // Also sets the process-wide flag that the contacts read.
     void SetPostCollision(bool postCollision);

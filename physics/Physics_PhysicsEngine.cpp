@@ -604,7 +604,8 @@ void PhysicsEngine::Save(Core::File& file)
          << settings.scale << settings.epsilon;
 }
 
-// Every count is checked against what the stream holds. Free ids that do not
+// Every count is checked against what the stream holds (a count the stream
+// cannot hold fails it). Free ids that do not
 // name an empty entry of the body table read are dropped, and a joint read
 // without one of its bodies is given the static body, so that a damaged stream
 // leaves a world that is safe to step.
@@ -649,14 +650,31 @@ void PhysicsEngine::Load(Core::File& file)
         joints_.push_back(joint);
     }
 
-    solver_.Load(file);
+    LoadSettings(file);
+}
+
+// The solver settings, the merge limits and the process-wide values are taken
+// only from a stream that held them all, so that a cut stream cannot leave a
+// scale, step or iteration count of 0 behind.
+void PhysicsEngine::LoadSettings(Core::File& file)
+{
+    ConstraintSolver solverSettings;
+    solverSettings.Load(file);
     std::int32_t maximumKept = 0;
     std::int32_t maximumKeptPerContact = 0;
     file >> maximumKept >> maximumKeptPerContact;
+    ProcessSettings read = settings;
+    file >> read.plusInfinity >> read.simulationStep >> read.inverseStep >> read.maximumStep >> read.scale >>
+        read.epsilon;
+    if (file.HasError()) {
+        return;
+    }
+    solver_.SetIterations(solverSettings.GetIterations());
+    solver_.SetWarmStart(solverSettings.GetWarmStart());
+    solver_.SetRelaxationFactor(solverSettings.GetRelaxation());
     maximumKeptContacts_ = static_cast<std::uint32_t>(maximumKept);
     maximumKeptPerContact_ = static_cast<std::uint32_t>(maximumKeptPerContact);
-    file >> settings.plusInfinity >> settings.simulationStep >> settings.inverseStep >> settings.maximumStep >>
-        settings.scale >> settings.epsilon;
+    settings = read;
 }
 
 void PhysicsEngine::DropInvalidFreeIds()

@@ -139,6 +139,7 @@ private:
     void MergeContacts();
     void CorrectPositions();
     void DropInvalidFreeIds();
+    void LoadSettings(Core::File& file);
 
     ContactListUpdate contactListUpdate_ = nullptr;
     void* contactListUpdateData_ = nullptr;
