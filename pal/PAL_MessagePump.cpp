@@ -39,15 +39,19 @@ bool PumpMessages()
 {
     const Uint32 quitType = GetQuitMessageType();
     SDL_Event message;
-    while (SDL_PollEvent(&message) != 0) {
-        if (message.type == quitType) {
-            quitPending = false;
-            return false;
+    // SDL ends a poll pass at the events it had when the pass began; a quit posted
+    // while this pass dispatches (a close request) waits for another pass.
+    do {
+        while (SDL_PollEvent(&message) != 0) {
+            if (message.type == quitType) {
+                quitPending = false;
+                return false;
+            }
+            if (message.type == SDL_WINDOWEVENT) {
+                DispatchWindowMessage(message.window);
+            }
         }
-        if (message.type == SDL_WINDOWEVENT) {
-            DispatchWindowMessage(message.window);
-        }
-    }
+    } while (quitPending);
     return true;
 }
 

@@ -91,6 +91,7 @@ TEST_F(WindowTest, IsCreatedHiddenCentredAndOpenGLReady)
 
     TestTools::X11Connection x11;
     ASSERT_TRUE(x11.IsOpen());
+    TestTools::WaitForServer(window.GetHandle());
     EXPECT_EQ(x11.GetClassName(GetX11Window(window)), "QEL3DRenderingWindow");
 }
 
@@ -236,5 +237,6 @@ TEST_F(WindowTest, IconFileGoesToTheWindowAndAMissingOneIsIgnored)
     TestTools::WriteFile(PAL::ToNativePath(enginePath.c_str()),
                          TestTools::MakeIcon({{32, 32, TestTools::MakePng({32, 32, 0x204080FF, 0xFFFFFFFF})}}));
     window.SetIcon(enginePath.c_str());
+    TestTools::WaitForServer(window.GetHandle());
     EXPECT_EQ(x11.GetIconSize(x11Window), std::make_pair(32L, 32L));
 }

@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -15,6 +16,17 @@ Display* AsDisplay(void* display)
     return static_cast<Display*>(display);
 }
 
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+bool ReadWindowInfo(SDL_Window* window, SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE;
+}
+
 } // namespace
 
 bool HasDisplay()
@@ -26,11 +38,21 @@ bool HasDisplay()
 X11Window GetX11Window(SDL_Window* window)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE ? info.info.x11.window : 0;
+    return ReadWindowInfo(window, info) ? info.info.x11.window : 0;
 }
 
-X11Connection::X11Connection() : display_(XOpenDisplay(nullptr)) {}
+void WaitForServer(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    if (ReadWindowInfo(window, info)) {
+        XSync(info.info.x11.display, False);
+    }
+}
+
+X11Connection::X11Connection() : display_(XOpenDisplay(nullptr))
+{
+    XSetErrorHandler(&IgnoreError);
+}
 
 X11Connection::~X11Connection()
 {
@@ -65,12 +87,27 @@ std::string X11Connection::GetClassName(X11Window window)
     return name;
 }
 
-X11Window X11Connection::FindViewableWindow(const std::string& className)
+X11Window X11Connection::FindViewableWindow(const std::string& className, long processId)
 {
-    return FindIn(DefaultRootWindow(AsDisplay(display_)), className);
+    return FindIn(DefaultRootWindow(AsDisplay(display_)), className, processId);
 }
 
-X11Window X11Connection::FindIn(X11Window parent, const std::string& className)
+long X11Connection::GetProcessId(X11Window window)
+{
+    Display* display = AsDisplay(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                       &type, &format, &count, &remaining, &data);
+    const long processId = data != nullptr && count == 1 ? *reinterpret_cast<const long*>(data) : 0;
+    XFree(data);
+    return processId;
+}
+
+X11Window X11Connection::FindIn(X11Window parent, const std::string& className, long processId)
 {
     Window root = 0;
     Window parentOfParent = 0;
@@ -83,10 +120,11 @@ X11Window X11Connection::FindIn(X11Window parent, const std::string& className)
     for (unsigned int index = 0; index < count && found == 0; ++index) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(AsDisplay(display_), children[index], &attributes);
-        if (attributes.map_state == IsViewable && GetClassName(children[index]) == className) {
+        if (attributes.map_state == IsViewable && GetClassName(children[index]) == className &&
+            GetProcessId(children[index]) == processId) {
             found = children[index];
         } else {
-            found = FindIn(children[index], className);
+            found = FindIn(children[index], className, processId);
         }
     }
     XFree(children);

@@ -1,8 +1,9 @@
 #pragma once
 
 // Test helpers that talk to the X server the way a window manager would, on a
-// connection of their own. X11's headers stay in the .cpp: their macros clash
-// with GoogleTest's names.
+// connection of their own. Errors about windows that vanish meanwhile (other
+// tests run in the same X server) are ignored. X11's headers stay in the .cpp:
+// their macros clash with GoogleTest's names.
 
 #include <string>
 #include <utility>
@@ -17,6 +18,9 @@ bool HasDisplay();
 
 // The X11 window behind an SDL window, or 0.
 X11Window GetX11Window(SDL_Window* window);
+// Returns once the X server has handled every request SDL made for the window, so
+// another connection sees its effect.
+void WaitForServer(SDL_Window* window);
 
 class X11Connection {
 public:
@@ -30,15 +34,16 @@ public:
     // Sends WM_DELETE_WINDOW, as a window manager's close button does.
     void SendCloseRequest(X11Window window);
     std::string GetClassName(X11Window window);
-    // The first viewable window whose class is the one given, or 0.
-    X11Window FindViewableWindow(const std::string& className);
+    // The first viewable window of the process whose class is the one given, or 0.
+    X11Window FindViewableWindow(const std::string& className, long processId);
     // Client size of a window.
     std::pair<int, int> GetSize(X11Window window);
     // Width and height of the first picture of the window's _NET_WM_ICON; zeros when it has none.
     std::pair<long, long> GetIconSize(X11Window window);
 
 private:
-    X11Window FindIn(X11Window parent, const std::string& className);
+    long GetProcessId(X11Window window);
+    X11Window FindIn(X11Window parent, const std::string& className, long processId);
 
     void* display_;
 };
