@@ -72,7 +72,7 @@ TEST(SubStep, CoversItsShareOfTheStep)
 
 TEST(SubStepPoses, PositionLeavesOutTheCentreOffset)
 {
-    SweptTests::TestBody body;
+    SweptTests::Body body;
     body.Circle({0.0f, 0.0f}, 1.0f);
     body.object.SetCenter({2.0f, 1.0f});
     const ShapePoses shapes(body.Move({10.0f, 5.0f}, {20.0f, 5.0f}));
@@ -84,7 +84,7 @@ TEST(SubStepPoses, PositionLeavesOutTheCentreOffset)
 // later ones from the frame shape turned about the stored position.
 TEST(SubStepPoses, FirstSubStepStartsFromTheOldPoseCopy)
 {
-    SweptTests::TestBody body;
+    SweptTests::Body body;
     body.Circle({10.0f, 0.0f}, 1.0f);
     body.object.SetCenter({10.0f, 0.0f});
     const ShapePoses shapes(body.Move({0.0f, 0.0f}, {0.0f, 0.0f}, 2, 90.0f, 90.0f));
@@ -94,7 +94,7 @@ TEST(SubStepPoses, FirstSubStepStartsFromTheOldPoseCopy)
 
 TEST(SubStepPoses, EndOfSubStepIsWrittenIntoTheScratchCopies)
 {
-    SweptTests::TestBody body;
+    SweptTests::Body body;
     body.Segment({0.0f, 0.0f}, {0.0f, 4.0f}).Circle({1.0f, 0.0f}, 2.0f);
     DynamicObject& object = body.Move({0.0f, 0.0f}, {8.0f, 0.0f}, 4);
     const ShapePoses shapes(object);

@@ -7,6 +7,7 @@
 #include "collision/Collision_CollisionAnimation.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_SweptContact.h"
 
 #include <gtest/gtest.h>
 
@@ -17,36 +18,36 @@ namespace SweptTests {
 inline constexpr float Tolerance = 1e-4f;
 
 // A dynamic object with a single collision frame of its own.
-class TestBody {
+class Body {
 public:
-    TestBody()
+    Body()
     {
         animation_.AddCollisionFrame(&frame_);
         actor_.AddCollisionAnimation(&animation_);
         object.SetCollisionType(1);
     }
-    TestBody(const TestBody&) = delete;
-    TestBody& operator=(const TestBody&) = delete;
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
 
-    TestBody& Segment(const Math::Point2D& first, const Math::Point2D& second, int userId = 0)
+    Body& Segment(const Math::Point2D& first, const Math::Point2D& second, int userId = 0)
     {
         frame_.AddCollisionLineSegment(first, second, userId, false);
         return *this;
     }
 
-    TestBody& Circle(const Math::Point2D& centre, float radius, int userId = 0)
+    Body& Circle(const Math::Point2D& centre, float radius, int userId = 0)
     {
         frame_.AddCollisionCircle(centre, radius, userId, false);
         return *this;
     }
 
-    TestBody& Box(const Collision2D::QelRect& rectangle)
+    Body& Box(const Collision2D::QelRect& rectangle)
     {
         frame_.SetBoundingRectangle(rectangle, false);
         return *this;
     }
 
-    TestBody& Thickness(float thickness)
+    Body& Thickness(float thickness)
     {
         object.SetCollisionThickness(thickness);
         return *this;
