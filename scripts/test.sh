@@ -18,3 +18,21 @@ export SDL_AUDIODRIVER=dummy
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure --parallel "$jobs" --timeout 300 "$@"
+
+# The core and platform tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the memory-lock and thread-manager tests under ThreadSanitizer.
+# QUIVALA_SKIP_SANITIZERS=1 leaves them out.
+sanitized_tests() {
+  local sanitizers="$1" dir="$2" core_filter="$3" pal_filter="$4"
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVALA_BUILD_TESTS=ON \
+    -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers"
+  cmake --build "$dir" --parallel "$jobs" --target core_tests pal_tests
+  (cd "$dir" && "$dir/tests/core/core_tests" --gtest_filter="$core_filter")
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" "$dir/tests/pal/pal_tests" --gtest_filter="$pal_filter")
+}
+if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+  sanitized_tests address,undefined "$build-asan" '*' '*'
+  sanitized_tests thread "$build-tsan" 'MemoryLock.*' 'ThreadManagerTest.*'
+fi
