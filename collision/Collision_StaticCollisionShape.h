@@ -41,6 +41,9 @@ public:
     Shape* GetShape() const { return shape_.get(); }
 
     std::int32_t GetId() const { return id_; }
+    // The layer numbers a shape it stores by its slot, so that results name the shape
+    // by the slot of the layer that holds it.
+    void SetId(std::int32_t id) { id_ = id; }
     void SetUserId(std::int32_t userId) { userId_ = userId; }
     std::int32_t GetUserId() const { return userId_; }
     // Every group 0 to 255 is stored as it is.

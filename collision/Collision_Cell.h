@@ -1,0 +1,25 @@
+#pragma once
+
+#include "collision/Collision_Tile.h"
+#include "core/Core_Base.h"
+
+#include <cstdint>
+
+namespace Collision2D {
+
+// One cell of a tile map: free or used, showing one of the map's tiles (not owned).
+class Cell : public Core::Base {
+public:
+    // The current id of the cell's tile; 255 without a tile.
+    std::uint8_t Id() const { return MyTile != nullptr ? MyTile->CurrentId() : 255; }
+    // The current image number of the cell's tile; 0 without a tile.
+    std::int32_t MyImage() const { return MyTile != nullptr ? MyTile->CurrentImage() : 0; }
+
+    int PushToScript(lua_State* state) override;
+
+    Tile* MyTile = nullptr;
+    bool isUsed = false;
+    std::int32_t myTileIndex = -1;
+};
+
+} // namespace Collision2D

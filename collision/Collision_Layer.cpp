@@ -1,0 +1,248 @@
+#include "collision/Collision_Layer.h"
+
+namespace Collision2D {
+
+namespace {
+
+constexpr std::size_t InitialDynamicCapacity = 25;
+constexpr std::size_t DynamicGrowth = 25;
+constexpr std::size_t InitialStaticCapacity = 10;
+constexpr std::size_t StaticGrowth = 10;
+
+// Keeps room for the slot the count names next.
+template <class T>
+void GrowWhenFull(std::vector<std::unique_ptr<T>>& table, std::int32_t count, std::size_t step)
+{
+    if (static_cast<std::size_t>(count) >= table.size()) {
+        table.resize(table.size() + step);
+    }
+}
+
+template <class T>
+T* SlotOf(const std::vector<std::unique_ptr<T>>& table, std::int32_t slot)
+{
+    if (slot <= 0 || static_cast<std::size_t>(slot) >= table.size()) {
+        return nullptr;
+    }
+    return table[static_cast<std::size_t>(slot)].get();
+}
+
+template <class T>
+bool EmptySlot(std::vector<std::unique_ptr<T>>& table, std::int32_t slot)
+{
+    if (SlotOf(table, slot) == nullptr) {
+        return false;
+    }
+    table[static_cast<std::size_t>(slot)].reset();
+    return true;
+}
+
+template <class Derived>
+std::unique_ptr<Derived> TakeAs(std::unique_ptr<MainCollisionObject>& object)
+{
+    return std::unique_ptr<Derived>(static_cast<Derived*>(object.release()));
+}
+
+} // namespace
+
+CollisionLayer::CollisionLayer(std::uint8_t layerIndex)
+    : dynamicObjects_(InitialDynamicCapacity), staticCircles_(InitialStaticCapacity),
+      staticLineSegments_(InitialStaticCapacity), tileMaps_(InitialStaticCapacity), index_(layerIndex)
+{
+    grid_.Set(Math::Vector2D(0, 0), 640, 480, 4, 6, 100);
+}
+
+CollisionLayer::~CollisionLayer() = default;
+
+CollisionId CollisionLayer::AddObject(std::unique_ptr<MainCollisionObject> object, const Math::Vector2D& position)
+{
+    if (!object) {
+        return 0;
+    }
+    switch (object->GetKind()) {
+    case KindDynamicObject: return StoreDynamicObject(TakeAs<DynamicObject>(object), position, nullptr, false);
+    case KindStaticCircle: return StoreStaticCircle(TakeAs<StaticCollisionCircle>(object));
+    case KindStaticLineSegment: return StoreStaticLineSegment(TakeAs<StaticCollisionLineSegment>(object));
+    case KindTileMap: return StoreTileMap(TakeAs<TileMap>(object), position, false, nullptr);
+    default: return 0;
+    }
+}
+
+CollisionId CollisionLayer::AddObjectCopy(std::uint32_t local, const Math::Vector2D& position,
+                                          Zorvex::GameObject* owner)
+{
+    const std::int32_t kind = KindOfLocalNumber(local);
+    const std::int32_t slot = kind == KindUnset ? 0 : static_cast<std::int32_t>(local - KindBase(kind));
+    switch (kind) {
+    case KindDynamicObject: {
+        const DynamicObject* source = GetDynamicObject(slot);
+        return source != nullptr ? StoreDynamicObject(source->Clone(), position, owner, true) : 0;
+    }
+    case KindStaticCircle: {
+        const StaticCollisionCircle* source = GetStaticCircle(slot);
+        return source != nullptr ? StoreStaticCircle(source->Clone()) : 0;
+    }
+    case KindStaticLineSegment: {
+        const StaticCollisionLineSegment* source = GetStaticLineSegment(slot);
+        return source != nullptr ? StoreStaticLineSegment(source->Clone()) : 0;
+    }
+    case KindTileMap: {
+        const TileMap* source = GetTileMap(slot);
+        return source != nullptr ? StoreTileMap(source->Clone(), position, true, owner) : 0;
+    }
+    default: return 0;
+    }
+}
+
+CollisionId CollisionLayer::StoreDynamicObject(std::unique_ptr<DynamicObject> object, const Math::Vector2D& position,
+                                               Zorvex::GameObject* owner, bool isCopy)
+{
+    const bool reuse = !freeDynamicSlots_.empty();
+    const std::int32_t slot = reuse ? freeDynamicSlots_.front() : dynamicObjectsNumber_;
+    if (slot > MaxDynamicObjectSlot) {
+        return 0;
+    }
+    object->slotIndex = slot;
+    if (isCopy && !reuse) {
+        object->SetCanCollid(object->zCollision, true);
+    }
+    object->SetPosition(position);
+    if (isCopy) {
+        object->SetOwner(owner);
+    }
+    const std::uint8_t z = object->zCollision;
+    dynamicObjects_[static_cast<std::size_t>(slot)] = std::move(object);
+    if (reuse) {
+        freeDynamicSlots_.pop_front();
+    } else {
+        ++dynamicObjectsNumber_;
+        GrowWhenFull(dynamicObjects_, dynamicObjectsNumber_, DynamicGrowth);
+    }
+    return MakeSlotId(KindDynamicObject, slot, index_, z);
+}
+
+CollisionId CollisionLayer::StoreStaticCircle(std::unique_ptr<StaticCollisionCircle> circle)
+{
+    const std::int32_t slot = staticCirclesNumber_;
+    if (circle->GetCircle() == nullptr || slot > MaxStaticCircleSlot) {
+        return 0;
+    }
+    circle->SetId(slot);
+    grid_.InsertStaticCircle(*circle->GetCircle(), slot);
+    const std::uint8_t z = circle->GetZ_Collision();
+    staticCircles_[static_cast<std::size_t>(slot)] = std::move(circle);
+    ++staticCirclesNumber_;
+    GrowWhenFull(staticCircles_, staticCirclesNumber_, StaticGrowth);
+    return MakeSlotId(KindStaticCircle, slot, index_, z);
+}
+
+CollisionId CollisionLayer::StoreStaticLineSegment(std::unique_ptr<StaticCollisionLineSegment> segment)
+{
+    const std::int32_t slot = staticLineSegmentsNumber_;
+    if (segment->GetLineSegment() == nullptr || slot > MaxStaticLineSegmentSlot) {
+        return 0;
+    }
+    segment->SetId(slot);
+    grid_.InsertStaticLineSegment(*segment->GetLineSegment(), slot);
+    const std::uint8_t z = segment->GetZ_Collision();
+    staticLineSegments_[static_cast<std::size_t>(slot)] = std::move(segment);
+    ++staticLineSegmentsNumber_;
+    GrowWhenFull(staticLineSegments_, staticLineSegmentsNumber_, StaticGrowth);
+    return MakeSlotId(KindStaticLineSegment, slot, index_, z);
+}
+
+CollisionId CollisionLayer::StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position, bool withOwner,
+                                         Zorvex::GameObject* owner)
+{
+    const std::int32_t slot = tileMapsNumber_;
+    if (slot > MaxTileMapSlot) {
+        return 0;
+    }
+    map->mapId = slot;
+    map->SetPosition(position);
+    if (withOwner) {
+        map->SetOwner(owner);
+    }
+    const std::uint8_t z = map->zGroup;
+    tileMaps_[static_cast<std::size_t>(slot)] = std::move(map);
+    ++tileMapsNumber_;
+    GrowWhenFull(tileMaps_, tileMapsNumber_, StaticGrowth);
+    return MakeSlotId(KindTileMap, slot, index_, z);
+}
+
+void CollisionLayer::RemoveDynamicObject(std::int32_t slot)
+{
+    if (EmptySlot(dynamicObjects_, slot)) {
+        freeDynamicSlots_.push_back(slot);
+    }
+}
+
+void CollisionLayer::RemoveStaticCircle(std::int32_t slot)
+{
+    EmptySlot(staticCircles_, slot);
+}
+
+void CollisionLayer::RemoveStaticLineSegment(std::int32_t slot)
+{
+    EmptySlot(staticLineSegments_, slot);
+}
+
+void CollisionLayer::RemoveTileMap(std::int32_t slot)
+{
+    EmptySlot(tileMaps_, slot);
+}
+
+void CollisionLayer::RemoveStaticCircles()
+{
+    staticCircles_.clear();
+    staticCircles_.resize(InitialStaticCapacity);
+    staticCirclesNumber_ = 1;
+    grid_.ClearAllStaticCircles();
+}
+
+void CollisionLayer::RemoveStaticLineSegments()
+{
+    staticLineSegments_.clear();
+    staticLineSegments_.resize(InitialStaticCapacity);
+    staticLineSegmentsNumber_ = 1;
+    grid_.ClearAllStaticLineSegments();
+}
+
+DynamicObject* CollisionLayer::GetDynamicObject(std::int32_t slot) const
+{
+    return SlotOf(dynamicObjects_, slot);
+}
+
+StaticCollisionCircle* CollisionLayer::GetStaticCircle(std::int32_t slot) const
+{
+    return SlotOf(staticCircles_, slot);
+}
+
+StaticCollisionLineSegment* CollisionLayer::GetStaticLineSegment(std::int32_t slot) const
+{
+    return SlotOf(staticLineSegments_, slot);
+}
+
+TileMap* CollisionLayer::GetTileMap(std::int32_t slot) const
+{
+    return SlotOf(tileMaps_, slot);
+}
+
+MainCollisionObject* CollisionLayer::GetObject(std::int32_t kind, std::int32_t slot) const
+{
+    switch (kind) {
+    case KindDynamicObject: return GetDynamicObject(slot);
+    case KindStaticCircle: return GetStaticCircle(slot);
+    case KindStaticLineSegment: return GetStaticLineSegment(slot);
+    case KindTileMap: return GetTileMap(slot);
+    default: return nullptr;
+    }
+}
+
+void CollisionLayer::SetGrid(const Math::Vector2D& origin, std::int32_t width, std::int32_t height, std::int32_t rows,
+                             std::int32_t columns, std::int32_t cellSize)
+{
+    grid_.Set(origin, width, height, rows, columns, cellSize);
+}
+
+} // namespace Collision2D

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Grid.h"
+#include "collision/Collision_StaticCollisionCircle.h"
+#include "collision/Collision_StaticCollisionLineSegment.h"
+#include "collision/Collision_TileMap.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace Collision2D {
+
+// The collision objects of one level layer: a table per kind (slot 0 never used), the
+// broad-phase grid over them, and the per-frame collision pass. Objects meet only objects
+// of the same layer. Only dynamic slots are reused once freed.
+class CollisionLayer {
+public:
+    explicit CollisionLayer(std::uint8_t layerIndex);
+    CollisionLayer(const CollisionLayer&) = delete;
+    CollisionLayer& operator=(const CollisionLayer&) = delete;
+    ~CollisionLayer();
+
+    std::uint8_t GetIndex() const { return index_; }
+
+    // Stores the object by its kind and returns its id. Gives 0, and deletes the object,
+    // for a kind the layer does not store or a slot beyond the kind's id range.
+    CollisionId AddObject(std::unique_ptr<MainCollisionObject> object, const Math::Vector2D& position);
+    // Stores a copy of the object the local number names, for the new owner at the
+    // position, and returns its id; 0 when the number names no stored object.
+    CollisionId AddObjectCopy(std::uint32_t local, const Math::Vector2D& position, Zorvex::GameObject* owner);
+
+    void RemoveDynamicObject(std::int32_t slot);
+    void RemoveStaticCircle(std::int32_t slot);
+    void RemoveStaticLineSegment(std::int32_t slot);
+    void RemoveTileMap(std::int32_t slot);
+    // Remove every static circle (segment) and their grid entries; the table starts over empty.
+    void RemoveStaticCircles();
+    void RemoveStaticLineSegments();
+
+    // The stored objects by slot; null for an empty slot or a slot outside the table.
+    DynamicObject* GetDynamicObject(std::int32_t slot) const;
+    StaticCollisionCircle* GetStaticCircle(std::int32_t slot) const;
+    StaticCollisionLineSegment* GetStaticLineSegment(std::int32_t slot) const;
+    TileMap* GetTileMap(std::int32_t slot) const;
+    // The object of a kind and slot, null when there is none.
+    MainCollisionObject* GetObject(std::int32_t kind, std::int32_t slot) const;
+
+    // The static tables (slot 0 holds nothing) and their slot counts: one more than the
+    // highest slot handed out.
+    const std::vector<std::unique_ptr<StaticCollisionCircle>>& GetCircles() const { return staticCircles_; }
+    const std::vector<std::unique_ptr<StaticCollisionLineSegment>>& GetLineSegments() const
+    {
+        return staticLineSegments_;
+    }
+    std::int32_t GetCirclesNumber() const { return staticCirclesNumber_; }
+    std::int32_t GetLineSegmentsNumber() const { return staticLineSegmentsNumber_; }
+    std::int32_t GetDynamicObjectsNumber() const { return dynamicObjectsNumber_; }
+    std::int32_t GetTileMapsNumber() const { return tileMapsNumber_; }
+    std::size_t GetDynamicObjectsCapacity() const { return dynamicObjects_.size(); }
+
+    // Rebuilds the grid; its static entries are lost.
+    void SetGrid(const Math::Vector2D& origin, std::int32_t width, std::int32_t height, std::int32_t rows,
+                 std::int32_t columns, std::int32_t cellSize);
+    CollisionGrid& GetGrid() { return grid_; }
+    const CollisionGrid& GetGrid() const { return grid_; }
+
+    // The collision pass of the layer for a frame of dt seconds.
+    void Update(float dt);
+
+private:
+    CollisionId StoreDynamicObject(std::unique_ptr<DynamicObject> object, const Math::Vector2D& position,
+                                   Zorvex::GameObject* owner, bool isCopy);
+    CollisionId StoreStaticCircle(std::unique_ptr<StaticCollisionCircle> circle);
+    CollisionId StoreStaticLineSegment(std::unique_ptr<StaticCollisionLineSegment> segment);
+    CollisionId StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position, bool withOwner,
+                             Zorvex::GameObject* owner);
+
+    // Phases of the pass.
+    void FillGrid();
+    void FormCandidatePairs();
+    void TestCandidatePairs();
+    void TestStaticShapes(DynamicObject& object);
+    void TestTileMaps(DynamicObject& object);
+    std::uint32_t NextVisitStamp();
+
+    std::vector<std::unique_ptr<DynamicObject>> dynamicObjects_;
+    std::vector<std::unique_ptr<StaticCollisionCircle>> staticCircles_;
+    std::vector<std::unique_ptr<StaticCollisionLineSegment>> staticLineSegments_;
+    std::vector<std::unique_ptr<TileMap>> tileMaps_;
+    std::int32_t dynamicObjectsNumber_ = 1;
+    std::int32_t staticCirclesNumber_ = 1;
+    std::int32_t staticLineSegmentsNumber_ = 1;
+    std::int32_t tileMapsNumber_ = 1;
+    std::uint8_t index_;
+    std::deque<std::int32_t> freeDynamicSlots_;
+    std::uint32_t visitStamp_ = 0;
+    CollisionGrid grid_;
+};
+
+} // namespace Collision2D

@@ -1,0 +1,198 @@
+#include "collision/Collision_BoundingRectangleTest.h"
+#include "collision/Collision_GeometricCollision.h"
+#include "collision/Collision_Layer.h"
+#include "collision/Collision_StaticShapeTests.h"
+
+namespace Collision2D {
+
+namespace {
+
+enum CollisionType : std::uint8_t {
+    CollisionTypeRectangle = 0,
+    CollisionTypeGeometric = 1,
+};
+
+// The object of a pair that runs its test: one that moved before one that did not, then
+// one that tests while idle; null drops the pair.
+DynamicObject* PairOwner(DynamicObject& lower, DynamicObject& higher)
+{
+    if (lower.moved) {
+        return &lower;
+    }
+    if (higher.moved) {
+        return &higher;
+    }
+    if (lower.updateOnIdle) {
+        return &lower;
+    }
+    return higher.updateOnIdle ? &higher : nullptr;
+}
+
+} // namespace
+
+void CollisionLayer::Update(float dt)
+{
+    for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
+        if (DynamicObject* object = GetDynamicObject(slot)) {
+            object->PrepareStep();
+        }
+    }
+    for (std::int32_t slot = 1; slot < tileMapsNumber_; ++slot) {
+        if (TileMap* map = GetTileMap(slot)) {
+            map->Update(dt);
+        }
+    }
+    grid_.ClearAllDynamicObjects();
+    FillGrid();
+    FormCandidatePairs();
+    TestCandidatePairs();
+    for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
+        DynamicObject* object = GetDynamicObject(slot);
+        if (object != nullptr && object->IsActive()) {
+            TestStaticShapes(*object);
+            TestTileMaps(*object);
+        }
+    }
+    // Objects left out for a non-finite pose are closed too, so a valid pose set later
+    // becomes a usable old pose.
+    for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
+        DynamicObject* object = GetDynamicObject(slot);
+        if (object != nullptr && object->GetCurrentCollisionFrame() != nullptr) {
+            object->FinishStep();
+        }
+    }
+}
+
+void CollisionLayer::FillGrid()
+{
+    for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
+        DynamicObject* object = GetDynamicObject(slot);
+        if (object == nullptr || !object->IsActive()) {
+            continue;
+        }
+        const QelRect& swept = object->sweptBoundingRectangle;
+        grid_.GetCell(swept.left, swept.bottom, object->gridColumnMin, object->gridRowMin);
+        grid_.GetCell(swept.right, swept.top, object->gridColumnMax, object->gridRowMax);
+        for (std::int32_t column = object->gridColumnMin; column <= object->gridColumnMax; ++column) {
+            for (std::int32_t row = object->gridRowMin; row <= object->gridRowMax; ++row) {
+                grid_.AddDynamicObject(column, row, slot);
+            }
+        }
+    }
+}
+
+void CollisionLayer::FormCandidatePairs()
+{
+    for (std::int32_t column = 0; column < grid_.GetColumns(); ++column) {
+        for (std::int32_t row = 0; row < grid_.GetRows(); ++row) {
+            const CellSlotList& slots = grid_.Cell(column, row).dynamicObjectSlots;
+            for (std::int32_t k = 0; k + 1 < slots.Count(); ++k) {
+                DynamicObject& lower = *dynamicObjects_[static_cast<std::size_t>(slots[k])];
+                for (std::int32_t l = k + 1; l < slots.Count(); ++l) {
+                    DynamicObject& higher = *dynamicObjects_[static_cast<std::size_t>(slots[l])];
+                    // Only the lower slot's can-collide table decides.
+                    if (!lower.GetCanCollid(higher.zCollision)
+                        || !RectanglesOverlap(lower.sweptBoundingRectangle, higher.sweptBoundingRectangle)) {
+                        continue;
+                    }
+                    if (DynamicObject* owner = PairOwner(lower, higher)) {
+                        owner->AddCandidate(owner == &lower ? higher.slotIndex : lower.slotIndex);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void CollisionLayer::TestCandidatePairs()
+{
+    for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
+        DynamicObject* owner = GetDynamicObject(slot);
+        if (owner == nullptr || !owner->IsActive()) {
+            continue;
+        }
+        for (std::int32_t k = 0; k < owner->candidatesCount; ++k) {
+            DynamicObject* other = GetDynamicObject(owner->candidates[static_cast<std::size_t>(k)]);
+            if (other == nullptr) {
+                continue;
+            }
+            if (owner->collisionType == CollisionTypeRectangle
+                || (owner->collisionType == CollisionTypeGeometric && other->collisionType == CollisionTypeRectangle)) {
+                CollideBoundingRectangle(*owner, *other, index_);
+            } else if (owner->collisionType == CollisionTypeGeometric) {
+                CollideGeometric(*owner, *other, index_);
+            }
+        }
+    }
+}
+
+std::uint32_t CollisionLayer::NextVisitStamp()
+{
+    ++visitStamp_;
+    if (visitStamp_ == 0) {
+        // The stamp wrapped: forget every mark so no old one matches by accident.
+        for (auto& circle : staticCircles_) {
+            if (circle) {
+                circle->visitStamp = 0;
+            }
+        }
+        for (auto& segment : staticLineSegments_) {
+            if (segment) {
+                segment->visitStamp = 0;
+            }
+        }
+        visitStamp_ = 1;
+    }
+    return visitStamp_;
+}
+
+void CollisionLayer::TestStaticShapes(DynamicObject& object)
+{
+    if (!object.moved && !object.updateOnIdle) {
+        return;
+    }
+    const bool idle = !object.moved;
+    const bool geometric = object.collisionType != CollisionTypeRectangle;
+    // A stamp per object marks the shapes it has met, so a shape in several of its cells is tested once.
+    const std::uint32_t stamp = NextVisitStamp();
+    for (std::int32_t column = object.gridColumnMin; column <= object.gridColumnMax; ++column) {
+        for (std::int32_t row = object.gridRowMin; row <= object.gridRowMax; ++row) {
+            const CollisionGridCell& cell = grid_.Cell(column, row);
+            for (std::int32_t slot : cell.staticCircleSlots) {
+                StaticCollisionCircle* circle = GetStaticCircle(slot);
+                if (circle == nullptr || circle->visitStamp == stamp || !object.GetCanCollid(circle->GetZ_Collision())) {
+                    continue;
+                }
+                if (geometric) {
+                    idle ? CollideStaticCircleIdle(object, *circle, index_) : CollideStaticCircle(object, *circle, index_);
+                }
+                circle->visitStamp = stamp;
+            }
+            for (std::int32_t slot : cell.staticLineSegmentSlots) {
+                StaticCollisionLineSegment* segment = GetStaticLineSegment(slot);
+                if (segment == nullptr || segment->visitStamp == stamp
+                    || !object.GetCanCollid(segment->GetZ_Collision())) {
+                    continue;
+                }
+                if (geometric) {
+                    idle ? CollideStaticLineSegmentIdle(object, *segment, index_)
+                         : CollideStaticLineSegment(object, *segment, index_);
+                }
+                segment->visitStamp = stamp;
+            }
+        }
+    }
+}
+
+void CollisionLayer::TestTileMaps(DynamicObject& object)
+{
+    for (std::int32_t slot = 1; slot < tileMapsNumber_; ++slot) {
+        TileMap* map = GetTileMap(slot);
+        if (map != nullptr && object.GetCanCollid(map->zGroup)
+            && RectanglesOverlap(object.sweptBoundingRectangle, map->currentBoundingRectangle)) {
+            map->Collide(object, index_);
+        }
+    }
+}
+
+} // namespace Collision2D

@@ -1,0 +1,46 @@
+#include "collision/Collision_Tile.h"
+
+#include "core/Core_ScriptObject.h"
+
+namespace Collision2D {
+
+void Tile::Initialize(std::int32_t count, const std::int32_t* images, const float* durations, const std::uint8_t* ids)
+{
+    const std::size_t frames = count > 0 ? static_cast<std::size_t>(count) : 0;
+    frameImages.assign(images, images + frames);
+    frameDurations.assign(durations, durations + frames);
+    frameIds.assign(ids, ids + frames);
+    frameCount = static_cast<std::int32_t>(frames);
+    currentFrame = 0;
+    elapsed = 0.0f;
+    isActivated = true;
+}
+
+void Tile::Update(float dt)
+{
+    if (!isActivated || frameCount < 2) {
+        return;
+    }
+    elapsed += dt;
+    if (frameDurations[static_cast<std::size_t>(currentFrame)] <= elapsed) {
+        currentFrame = (currentFrame + 1) % frameCount;
+        elapsed = 0.0f;
+    }
+}
+
+std::uint8_t Tile::CurrentId() const
+{
+    return frameCount > 0 ? frameIds[static_cast<std::size_t>(currentFrame)] : 255;
+}
+
+std::int32_t Tile::CurrentImage() const
+{
+    return frameCount > 0 ? frameImages[static_cast<std::size_t>(currentFrame)] : 0;
+}
+
+int Tile::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "Tile");
+}
+
+} // namespace Collision2D

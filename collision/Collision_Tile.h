@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/Core_Base.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Collision2D {
+
+// An animated tile of a tile map: frames with an image number, a duration and the id that
+// cells showing the tile report while the frame shows.
+class Tile : public Core::Base {
+public:
+    // Takes count frames from the three sequences and starts the animation at frame 0.
+    void Initialize(std::int32_t count, const std::int32_t* images, const float* durations, const std::uint8_t* ids);
+    // Advances at most one frame per call; time beyond the duration is dropped.
+    void Update(float dt);
+    // The id and image of the frame that shows; 255 and 0 for a tile without frames.
+    std::uint8_t CurrentId() const;
+    std::int32_t CurrentImage() const;
+
+    int PushToScript(lua_State* state) override;
+
+    std::vector<std::int32_t> frameImages;
+    std::vector<float> frameDurations;
+    std::vector<std::uint8_t> frameIds;
+    std::int32_t frameCount = 0;
+    std::int32_t currentFrame = 0;
+    float elapsed = 0.0f;
+    bool isActivated = false;
+};
+
+} // namespace Collision2D
