@@ -84,6 +84,24 @@ public:
     Collision2D::DynamicObject object;
 };
 
+// An object's one shape: a circle of the radius centred at first, or the segment from first
+// to second.
+struct Shape {
+    Math::Point2D first;
+    Math::Point2D second;
+    float radius;
+
+    void AddTo(Body& body, int userId) const
+    {
+        if (IsCircle()) {
+            body.Circle(first, radius, userId);
+        } else {
+            body.Segment(first, second, userId);
+        }
+    }
+    bool IsCircle() const { return radius > 0.0f; }
+};
+
 inline void ExpectPoint(const Math::Vector2D& actual, float x, float y)
 {
     EXPECT_NEAR(actual.x, x, Tolerance);
