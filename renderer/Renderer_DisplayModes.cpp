@@ -1,6 +1,7 @@
 #include "renderer/Renderer_DisplayModes.h"
 
 #include "pal/PAL_CallFailureReporter.h"
+#include "renderer/Renderer_Diagnostics.h"
 
 #include <cstdio>
 #include <iterator>
@@ -33,6 +34,9 @@ DisplayModes::DisplayModes(std::vector<DisplayMode> modes) : modes_(std::move(mo
 {
     for (const DisplayMode& mode : modes_) {
         table_[mode.bitsPerPixel][{mode.width, mode.height}].insert(mode.refreshRate);
+    }
+    if (DiagnosticsEnabled) {
+        WriteTable(GetDiagnosticFilePath("DisplayModes.txt").c_str());
     }
 }
 
