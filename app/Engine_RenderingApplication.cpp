@@ -19,6 +19,9 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     globalRenderingApplication = this;
     runStopwatch_.Start();
     ApplyWindowSettings(settings);
+    mouse_ = Input::CreateMainMouse();
+    mouse_->SetWindow(window_.GetHandle());
+    keyboard_ = Input::CreateMainKeyboard();
 }
 
 RenderingApplication::~RenderingApplication() = default;

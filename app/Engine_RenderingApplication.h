@@ -3,7 +3,11 @@
 #include "app/Engine_Application.h"
 #include "app/Engine_ApplicationSettings.h"
 #include "app/Engine_RenderingWindow.h"
+#include "core/Core_SmartPointer.h"
 #include "core/Core_Stopwatch.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "renderer/Renderer_AdapterInformation.h"
 
 #include <string>
 
@@ -15,25 +19,25 @@ namespace Engine {
 // while more than 2 ms remain, then yielding through Idle), so a frame never ends
 // early; a long frame is never made up for later.
 //
-// Construction, in order (members that arrive with the input and renderer code
-// are marked "to come"):
+// Construction, in order (members that arrive with the renderer code are marked
+// "to come"):
 //   1. Engine::Application base (global application pointer).
-//   2. To come: the display adapter guard, acquired before anything else
-//      (declared as the first member, ahead of the stopwatches).
+//   2. The display adapter guard, acquired before anything else (declared as the
+//      first member, ahead of the stopwatches).
 //   3. Stopwatches zeroed; the window built with the settings' client size
 //      (created hidden).
 //   4. Global rendering application pointer; frame rate 1000, frame time 1 ms,
 //      lock off, measured FPS 0. Run stopwatch started.
 //   5. Full screen asked for: border off, moved to (0, 0), client size set,
 //      topmost. Then: not resizable, no maximize box, shown, close callback set.
-//   6. To come, after step 5: the main mouse (Input::CreateMainMouse, bound to
+//   6. After step 5: the main mouse (Input::CreateMainMouse, bound to
 //      GetWindow().GetHandle()), then the main keyboard (Input::CreateMainKeyboard),
-//      then the renderer (Renderer::CreateRenderer) with DisplaySettings for the
-//      client size taking refresh rate, multisample count, full screen and
+//      then, to come, the renderer (Renderer::CreateRenderer) with DisplaySettings
+//      for the client size taking refresh rate, multisample count, full screen and
 //      vertical sync from the settings and this window. SetVSync, IsVSync,
-//      SetFullScreen, IsFullScreen, ToggleFullScreen, GetRenderer, GetMouse and
-//      GetKeyboard arrive with them, and EndFrame's present step becomes the
-//      renderer's Present (raster commands, then the buffer swap).
+//      SetFullScreen, IsFullScreen, ToggleFullScreen and GetRenderer arrive with
+//      it, and EndFrame's present step becomes the renderer's Present (raster
+//      commands, then the buffer swap).
 // Destruction releases them in reverse: renderer, keyboard, mouse, then the
 // window and last the adapter guard.
 class RenderingApplication : public Application {
@@ -56,6 +60,8 @@ public:
     double GetFPS() const { return measuredFps_; }
 
     RenderingWindow& GetWindow() { return window_; }
+    Input::Mouse* GetMouse() const { return mouse_.Get(); }
+    Input::Keyboard* GetKeyboard() const { return keyboard_.Get(); }
 
     // The folder from which sprite-animation images are read back when a saved
     // game is loaded.
@@ -69,9 +75,12 @@ private:
     void ApplyWindowSettings(const ApplicationSettings& settings);
     void WaitForFrameEnd();
 
+    Renderer::AdapterGuard adapterGuard_;
     Core::Stopwatch runStopwatch_;
     Core::Stopwatch frameStopwatch_;
     RenderingWindow window_;
+    Core::SmartPointer<Input::Mouse> mouse_;
+    Core::SmartPointer<Input::Keyboard> keyboard_;
     std::string currentDirectory_;
     double frameTime_ = 1.0;
     double frameRate_ = 1000.0;
