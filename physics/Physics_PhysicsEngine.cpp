@@ -83,6 +83,16 @@ RigidBody* PhysicsEngine::FindBody(std::int32_t id) const
     return bodies_[static_cast<std::size_t>(id) - 1].Get();
 }
 
+template <class Action>
+bool PhysicsEngine::WithBody(std::int32_t id, Action&& action) const
+{
+    RigidBody* body = FindBody(id);
+    if (body != nullptr) {
+        action(*body);
+    }
+    return body != nullptr;
+}
+
 Core::SmartPointer<RigidBody> PhysicsEngine::BodyOrStatic(std::int32_t id) const
 {
     RigidBody* body = FindBody(id);
@@ -144,110 +154,62 @@ Core::SmartPointer<RigidBody> PhysicsEngine::GetRigidBody(std::int32_t id) const
 
 bool PhysicsEngine::SetMassProperties(std::int32_t id, const MassProperties& massProperties)
 {
-    RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        body->SetMassProperties(massProperties);
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { body.SetMassProperties(massProperties); });
 }
 
 bool PhysicsEngine::GetMassProperties(std::int32_t id, MassProperties& massProperties) const
 {
-    const RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        massProperties = body->GetMassProperties();
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { massProperties = body.GetMassProperties(); });
 }
 
 bool PhysicsEngine::SetRigidBodyPosition(std::int32_t id, const Math::Point2D& position)
 {
-    RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        body->SetPosition(position);
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { body.SetPosition(position); });
 }
 
 bool PhysicsEngine::GetRigidBodyPosition(std::int32_t id, Math::Point2D& position) const
 {
-    const RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        position = body->GetPosition();
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { position = body.GetPosition(); });
 }
 
 bool PhysicsEngine::SetRigidBodyOrientation(std::int32_t id, float degrees)
 {
-    RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        body->SetOrientation(degrees);
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { body.SetOrientation(degrees); });
 }
 
 bool PhysicsEngine::GetRigidBodyOrientation(std::int32_t id, float& degrees) const
 {
-    const RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        degrees = body->GetOrientation();
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { degrees = body.GetOrientation(); });
 }
 
 bool PhysicsEngine::SetRigidBodyVelocity(std::int32_t id, const Math::Vector2D& velocity)
 {
-    RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        body->SetVelocity(velocity * settings.scale);
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { body.SetVelocity(velocity * settings.scale); });
 }
 
 bool PhysicsEngine::GetRigidBodyVelocity(std::int32_t id, Math::Vector2D& velocity) const
 {
-    const RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        velocity = body->GetVelocity() / settings.scale;
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { velocity = body.GetVelocity() / settings.scale; });
 }
 
 bool PhysicsEngine::SetRigidBodyAngularVelocity(std::int32_t id, float degreesPerTime)
 {
-    RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        body->SetAngularVelocity(degreesPerTime);
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { body.SetAngularVelocity(degreesPerTime); });
 }
 
 bool PhysicsEngine::GetRigidBodyAngularVelocity(std::int32_t id, float& degreesPerTime) const
 {
-    const RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        degreesPerTime = body->GetAngularVelocity();
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { degreesPerTime = body.GetAngularVelocity(); });
 }
 
 bool PhysicsEngine::GetRigidBodyCenterOfMass(std::int32_t id, Math::Point2D& center) const
 {
-    const RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        center = body->GetCenterOfMass();
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { center = body.GetCenterOfMass(); });
 }
 
 bool PhysicsEngine::AddRigidBodyForce(std::int32_t id, const Core::SmartPointer<Force>& force, std::int32_t& index)
 {
-    RigidBody* body = FindBody(id);
-    if (body != nullptr) {
-        index = body->AddForce(force);
-    }
-    return body != nullptr;
+    return WithBody(id, [&](RigidBody& body) { index = body.AddForce(force); });
 }
 
 bool PhysicsEngine::RemoveRigidBodyForce(std::int32_t id, std::int32_t index)

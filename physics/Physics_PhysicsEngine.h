@@ -128,6 +128,9 @@ public:
 
 private:
     RigidBody* FindBody(std::int32_t id) const;
+    // Runs the action on the body under the id; false (and nothing run) for an empty id.
+    template <class Action>
+    bool WithBody(std::int32_t id, Action&& action) const;
     // The body under the id, or the static body for an empty id.
     Core::SmartPointer<RigidBody> BodyOrStatic(std::int32_t id) const;
     void GatherActiveConstraints(bool grow);
