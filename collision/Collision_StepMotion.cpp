@@ -5,9 +5,13 @@
 namespace Collision2D {
 namespace {
 
-// Translation(offset) * Rotation(degrees) applied to p.
+// Translation(offset) * Rotation(degrees) applied to p. Without a turn the matrix is a pure
+// translation and gives exactly p + offset, which most objects (never turning) take.
 Math::Point2D TurnThenMove(const Math::Point2D& p, float degrees, const Math::Vector2D& offset)
 {
+    if (degrees == 0.0f) {
+        return p + offset;
+    }
     const Math::Matrix3x3 pose = Math::Matrix3x3::Translation(offset) * Math::Matrix3x3::Rotation(degrees);
     return Math::Matrix3x3::TransformPoint(pose, p);
 }
