@@ -28,6 +28,24 @@ RayHit CastAtCircle(const Math::Point2D& origin, const Math::Vector2D& direction
     return hit;
 }
 
+// Of the two end points of a segment, the first is taken only when the second's candidate
+// lies strictly farther; a tie, and no candidate at all, take the second.
+template <class Candidate>
+struct TakenEndPoint {
+    const Candidate& candidate;
+    const Math::Point2D& point;
+};
+
+template <class Candidate>
+TakenEndPoint<Candidate> NearerEndPoint(const Candidate& first, const Candidate& second,
+                                        const Math::LineSegment2D& segment)
+{
+    if (second.distance > first.distance) {
+        return {first, segment.a};
+    }
+    return {second, segment.b};
+}
+
 // The way of a point of the moving shape over the sub-step, from where it was at the start.
 struct PointWay {
     PointWay(const SubStepMotion& owner, const Math::Point2D& point)
@@ -123,9 +141,7 @@ private:
     {
         const EndPointEntry first = ProbeEndPoint(segment_.a);
         const EndPointEntry second = ProbeEndPoint(segment_.b);
-        const bool firstTaken = second.distance > first.distance;
-        const EndPointEntry& taken = firstTaken ? first : second;
-        const Math::Point2D& point = firstTaken ? segment_.a : segment_.b;
+        const auto [taken, point] = NearerEndPoint(first, second, segment_);
         if (taken.distance <= taken.length) {
             Record(FractionOf(taken.distance, taken.length), taken.entry, OutwardAt(taken.entry), point);
         } else if (taken.distance != NoCandidate) {
@@ -269,9 +285,7 @@ private:
     {
         const EndPointMeeting first = ProbeEndPoint(held_.a);
         const EndPointMeeting second = ProbeEndPoint(held_.b);
-        const bool firstTaken = second.distance > first.distance;
-        const EndPointMeeting& taken = firstTaken ? first : second;
-        const Math::Point2D& point = firstTaken ? held_.a : held_.b;
+        const auto [taken, point] = NearerEndPoint(first, second, held_);
         if (taken.distance <= taken.length) {
             const float fraction = FractionOf(taken.distance, taken.length);
             const Math::Point2D centre = circle_.start + (circle_.end - circle_.start) * fraction;

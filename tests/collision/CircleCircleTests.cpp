@@ -120,18 +120,14 @@ TEST(CirclesMoving, OtherHeldAtTheStartAndNeverExaminedTakesTheEndOfTheSubStep)
     b.Circle({0.0f, 0.0f}, 5.0f, 2);
     DynamicObject& self = a.Move({0.0f, 0.0f}, {20.0f, 0.0f}, 1);
     DynamicObject& other = b.Move({25.0f, 0.0f}, {35.0f, 0.0f}, 1);
-    float bestThis = NoContactFraction;
-    float bestOther = NoContactFraction;
-    bool hitThis = false;
-    bool hitOther = false;
-    CollideCirclesMoving(self, other, SubStep::Of(1, 1), bestThis, bestOther, hitThis, hitOther);
+    const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideCirclesMoving, self, other);
 
     // B held at (25, 0): A touches after 15 of 20, at (20, 0), and ends 5 deep into it.
-    EXPECT_TRUE(hitThis);
-    EXPECT_FLOAT_EQ(bestThis, 0.75f);
+    EXPECT_TRUE(outcome.hitThis);
+    EXPECT_FLOAT_EQ(outcome.bestThis, 0.75f);
     ExpectContact(Pending(self).circles[0], 0, 20.0f, 0.0f, -1.0f, 0.0f, 5.0f);
-    EXPECT_TRUE(hitOther);
-    EXPECT_FLOAT_EQ(bestOther, 1.0f);
+    EXPECT_TRUE(outcome.hitOther);
+    EXPECT_FLOAT_EQ(outcome.bestOther, 1.0f);
     ASSERT_EQ(Pending(other).currentCirclesNumber, 1);
     ExpectContact(Pending(other).circles[0], 0, 20.0f, 0.0f, 1.0f, 0.0f, 5.0f);
     EXPECT_EQ(Pending(other).circles[0].userId, 1u);
@@ -145,20 +141,16 @@ TEST(CirclesMoving, OtherSweptAgainstSelfAtTheEndOfTheSubStep)
     b.Circle({0.0f, 0.0f}, 5.0f);
     DynamicObject& self = a.Move({0.0f, 0.0f}, {0.0f, 8.0f}, 1);
     DynamicObject& other = b.Move({30.0f, 0.0f}, {0.0f, 0.0f}, 1);
-    float bestThis = NoContactFraction;
-    float bestOther = NoContactFraction;
-    bool hitThis = false;
-    bool hitOther = false;
-    CollideCirclesMoving(self, other, SubStep::Of(1, 1), bestThis, bestOther, hitThis, hitOther);
+    const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideCirclesMoving, self, other);
 
     // A, held at (0, 8), lies 8 off B's path: B touches after 30 - 6 = 24 of 30 with its
     // centre at (6, 0); at the end of the sub-step B lies 10 - 6.4 deep.
-    EXPECT_TRUE(hitOther);
-    EXPECT_FLOAT_EQ(bestOther, 0.8f);
+    EXPECT_TRUE(outcome.hitOther);
+    EXPECT_FLOAT_EQ(outcome.bestOther, 0.8f);
     ExpectContact(Pending(other).circles[0], 0, 3.0f, 4.0f, 0.6f, -0.8f, 3.6f);
     // A's motion was examined: it keeps no fraction of its own but gets the mirror.
-    EXPECT_FALSE(hitThis);
-    EXPECT_FLOAT_EQ(bestThis, NoContactFraction);
+    EXPECT_FALSE(outcome.hitThis);
+    EXPECT_FLOAT_EQ(outcome.bestThis, NoContactFraction);
     ASSERT_EQ(Pending(self).currentCirclesNumber, 1);
     ExpectContact(Pending(self).circles[0], 0, 3.0f, 4.0f, -0.6f, 0.8f, 3.6f);
 }

@@ -155,18 +155,14 @@ TEST(SegmentsCirclesMoving, CircleOwnerNeverExaminedTakesTheEndOfTheSubStep)
     b.Circle({0.0f, 0.0f}, 5.0f, CircleId);
     DynamicObject& self = a.Move({0.0f, 10.0f}, {0.0f, -2.0f}, 1);
     DynamicObject& other = b.Move({0.0f, -5.0f}, {1.0f, -5.0f}, 1);
-    float bestThis = NoContactFraction;
-    float bestOther = NoContactFraction;
-    bool hitThis = false;
-    bool hitOther = false;
-    CollideLineSegmentsCirclesMoving(self, other, SubStep::Of(1, 1), bestThis, bestOther, hitThis, hitOther);
+    const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideLineSegmentsCirclesMoving, self, other);
 
     // The circle is held where it started: the broadside contact as with a resting circle.
-    EXPECT_TRUE(hitThis);
-    EXPECT_NEAR(bestThis, 10.0f / 12.0f, SweptTests::Tolerance);
+    EXPECT_TRUE(outcome.hitThis);
+    EXPECT_NEAR(outcome.bestThis, 10.0f / 12.0f, SweptTests::Tolerance);
     ExpectContact(Pending(self).circles[0], 0, 0.0f, 0.0f, 0.0f, 1.0f, 2.0f);
-    EXPECT_TRUE(hitOther);
-    EXPECT_FLOAT_EQ(bestOther, 1.0f);
+    EXPECT_TRUE(outcome.hitOther);
+    EXPECT_FLOAT_EQ(outcome.bestOther, 1.0f);
     ASSERT_EQ(Pending(other).currentLineSegmentsNumber, 1);
     ExpectContact(Pending(other).lineSegments[0], 0, 0.0f, 0.0f, 0.0f, -1.0f, 2.0f);
     SweptTests::ExpectPoint(other.stepCircles[0].center, 1.0f, -5.0f);
@@ -180,20 +176,16 @@ TEST(SegmentsCirclesMoving, CircleSweptWhenTheSegmentFindsNothing)
     b.Circle({0.0f, 0.0f}, 5.0f, CircleId);
     DynamicObject& self = a.Move({0.0f, 0.0f}, {1.0f, 0.0f}, 1);
     DynamicObject& other = b.Move({0.0f, 20.0f}, {0.0f, 0.0f}, 1);
-    float bestThis = NoContactFraction;
-    float bestOther = NoContactFraction;
-    bool hitThis = false;
-    bool hitOther = false;
-    CollideLineSegmentsCirclesMoving(self, other, SubStep::Of(1, 1), bestThis, bestOther, hitThis, hitOther);
+    const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideLineSegmentsCirclesMoving, self, other);
 
     // Against the segment held at (1, 0): the lowest point reaches it after 15 of 20.
-    EXPECT_TRUE(hitOther);
-    EXPECT_FLOAT_EQ(bestOther, 0.75f);
+    EXPECT_TRUE(outcome.hitOther);
+    EXPECT_FLOAT_EQ(outcome.bestOther, 0.75f);
     ExpectContact(Pending(other).lineSegments[0], 0, 0.0f, 0.0f, 0.0f, 1.0f, 5.0f);
     // The circle lay too far for the segment's sweep to look at its motion: the segment
     // owner takes the end of the sub-step and the mirrored entry.
-    EXPECT_TRUE(hitThis);
-    EXPECT_FLOAT_EQ(bestThis, 1.0f);
+    EXPECT_TRUE(outcome.hitThis);
+    EXPECT_FLOAT_EQ(outcome.bestThis, 1.0f);
     ASSERT_EQ(Pending(self).currentCirclesNumber, 1);
     ExpectContact(Pending(self).circles[0], 0, 0.0f, 0.0f, 0.0f, -1.0f, 5.0f);
 }

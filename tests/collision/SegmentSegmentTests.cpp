@@ -127,18 +127,14 @@ TEST(SegmentsMoving, OtherNeverExaminedTakesTheEndOfTheSubStep)
     b.Segment(Left, Right, OtherId);
     DynamicObject& self = a.Move({0.0f, 4.0f}, {0.0f, -6.0f}, 1);
     DynamicObject& other = b.Move({0.0f, 0.0f}, {-1.0f, 0.0f}, 1);
-    float bestThis = NoContactFraction;
-    float bestOther = NoContactFraction;
-    bool hitThis = false;
-    bool hitOther = false;
-    CollideLineSegmentsMoving(self, other, SubStep::Of(1, 1), bestThis, bestOther, hitThis, hitOther);
+    const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideLineSegmentsMoving, self, other);
 
     // B is held where it started.
-    EXPECT_TRUE(hitThis);
-    EXPECT_FLOAT_EQ(bestThis, 0.4f);
+    EXPECT_TRUE(outcome.hitThis);
+    EXPECT_FLOAT_EQ(outcome.bestThis, 0.4f);
     ExpectContact(Pending(self).lineSegments[0], 0, 0.0f, 0.0f, 0.0f, 1.0f, 6.0f);
-    EXPECT_TRUE(hitOther);
-    EXPECT_FLOAT_EQ(bestOther, 1.0f);
+    EXPECT_TRUE(outcome.hitOther);
+    EXPECT_FLOAT_EQ(outcome.bestOther, 1.0f);
     ASSERT_EQ(Pending(other).currentLineSegmentsNumber, 1);
     ExpectContact(Pending(other).lineSegments[0], 0, 0.0f, 0.0f, 0.0f, -1.0f, 6.0f);
     ExpectPoint(other.stepPosition, -1.0f, 0.0f);
@@ -153,18 +149,14 @@ TEST(SegmentsMoving, OtherSweptAgainstSelfAtTheEndOfTheSubStep)
     b.Segment({0.0f, 0.0f}, {0.0f, 4.0f}, OtherId);
     DynamicObject& self = a.Move({0.0f, 0.0f}, {1.0f, 0.0f}, 1);
     DynamicObject& other = b.Move({0.0f, 4.0f}, {0.0f, -6.0f}, 1);
-    float bestThis = NoContactFraction;
-    float bestOther = NoContactFraction;
-    bool hitThis = false;
-    bool hitOther = false;
-    CollideLineSegmentsMoving(self, other, SubStep::Of(1, 1), bestThis, bestOther, hitThis, hitOther);
+    const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideLineSegmentsMoving, self, other);
 
-    EXPECT_TRUE(hitOther);
-    EXPECT_FLOAT_EQ(bestOther, 0.4f);
+    EXPECT_TRUE(outcome.hitOther);
+    EXPECT_FLOAT_EQ(outcome.bestOther, 0.4f);
     ExpectContact(Pending(other).lineSegments[0], 0, 0.0f, 0.0f, 0.0f, 1.0f, 6.0f);
     // A's own ends passed their direction gate but found nothing: A keeps no
     // fraction of its own and gets the mirror.
-    EXPECT_FALSE(hitThis);
+    EXPECT_FALSE(outcome.hitThis);
     ASSERT_EQ(Pending(self).currentLineSegmentsNumber, 1);
     ExpectContact(Pending(self).lineSegments[0], 0, 0.0f, 0.0f, 0.0f, -1.0f, 6.0f);
 }

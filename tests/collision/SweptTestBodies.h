@@ -7,6 +7,7 @@
 #include "collision/Collision_CollisionAnimation.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_SubStep.h"
 #include "collision/Collision_SweptContact.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,25 @@ struct Shape {
     }
     bool IsCircle() const { return radius > 0.0f; }
 };
+
+// What a test in which both objects moved leaves in the fractions and hit flags that it
+// shares with the dispatcher.
+struct MovingOutcome {
+    float bestThis = Collision2D::NoContactFraction;
+    float bestOther = Collision2D::NoContactFraction;
+    bool hitThis = false;
+    bool hitOther = false;
+};
+
+// Runs a both-moving test on self with the other over a single sub-step.
+template <class MovingTest>
+MovingOutcome RunMoving(MovingTest test, Collision2D::DynamicObject& self, Collision2D::DynamicObject& other)
+{
+    MovingOutcome outcome;
+    test(self, other, Collision2D::SubStep::Of(1, 1), outcome.bestThis, outcome.bestOther, outcome.hitThis,
+         outcome.hitOther);
+    return outcome;
+}
 
 inline void ExpectPoint(const Math::Vector2D& actual, float x, float y)
 {
