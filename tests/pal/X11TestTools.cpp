@@ -2,10 +2,10 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace TestTools {
 
@@ -94,17 +94,27 @@ X11Window X11Connection::FindViewableWindow(const std::string& className, long p
 
 long X11Connection::GetProcessId(X11Window window)
 {
+    const std::vector<long> values = ReadLongs(window, "_NET_WM_PID", 1);
+    return values.size() == 1 ? values[0] : 0;
+}
+
+std::vector<long> X11Connection::ReadLongs(X11Window window, const char* property, long count)
+{
     Display* display = AsDisplay(display_);
     Atom type = 0;
     int format = 0;
-    unsigned long count = 0;
+    unsigned long read = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                       &type, &format, &count, &remaining, &data);
-    const long processId = data != nullptr && count == 1 ? *reinterpret_cast<const long*>(data) : 0;
+    XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, count, False, AnyPropertyType,
+                       &type, &format, &read, &remaining, &data);
+    std::vector<long> values;
+    if (data != nullptr && format == 32) {
+        const auto* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + read);
+    }
     XFree(data);
-    return processId;
+    return values;
 }
 
 X11Window X11Connection::FindIn(X11Window parent, const std::string& className, long processId)
@@ -140,21 +150,8 @@ std::pair<int, int> X11Connection::GetSize(X11Window window)
 
 std::pair<long, long> X11Connection::GetIconSize(X11Window window)
 {
-    Display* display = AsDisplay(display_);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType,
-                       &type, &format, &count, &remaining, &data);
-    std::pair<long, long> size{0, 0};
-    if (data != nullptr && count == 2) {
-        const auto* values = reinterpret_cast<const long*>(data);
-        size = {values[0], values[1]};
-    }
-    XFree(data);
-    return size;
+    const std::vector<long> values = ReadLongs(window, "_NET_WM_ICON", 2);
+    return values.size() == 2 ? std::make_pair(values[0], values[1]) : std::make_pair(0L, 0L);
 }
 
 } // namespace TestTools

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Window;
 
@@ -43,6 +44,8 @@ public:
 
 private:
     long GetProcessId(X11Window window);
+    // Up to count values of a 32-bit-format property; empty when the window has none.
+    std::vector<long> ReadLongs(X11Window window, const char* property, long count);
     X11Window FindIn(X11Window parent, const std::string& className, long processId);
 
     void* display_;
