@@ -2,9 +2,12 @@
 #include "app/Engine_RunApplication.h"
 
 // The game factory: an 800 x 600 window at 85 Hz, windowed, no multisampling,
-// vertical sync on.
+// vertical sync on, paced at 60 frames per second.
 Core::SmartPointer<Engine::Application> CreateGame(const char*)
 {
     const Engine::ApplicationSettings settings(800, 600);
-    return Core::SmartPointer<Engine::Application>(new (__FILE__, __LINE__) Engine::RenderingApplication(settings));
+    auto* game = new (__FILE__, __LINE__) Engine::RenderingApplication(settings);
+    game->SetFrameRate(60.0);
+    game->SetFixedFrameRate(true);
+    return Core::SmartPointer<Engine::Application>(game);
 }
