@@ -19,6 +19,10 @@ public:
     ConstantForce(float angle, float magnitude, float timeToLive);
     // A pure torque; the vector holds (torque, torque).
     ConstantForce(float torque, float timeToLive);
+    // From the script arguments of one of the constructors above, told apart by
+    // their number and by which of them are tables; with fewer than two arguments
+    // the default-constructed force.
+    explicit ConstantForce(lua_State* state);
 
     void Evaluate(float dt) override;
     Mode GetMode() const { return mode_; }

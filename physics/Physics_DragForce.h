@@ -10,6 +10,9 @@ class DragForce : public Force {
 public:
     DragForce();
     DragForce(float linearCoefficient, float angularCoefficient);
+    // From script arguments (linear and angular coefficient); with fewer, the
+    // default-constructed force.
+    explicit DragForce(lua_State* state);
 
     void Evaluate(float dt) override;
 

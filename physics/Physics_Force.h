@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct luaL_Reg;
+
 namespace Physics2D {
 
 class RigidBody;
@@ -43,6 +45,8 @@ public:
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
     const char* GetScriptClassName() const override { return "Force"; }
+    // The script methods of every kind of generator.
+    static const luaL_Reg* ScriptMethods();
 
 protected:
     Math::Point2D applicationPoint_;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Core {
 class File;
 }
@@ -26,6 +28,7 @@ public:
     Forces& operator=(const Forces&) = delete;
 
     int PushToScript(lua_State* state) override;
+    static const luaL_Reg* ScriptMethods();
 
     void SetBody(RigidBody* body) { body_ = body; }
     RigidBody* GetBody() const { return body_; }

@@ -9,6 +9,9 @@ class GravityForce : public Force {
 public:
     GravityForce();
     GravityForce(const Math::Vector2D& direction, float magnitude);
+    // From script arguments (direction table, magnitude); with fewer, or without
+    // the table first, the default-constructed force.
+    explicit GravityForce(lua_State* state);
 
     void Evaluate(float dt) override;
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct luaL_Reg;
+
 namespace Physics2D {
 
 // Where the solver keeps the rows of one constraint during a pass: row r of the
@@ -57,6 +59,8 @@ public:
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
     const char* GetScriptClassName() const override { return "Joint"; }
+    // The script methods of every constraint type; the types add none.
+    static const luaL_Reg* ScriptMethods();
 
 protected:
     Joint(TypeCode type, std::int32_t baseRowCount, float erp = 0.0f);

@@ -10,6 +10,9 @@ class JointAngularMotor : public Joint {
 public:
     JointAngularMotor();
     JointAngularMotor(float speed, float maximumTorque);
+    // From script arguments (speed, maximum torque); with fewer, the
+    // default-constructed joint.
+    explicit JointAngularMotor(lua_State* state);
 
     void FillRows() override;
 

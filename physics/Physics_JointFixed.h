@@ -10,6 +10,8 @@ public:
     // The class registry's joint: ERP 0.7 until Load replaces it.
     JointFixed();
     explicit JointFixed(float erp);
+    // From script arguments (ERP); without one, the default-constructed joint.
+    explicit JointFixed(lua_State* state);
 
     void Prepare() override;
     void FillRows() override;

@@ -9,6 +9,9 @@ class JointHinge : public JointNail {
 public:
     JointHinge();
     JointHinge(const Math::Point2D& anchor, float angleLimit, float erp);
+    // From script arguments (anchor table, angle limit, ERP); with fewer, or
+    // without the table first, the default-constructed joint.
+    explicit JointHinge(lua_State* state);
 
     const char* GetClassName() const override { return "Physics2D::JointHinge"; }
     std::uint32_t GetSize() const override { return sizeof(JointHinge); }

@@ -10,6 +10,9 @@ class JointNail : public Joint {
 public:
     JointNail();
     JointNail(const Math::Point2D& anchor, float erp);
+    // From script arguments (anchor table, ERP); with fewer, or without the table
+    // first, the default-constructed joint.
+    explicit JointNail(lua_State* state);
 
     // Re-initialises the nail exactly as the constructor does.
     void SetAnchor(const Math::Point2D& anchor, float erp);

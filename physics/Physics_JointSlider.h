@@ -10,6 +10,9 @@ class JointSlider : public Joint {
 public:
     JointSlider();
     JointSlider(const Math::Vector2D& axis, float erp);
+    // From script arguments (axis table, ERP); with fewer, or without the table
+    // first, the default-constructed joint.
+    explicit JointSlider(lua_State* state);
 
     void Prepare() override;
     void FillRows() override;

@@ -9,6 +9,9 @@ class JointSpring : public JointNail {
 public:
     JointSpring();
     JointSpring(const Math::Point2D& anchor, const Math::Vector2D& axis, float stiffness, float damping, float erp);
+    // From script arguments (anchor table, axis table, stiffness, damping, ERP);
+    // with fewer, or without the table first, the default-constructed joint.
+    explicit JointSpring(lua_State* state);
 
     const char* GetClassName() const override { return "Physics2D::JointSpring"; }
     std::uint32_t GetSize() const override { return sizeof(JointSpring); }

@@ -3,6 +3,8 @@
 #include "core/Core_Base.h"
 #include "core/Math_Point2D.h"
 
+struct luaL_Reg;
+
 namespace Core {
 class File;
 }
@@ -16,12 +18,16 @@ class MassProperties : public Core::Base {
 public:
     MassProperties() = default;
     MassProperties(float mass, float inertia, const Math::Point2D& centerOfMass);
+    // From script arguments: mass, inertia and the centre-of-mass table; with fewer
+    // than three arguments a record of zeros centred at (0, 0).
+    explicit MassProperties(lua_State* state);
     // Recomputes both inverses from the copied mass and inertia.
     MassProperties(const MassProperties& other);
     // Copies all five members as they are, inverses included.
     MassProperties& operator=(const MassProperties& other) = default;
 
     int PushToScript(lua_State* state) override;
+    static const luaL_Reg* ScriptMethods();
 
     void SetMass(float mass);
     float GetMass() const { return mass_; }

@@ -17,6 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Physics2D {
 
 // The physics world: rigid bodies under small integer ids, the joints and
@@ -125,6 +127,7 @@ public:
     const char* GetClassName() const override { return "Physics2D::PhysicsEngine"; }
     std::uint32_t GetSize() const override { return sizeof(PhysicsEngine); }
     const char* GetScriptClassName() const override { return "PhysicsEngine"; }
+    static const luaL_Reg* ScriptMethods();
 
 private:
     RigidBody* FindBody(std::int32_t id) const;

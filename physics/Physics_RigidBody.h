@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Physics2D {
 
 // One simulated body: mass properties, forces, velocity and pose, the two
@@ -33,6 +35,7 @@ public:
 
     void SetMassProperties(const MassProperties& massProperties) { massProperties_ = massProperties; }
     const MassProperties& GetMassProperties() const { return massProperties_; }
+    MassProperties& GetMassProperties() { return massProperties_; }
 
     void SetVelocity(const Math::Vector2D& velocity);
     const Math::Vector2D& GetVelocity() const { return velocity_; }
@@ -92,6 +95,7 @@ public:
     const char* GetClassName() const override { return "Physics2D::RigidBody"; }
     std::uint32_t GetSize() const override { return sizeof(RigidBody); }
     const char* GetScriptClassName() const override { return "RigidBody"; }
+    static const luaL_Reg* ScriptMethods();
 
 private:
     static void ComputeAcceleration(float time, const std::vector<float>& state, std::vector<float>& derivative,

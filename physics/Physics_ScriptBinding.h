@@ -1,0 +1,197 @@
+#pragma once
+
+#include "core/Core_Base.h"
+#include "core/Core_ScriptValues.h"
+#include "core/Math_Matrix3x3.h"
+#include "core/Math_Point2D.h"
+#include "physics/Physics_Force.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Building blocks of the physics classes' script methods and script constructors.
+//
+// A script method finds its object at stack index 1 and its arguments from index 2
+// on (argument n at index n + 1). Called on an object of another class, without an
+// argument it needs, or with an object argument of the wrong class, it changes
+// nothing and returns nothing. A script constructor finds argument n at index n.
+//
+// Numbers are read as numbers (anything else is a script error, raised before any
+// engine object is touched); ids, counts and indices are the numbers truncated to
+// integers. A bool result is pushed as the number 1 or 0, an object through its
+// PushToScript, or nil when there is none.
+namespace Physics2D::Script {
+
+inline int Argument(int position) { return position + 1; }
+
+inline bool HasArguments(lua_State* state, int count) { return lua_gettop(state) >= Argument(count); }
+
+inline float ToFloat(lua_State* state, int stackIndex)
+{
+    return static_cast<float>(luaL_checknumber(state, stackIndex));
+}
+
+// Truncated towards zero and held within the integer's range; NaN reads as 0.
+template <class Integer>
+Integer ToInteger(lua_State* state, int stackIndex)
+{
+    const double value = std::trunc(luaL_checknumber(state, stackIndex));
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= static_cast<double>(std::numeric_limits<Integer>::min())) {
+        return std::numeric_limits<Integer>::min();
+    }
+    if (value >= static_cast<double>(std::numeric_limits<Integer>::max())) {
+        return std::numeric_limits<Integer>::max();
+    }
+    return static_cast<Integer>(value);
+}
+
+inline int PushNumber(lua_State* state, double value)
+{
+    lua_pushnumber(state, value);
+    return 1;
+}
+
+inline int PushFlag(lua_State* state, bool flag) { return PushNumber(state, flag ? 1.0 : 0.0); }
+
+inline int PushObject(lua_State* state, Core::Base* object)
+{
+    if (object == nullptr) {
+        lua_pushnil(state);
+        return 1;
+    }
+    return object->PushToScript(state);
+}
+
+// Writes X and Y into the table at the index, when it is a table.
+inline void StoreVector(lua_State* state, int stackIndex, const Math::Vector2D& vector)
+{
+    if (!lua_istable(state, stackIndex)) {
+        return;
+    }
+    lua_pushnumber(state, vector.x);
+    lua_setfield(state, stackIndex, "X");
+    lua_pushnumber(state, vector.y);
+    lua_setfield(state, stackIndex, "Y");
+}
+
+template <class Self>
+Self* ToSelf(lua_State* state)
+{
+    return Lua::ToObject<Self>(state, 1);
+}
+
+inline int DoNothing(lua_State*) { return 0; }
+
+// Pushes what a getter without arguments answers as a number.
+template <class Self, auto Getter>
+int GetNumber(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushNumber(state, (self->*Getter)()) : 0;
+}
+
+// Calls the operation with the number at argument 1; any result is dropped.
+template <class Self, auto Operation>
+int CallWithNumber(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1)) {
+        (self->*Operation)(ToFloat(state, Argument(1)));
+    }
+    return 0;
+}
+
+// Pushes a point or vector getter's value through the push conversion (which
+// picks the script constructor, "CreatePoint" or "CreateVector").
+template <class Self, auto Getter, int (*Push)(lua_State*, const Math::Vector2D&)>
+int GetVector(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    Push(state, (self->*Getter)());
+    return 1;
+}
+
+// Calls the setter with the point or vector table at argument 1.
+template <class Self, auto Setter>
+int SetVector(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1)) {
+        (self->*Setter)(Lua::ToVector2D(state, Argument(1)));
+    }
+    return 0;
+}
+
+template <class Self, auto Getter>
+int GetMatrix(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    Lua::PushMatrix3x3(state, (self->*Getter)());
+    return 1;
+}
+
+// Pushes the object a getter answers, or nil.
+template <class Self, auto Getter>
+int GetObject(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushObject(state, (self->*Getter)()) : 0;
+}
+
+// Calls the operation with the object of class Argument at argument 1.
+template <class Self, class ArgumentClass, auto Operation>
+int CallWithObject(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    ArgumentClass* argument = Lua::ToObject<ArgumentClass>(state, Argument(1));
+    if (self != nullptr && argument != nullptr) {
+        (self->*Operation)(argument);
+    }
+    return 0;
+}
+
+// The force lists of a body and of a Forces object.
+
+// Adds the force object at argument 1 and pushes its slot index.
+template <class Self>
+int AddForce(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    Force* force = Lua::ToObject<Force>(state, Argument(1));
+    return self != nullptr && force != nullptr ? PushNumber(state, self->AddForce(force)) : 0;
+}
+
+// Removes the force in the slot at argument 1; pushes whether there was one.
+template <class Self>
+int RemoveForce(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    return PushFlag(state, self->RemoveForce(ToInteger<std::int32_t>(state, Argument(1))));
+}
+
+template <class Self, int requiredArguments = 0>
+int RemoveAllForces(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self == nullptr || !HasArguments(state, requiredArguments)) {
+        return 0;
+    }
+    return PushFlag(state, self->RemoveAllForces());
+}
+
+} // namespace Physics2D::Script
