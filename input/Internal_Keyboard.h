@@ -2,6 +2,8 @@
 
 #include "input/Input_Keyboard.h"
 
+struct luaL_Reg;
+
 namespace Input {
 
 // The keyboard in one of two modes: the hardware keyboard samples the platform's
@@ -20,6 +22,8 @@ public:
     ~KeyboardImp() override;
 
     const char* GetScriptClassName() const override { return "KeyboardImp"; }
+    // The script methods of "KeyboardImp", ending with an empty entry.
+    static const luaL_Reg* ScriptMethods();
 
     void Update() override;
     bool IsPressed(std::int32_t keyCode) override;

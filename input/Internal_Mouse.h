@@ -2,6 +2,8 @@
 
 #include "input/Input_Mouse.h"
 
+struct luaL_Reg;
+
 namespace Input {
 
 // The mouse in one of two modes: the hardware mouse samples the cursor and the
@@ -18,6 +20,8 @@ public:
     ~MouseImp() override;
 
     const char* GetScriptClassName() const override { return "MouseImp"; }
+    // The script methods of "MouseImp", ending with an empty entry.
+    static const luaL_Reg* ScriptMethods();
 
     void Update() override;
     void SetPosition(std::int32_t x, std::int32_t y) override;
