@@ -1,6 +1,7 @@
 #include "app/Engine_RenderingApplication.h"
 
 #include "pal/PAL_Sleep.h"
+#include "renderer/Renderer_DisplaySettings.h"
 
 namespace Engine {
 
@@ -22,6 +23,7 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     mouse_ = Input::CreateMainMouse();
     mouse_->SetWindow(window_.GetHandle());
     keyboard_ = Input::CreateMainKeyboard();
+    CreateRenderer(settings);
 }
 
 RenderingApplication::~RenderingApplication() = default;
@@ -40,6 +42,17 @@ void RenderingApplication::ApplyWindowSettings(const ApplicationSettings& settin
     window_.SetCloseCallback(&RenderingApplication::OnWindowClose);
 }
 
+void RenderingApplication::CreateRenderer(const ApplicationSettings& settings)
+{
+    Renderer::DisplaySettings display(settings.width, settings.height);
+    display.refreshRate = settings.refreshRate;
+    display.multisampleCount = settings.multisampleCount;
+    display.fullScreen = settings.fullScreen;
+    display.verticalSync = settings.verticalSync;
+    display.window = &window_;
+    renderer_ = Renderer::CreateRenderer(display);
+}
+
 void RenderingApplication::BeginFrame()
 {
     frameStopwatch_.Start();
@@ -47,7 +60,7 @@ void RenderingApplication::BeginFrame()
 
 void RenderingApplication::EndFrame()
 {
-    // The renderer's Present comes first here once the renderer exists.
+    renderer_->Present();
     if (frameRateLocked_) {
         WaitForFrameEnd();
     }
@@ -76,6 +89,33 @@ void RenderingApplication::SetFrameRate(double framesPerSecond)
 {
     frameRate_ = framesPerSecond;
     frameTime_ = 1000.0 / framesPerSecond;
+}
+
+void RenderingApplication::SetVSync(bool on)
+{
+    renderer_->SetVSync(on);
+}
+
+bool RenderingApplication::IsVSync() const
+{
+    return renderer_->IsVSync();
+}
+
+void RenderingApplication::SetFullScreen(bool on)
+{
+    if (on != IsFullScreen()) {
+        renderer_->ToggleFullScreen();
+    }
+}
+
+bool RenderingApplication::IsFullScreen() const
+{
+    return renderer_->GetDisplaySettings().fullScreen;
+}
+
+void RenderingApplication::ToggleFullScreen()
+{
+    renderer_->ToggleFullScreen();
 }
 
 void RenderingApplication::SetCurrentDirectory(const char* path)

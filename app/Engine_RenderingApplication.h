@@ -8,6 +8,7 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "renderer/Renderer_AdapterInformation.h"
+#include "renderer/Renderer_IRenderer.h"
 
 #include <string>
 
@@ -19,8 +20,7 @@ namespace Engine {
 // while more than 2 ms remain, then yielding through Idle), so a frame never ends
 // early; a long frame is never made up for later.
 //
-// Construction, in order (members that arrive with the renderer code are marked
-// "to come"):
+// Construction, in order:
 //   1. Engine::Application base (global application pointer).
 //   2. The display adapter guard, acquired before anything else (declared as the
 //      first member, ahead of the stopwatches).
@@ -32,12 +32,10 @@ namespace Engine {
 //      topmost. Then: not resizable, no maximize box, shown, close callback set.
 //   6. After step 5: the main mouse (Input::CreateMainMouse, bound to
 //      GetWindow().GetHandle()), then the main keyboard (Input::CreateMainKeyboard),
-//      then, to come, the renderer (Renderer::CreateRenderer) with DisplaySettings
-//      for the client size taking refresh rate, multisample count, full screen and
-//      vertical sync from the settings and this window. SetVSync, IsVSync,
-//      SetFullScreen, IsFullScreen, ToggleFullScreen and GetRenderer arrive with
-//      it, and EndFrame's present step becomes the renderer's Present (raster
-//      commands, then the buffer swap).
+//      then the renderer (Renderer::CreateRenderer) with DisplaySettings for the
+//      client size taking refresh rate, multisample count, full screen and
+//      vertical sync from the settings and this window. EndFrame presents through
+//      it (raster commands, then the buffer swap).
 // Destruction releases them in reverse: renderer, keyboard, mouse, then the
 // window and last the adapter guard.
 class RenderingApplication : public Application {
@@ -62,6 +60,15 @@ public:
     RenderingWindow& GetWindow() { return window_; }
     Input::Mouse* GetMouse() const { return mouse_.Get(); }
     Input::Keyboard* GetKeyboard() const { return keyboard_.Get(); }
+    Renderer::IRenderer* GetRenderer() const { return renderer_.Get(); }
+
+    // Forwarded to the renderer.
+    void SetVSync(bool on);
+    bool IsVSync() const;
+    // Toggles the renderer's full screen when the wish differs from its display settings.
+    void SetFullScreen(bool on);
+    bool IsFullScreen() const;
+    void ToggleFullScreen();
 
     // The folder from which sprite-animation images are read back when a saved
     // game is loaded.
@@ -73,6 +80,7 @@ public:
 
 private:
     void ApplyWindowSettings(const ApplicationSettings& settings);
+    void CreateRenderer(const ApplicationSettings& settings);
     void WaitForFrameEnd();
 
     Renderer::AdapterGuard adapterGuard_;
@@ -81,6 +89,7 @@ private:
     RenderingWindow window_;
     Core::SmartPointer<Input::Mouse> mouse_;
     Core::SmartPointer<Input::Keyboard> keyboard_;
+    Core::SmartPointer<Renderer::IRenderer> renderer_;
     std::string currentDirectory_;
     double frameTime_ = 1.0;
     double frameRate_ = 1000.0;
