@@ -128,14 +128,7 @@ Core::Base* ToBase(lua_State* state, int stackIndex)
 
 void* NewObjectUserdata(lua_State* state, std::size_t size, const char* scriptClassName)
 {
-    void* memory = lua_newuserdata(state, size);
-    lua_getfield(state, LUA_REGISTRYINDEX, scriptClassName);
-    if (lua_istable(state, -1)) {
-        lua_setmetatable(state, -2);
-    } else {
-        lua_pop(state, 1);
-    }
-    return memory;
+    return Core::NewScriptUserdata(state, size, scriptClassName);
 }
 
 } // namespace Detail

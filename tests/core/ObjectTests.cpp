@@ -138,3 +138,21 @@ TEST(ScriptObject, PushesAUserdataWithTheMetatableOfItsScriptName)
     EXPECT_EQ(object.PushToScript(nullptr), 0);
     lua_close(state);
 }
+
+TEST(ScriptObject, ForeignUserdataIsNoEngineObject)
+{
+    lua_State* state = luaL_newstate();
+    luaL_openlibs(state);
+    Core::Object object;
+
+    lua_getglobal(state, "io");
+    lua_getfield(state, -1, "stdout");
+    EXPECT_EQ(Core::ToScriptObject(state, -1), nullptr);
+
+    *static_cast<void**>(lua_newuserdata(state, sizeof(void*))) = &object;
+    EXPECT_EQ(Core::ToScriptObject(state, -1), nullptr);
+
+    object.PushToScript(state);
+    EXPECT_EQ(Core::ToScriptObject(state, -1), &object);
+    lua_close(state);
+}
