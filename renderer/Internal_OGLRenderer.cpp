@@ -799,19 +799,16 @@ void OGLRenderer::SetVertexArray(const float* positions)
 
 void OGLRenderer::SetNormalArray(const float* normals)
 {
-    normals_ = normals;
     SetClientArray(GL_NORMAL_ARRAY, normals, [](const void* data) { glNormalPointer(GL_FLOAT, 0, data); });
 }
 
 void OGLRenderer::SetColorArray(const float* colors)
 {
-    colors_ = colors;
     SetClientArray(GL_COLOR_ARRAY, colors, [](const void* data) { glColorPointer(4, GL_FLOAT, 0, data); });
 }
 
 void OGLRenderer::SetSecondaryColorArray(const float* colors)
 {
-    secondaryColors_ = colors;
     const PFNGLSECONDARYCOLORPOINTEREXTPROC setPointer = GetExtensionEntryPoints().glSecondaryColorPointerEXT;
     if (setPointer == nullptr) {
         return;
@@ -822,7 +819,6 @@ void OGLRenderer::SetSecondaryColorArray(const float* colors)
 
 void OGLRenderer::SetTexCoordArray(std::int32_t unit, const float* coordinates)
 {
-    texCoords_ = coordinates;
     if (multitextureAvailable_ && GetExtensionEntryPoints().glClientActiveTextureARB != nullptr) {
         GetExtensionEntryPoints().glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
     }
@@ -854,20 +850,12 @@ std::int32_t OGLRenderer::GetPrimitiveType()
 
 void OGLRenderer::Draw(std::int32_t count)
 {
-    pendingCount_ = count;
-    DrawPending(0, pendingCount_);
-    pendingCount_ = 0;
+    DrawPending(0, count);
 }
 
 void OGLRenderer::DrawRange(std::int32_t first, std::int32_t last)
 {
-    pendingFirst_ = first;
-    pendingLast_ = last;
-    pendingCount_ = last - first + 1;
-    DrawPending(pendingFirst_, pendingCount_);
-    pendingCount_ = 0;
-    pendingFirst_ = 0;
-    pendingLast_ = 0;
+    DrawPending(first, last - first + 1);
 }
 
 void OGLRenderer::DrawPending(std::int32_t first, std::int32_t count)

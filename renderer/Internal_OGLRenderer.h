@@ -237,6 +237,7 @@ private:
     void SetSpotLight(std::int32_t index, const Light& light);
     void ApplyLight(std::int32_t index, const LightParameters& parameters);
 
+    // Draws count vertices (or indices) of the primitive kind from number first on.
     void DrawPending(std::int32_t first, std::int32_t count);
     void LoadModelView();
 
@@ -255,15 +256,8 @@ private:
     std::array<Core::SmartPointer<IBuffer>, kVertexStreamCount> vertexBuffers_;
     Core::SmartPointer<IBuffer> indexBuffer_;
     const float* positions_ = nullptr;
-    const float* colors_ = nullptr;
-    const float* secondaryColors_ = nullptr;
-    const float* texCoords_ = nullptr;
-    const float* normals_ = nullptr;
     const void* indices_ = nullptr;
     bool indices16_ = false;
-    std::int32_t pendingCount_ = 0;
-    std::int32_t pendingFirst_ = 0;
-    std::int32_t pendingLast_ = 0;
     std::int32_t primitiveKind_ = PrimitiveKind::Triangles;
     Math::Color currentColor_{0.0f, 0.0f, 0.0f, 1.0f};
     Core::SmartPointer<Material> material_;
