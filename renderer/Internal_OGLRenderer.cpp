@@ -151,13 +151,17 @@ OGLRenderer::OGLRenderer(const DisplaySettings& settings)
 
 OGLRenderer::~OGLRenderer()
 {
-    DestroyTextureManager();
+    // A renderer that another has replaced leaves the process-wide cache and pointer alone.
+    const bool current = currentRenderer == this;
+    if (current) {
+        DestroyTextureManager();
+    }
     context_ = nullptr;
     const Core::SmartPointer<Adapter> adapter = GetAdapter();
     if (settings_.fullScreen && adapter && settings_.window != nullptr) {
         adapter->SetFullScreen(false, *settings_.window);
     }
-    if (currentRenderer == this) {
+    if (current) {
         currentRenderer = nullptr;
     }
 }

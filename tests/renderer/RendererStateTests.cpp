@@ -481,6 +481,20 @@ TEST_F(RendererState, FixedSettingsAndMatricesAfterConstruction)
     EXPECT_FALSE(triple.third);
 }
 
+TEST_F(RendererState, ReplacedRendererLeavesTheCurrentOneItsCache)
+{
+    Core::SmartPointer<IRenderer> second = CreateRenderer(MakeSettings());
+    TextureManager* cache = GetTextureManager();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(Renderer::GetRenderer().Get(), second.Get());
+    RecreateRenderer(MakeSettings());
+    second = nullptr;
+    EXPECT_NE(GetTextureManager(), nullptr);
+    EXPECT_EQ(Renderer::GetRenderer().Get(), &GetRenderer());
+    RecreateRenderer(MakeSettings());
+    EXPECT_EQ(Renderer::GetRenderer().Get(), &GetRenderer());
+}
+
 TEST_F(RendererState, VerticalSyncFlagIsKeptWhateverTheDriverAllows)
 {
     GetRenderer().SetVSync(true);
