@@ -55,7 +55,9 @@ function(quivala_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS})
+  # Test code gains nothing from optimisation; building it plain keeps the suite quick to build.
+  target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS} -O0 -g0)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   quivala_apply_sanitizers(${name})
   gtest_discover_tests(${name}
