@@ -5,6 +5,7 @@
 #include "core/Math_Ray2D.h"
 
 #include "MathTestSupport.h"
+#include "tests/support/ScriptTestSupport.h"
 
 #include <lua.hpp>
 
@@ -19,8 +20,7 @@ class ScriptValues : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state = luaL_newstate();
-        luaL_openlibs(state);
+        state = ScriptTest::NewState();
     }
     void TearDown() override { lua_close(state); }
 
@@ -29,33 +29,12 @@ protected:
         ASSERT_EQ(luaL_dostring(state, code), 0) << lua_tostring(state, -1);
     }
 
-    // The script constructors of the value classes, as the script library defines them.
-    void DefineConstructors()
-    {
-        Run(R"(
-            function CreatePoint() return { className = "Point2D" } end
-            function CreateVector() return { className = "Vector2D" } end
-            function CreateColor() return { className = "Color" } end
-            function CreateMatrix() return { className = "Matrix" } end
-        )");
-    }
-
-    // Registers a shape's method table as the metatable scripts see for it.
-    void RegisterShape(const char* className, const luaL_Reg* methods)
-    {
-        lua_newtable(state);
-        lua_newtable(state);
-        luaL_register(state, nullptr, methods);
-        lua_setfield(state, -2, "__index");
-        lua_setfield(state, LUA_REGISTRYINDEX, className);
-    }
-
     void RegisterShapes()
     {
-        RegisterShape("LineSegment2D", Math::LineSegment2D::ScriptMethods());
-        RegisterShape("Circle2D", Math::Circle2D::ScriptMethods());
-        RegisterShape("Ray2D", Math::Ray2D::ScriptMethods());
-        RegisterShape("Line2D", Math::Line2D::ScriptMethods());
+        ScriptTest::RegisterMethods(state, "LineSegment2D", Math::LineSegment2D::ScriptMethods());
+        ScriptTest::RegisterMethods(state, "Circle2D", Math::Circle2D::ScriptMethods());
+        ScriptTest::RegisterMethods(state, "Ray2D", Math::Ray2D::ScriptMethods());
+        ScriptTest::RegisterMethods(state, "Line2D", Math::Line2D::ScriptMethods());
     }
 
     std::string GlobalString(const char* name)
@@ -94,7 +73,7 @@ TEST_F(ScriptValues, NonNumberFieldIsAScriptError)
 
 TEST_F(ScriptValues, PushedValuesComeFromTheScriptConstructors)
 {
-    DefineConstructors();
+    ScriptTest::DefineValueConstructors(state);
     EXPECT_EQ(Lua::PushPoint2D(state, {3, 4}), 1);
     lua_setglobal(state, "p");
     Lua::PushVector2D(state, {-1, 0.5f});
@@ -130,7 +109,7 @@ TEST_F(ScriptValues, ColorsAndMatricesRoundTrip)
 
 TEST_F(ScriptValues, SegmentMethods)
 {
-    DefineConstructors();
+    ScriptTest::DefineValueConstructors(state);
     RegisterShapes();
     Math::LineSegment2D segment({0, 0}, {10, 0});
     segment.PushToScript(state);
@@ -155,7 +134,7 @@ TEST_F(ScriptValues, SegmentMethods)
 
 TEST_F(ScriptValues, CircleRayAndLineMethods)
 {
-    DefineConstructors();
+    ScriptTest::DefineValueConstructors(state);
     RegisterShapes();
     Math::Circle2D circle({0, 0}, 5);
     Math::Ray2D ray;

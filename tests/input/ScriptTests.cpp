@@ -3,6 +3,7 @@
 
 #include "input/Internal_Keyboard.h"
 #include "input/Internal_Mouse.h"
+#include "tests/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,7 @@ struct ScriptCase {
     const char* results;
 };
 
-std::vector<std::string> NamesOf(const luaL_Reg* table)
-{
-    std::vector<std::string> names;
-    for (; table->name != nullptr; ++table) {
-        EXPECT_NE(table->func, nullptr) << table->name;
-        names.emplace_back(table->name);
-    }
-    return names;
-}
+using ScriptTest::NamesOf;
 
 Input::ButtonState StateAfter(std::initializer_list<bool> updates)
 {
@@ -51,14 +44,10 @@ class DeviceScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state = luaL_newstate();
-        luaL_openlibs(state);
-        ASSERT_EQ(luaL_dostring(state, R"(
-            function CreatePoint() return { className = "Point2D" } end
-            function CreateVector() return { className = "Vector2D" } end
-        )"), 0);
-        Register("MouseImp", Input::MouseImp::ScriptMethods());
-        Register("KeyboardImp", Input::KeyboardImp::ScriptMethods());
+        state = ScriptTest::NewState();
+        ScriptTest::DefineValueConstructors(state);
+        ScriptTest::RegisterMethods(state, "MouseImp", Input::MouseImp::ScriptMethods());
+        ScriptTest::RegisterMethods(state, "KeyboardImp", Input::KeyboardImp::ScriptMethods());
 
         Input::MouseTransferBlock block;
         block.buttons[Input::MOUSE_LEFT] = Triggered;
@@ -81,15 +70,6 @@ protected:
 
     void TearDown() override { lua_close(state); }
 
-    void Register(const char* scriptClass, const luaL_Reg* methods)
-    {
-        lua_newtable(state);
-        lua_newtable(state);
-        luaL_register(state, nullptr, methods);
-        lua_setfield(state, -2, "__index");
-        lua_setfield(state, LUA_REGISTRYINDEX, scriptClass);
-    }
-
     void Share(const char* name, Core::Object* device)
     {
         device->PushToScript(state);
@@ -100,17 +80,8 @@ protected:
     // it raises one, points as "Point2D(x, y)".
     std::string Evaluate(const char* expression)
     {
-        const int base = lua_gettop(state);
-        const std::string code = std::string("return ") + expression;
-        if (luaL_loadstring(state, code.c_str()) != 0 || lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
-            lua_settop(state, base);
-            return "error";
-        }
-        std::string results;
-        for (int index = base + 1; index <= lua_gettop(state); ++index) {
-            results += (results.empty() ? "" : ", ") + Format(index);
-        }
-        lua_settop(state, base);
+        const std::string results = ScriptTest::CallAndFormat(state, std::string("return ") + expression, ", ",
+                                                              [this](int index) { return Format(index); });
         return results.empty() ? "none" : results;
     }
 

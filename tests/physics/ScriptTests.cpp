@@ -11,6 +11,7 @@
 #include "physics/Physics_JointNail.h"
 #include "physics/Physics_JointSlider.h"
 #include "physics/Physics_JointSpring.h"
+#include "tests/support/ScriptTestSupport.h"
 
 #include <lua.hpp>
 
@@ -36,15 +37,7 @@ const char* const JointScriptClasses[] = {"Joint",      "JointNail",  "JointHing
                                           "JointSlider", "JointFixed", "JointAngularMotor", "Contact"};
 const char* const ForceScriptClasses[] = {"Force", "ConstantForce", "GravityForce", "DragForce"};
 
-std::vector<std::string> NamesOf(const luaL_Reg* table)
-{
-    std::vector<std::string> names;
-    for (; table->name != nullptr; ++table) {
-        EXPECT_NE(table->func, nullptr) << table->name;
-        names.emplace_back(table->name);
-    }
-    return names;
-}
+using ScriptTest::NamesOf;
 
 } // namespace
 
@@ -55,13 +48,8 @@ protected:
     void SetUp() override
     {
         PhysicsFixture::SetUp();
-        state = luaL_newstate();
-        luaL_openlibs(state);
-        ASSERT_EQ(luaL_dostring(state, R"(
-            function CreatePoint() return { className = "Point2D" } end
-            function CreateVector() return { className = "Vector2D" } end
-            function CreateMatrix() return { className = "Matrix" } end
-        )"), 0);
+        state = ScriptTest::NewState();
+        ScriptTest::DefineValueConstructors(state);
         Register("PhysicsEngine", PhysicsEngine::ScriptMethods());
         Register("MassProperties", MassProperties::ScriptMethods());
         Register("RigidBody", RigidBody::ScriptMethods());
@@ -82,11 +70,7 @@ protected:
 
     void Register(const char* scriptClass, const luaL_Reg* methods)
     {
-        lua_newtable(state);
-        lua_newtable(state);
-        luaL_register(state, nullptr, methods);
-        lua_setfield(state, -2, "__index");
-        lua_setfield(state, LUA_REGISTRYINDEX, scriptClass);
+        ScriptTest::RegisterMethods(state, scriptClass, methods);
         scriptClasses.emplace_back(scriptClass);
     }
 
@@ -104,17 +88,7 @@ protected:
     // when it raised a script error.
     std::string Call(const char* code)
     {
-        const int base = lua_gettop(state);
-        if (luaL_loadstring(state, code) != 0 || lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
-            lua_settop(state, base);
-            return "error";
-        }
-        std::string text;
-        for (int index = base + 1; index <= lua_gettop(state); ++index) {
-            text += (text.empty() ? "" : " ") + Format(index);
-        }
-        lua_settop(state, base);
-        return text;
+        return ScriptTest::CallAndFormat(state, code, " ", [this](int index) { return Format(index); });
     }
 
     void ExpectCalls(const std::vector<ScriptCase>& cases)
