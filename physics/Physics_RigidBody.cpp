@@ -255,8 +255,8 @@ void RigidBody::Save(Core::File& file)
     file.WriteObject(poseSolver_);
 }
 
-// Integrators missing from the stream, of another class or of the wrong size are
-// made anew from the velocity and pose just read.
+// Integrators missing from the stream, of another class, of the wrong size or
+// already driving another body are made anew from the velocity and pose just read.
 void RigidBody::Load(Core::File& file)
 {
     massProperties_.Load(file);
@@ -274,8 +274,9 @@ void RigidBody::Load(Core::File& file)
     file >> maximumAngularSpeed >> integratorKind_;
     file.ReadObject(velocitySolver_);
     file.ReadObject(poseSolver_);
-    const auto usable = [](const Core::SmartPointer<ODESolver>& solver) {
-        return solver && solver->HasStateSize(StateSize);
+    const auto usable = [this](const Core::SmartPointer<ODESolver>& solver) {
+        return solver && solver->HasStateSize(StateSize) &&
+               (solver->GetBody() == nullptr || solver->GetBody() == this);
     };
     if (!usable(velocitySolver_) || !usable(poseSolver_) || velocitySolver_ == poseSolver_) {
         CreateIntegrators();

@@ -20,6 +20,12 @@ struct CallbackLog {
 void CountUpdate(RigidBody*, void* data) { ++static_cast<CallbackLog*>(data)->updates; }
 void CountPostCollision(RigidBody*, void* data) { ++static_cast<CallbackLog*>(data)->postCollisionUpdates; }
 
+// Offsets in the saved form of a body without forces: mass properties 24, force
+// list 8, accumulators 12, motion 12, pose 12, matrices 108, centre of mass 8;
+// then the maximum angular speed and the integrator kind, then the integrators.
+constexpr std::size_t MaximumAngularSpeedOffset = 24 + 8 + 12 + 12 + 12 + 108 + 8;
+constexpr std::size_t IntegratorsOffset = MaximumAngularSpeedOffset + 4 + 4;
+
 } // namespace
 
 TEST_F(RigidBodies, FreeFallIsSemiImplicitEuler)
@@ -193,11 +199,9 @@ TEST_F(RigidBodies, LoadedBodySetsTheSharedMaximumAngularSpeed)
     auto body = MakeBody(1.0f, 1.0f);
     Core::MemoryFile file;
     body->Save(file);
-    // mass 24 + force list 8 + accumulators 12 + motion 12 + pose 12 + matrices 108 + centre 8.
-    const std::size_t maximumOffset = 24 + 8 + 12 + 12 + 12 + 108 + 8;
     auto bytes = PhysicsTest::BytesOf(file);
     const float edited = 3.0f;
-    std::memcpy(bytes.data() + maximumOffset, &edited, sizeof(edited));
+    std::memcpy(bytes.data() + MaximumAngularSpeedOffset, &edited, sizeof(edited));
 
     Core::MemoryFile reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     RigidBody loaded;
@@ -218,8 +222,7 @@ TEST_F(RigidBodies, BodyWithoutUsableIntegratorsInTheStreamGetsNewOnes)
     body->Save(file);
     // Cut the stream where the integrators begin: a null reference for each.
     auto bytes = PhysicsTest::BytesOf(file);
-    const std::size_t integrators = 24 + 8 + 12 + 12 + 12 + 108 + 8 + 4 + 4;
-    bytes.resize(integrators);
+    bytes.resize(IntegratorsOffset);
     bytes.push_back(0);
     bytes.push_back(0);
     Core::MemoryFile reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -228,4 +231,35 @@ TEST_F(RigidBodies, BodyWithoutUsableIntegratorsInTheStreamGetsNewOnes)
     loaded.Update(1.0f);
     EXPECT_CLOSE(loaded.GetPosition().x, 6.0f);
     EXPECT_CLOSE(loaded.GetPosition().y, 6.0f);
+}
+
+// A damaged stream may hand a body the integrators of a body read before it: the
+// later body gets integrators of its own, so that neither steps through the other.
+TEST_F(RigidBodies, BodyWhoseStreamNamesAnotherBodysIntegratorsGetsItsOwn)
+{
+    auto first = MakeBody(1.0f, 1.0f, {0.0f, 0.0f});
+    first->SetVelocity({1.0f, 0.0f});
+    auto second = MakeBody(1.0f, 1.0f, {5.0f, 0.0f});
+    Core::MemoryFile own;
+    second->Save(own);
+
+    Core::MemoryFile file;
+    file.WriteObject(first);
+    file << static_cast<unsigned char>(1) << Core::String("Physics2D::RigidBody") << std::int32_t{99};
+    file.Write(own.GetData(), static_cast<std::uint32_t>(IntegratorsOffset));
+    file.WriteObject(const_cast<ODESolver*>(&first->GetVelocityIntegrator()));
+    file.WriteObject(const_cast<ODESolver*>(&first->GetPoseIntegrator()));
+
+    Core::MemoryFile reader(file.GetData(), file.GetSize());
+    Core::SmartPointer<RigidBody> loadedFirst;
+    Core::SmartPointer<RigidBody> loadedSecond;
+    ASSERT_TRUE(reader.ReadObject(loadedFirst));
+    ASSERT_TRUE(reader.ReadObject(loadedSecond));
+    ASSERT_TRUE(loadedFirst && loadedSecond);
+    EXPECT_NE(&loadedSecond->GetVelocityIntegrator(), &loadedFirst->GetVelocityIntegrator());
+    EXPECT_NE(&loadedSecond->GetPoseIntegrator(), &loadedFirst->GetPoseIntegrator());
+
+    loadedSecond = nullptr;
+    loadedFirst->Update(1.0f);
+    EXPECT_CLOSE(loadedFirst->GetPosition().x, 1.0f);
 }
