@@ -87,3 +87,34 @@ TEST_F(Contacts, RoundTripByteExactly)
     EXPECT_EQ(copy->GetPenetration(), 0.1f);
     EXPECT_TRUE(copy->IsContact());
 }
+
+TEST_F(Contacts, SavedFormFollowsTheJointWithTheContactFieldsInOrder)
+{
+    auto contact = ContactWithGround(0.3f, 0.5f, 0.1f);
+    Core::MemoryFile file;
+    contact->Save(file);
+
+    Core::MemoryFile reader(file.GetData(), file.GetSize());
+    const auto base = PhysicsTest::ReadJointBase(reader);
+    EXPECT_EQ(base.type, 7);
+    EXPECT_EQ(base.baseRowCount, 2);
+    EXPECT_TRUE(base.contact);
+    ASSERT_TRUE(base.body1 && base.body2);
+    EXPECT_EQ(base.body2->GetMassProperties().GetMass(), 0.0f);
+
+    // Contact point, normal, tangent, anchors; the carried offsets and everything
+    // measured later are still 0; then penetration, restitution, friction, flag.
+    std::vector<float> floats(20 + 2 + 16 + 3);
+    for (float& value : floats) {
+        reader >> value;
+    }
+    const std::vector<float> given{2, 1, 0, 1, -1, 0, 2, 1, 0, 0};
+    EXPECT_EQ(std::vector<float>(floats.begin(), floats.begin() + 10), given);
+    EXPECT_EQ(std::count(floats.begin() + 10, floats.end() - 3, 0.0f), 28);
+    EXPECT_EQ(std::vector<float>(floats.end() - 3, floats.end()), (std::vector<float>{0.1f, 0.3f, 0.5f}));
+    unsigned char flag = 0;
+    reader >> flag;
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_EQ(reader.GetRemaining(), 0u);
+}

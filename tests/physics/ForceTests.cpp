@@ -193,3 +193,65 @@ TEST_F(ForceGenerators, ConstantForceReadBackKeepsItsEvaluation)
         EXPECT_EQ(copy->GetEvaluatedTorque(), force->GetEvaluatedTorque());
     }
 }
+
+TEST_F(ForceGenerators, SavedFormIsTheBaseFieldsThenEachKindsOwn)
+{
+    auto body = MakeBody(2.0f, 1.0f);
+    body->SetVelocity({2.0f, 0.0f});
+    const struct {
+        Core::SmartPointer<Force> force;
+        std::vector<float> expected;
+    } cases[] = {
+        // Application point, vector, local point, arm, age, time to live, evaluated force and torque.
+        {new (__FILE__, __LINE__) ConstantForce(Math::Point2D(1, 2), Math::Vector2D(3, 4), 5.0f),
+         {1, 2, 3, 4, 1, 2, 1, 2, 0.25f, 5, 3, 4, -2}},
+        // ... then direction and magnitude.
+        {new (__FILE__, __LINE__) GravityForce(Math::Vector2D(0, -3), 2.0f),
+         {0, 0, 0, 0, 0, 0, 0, 0, 0.25f, 0, 0, -4, 0, 0, -1, 2}},
+        // ... then the linear and the angular coefficient.
+        {new (__FILE__, __LINE__) DragForce(0.25f, 0.5f), {0, 0, 0, 0, 0, 0, 0, 0, 0.25f, 0, -0.5f, 0, 0, 0.25f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        body->AddForce(c.force);
+        c.force->Update(0.25f);
+        Core::MemoryFile file;
+        c.force->Save(file);
+        EXPECT_EQ(PhysicsTest::FloatsOf(file), c.expected) << c.force->GetClassName();
+        body->RemoveAllForces();
+    }
+}
+
+TEST_F(ForceGenerators, ListSavesItsFreeSlotsFromTheTopOfTheStackDown)
+{
+    auto body = MakeBody(1.0f, 1.0f);
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        body->AddForce(Constant({x, 0}));
+    }
+    body->RemoveForce(1);
+    body->RemoveForce(0);
+    Core::MemoryFile file;
+    body->Save(file);
+    Core::MemoryFile reader(file.GetData(), file.GetSize());
+    MassProperties skipped;
+    skipped.Load(reader);
+    std::int32_t freeCount = 0, top = -1, below = -1, slotCount = 0;
+    reader >> freeCount >> top >> below >> slotCount;
+    EXPECT_EQ(freeCount, 2);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(below, 1);
+    EXPECT_EQ(slotCount, 3);
+    Core::SmartPointer<Force> slots[3];
+    for (auto& slot : slots) {
+        reader.ReadObject(slot);
+    }
+    EXPECT_FALSE(slots[0] || slots[1]);
+    ASSERT_TRUE(slots[2]);
+    EXPECT_EQ(slots[2]->GetVector().x, 3.0f);
+
+    // Read back, the list hands out slot 0 first again.
+    Core::MemoryFile bodyReader(file.GetData(), file.GetSize());
+    RigidBody loaded;
+    loaded.Load(bodyReader);
+    EXPECT_EQ(loaded.AddForce(Constant({4, 0})), 0);
+    EXPECT_EQ(loaded.AddForce(Constant({5, 0})), 1);
+}

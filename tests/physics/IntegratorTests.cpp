@@ -56,16 +56,24 @@ TEST(Integrators, ExponentialGrowthOverOneStep)
 
 TEST(Integrators, ConstantDerivativeAddsStepTimesSlope)
 {
+    // From a zero state, so that Runge-Kutta's extra 2e-6 of dt * c is not lost in
+    // the rounding of the state.
     const double factors[] = {1.0, 1.0, RungeKuttaWeight};
     const float slope[] = {1.0f, -2.0f, 3.0f};
     for (int kind = 0; kind < 3; ++kind) {
-        auto solver = Make(kind, &ConstantSlope, {10.0f, 20.0f, 30.0f});
+        auto solver = Make(kind, &ConstantSlope, {0.0f, 0.0f, 0.0f});
         solver->Step(0.1f);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_CLOSE(solver->GetState()[i] - 10.0f * (i + 1), factors[kind] * 0.1 * slope[i])
+            const double expected = factors[kind] * 0.1f * slope[i];
+            EXPECT_NEAR(solver->GetState()[i], expected, 1e-7 * std::fabs(expected))
                 << "kind " << kind << " element " << i;
         }
     }
+    auto euler = Make(0, &ConstantSlope, {0.0f, 0.0f, 0.0f});
+    auto rungeKutta = Make(2, &ConstantSlope, {0.0f, 0.0f, 0.0f});
+    euler->Step(0.1f);
+    rungeKutta->Step(0.1f);
+    EXPECT_GT(rungeKutta->GetState()[2], euler->GetState()[2]);
 }
 
 TEST(Integrators, TimeGrowsByEveryStepIncludingZero)
@@ -93,6 +101,46 @@ TEST(Integrators, SavedSolverContinuesWhereItStopped)
         EXPECT_EQ(copy->GetState(), original->GetState());
         EXPECT_EQ(copy->GetTime(), original->GetTime());
     }
+}
+
+TEST(Integrators, SavedFormIsStateOutputTimeThenTheMethodsVectors)
+{
+    // Heun on y' = y from (1, 2, 3) over 0.1: the predictor holds the slope at the
+    // predicted point, which for this function is that point.
+    auto heun = Make(1, &Exponential, {1.0f, 2.0f, 3.0f});
+    heun->Step(0.1f);
+    Core::MemoryFile file;
+    heun->Save(file);
+    Core::MemoryFile reader(file.GetData(), file.GetSize());
+    const auto readVector = [&reader] {
+        std::int32_t count = 0;
+        reader >> count;
+        std::vector<float> values(static_cast<std::size_t>(std::max(count, 0)));
+        for (float& value : values) {
+            reader >> value;
+        }
+        return values;
+    };
+    const std::vector<float> state = readVector();
+    const std::vector<float> output = readVector();
+    float time = 0.0f;
+    reader >> time;
+    const std::vector<float> predictor = readVector();
+    ASSERT_EQ(state.size(), 3u);
+    EXPECT_CLOSE(state[0], 1.105f);
+    EXPECT_CLOSE(state[2], 3.315f);
+    EXPECT_EQ(output, state);
+    EXPECT_EQ(time, 0.1f);
+    ASSERT_EQ(predictor.size(), 3u);
+    EXPECT_CLOSE(predictor[0], 1.1f);
+    EXPECT_CLOSE(predictor[2], 3.3f);
+    EXPECT_EQ(reader.GetRemaining(), 0u);
+
+    // Runge-Kutta writes its four stage vectors after the time.
+    auto rungeKutta = Make(2, &Exponential, {1.0f, 2.0f, 3.0f});
+    Core::MemoryFile rungeKuttaFile;
+    rungeKutta->Save(rungeKuttaFile);
+    EXPECT_EQ(rungeKuttaFile.GetSize(), 6u * (4 + 3 * 4) + 4);
 }
 
 TEST(Integrators, DamagedVectorCountLeavesTheSolverEmptyAndTheStreamFailed)

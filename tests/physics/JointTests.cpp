@@ -82,7 +82,9 @@ TEST_F(Joints, HingeLimitAddsARowNearTheLimit)
             continue;
         }
         EXPECT_EQ(rows.Row(2), (std::array<float, 6>{0, 0, 1, 0, 0, -1})) << c.turn;
-        EXPECT_NEAR(rows.rightHandSides[2], 25.0f * c.violation * Math::DegreesToRadians, 2e-3) << c.turn;
+        // k = 50 x 0.5; the violation within 1e-4 degrees (the turn's round trip through radians).
+        const double gain = 25.0 * Math::DegreesToRadians;
+        EXPECT_NEAR(rows.rightHandSides[2], gain * c.violation, gain * 1e-4) << c.turn;
         EXPECT_EQ(rows.lower[2], c.upper ? 0.0f : minus) << c.turn;
         EXPECT_EQ(rows.upper[2], c.upper ? plus : 0.0f) << c.turn;
     }
@@ -201,6 +203,43 @@ TEST_F(Joints, EveryKindRoundTripsByteExactly)
         EXPECT_EQ(copy->GetType(), joint->GetType());
         EXPECT_EQ(copy->GetBody2()->GetPosition(), second->GetPosition());
     }
+}
+
+TEST_F(Joints, SavedFormIsTheBaseThenTheNailFieldsInOrder)
+{
+    second->SetOrientation(20.0f);
+    JointSpring spring(Math::Point2D(0.5f, 0.0f), Math::Vector2D(0, 2), 100.0f, 10.0f, 0.3f);
+    Attach(spring, first, second);
+    spring.UpdateRowCount();
+    PhysicsEngine::SetPostCollision(true);
+    Core::MemoryFile file;
+    spring.Save(file);
+
+    Core::MemoryFile reader(file.GetData(), file.GetSize());
+    const auto base = PhysicsTest::ReadJointBase(reader);
+    EXPECT_EQ(base.type, 3);
+    EXPECT_EQ(base.baseRowCount, 2);
+    EXPECT_EQ(base.rowCount, 2);
+    EXPECT_TRUE(base.active);
+    EXPECT_EQ(base.erp, 0.3f);
+    EXPECT_TRUE(base.postCollision);
+    EXPECT_FALSE(base.contact);
+    ASSERT_TRUE(base.body1 && base.body2);
+    EXPECT_EQ(base.body2->GetPosition(), second->GetPosition());
+
+    // u, v (not filled yet), local axis, world axis, stiffness, damping, angle
+    // limit, local anchors, world anchors, arms, reference angle.
+    const float c = std::cos(20.0f * Math::DegreesToRadians);
+    const float s = std::sin(20.0f * Math::DegreesToRadians);
+    const float expected[] = {0, 0, 0, 0, 0, 1, 0, 2, 100, 10, 360, 0.5f, 0, -0.5f * c, 0.5f * s,
+                              0.5f, 0, 0.5f, 0, 0, 0, 0, 0, 20};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        float value = -1.0f;
+        reader >> value;
+        EXPECT_NEAR(value, expected[i], 1e-5 * std::max(1.0f, std::fabs(expected[i]))) << "float " << i;
+    }
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_EQ(reader.GetRemaining(), 0u);
 }
 
 // Scenes: each kind of joint in a world, stepped for a while.

@@ -171,6 +171,12 @@ TEST_F(World, PositionCorrectionPushesABodyOutOfTheGround)
     ASSERT_EQ(world.GetContacts().size(), 1u);
     EXPECT_EQ(world.GetContacts()[0]->GetPenetration(), 0.0f);
     EXPECT_EQ(world.GetRigidBody(id)->GetVelocity(), Math::Vector2D());
+
+    // The correction moved the body, not its integrators: the next step goes on
+    // from the integrated position.
+    world.Update(0.02f);
+    world.GetRigidBodyPosition(id, position);
+    EXPECT_CLOSE(position.y, 1.0f);
 }
 
 TEST_F(World, ContactReturnsTheRestitutionOfTheNormalVelocity)
@@ -300,13 +306,63 @@ TEST_F(World, RoundTripsByteExactlyThroughTheClassRegistry)
     EXPECT_EQ(copy->GetRigidBodyList().size(), 2u);
 }
 
-TEST_F(World, SavedFormBeginsWithItsTag)
+TEST_F(World, SavedFormFollowsFieldOrder)
 {
+    Add({1, 0});
+    Add({2, 0});
+    Add({3, 0});
+    world.RemoveRigidBody(1);
+    world.RemoveRigidBody(3);
+    world.AddJoint(2, 0, new (__FILE__, __LINE__) JointNail({2, 1}, 0.3f));
+    world.SetAccuracy(150);
+    PhysicsEngine::SetScale(15.0f);
     Core::MemoryFile file;
     world.Save(file);
-    std::int32_t tag = 0;
-    std::memcpy(&tag, file.GetData(), sizeof(tag));
+
+    Core::MemoryFile reader(file.GetData(), file.GetSize());
+    std::int32_t tag = 0, freeCount = 0, lastFreed = 0, firstFreed = 0;
+    Core::SmartPointer<RigidBody> staticBody;
+    reader >> tag;
+    reader.ReadObject(staticBody);
+    reader >> freeCount >> lastFreed >> firstFreed;
     EXPECT_EQ(tag, 245);
+    ASSERT_TRUE(staticBody);
+    EXPECT_EQ(staticBody->GetMassProperties().GetMass(), 0.0f);
+    EXPECT_EQ(freeCount, 2);
+    EXPECT_EQ(lastFreed, 3);
+    EXPECT_EQ(firstFreed, 1);
+    std::vector<Core::SmartPointer<RigidBody>> bodies, touched;
+    std::vector<Core::SmartPointer<Joint>> joints;
+    Core::ReadVector(reader, bodies);
+    Core::ReadVector(reader, touched);
+    Core::ReadVector(reader, joints);
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_FALSE(bodies[0] || bodies[2]);
+    EXPECT_TRUE(touched.empty());
+    ASSERT_EQ(joints.size(), 1u);
+
+    std::int32_t iterations = 0, maximumKept = 0, maximumKeptPerContact = 0;
+    bool warmStart = true;
+    float relaxation = 0.0f;
+    reader >> iterations >> warmStart >> relaxation >> maximumKept >> maximumKeptPerContact;
+    EXPECT_EQ(iterations, 150);
+    EXPECT_FALSE(warmStart);
+    EXPECT_EQ(relaxation, 1.0f);
+    EXPECT_EQ(maximumKept, 500);
+    EXPECT_EQ(maximumKeptPerContact, 25);
+    float values[6] = {};
+    for (float& value : values) {
+        reader >> value;
+    }
+    // Plus infinity, step, inverse step, maximum step, scale, epsilon.
+    EXPECT_EQ(values[0], PhysicsEngine::GetPlusInfinity());
+    EXPECT_EQ(values[1], 0.02f);
+    EXPECT_EQ(values[2], 50.0f);
+    EXPECT_EQ(values[3], 0.02f);
+    EXPECT_EQ(values[4], 15.0f);
+    EXPECT_EQ(values[5], 1e-10f);
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_EQ(reader.GetRemaining(), 0u);
 }
 
 // A world destroyed after another was built must not leave the process-wide

@@ -66,6 +66,29 @@ Core::SmartPointer<T> ExpectByteExactRoundTrip(T& original)
     return copy;
 }
 
+// The fields every constraint saves first, read back in their saved order.
+struct SavedJointBase {
+    std::int32_t type = 0;
+    std::int32_t baseRowCount = 0;
+    std::int32_t rowCount = 0;
+    bool active = false;
+    float erp = -1.0f;
+    bool postCollision = false;
+    bool contact = false;
+    Core::SmartPointer<Physics2D::RigidBody> body1;
+    Core::SmartPointer<Physics2D::RigidBody> body2;
+};
+
+inline SavedJointBase ReadJointBase(Core::File& file)
+{
+    SavedJointBase base;
+    file >> base.type >> base.baseRowCount >> base.rowCount >> base.active >> base.erp >> base.postCollision >>
+        base.contact;
+    file.ReadObject(base.body1);
+    file.ReadObject(base.body2);
+    return base;
+}
+
 // Room for the rows of one constraint, cleared as the solver clears them.
 struct RowBuffer {
     static constexpr int MaxRows = 3;
