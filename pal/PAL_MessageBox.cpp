@@ -7,33 +7,14 @@
 
 namespace PAL {
 
-namespace {
-
 using namespace Core::MessageBoxButton;
+
+namespace {
 
 struct ButtonLayout {
     std::int32_t set;
     std::vector<std::int32_t> buttons;
 };
-
-const std::vector<std::int32_t>& GetLayout(std::int32_t set)
-{
-    static const std::vector<ButtonLayout> layouts = {
-        {Ok + Cancel, {Ok, Cancel}},
-        {Retry + Cancel, {Retry, Cancel}},
-        {Retry + Ignore, {Abort, Retry, Ignore}},
-        {Yes + No, {Yes, No}},
-        {Yes + No + Cancel, {Yes, No, Cancel}},
-        {TryAgain + Continue + Cancel, {Cancel, TryAgain, Continue}},
-    };
-    static const std::vector<std::int32_t> okOnly = {Ok};
-    for (const ButtonLayout& layout : layouts) {
-        if (layout.set == set) {
-            return layout.buttons;
-        }
-    }
-    return okOnly;
-}
 
 const char* GetButtonLabel(std::int32_t button)
 {
@@ -72,7 +53,7 @@ std::int32_t WriteToStandardError(const char* caption, const char* text)
 std::int32_t ShowPlatformMessageBox(const char* caption, const char* text, std::int32_t icon,
                                     std::int32_t buttons)
 {
-    const std::vector<std::int32_t>& layout = GetLayout(buttons);
+    const std::vector<std::int32_t>& layout = GetMessageBoxButtons(buttons);
     bool hasCancel = false;
     std::vector<SDL_MessageBoxButtonData> buttonData;
     for (std::int32_t button : layout) {
@@ -103,6 +84,25 @@ std::int32_t ShowPlatformMessageBox(const char* caption, const char* text, std::
 MessageBoxHandler currentHandler = &ShowPlatformMessageBox;
 
 } // namespace
+
+const std::vector<std::int32_t>& GetMessageBoxButtons(std::int32_t set)
+{
+    static const std::vector<ButtonLayout> layouts = {
+        {Ok + Cancel, {Ok, Cancel}},
+        {Retry + Cancel, {Retry, Cancel}},
+        {Retry + Ignore, {Abort, Retry, Ignore}},
+        {Yes + No, {Yes, No}},
+        {Yes + No + Cancel, {Yes, No, Cancel}},
+        {TryAgain + Continue + Cancel, {Cancel, TryAgain, Continue}},
+    };
+    static const std::vector<std::int32_t> okOnly = {Ok};
+    for (const ButtonLayout& layout : layouts) {
+        if (layout.set == set) {
+            return layout.buttons;
+        }
+    }
+    return okOnly;
+}
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {

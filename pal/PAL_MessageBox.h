@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace Core {
 
@@ -36,6 +37,9 @@ std::int32_t ShowMessageBox(const char* caption, const char* text, std::int32_t 
 } // namespace Core
 
 namespace PAL {
+
+// The buttons, left to right, that the platform's box shows for a button set.
+const std::vector<std::int32_t>& GetMessageBoxButtons(std::int32_t buttonSet);
 
 // Replaces the way message boxes are shown (tests and headless tools install
 // their own); null restores the platform's box. Returns the previous handler.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,4 +41,27 @@ TEST(MessageBox, InstalledHandlerShowsTheBoxAndAnswers)
     EXPECT_EQ(lastBox.text, "");
 
     EXPECT_EQ(PAL::SetMessageBoxHandler(previous), &PressNo);
+}
+
+TEST(MessageBox, ButtonSetsChooseTheirLayouts)
+{
+    using namespace Core::MessageBoxButton;
+    struct Case {
+        std::int32_t set;
+        std::vector<std::int32_t> buttons;
+    };
+    const Case cases[] = {
+        {34, {Ok, Cancel}},
+        {66, {Retry, Cancel}},
+        {72, {Abort, Retry, Ignore}},
+        {272, {Yes, No}},
+        {274, {Yes, No, Cancel}},
+        {134, {Cancel, TryAgain, Continue}},
+        {32, {Ok}},
+        {0, {Ok}},
+        {Yes, {Ok}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PAL::GetMessageBoxButtons(c.set), c.buttons) << c.set;
+    }
 }
