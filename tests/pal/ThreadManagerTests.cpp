@@ -31,6 +31,8 @@ struct Probe {
     std::atomic<bool> finished{false};
     std::atomic<bool> release{false};
     std::atomic<int> sleepResult{-1};
+    // The thread's result as its finish callback saw it.
+    std::atomic<int> result{1};
 };
 
 Probe& ProbeOf(PAL::Thread* thread)
@@ -40,6 +42,7 @@ Probe& ProbeOf(PAL::Thread* thread)
 
 void MarkFinished(PAL::Thread* thread)
 {
+    ProbeOf(thread).result = thread->GetResult();
     ProbeOf(thread).finished = true;
 }
 
@@ -176,6 +179,7 @@ TEST_F(ThreadManagerTest, StopCutsASleepShortAndOnlyForItsOwnThreads)
     EXPECT_TRUE(manager.StopThread(thread, true));
     ASSERT_TRUE(WaitUntil([&] { return probe.finished.load(); }));
     EXPECT_EQ(probe.sleepResult, 0);
+    EXPECT_EQ(probe.result, -1);
     EXPECT_TRUE(WaitUntil([&] { return manager.GetThreadCount() == 0; }));
     EXPECT_TRUE(PAL::Sleep(2, nullptr));
 }
@@ -200,6 +204,7 @@ TEST_F(ThreadManagerTest, DestructionWaitsForCooperativeThreads)
         Start(manager, &PollUntilStopped, probe);
     }
     EXPECT_TRUE(probe.finished);
+    EXPECT_EQ(probe.result, -1);
 }
 
 TEST_F(ThreadManagerTest, DestructionHandsStubbornThreadsToTheFallback)
