@@ -119,6 +119,11 @@ int PushMatrix3x3(lua_State* state, const Math::Matrix3x3& m)
                        {MatrixFields[6], m.m20}, {MatrixFields[7], m.m21}, {MatrixFields[8], m.m22}});
 }
 
+bool HasArgument(lua_State* state)
+{
+    return lua_gettop(state) >= 2;
+}
+
 namespace Detail {
 
 Core::Base* ToBase(lua_State* state, int stackIndex)

@@ -33,6 +33,9 @@ int PushVector2D(lua_State* state, const Math::Vector2D& vector);
 int PushColor(lua_State* state, const Math::Color& color);
 int PushMatrix3x3(lua_State* state, const Math::Matrix3x3& matrix);
 
+// Whether a script method was called with at least one argument after its object.
+bool HasArgument(lua_State* state);
+
 // The object held by a userdata at the index when it is of class T; otherwise null.
 template <class T>
 T* ToObject(lua_State* state, int stackIndex);

@@ -94,4 +94,11 @@ inline float AngleBetween(const Vector2D& d1, const Vector2D& d2)
     return ArcCosine(std::clamp(cosine, -1.0f, 1.0f));
 }
 
+// The angle in degrees between the directions of two rays or lines, each taken
+// with GetNormalized.
+inline float AngleInDegrees(const Vector2D& d1, const Vector2D& d2)
+{
+    return AngleBetween(d1.GetNormalized(), d2.GetNormalized()) * RadiansToDegrees;
+}
+
 } // namespace Math::Crossing

@@ -72,12 +72,12 @@ bool Line2D::Parallel(const Line2D& other) const
 
 float Line2D::AngleBetween(const Line2D& other) const
 {
-    return Crossing::AngleBetween(direction.GetNormalized(), other.direction.GetNormalized()) * RadiansToDegrees;
+    return AngleInDegrees(direction, other.direction);
 }
 
 float Line2D::AngleBetween(const Ray2D& ray) const
 {
-    return Crossing::AngleBetween(direction.GetNormalized(), ray.direction.GetNormalized()) * RadiansToDegrees;
+    return AngleInDegrees(direction, ray.direction);
 }
 
 int Line2D::PushToScript(lua_State* state)

@@ -237,13 +237,6 @@ namespace {
 
 namespace Script = ShapeScript;
 
-int PushCodePointAndSegment(lua_State* state, int code, const Point2D& point, const LineSegment2D& segment)
-{
-    Script::PushCodeAndPoint(state, code, point);
-    Lua::PushCopy(state, segment, "LineSegment2D");
-    return 3;
-}
-
 // Against a LineSegment2D object, or against the segment between two points.
 int ScriptClassifyToLineSegment(lua_State* state)
 {
@@ -260,7 +253,7 @@ int ScriptClassifyToLineSegment(lua_State* state)
     Point2D point;
     LineSegment2D overlap;
     const int code = self->ClassifyToLineSegment(other, point, overlap);
-    return PushCodePointAndSegment(state, code, point, overlap);
+    return Script::PushCodePointAndSegment(state, code, point, overlap);
 }
 
 int ScriptAngleBetween(lua_State* state)
@@ -274,17 +267,9 @@ int ScriptAngleBetween(lua_State* state)
     return 1;
 }
 
-int ScriptClassifyToRay(lua_State* state)
+int SegmentToRay(const LineSegment2D& segment, const Ray2D& ray, Point2D& point, LineSegment2D& overlap)
 {
-    const LineSegment2D* self = Lua::ToObject<LineSegment2D>(state, 1);
-    const Ray2D* ray = Lua::ToObject<Ray2D>(state, 2);
-    if (self == nullptr || ray == nullptr) {
-        return 0;
-    }
-    Point2D point;
-    LineSegment2D overlap;
-    const int code = self->ClassifyToRay(*ray, point, overlap);
-    return PushCodePointAndSegment(state, code, point, overlap);
+    return segment.ClassifyToRay(ray, point, overlap);
 }
 
 int SegmentToLine(const LineSegment2D& segment, const Line2D& line, Point2D& point)
@@ -304,7 +289,7 @@ const luaL_Reg LineSegment2DImp[] = {
     {"AngleBetween", ScriptAngleBetween},
     {"ClassifyToCircle", Script::ClassifyToTwoPoints<LineSegment2D, Circle2D, &LineSegment2D::ClassifyToCircle>},
     {"Tangent", Script::Tangent<LineSegment2D>},
-    {"ClassifyToRay", ScriptClassifyToRay},
+    {"ClassifyToRay", Script::ClassifyToPointAndSegment<LineSegment2D, Ray2D, SegmentToRay>},
     {"ClassifyToLine", Script::ClassifyToPoint<LineSegment2D, Line2D, SegmentToLine>},
     {nullptr, nullptr},
 };

@@ -95,12 +95,12 @@ bool Ray2D::Parallel(const Ray2D& other) const
 
 float Ray2D::AngleBetween(const Ray2D& other) const
 {
-    return Crossing::AngleBetween(direction.GetNormalized(), other.direction.GetNormalized()) * RadiansToDegrees;
+    return AngleInDegrees(direction, other.direction);
 }
 
 float Ray2D::AngleBetween(const Line2D& line) const
 {
-    return Crossing::AngleBetween(direction.GetNormalized(), line.direction.GetNormalized()) * RadiansToDegrees;
+    return AngleInDegrees(direction, line.direction);
 }
 
 int Ray2D::PushToScript(lua_State* state)
@@ -123,26 +123,15 @@ int ScriptClassifyToRay(lua_State* state)
     LineSegment2D segment;
     Ray2D ray;
     const int code = self->ClassifyToRay(*other, point, segment, ray);
-    Script::PushCodeAndPoint(state, code, point);
-    Lua::PushCopy(state, segment, "LineSegment2D");
+    Script::PushCodePointAndSegment(state, code, point, segment);
     Lua::PushCopy(state, ray, "Ray2D");
     return 4;
 }
 
 // The segment's classification against this ray.
-int ScriptClassifyToLineSegment(lua_State* state)
+int RayToSegment(const Ray2D& ray, const LineSegment2D& segment, Point2D& point, LineSegment2D& overlap)
 {
-    const Ray2D* self = Lua::ToObject<Ray2D>(state, 1);
-    const LineSegment2D* segment = Lua::ToObject<LineSegment2D>(state, 2);
-    if (self == nullptr || segment == nullptr) {
-        return 0;
-    }
-    Point2D point;
-    LineSegment2D overlap;
-    const int code = segment->ClassifyToRay(*self, point, overlap);
-    Script::PushCodeAndPoint(state, code, point);
-    Lua::PushCopy(state, overlap, "LineSegment2D");
-    return 3;
+    return segment.ClassifyToRay(ray, point, overlap);
 }
 
 int RayToLine(const Ray2D& ray, const Line2D& line, Point2D& point)
@@ -161,7 +150,7 @@ const luaL_Reg Ray2DImp[] = {
     {"AngleBetween", Script::AngleBetweenRayOrLine<Ray2D, Ray2D, Line2D>},
     {"ClassifyToCircle", Script::ClassifyToTwoPoints<Ray2D, Circle2D, &Ray2D::ClassifyToCircle>},
     {"Tangent", Script::Tangent<Ray2D>},
-    {"ClassifyToLineSegment", ScriptClassifyToLineSegment},
+    {"ClassifyToLineSegment", Script::ClassifyToPointAndSegment<Ray2D, LineSegment2D, RayToSegment>},
     {"ClassifyToLine", Script::ClassifyToPoint<Ray2D, Line2D, RayToLine>},
     {nullptr, nullptr},
 };

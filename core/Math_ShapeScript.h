@@ -2,6 +2,7 @@
 
 #include "core/Core_ScriptValues.h"
 #include "core/Math_Circle2D.h"
+#include "core/Math_LineSegment2D.h"
 #include "core/Math_Point2D.h"
 
 #include <lua.hpp>
@@ -12,13 +13,20 @@
 // Output points that a classification did not write are pushed as (0, 0).
 namespace Math::ShapeScript {
 
-inline bool HasArgument(lua_State* state) { return lua_gettop(state) >= 2; }
+using Lua::HasArgument;
 
 inline int PushCodeAndPoint(lua_State* state, int code, const Point2D& point)
 {
     lua_pushinteger(state, code);
     Lua::PushPoint2D(state, point);
     return 2;
+}
+
+inline int PushCodePointAndSegment(lua_State* state, int code, const Point2D& point, const LineSegment2D& segment)
+{
+    PushCodeAndPoint(state, code, point);
+    Lua::PushCopy(state, segment, "LineSegment2D");
+    return 3;
 }
 
 inline int PushCodeAndPoints(lua_State* state, int code, const Point2D& first, const Point2D& second)
@@ -124,10 +132,6 @@ int AngleBetweenRayOrLine(lua_State* state)
     return 0;
 }
 
-} // namespace Math::ShapeScript
-
-namespace Math::ShapeScript {
-
 // A classification of Self against Other that yields a code and one point; the
 // function may call either shape's member.
 template <class Self, class Other, int (*Classify)(const Self&, const Other&, Point2D&)>
@@ -141,6 +145,22 @@ int ClassifyToPoint(lua_State* state)
     Point2D point;
     const int code = Classify(*self, *other, point);
     return PushCodeAndPoint(state, code, point);
+}
+
+// A classification of a segment against a ray, from either side: a code, a point
+// and an overlap segment.
+template <class Self, class Other, int (*Classify)(const Self&, const Other&, Point2D&, LineSegment2D&)>
+int ClassifyToPointAndSegment(lua_State* state)
+{
+    const Self* self = Lua::ToObject<Self>(state, 1);
+    const Other* other = Lua::ToObject<Other>(state, 2);
+    if (self == nullptr || other == nullptr) {
+        return 0;
+    }
+    Point2D point;
+    LineSegment2D overlap;
+    const int code = Classify(*self, *other, point, overlap);
+    return PushCodePointAndSegment(state, code, point, overlap);
 }
 
 } // namespace Math::ShapeScript

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Core_ScriptValues.h"
-#include "core/Math_ShapeScript.h"
 
 #include <lua.hpp>
 
@@ -16,7 +15,7 @@
 // error.
 namespace Input::DeviceScript {
 
-using Math::ShapeScript::HasArgument;
+using Lua::HasArgument;
 
 // The button number or key code at the index, truncated towards zero. Values
 // beyond the int32 range are held at its ends and NaN reads as its lowest value:
