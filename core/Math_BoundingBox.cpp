@@ -47,6 +47,9 @@ void Widen(float value, float& minimum, float& maximum)
 
 BoundingBox BoundingBox::Enclose(std::span<const BoundingBox> boxes, float margin)
 {
+    if (boxes.empty()) {
+        return BoundingBox();
+    }
     Vector3D minimum = boxes.front().corners[0];
     Vector3D maximum = minimum;
     for (const BoundingBox& box : boxes) {

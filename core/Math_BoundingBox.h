@@ -22,7 +22,7 @@ public:
     // The box from minimum to maximum on every axis.
     static BoundingBox FromMinMax(const Vector3D& minimum, const Vector3D& maximum);
     // The box around every corner of every box, grown by the margin on every side
-    // (a negative margin counts as 0). The list must not be empty.
+    // (a negative margin counts as 0). An empty list gives the default (all-zero) box.
     static BoundingBox Enclose(std::span<const BoundingBox> boxes, float margin);
     static BoundingBox Merge(const BoundingBox& first, const BoundingBox& second, float margin);
 };

@@ -68,6 +68,10 @@ TEST(MathBoundingBox, EncloseGrowsByTheMarginAndKeepsTheCentre)
     ExpectNear(negativeMargin.corners[0], {1, 4, 3});
     ExpectNear(negativeMargin.corners[2], {-1, 4, 0});
     ExpectNear(negativeMargin.corners[7], {1, 0, 0});
+
+    const BoundingBox none = BoundingBox::Enclose({}, 1);
+    ExpectNear(none.corners[0], {0, 0, 0});
+    ExpectNear(none.center, {0, 0, 0});
 }
 
 TEST(MathBoundingBox, FacePlanesPointOutwards)
@@ -111,6 +115,9 @@ TEST_F(PerspectiveFrustum, ClassifyBoxes)
         {"behind the camera", BoundingBox::FromMinMax({-1, -1, 5}, {1, 1, 6}), Code::Outside},
         {"beyond the far plane", BoundingBox::FromMinMax({-1, -1, -300}, {1, 1, -200}), Code::Outside},
         {"touching the top plane from inside", BoundingBox::FromMinMax({-1, 0, -12}, {1, 10, -10}), Code::Inside},
+        // Corners exactly on a plane are not behind it; slightly nearer the camera they are.
+        {"flat on the near plane", BoundingBox::FromMinMax({-0.5f, -0.5f, -1}, {0.5f, 0.5f, -1}), Code::Inside},
+        {"flat just before the near plane", BoundingBox::FromMinMax({-0.5f, -0.5f, -0.9f}, {0.5f, 0.5f, -0.9f}), Code::Outside},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frustum.Classify(c.box), c.code) << c.name;
