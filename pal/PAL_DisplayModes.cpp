@@ -115,7 +115,7 @@ bool EnterFullScreen(SDL_Window* window, const DisplayMode& mode)
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
         return false;
     }
-    windowedPlacements.emplace(window, placement);
+    windowedPlacements.insert_or_assign(window, placement);
     return true;
 }
 

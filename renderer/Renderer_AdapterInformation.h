@@ -27,7 +27,6 @@ public:
     Adapter(const Adapter&) = delete;
     Adapter& operator=(const Adapter&) = delete;
 
-
     // The pixel-format index that best serves the request; 0 when there is none.
     std::int32_t GetPixelFormat(const PixelFormat& request) const;
 

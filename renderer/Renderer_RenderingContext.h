@@ -21,7 +21,6 @@ public:
     RenderingContext(const RenderingContext&) = delete;
     RenderingContext& operator=(const RenderingContext&) = delete;
 
-
     // Makes the context current, first moving it to another window when one is
     // given; then reloads the extension entry points and the window-system
     // extension list. False when the context cannot be made current.

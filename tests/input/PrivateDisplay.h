@@ -9,6 +9,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,15 +46,23 @@ private:
     _exit(127);
 }
 
-// The display number the server writes once it accepts connections; empty when it died.
+// Generous for a server that only has to start up and compile its keymap, even on a busy machine.
+constexpr int StartTimeoutMilliseconds = 30000;
+
+// The display number the server writes once it accepts connections; empty when it
+// died or did not answer in time.
 inline std::string ReadDisplayNumber(int numberPipe)
 {
     std::string number;
+    pollfd waiting{numberPipe, POLLIN, 0};
     char character = 0;
-    while (read(numberPipe, &character, 1) == 1 && character != '\n') {
+    while (poll(&waiting, 1, StartTimeoutMilliseconds) == 1 && read(numberPipe, &character, 1) == 1) {
+        if (character == '\n') {
+            return number;
+        }
         number += character;
     }
-    return number;
+    return {};
 }
 
 inline bool StartServer()

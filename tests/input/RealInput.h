@@ -38,10 +38,12 @@ inline bool WaitUntil(const std::function<bool()>& condition)
     return false;
 }
 
-// Runs xdotool with the arguments; true when it succeeded.
+// Runs xdotool with the arguments, stopping it when it outlasts the event timeout;
+// true when it succeeded.
 inline bool Xdotool(const std::string& arguments)
 {
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+    const std::string command = "timeout " + std::to_string(EventTimeout.count()) + " xdotool " + arguments;
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // A test with an 800 x 600 window shown on the private display and holding the
