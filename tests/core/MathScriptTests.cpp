@@ -132,6 +132,32 @@ TEST_F(ScriptValues, SegmentMethods)
     EXPECT_EQ(segment.b, Point2D(0, 10));
 }
 
+TEST_F(ScriptValues, SegmentAgainstRayFromEitherSide)
+{
+    ScriptTest::DefineValueConstructors(state);
+    RegisterShapes();
+    Math::LineSegment2D segment({0, 0}, {10, 0});
+    Math::Ray2D ray;
+    ray.origin = {5, 0};
+    ray.direction = {-1, 0};
+    segment.PushToScript(state);
+    lua_setglobal(state, "segment");
+    ray.PushToScript(state);
+    lua_setglobal(state, "ray");
+    Run(R"(
+        local function describe(code, point, overlap)
+            local a, b = overlap:GetPointA(), overlap:GetPointB()
+            return code .. ' ' .. point.X .. ',' .. point.Y .. ' ' .. a.X .. ',' .. a.Y .. ' ' .. b.X .. ',' .. b.Y
+        end
+        fromSegment = describe(segment:ClassifyToRay(ray))
+        fromRay = describe(ray:ClassifyToLineSegment(segment))
+        wrongKind = select('#', segment:ClassifyToRay(segment)) + select('#', ray:ClassifyToLineSegment(ray))
+    )");
+    EXPECT_EQ(GlobalString("fromSegment"), "19 0,0 0,0 5,0");
+    EXPECT_EQ(GlobalString("fromRay"), "19 0,0 0,0 5,0");
+    EXPECT_EQ(GlobalString("wrongKind"), "0");
+}
+
 TEST_F(ScriptValues, CircleRayAndLineMethods)
 {
     ScriptTest::DefineValueConstructors(state);
