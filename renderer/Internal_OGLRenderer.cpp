@@ -96,6 +96,26 @@ void WriteValue(std::FILE* file, const char* heading, const char* value)
                  value);
 }
 
+// gluProject or gluUnProject: maps a point with the matrices and viewport given.
+using PointMapping = GLint (*)(GLdouble, GLdouble, GLdouble, const GLdouble*, const GLdouble*, const GLint*,
+                               GLdouble*, GLdouble*, GLdouble*);
+
+// Maps a point through the matrices and the viewport; false (out untouched) when GLU fails.
+bool MapPoint(PointMapping mapping, const Math::Matrix4x4& modelViewMatrix, const Math::Matrix4x4& projectionMatrix,
+              const ViewportRect& viewportRect, Math::Vector3D& out, const Math::Vector3D& in)
+{
+    const std::array<GLdouble, 16> modelView = ToDoubles(modelViewMatrix);
+    const std::array<GLdouble, 16> projection = ToDoubles(projectionMatrix);
+    const std::array<GLint, 4> viewport{viewportRect.x, viewportRect.y, viewportRect.width, viewportRect.height};
+    std::array<GLdouble, 3> mapped{};
+    if (mapping(in.x, in.y, in.z, modelView.data(), projection.data(), viewport.data(), &mapped[0], &mapped[1],
+                &mapped[2]) != GL_TRUE) {
+        return false;
+    }
+    out = {static_cast<float>(mapped[0]), static_cast<float>(mapped[1]), static_cast<float>(mapped[2])};
+    return true;
+}
+
 // (first, last) of the part of [start, start + length) inside [0, limit).
 struct Span {
     std::int32_t first;
@@ -1027,32 +1047,12 @@ Math::Matrix4x4 OGLRenderer::GetTextureMatrix(std::int32_t unit)
 
 bool OGLRenderer::Project(Math::Vector3D& out, const Math::Vector3D& in)
 {
-    const std::array<GLdouble, 16> modelView = ToDoubles(modelViewMatrix_);
-    const std::array<GLdouble, 16> projection = ToDoubles(projectionMatrix_);
-    const std::array<GLint, 4> viewport{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-    GLdouble x = 0.0;
-    GLdouble y = 0.0;
-    GLdouble z = 0.0;
-    if (gluProject(in.x, in.y, in.z, modelView.data(), projection.data(), viewport.data(), &x, &y, &z) != GL_TRUE) {
-        return false;
-    }
-    out = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    return true;
+    return MapPoint(gluProject, modelViewMatrix_, projectionMatrix_, viewport_, out, in);
 }
 
 bool OGLRenderer::Unproject(Math::Vector3D& out, const Math::Vector3D& in)
 {
-    const std::array<GLdouble, 16> modelView = ToDoubles(modelViewMatrix_);
-    const std::array<GLdouble, 16> projection = ToDoubles(projectionMatrix_);
-    const std::array<GLint, 4> viewport{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-    GLdouble x = 0.0;
-    GLdouble y = 0.0;
-    GLdouble z = 0.0;
-    if (gluUnProject(in.x, in.y, in.z, modelView.data(), projection.data(), viewport.data(), &x, &y, &z) != GL_TRUE) {
-        return false;
-    }
-    out = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    return true;
+    return MapPoint(gluUnProject, modelViewMatrix_, projectionMatrix_, viewport_, out, in);
 }
 
 void OGLRenderer::ClearColor(const Math::Color& color)

@@ -1,5 +1,7 @@
 #include "renderer/Renderer_Image.h"
 
+#include "pal/PAL_Path.h"
+
 #include <stb_image.h>
 #include <stb_image_resize.h>
 
@@ -32,13 +34,6 @@ bool WithinLimits(int width, int height)
 {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            std::int64_t{width} * height <= kMaxImagePixels;
-}
-
-std::string NativePath(const std::string& path)
-{
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return native;
 }
 
 } // namespace
@@ -74,7 +69,7 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, Image& image)
 
 bool ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream file(NativePath(fileName), std::ios::binary);
+    std::ifstream file(PAL::ToNativePath(fileName.c_str()), std::ios::binary);
     if (!file) {
         return false;
     }
