@@ -1,3 +1,6 @@
+// Query objects (OpenGL 1.5) count the vertices a draw hands to OpenGL.
+#define GL_GLEXT_PROTOTYPES
+
 #include "core/Math_Matrix4x4.h"
 #include "renderer/Internal_OGLCodes.h"
 #include "renderer/Renderer_ScissorState.h"
@@ -5,6 +8,7 @@
 #include "tests/renderer/RendererFixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -83,6 +87,20 @@ protected:
         return lit;
     }
 
+    // The number of vertices OpenGL received while the draw ran.
+    static GLuint CountVertices(const std::function<void()>& draw)
+    {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_VERTICES_SUBMITTED_ARB, query);
+        draw();
+        glEndQuery(GL_VERTICES_SUBMITTED_ARB);
+        GLuint count = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+        glDeleteQueries(1, &query);
+        return count;
+    }
+
     static std::array<GLfloat, 16> GetMatrix(GLenum name)
     {
         std::array<GLfloat, 16> values{};
@@ -125,6 +143,57 @@ TEST_F(Drawing, DrawRangeDrawsTheVerticesFromFirstToLast)
     EXPECT_EQ(DrawnSquares(), (std::array<bool, 4>{false, false, false, false}));
     GetRenderer().SetVertexArray(nullptr);
     EXPECT_FALSE(IsEnabled(GL_VERTEX_ARRAY));
+}
+
+TEST_F(Drawing, DrawsHandOpenGLTheVertexCountOfTheirKind)
+{
+    ASSERT_TRUE(GetOGL().HasExtension("GL_ARB_pipeline_statistics_query"));
+    const std::vector<float> positions = SquarePositions();
+    const std::uint16_t indices16[] = {0, 0, 18, 19, 23, 20, 20, 20, 0, 0};
+    IRenderer& renderer = GetRenderer();
+    renderer.SetVertexArray(positions.data());
+    const auto drawRange = [&renderer](std::int32_t kind, std::int32_t first, std::int32_t last) {
+        return [&renderer, kind, first, last] {
+            renderer.SetPrimitiveType(kind);
+            renderer.DrawRange(first, last);
+        };
+    };
+    const auto drawArrays = [&renderer](std::int32_t kind, std::int32_t first, std::int32_t count) {
+        return [&renderer, kind, first, count] { renderer.DrawArrays(kind, first, count); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        GLuint vertices;
+    } cases[] = {
+        {"DrawRange (0, 5) of triangles", drawRange(PrimitiveKind::Triangles, 0, 5), 6},
+        {"DrawRange (6, 11) of triangles", drawRange(PrimitiveKind::Triangles, 6, 11), 6},
+        {"DrawRange (3, 2)", drawRange(PrimitiveKind::Triangles, 3, 2), 0},
+        {"DrawRange (2, 5) of lines", drawRange(PrimitiveKind::Lines, 2, 5), 4},
+        {"DrawRange (1, 3) of a line strip", drawRange(PrimitiveKind::LineStrip, 1, 3), 3},
+        {"DrawRange (4, 10) of points", drawRange(PrimitiveKind::Points, 4, 10), 7},
+        {"DrawRange (0, 5) of kind 3", drawRange(3, 0, 5), 0},
+        {"Draw (0)", [&renderer] { renderer.Draw(0); }, 0},
+        {"DrawRange (2, 7) of a strip with 16-bit indices",
+         [&] {
+             renderer.SetIndexArray16(indices16);
+             drawRange(PrimitiveKind::TriangleStrip, 2, 7)();
+             renderer.SetIndexArray16(nullptr);
+         },
+         6},
+        {"DrawArrays (1, 4, 3)", drawArrays(PrimitiveKind::Lines, 4, 3), 6},
+        {"DrawArrays (3, 0, 5)", drawArrays(3, 0, 5), 0},
+        {"DrawArrays of 5 points", drawArrays(PrimitiveKind::Points, 0, 5), 5},
+        {"DrawArrays of a 3-line strip", drawArrays(PrimitiveKind::LineStrip, 0, 3), 4},
+        {"DrawArrays of 2 triangles", drawArrays(PrimitiveKind::Triangles, 0, 2), 6},
+        {"DrawArrays of a 3-triangle strip", drawArrays(PrimitiveKind::TriangleStrip, 0, 3), 5},
+        {"DrawArrays of a 3-triangle fan", drawArrays(PrimitiveKind::TriangleFan, 0, 3), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CountVertices(c.draw), c.vertices);
+    }
+    EXPECT_EQ(renderer.GetPrimitiveType(), PrimitiveKind::TriangleStrip);
 }
 
 TEST_F(Drawing, IndexedRangesStartAtTheFirstIndexNumber)

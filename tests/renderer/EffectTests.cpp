@@ -7,6 +7,8 @@
 #include "renderer/Renderer_LightingState.h"
 #include "renderer/Renderer_ParticleEffect.h"
 #include "renderer/Renderer_TexturingState.h"
+#include "renderer/Renderer_TextureManager.h"
+#include "tests/renderer/ImageEncoding.h"
 #include "tests/renderer/RendererFixture.h"
 
 #include <functional>
@@ -251,6 +253,17 @@ TEST(Effect, CloneSharesTexturesAndCopiesTechniques)
 
 class EffectDrawing : public RendererTests::RendererFixture {
 protected:
+    void SetUp() override
+    {
+        RendererFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const auto image = RendererTests::MakeImage(4, 4, [](int, int) { return PixelRGBA{9, 9, 9, 255}; });
+        texture_ = GetTextureManager()->GetTexture(folder_.Write("t.png", RendererTests::EncodePng(image)).c_str(), true);
+        GetRenderer().SetTexture(0, texture_);
+    }
+
     // Puts the renderer in a state unlike any effect's.
     void SetUnusualStates()
     {
@@ -273,11 +286,17 @@ protected:
         lighting.lightingOn = true;
         GetRenderer().SetLighting(lighting);
         GetRenderer().SetCurrentColor({0.5f, 0.25f, 0.125f, 1.0f});
+        TextureUnit0State unit;
+        unit.environmentMode = TextureEnvironment::Decal;
+        unit.filter = TextureFilter::Nearest;
+        unit.wrapS = TextureWrap::Clamp;
+        unit.wrapT = TextureWrap::ClampToBorder;
+        GetRenderer().SetTextureUnit0(unit);
     }
 
     struct Snapshot {
-        std::array<GLint, 8> integers;
-        std::array<bool, 5> enabled;
+        std::array<GLint, 12> integers;
+        std::array<bool, 6> enabled;
         std::array<GLfloat, 4> color;
         bool operator==(const Snapshot&) const = default;
     };
@@ -285,12 +304,18 @@ protected:
     static Snapshot TakeSnapshot()
     {
         Snapshot snapshot{};
-        const GLenum names[] = {GL_DEPTH_FUNC, GL_DEPTH_WRITEMASK, GL_BLEND_SRC, GL_BLEND_DST,
-                                GL_CULL_FACE_MODE, GL_ALPHA_TEST_FUNC, GL_TEXTURE_ENV_MODE, GL_TEXTURE_BINDING_2D};
-        for (std::size_t index = 0; index < snapshot.integers.size(); ++index) {
+        const GLenum names[] = {GL_DEPTH_FUNC,    GL_DEPTH_WRITEMASK, GL_BLEND_SRC,           GL_BLEND_DST,
+                                GL_CULL_FACE_MODE, GL_ALPHA_TEST_FUNC, GL_TEXTURE_ENV_MODE,    GL_TEXTURE_BINDING_2D};
+        for (std::size_t index = 0; index < std::size(names); ++index) {
             glGetIntegerv(names[index], &snapshot.integers[index]);
         }
-        const GLenum capabilities[] = {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE, GL_ALPHA_TEST, GL_LIGHTING};
+        const GLenum parameters[] = {GL_TEXTURE_MAG_FILTER, GL_TEXTURE_MIN_FILTER, GL_TEXTURE_WRAP_S,
+                                     GL_TEXTURE_WRAP_T};
+        for (std::size_t index = 0; index < std::size(parameters); ++index) {
+            glGetTexParameteriv(GL_TEXTURE_2D, parameters[index], &snapshot.integers[std::size(names) + index]);
+        }
+        const GLenum capabilities[] = {GL_DEPTH_TEST, GL_BLEND,    GL_CULL_FACE,
+                                       GL_ALPHA_TEST, GL_LIGHTING, GL_TEXTURE_2D};
         for (std::size_t index = 0; index < snapshot.enabled.size(); ++index) {
             snapshot.enabled[index] = IsEnabled(capabilities[index]);
         }
@@ -308,6 +333,9 @@ protected:
         GetRenderer().DrawRect(0.0f, 0.0f, 0.5f, 0.5f);
         technique->ApplyRestoreStates();
     }
+
+    RendererTests::TemporaryFolder folder_;
+    Core::SmartPointer<ITexture> texture_;
 };
 
 TEST_F(EffectDrawing, EveryEffectPutsBackWhatItsPassChanged)

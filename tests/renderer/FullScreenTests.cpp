@@ -1,25 +1,37 @@
-#include "pal/PAL_MessagePump.h"
+// Full screen through the renderer, on the test's own Xvfb server: the switch
+// covers and reshapes the screen, which must not reach tests running beside it.
+
+#include "pal/PAL_Window.h"
 #include "renderer/Renderer_AdapterInformation.h"
-#include "tests/renderer/RendererFixture.h"
+#include "renderer/Renderer_DisplaySettings.h"
+#include "renderer/Renderer_IRenderer.h"
+#include "tests/input/RealInput.h"
+
+#include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <memory>
 
 namespace {
 
 using namespace Renderer;
+using TestSupport::WaitUntil;
+
+constexpr std::int32_t kWidth = 200;
+constexpr std::int32_t kHeight = 150;
 
 // The window of this test is its own: the full-screen switch reshapes it.
 class FullScreen : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(TestSupport::StartPrivateDisplay()); }
+
     void SetUp() override
     {
-        if (!RendererTests::HasDisplay()) {
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        }
         adapter_ = std::make_unique<AdapterGuard>();
-        window_ = std::make_unique<PAL::Window>(200, 150);
+        window_ = std::make_unique<PAL::Window>(kWidth, kHeight);
         window_->SetVisible(true);
-        Settle();
+        ASSERT_TRUE(WaitUntil([&] { return (SDL_GetWindowFlags(window_->GetHandle()) & SDL_WINDOW_SHOWN) != 0; }));
     }
 
     void TearDown() override
@@ -31,20 +43,24 @@ protected:
 
     void CreateRenderer(bool fullScreen)
     {
-        DisplaySettings settings(200, 150);
+        DisplaySettings settings(kWidth, kHeight);
         settings.window = window_.get();
         settings.fullScreen = fullScreen;
         renderer_ = Renderer::CreateRenderer(settings);
-        Settle();
     }
 
-    // Lets the window manager's answers arrive.
-    static void Settle()
+    bool IsTopMost() const { return (SDL_GetWindowFlags(window_->GetHandle()) & SDL_WINDOW_ALWAYS_ON_TOP) != 0; }
+
+    // True once the window stands at (x, y) with a client area of width x height.
+    bool IsPlaced(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) const
     {
-        for (int pass = 0; pass < 20; ++pass) {
-            PAL::PumpMessages();
-            SDL_Delay(5);
-        }
+        std::int32_t atX = 0;
+        std::int32_t atY = 0;
+        std::int32_t clientWidth = 0;
+        std::int32_t clientHeight = 0;
+        window_->GetPosition(atX, atY);
+        window_->GetClientSize(clientWidth, clientHeight);
+        return atX == x && atY == y && clientWidth == width && clientHeight == height;
     }
 
     std::unique_ptr<AdapterGuard> adapter_;
@@ -52,40 +68,34 @@ protected:
     Core::SmartPointer<IRenderer> renderer_;
 };
 
-TEST_F(FullScreen, ToggleTwiceRestoresTheWindow)
+// One test for the whole round (each process starts its own display and adapter,
+// which costs more than the switches themselves).
+TEST_F(FullScreen, ToggleTwiceRestoresTheWindowAndDestructionLeavesFullScreen)
 {
     CreateRenderer(false);
     window_->SetPosition(30, 40);
-    Settle();
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    window_->GetPosition(x, y);
+    ASSERT_TRUE(WaitUntil([&] { return IsPlaced(30, 40, kWidth, kHeight); }));
 
     renderer_->ToggleFullScreen();
-    Settle();
     ASSERT_TRUE(renderer_->GetDisplaySettings().fullScreen);
     EXPECT_TRUE(GetAdapter()->IsFullScreen());
     EXPECT_FALSE(window_->HasBorder());
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+    EXPECT_TRUE(WaitUntil([&] {
+        window_->GetPosition(x, y);
+        return x == 0 && y == 0;
+    }));
 
     renderer_->ToggleFullScreen();
-    Settle();
     EXPECT_FALSE(renderer_->GetDisplaySettings().fullScreen);
     EXPECT_FALSE(GetAdapter()->IsFullScreen());
     EXPECT_TRUE(window_->HasBorder());
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    window_->GetClientSize(width, height);
-    EXPECT_EQ(width, 200);
-    EXPECT_EQ(height, 150);
-    std::int32_t afterX = 0;
-    std::int32_t afterY = 0;
-    window_->GetPosition(afterX, afterY);
-    EXPECT_EQ(afterX, x);
-    EXPECT_EQ(afterY, y);
-}
+    EXPECT_FALSE(IsTopMost());
+    EXPECT_TRUE(WaitUntil([&] { return IsPlaced(30, 40, kWidth, kHeight); }));
 
-TEST_F(FullScreen, StartInFullScreenAndLeaveAtDestruction)
-{
+    // A renderer asked for full screen starts there and leaves it when it goes.
+    renderer_ = nullptr;
     CreateRenderer(true);
     EXPECT_TRUE(renderer_->GetDisplaySettings().fullScreen);
     EXPECT_TRUE(GetAdapter()->IsFullScreen());

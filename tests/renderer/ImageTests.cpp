@@ -45,6 +45,11 @@ TEST(Image, TransparentPixelsTakeTheMeanColourOfVisibleNeighbours)
     const auto redBesideClear = SurfaceOfRow({kRed, kClearWhite});
     EXPECT_EQ(SurfacePixel(*redBesideClear, 0, 0), kRed);
     EXPECT_EQ(SurfacePixel(*redBesideClear, 1, 0), (PixelRGBA{255, 0, 0, 0}));
+    const RendererTests::TemporaryFolder folder;
+    const Renderer::Surface fromFile(folder.Write(
+        "pair.png", RendererTests::EncodePng(MakeImage(2, 1, [](int x, int) { return x == 0 ? kRed : kClearWhite; }))));
+    EXPECT_EQ(SurfacePixel(fromFile, 0, 0), kRed);
+    EXPECT_EQ(SurfacePixel(fromFile, 1, 0), (PixelRGBA{255, 0, 0, 0}));
 
     const auto between = SurfaceOfRow({kRed, kClearWhite, kBlue});
     EXPECT_EQ(SurfacePixel(*between, 1, 0), (PixelRGBA{127, 0, 127, 0}));

@@ -10,6 +10,7 @@
 #include <GL/glext.h>
 
 #include <functional>
+#include <typeinfo>
 
 namespace {
 
@@ -24,51 +25,175 @@ protected:
         return values;
     }
 
-    // A mipmapped or plain texture from a 4 x 4 PNG, bound on unit 0.
-    Core::SmartPointer<ITexture> BindTexture(bool mipmapped)
+    // A mipmapped or plain texture from a 4 x 4 PNG, bound on the unit.
+    Core::SmartPointer<ITexture> BindTexture(bool mipmapped, std::int32_t unit = 0)
     {
         const auto image = RendererTests::MakeImage(4, 4, [](int, int) { return PixelRGBA{1, 2, 3, 255}; });
         const std::string path = folder_.Write(mipmapped ? "mip.png" : "plain.png", RendererTests::EncodePng(image));
         Core::SmartPointer<ITexture> texture = GetTextureManager()->GetTexture(path.c_str(), mipmapped);
-        GetRenderer().SetTexture(0, texture);
+        GetRenderer().SetTexture(unit, texture);
         return texture;
     }
 
     RendererTests::TemporaryFolder folder_;
 };
 
-TEST_F(RendererState, InitialStateIsReportedButNotIssued)
+// The texture-unit getters of units 0 to 7 over settings unlike the initial ones.
+template <class... Units>
+void ExpectInitialTextureUnits(IRenderer& renderer)
 {
+    const auto check = [&renderer](auto unit) {
+        SCOPED_TRACE(typeid(unit).name());
+        unit.environmentMode = TextureEnvironment::Modulate;
+        unit.filter = TextureFilter::Linear;
+        unit.wrapS = unit.wrapT = TextureWrap::ClampToEdge;
+        unit.reserved = 3;
+        unit.enabled = unit.coordinateGeneration = unit.oneDimensional = true;
+        unit.Retrieve(renderer);
+        EXPECT_EQ(unit.environmentMode, TextureEnvironment::Decal);
+        EXPECT_EQ(unit.filter, TextureFilter::Nearest);
+        EXPECT_EQ(unit.wrapS, TextureWrap::Repeat);
+        EXPECT_EQ(unit.wrapT, TextureWrap::Repeat);
+        EXPECT_EQ(unit.reserved, 0);
+        EXPECT_FALSE(unit.enabled || unit.coordinateGeneration || unit.oneDimensional);
+    };
+    (check(Units()), ...);
+}
+
+// Every getter answers with the initial values over a state that holds other ones,
+// while OpenGL keeps its own defaults until the first matching Set.
+TEST_F(RendererState, GettersReportTheInitialStateThatIsNotIssued)
+{
+    IRenderer& renderer = GetRenderer();
+    const Math::Color grey{0.2f, 0.2f, 0.2f, 1.0f};
+    const Math::Color black;
+    const Math::Color odd{0.5f, 0.5f, 0.5f, 0.5f};
+
+    Material material(odd, odd, odd, odd, 5.0f);
+    renderer.GetMaterial(material);
+    EXPECT_EQ(material.ambient, grey);
+    EXPECT_EQ(material.diffuse, Math::Color(0.8f, 0.8f, 0.8f, 1.0f));
+    EXPECT_EQ(material.specular, black);
+    EXPECT_EQ(material.emission, black);
+    EXPECT_EQ(material.shininess, 0.0f);
+
+    NormalizeNormalsState normalize;
+    normalize.normalizeOn = true;
+    renderer.GetNormalizeNormals(normalize);
+    EXPECT_FALSE(normalize.normalizeOn);
+    LightingState lighting;
+    lighting.globalAmbient = odd;
+    lighting.localViewer = false;
+    lighting.lightingOn = true;
+    renderer.GetLighting(lighting);
+    EXPECT_EQ(lighting.globalAmbient, grey);
+    EXPECT_TRUE(lighting.localViewer);
+    EXPECT_FALSE(lighting.lightingOn);
+
+    ExpectInitialTextureUnits<TextureUnit7State, TextureUnit6State, TextureUnit5State, TextureUnit4State,
+                              TextureUnit3State, TextureUnit2State, TextureUnit1State, TextureUnit0State>(renderer);
+
+    LineState line;
+    line.width = 4.0f;
+    renderer.GetLine(line);
+    EXPECT_EQ(line.width, 1.0f);
+    PointState point;
+    point.size = 4.0f;
+    renderer.GetPoint(point);
+    EXPECT_EQ(point.size, 1.0f);
+    DitheringState dithering;
+    dithering.ditheringOn = false;
+    renderer.GetDithering(dithering);
+    EXPECT_TRUE(dithering.ditheringOn);
+    TriangleOffsetState offset;
+    offset.factor = offset.units = 2.0f;
+    offset.offsetOn = true;
+    renderer.GetTriangleOffset(offset);
+    EXPECT_EQ(offset.factor, 0.0f);
+    EXPECT_EQ(offset.units, 0.0f);
+    EXPECT_FALSE(offset.offsetOn);
+
+    StencilBufferState stencil;
+    stencil.compare = Compare::Never;
+    stencil.failOperation = stencil.depthFailOperation = stencil.passOperation = StencilOperation::Invert;
+    stencil.reference = 4;
+    stencil.compareMask = stencil.writeMask = 0x0F;
+    stencil.testOn = true;
+    renderer.GetStencilBuffer(stencil);
+    EXPECT_EQ(stencil.compare, Compare::Always);
+    EXPECT_EQ(stencil.failOperation, StencilOperation::Keep);
+    EXPECT_EQ(stencil.depthFailOperation, StencilOperation::Keep);
+    EXPECT_EQ(stencil.passOperation, StencilOperation::Keep);
+    EXPECT_EQ(stencil.reference, 0);
+    EXPECT_EQ(stencil.compareMask, 0xFFFFFFFFu);
+    EXPECT_EQ(stencil.writeMask, 0xFFFFFFFFu);
+    EXPECT_FALSE(stencil.testOn);
+
     DepthBufferState depth;
-    depth.testOn = false;
-    GetRenderer().GetDepthBuffer(depth);
+    depth.compare = Compare::Greater;
+    depth.testOn = depth.writeOn = false;
+    renderer.GetDepthBuffer(depth);
+    EXPECT_EQ(depth.compare, Compare::Less);
     EXPECT_TRUE(depth.testOn);
+    EXPECT_TRUE(depth.writeOn);
     EXPECT_FALSE(IsEnabled(GL_DEPTH_TEST));
+
+    ShadingState shading;
+    shading.mode = ShadeMode::Flat;
+    renderer.GetShading(shading);
+    EXPECT_EQ(shading.mode, ShadeMode::Smooth);
+    FillingState filling;
+    filling.mode = FillMode::Lines;
+    renderer.GetFilling(filling);
+    EXPECT_EQ(filling.mode, FillMode::Filled);
+    FogState fog(FogMode::Exponential, odd, 1.0f, 2.0f, 3.0f, true);
+    renderer.GetFog(fog);
+    EXPECT_EQ(fog.mode, FogMode::Linear);
+    EXPECT_EQ(fog.color, Math::White);
+    EXPECT_EQ(fog.start, 0.0f);
+    EXPECT_EQ(fog.end, 100.0f);
+    EXPECT_EQ(fog.density, 0.0f);
+    EXPECT_FALSE(fog.fogOn);
+
     CullingState culling;
+    culling.face = CullFace::Front;
     culling.cullingOn = false;
-    GetRenderer().GetCulling(culling);
+    renderer.GetCulling(culling);
+    EXPECT_EQ(culling.face, CullFace::Back);
     EXPECT_TRUE(culling.cullingOn);
     EXPECT_FALSE(IsEnabled(GL_CULL_FACE));
-
-    GetRenderer().SetDepthBuffer(depth);
-    EXPECT_TRUE(IsEnabled(GL_DEPTH_TEST));
-
+    AlphaTestingState alphaTest;
+    alphaTest.compare = Compare::Never;
+    alphaTest.reference = 0.5f;
+    alphaTest.testOn = true;
+    renderer.GetAlphaTesting(alphaTest);
+    EXPECT_EQ(alphaTest.compare, Compare::Always);
+    EXPECT_EQ(alphaTest.reference, 0.0f);
+    EXPECT_FALSE(alphaTest.testOn);
+    AlphaBlendingState blending;
+    blending.sourceFactor = blending.destinationFactor = BlendFactor::One;
+    blending.blendingOn = true;
+    renderer.GetAlphaBlending(blending);
+    EXPECT_EQ(blending.sourceFactor, BlendFactor::SourceAlpha);
+    EXPECT_EQ(blending.destinationFactor, BlendFactor::OneMinusSourceAlpha);
+    EXPECT_FALSE(blending.blendingOn);
     ScissorState scissor;
-    GetRenderer().GetScissor(scissor);
+    scissor.x = scissor.y = scissor.width = scissor.height = 7;
+    scissor.scissorOn = true;
+    renderer.GetScissor(scissor);
+    EXPECT_EQ(scissor.x, 0);
+    EXPECT_EQ(scissor.y, 0);
     EXPECT_EQ(scissor.width, 640);
-    FogState fog(FogMode::Exponential, {}, 1.0f, 2.0f, 3.0f, true);
-    GetRenderer().GetFog(fog);
-    EXPECT_EQ(fog.color, Math::White);
-    EXPECT_EQ(fog.end, 100.0f);
-    EXPECT_FALSE(fog.fogOn);
-    Material material(Math::Color(), Math::Color(), Math::Color(), Math::Color(), 1.0f);
-    GetRenderer().GetMaterial(material);
-    EXPECT_EQ(material.diffuse, Math::Color(0.8f, 0.8f, 0.8f, 1.0f));
-    TextureUnit5State unit;
-    unit.environmentMode = TextureEnvironment::Replace;
-    GetRenderer().GetTextureUnit5(unit);
-    EXPECT_EQ(unit.environmentMode, TextureEnvironment::Decal);
-    EXPECT_FALSE(GetOGL().GetGLExtensions().empty());
+    EXPECT_EQ(scissor.height, 480);
+    EXPECT_FALSE(scissor.scissorOn);
+    ColorMaskState mask;
+    mask.red = mask.green = mask.blue = mask.alpha = false;
+    renderer.GetColorMask(mask);
+    EXPECT_TRUE(mask.red && mask.green && mask.blue && mask.alpha);
+
+    // The first Set issues the values.
+    renderer.SetDepthBuffer(depth);
+    EXPECT_TRUE(IsEnabled(GL_DEPTH_TEST));
 }
 
 // Each compare code through the depth, alpha and stencil setters.
@@ -328,6 +453,37 @@ TEST_F(RendererState, TextureUnitSettingsReachTheBoundTexture)
         EXPECT_EQ(value, static_cast<GLint>(wraps[index].second));
         EXPECT_FALSE(IsEnabled(GL_TEXTURE_2D));
     }
+}
+
+// A unit's setter selects its unit before it applies, so the settings land on that
+// unit's texture and environment and leave unit 0 alone.
+TEST_F(RendererState, UnitSettingsLandOnTheUnitsOwnTexture)
+{
+    const Core::SmartPointer<ITexture> onUnit0 = BindTexture(false, 0);
+    const Core::SmartPointer<ITexture> onUnit1 = BindTexture(true, 1);
+    GetRenderer().SetTexture(0, onUnit0);
+    EXPECT_EQ(GetInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    TextureUnit1State unit1;
+    unit1.filter = TextureFilter::Linear;
+    unit1.environmentMode = TextureEnvironment::Replace;
+    unit1.enabled = true;
+    GetRenderer().SetTextureUnit1(unit1);
+    EXPECT_EQ(GetOGL().GetCurrentTextureUnit(), 1);
+    EXPECT_EQ(GetInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+    EXPECT_TRUE(IsEnabled(GL_TEXTURE_2D));
+    GLint value = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+    EXPECT_EQ(value, GL_REPLACE);
+    glBindTexture(GL_TEXTURE_2D, onUnit1->GetID());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, GL_LINEAR_MIPMAP_LINEAR);
+
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_FALSE(IsEnabled(GL_TEXTURE_2D));
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+    EXPECT_EQ(value, GL_MODULATE);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, GL_NEAREST_MIPMAP_LINEAR);  // OpenGL's own default: nothing was applied here
 }
 
 TEST_F(RendererState, TextureCoordinateGeneration)

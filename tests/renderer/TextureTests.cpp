@@ -63,16 +63,30 @@ TEST_F(Texture, MipChainWithAndWithoutNonPowerOfTwoSupport)
     EXPECT_EQ(texture->GetWidth(), 300);
     EXPECT_EQ(texture->GetHeight(), 200);
     EXPECT_TRUE(texture->IsMipmapped());
-    EXPECT_EQ(UploadedLevels(*texture), ComputeLevelSizes(300, 200, true, 16384, true));
+    EXPECT_EQ(UploadedLevels(*texture), (std::vector<LevelSize>{{300, 200},
+                                                                {150, 100},
+                                                                {75, 50},
+                                                                {37, 25},
+                                                                {18, 12},
+                                                                {9, 6},
+                                                                {4, 3},
+                                                                {2, 1},
+                                                                {1, 1}}));
 
     GetOGL().RemoveExtension("GL_ARB_texture_non_power_of_two");
     EXPECT_FALSE(HasExtension("GL_ARB_texture_non_power_of_two"));
     const Core::SmartPointer<ITexture> powerOfTwo = Load(WritePng("wide2.png", 300, 200), true);
     EXPECT_EQ(powerOfTwo->GetWidth(), 300);
-    const std::vector<LevelSize> levels = UploadedLevels(*powerOfTwo);
-    ASSERT_EQ(levels.size(), 9u);
-    EXPECT_EQ(levels.front(), (LevelSize{256, 256}));
-    EXPECT_EQ(levels.back(), (LevelSize{1, 1}));
+    EXPECT_EQ(powerOfTwo->GetHeight(), 200);
+    EXPECT_EQ(UploadedLevels(*powerOfTwo), (std::vector<LevelSize>{{256, 256},
+                                                                   {128, 128},
+                                                                   {64, 64},
+                                                                   {32, 32},
+                                                                   {16, 16},
+                                                                   {8, 8},
+                                                                   {4, 4},
+                                                                   {2, 2},
+                                                                   {1, 1}}));
 
     const Core::SmartPointer<ITexture> single = Load(WritePng("single.png", 300, 200), false);
     EXPECT_FALSE(single->IsMipmapped());
@@ -123,6 +137,11 @@ TEST_F(Texture, MissingFileGivesTheTestPattern)
     const std::vector<LevelSize> levels = UploadedLevels(*texture);
     ASSERT_FALSE(levels.empty());
     EXPECT_EQ(levels.front(), (LevelSize{256, 256}));
+    std::vector<std::uint8_t> pattern(256 * 256 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pattern.data());
+    const std::size_t row3Column5 = (3 * 256 + 5) * 4;
+    EXPECT_EQ(std::vector<std::uint8_t>(pattern.begin() + row3Column5, pattern.begin() + row3Column5 + 4),
+              (std::vector<std::uint8_t>{6, 6, 6, 255}));
 }
 
 TEST_F(Texture, CacheSharesOneTexturePerNameWhileItIsHeld)
