@@ -73,6 +73,11 @@ TEST(DetachedMouse, ImportsOnlyWholeTransferBlocks)
     EXPECT_TRUE(mouse->IsInWindow());
     EXPECT_TRUE(mouse->IsMoved());
     EXPECT_TRUE(mouse->IsCursorVisible());
+
+    auto hardware = Input::CreateMainMouse(); // samples the display only: an import changes nothing
+    hardware->ImportState(&block, sizeof(block));
+    EXPECT_FALSE(hardware->IsTriggered(Input::MOUSE_RIGHT));
+    EXPECT_FALSE(hardware->IsMoved());
 }
 
 TEST(DetachedMouse, HasNoWindowAndExportsNothing)
@@ -159,6 +164,10 @@ TEST(DetachedKeyboard, ImportReplacesEveryKeyState)
     keyboard->ExportState(exported, size);
     EXPECT_EQ(exported, nullptr);
     EXPECT_EQ(size, 0U);
+
+    auto hardware = Input::CreateMainKeyboard(); // reads the keyboard only: an import changes nothing
+    hardware->ImportState(first, sizeof(first));
+    EXPECT_FALSE(hardware->IsTriggered(Input::KEY_A));
 }
 
 TEST(DetachedKeyboard, LowestKeyFromCodeSixOn)
