@@ -13,25 +13,6 @@ namespace {
 
 constexpr int FirstDisplay = 0;
 
-// Holds SDL's video subsystem for the length of one query.
-class VideoScope {
-public:
-    VideoScope() : acquired_(AcquireVideo()) {}
-    ~VideoScope()
-    {
-        if (acquired_) {
-            ReleaseVideo();
-        }
-    }
-    VideoScope(const VideoScope&) = delete;
-    VideoScope& operator=(const VideoScope&) = delete;
-
-    bool IsAvailable() const { return acquired_; }
-
-private:
-    bool acquired_;
-};
-
 // A window's size and place before it went full screen.
 struct WindowPlacement {
     int x = 0;
@@ -71,7 +52,7 @@ bool FindSdlMode(const DisplayMode& wanted, SDL_DisplayMode& found)
 std::vector<DisplayMode> GetDisplayModes()
 {
     std::vector<DisplayMode> modes;
-    VideoScope video;
+    VideoSession video;
     if (!video.IsAvailable()) {
         return modes;
     }
@@ -87,7 +68,7 @@ std::vector<DisplayMode> GetDisplayModes()
 
 bool GetDesktopDisplayMode(DisplayMode& mode)
 {
-    VideoScope video;
+    VideoSession video;
     SDL_DisplayMode desktop;
     if (!video.IsAvailable() || SDL_GetDesktopDisplayMode(FirstDisplay, &desktop) != 0) {
         return false;
@@ -98,7 +79,7 @@ bool GetDesktopDisplayMode(DisplayMode& mode)
 
 bool IsDisplayModeAvailable(const DisplayMode& mode)
 {
-    VideoScope video;
+    VideoSession video;
     SDL_DisplayMode found;
     return video.IsAvailable() && FindSdlMode(mode, found);
 }

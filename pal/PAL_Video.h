@@ -12,6 +12,26 @@ namespace PAL {
 bool AcquireVideo();
 void ReleaseVideo();
 
+// Holds SDL's video subsystem for its own lifetime. Anything that makes several
+// display queries in a row keeps one, so video starts once instead of per query.
+class VideoSession {
+public:
+    VideoSession() : acquired_(AcquireVideo()) {}
+    ~VideoSession()
+    {
+        if (acquired_) {
+            ReleaseVideo();
+        }
+    }
+    VideoSession(const VideoSession&) = delete;
+    VideoSession& operator=(const VideoSession&) = delete;
+
+    bool IsAvailable() const { return acquired_; }
+
+private:
+    bool acquired_;
+};
+
 // Starts SDL's event queue once per process and keeps it to the end, so a quit
 // message posted before or between windows stays queued.
 void EnsureEventQueue();

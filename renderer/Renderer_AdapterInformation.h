@@ -2,6 +2,7 @@
 
 #include "core/Core_Object.h"
 #include "core/Core_SmartPointer.h"
+#include "pal/PAL_Video.h"
 #include "renderer/Renderer_DisplayMode.h"
 #include "renderer/Renderer_DisplayModes.h"
 #include "renderer/Renderer_PixelFormat.h"
@@ -61,6 +62,8 @@ private:
     void FillPixelFormats();
     void AddSampleCount(std::int32_t count);
 
+    // Keeps video started while the adapter lives, so its display queries share one start.
+    PAL::VideoSession video_;
     bool swapControlAvailable_ = false;
     bool fullScreenActive_ = false;
     bool multisampleAvailable_ = false;
