@@ -9,11 +9,15 @@ namespace PAL {
 namespace {
 
 constexpr const char* WindowClassName = "QEL3DRenderingWindow";
+// Only drivers that show windows: without a display SDL would otherwise fall back
+// to its off-screen driver and the program would run with nothing to see or close.
+constexpr const char* DisplayVideoDrivers = "x11,wayland";
 
 void SetHintsOnce()
 {
     static const bool hintsSet = [] {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayVideoDrivers);
         setenv("SDL_VIDEO_X11_WMCLASS", WindowClassName, 0);
         return true;
     }();

@@ -9,6 +9,9 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -93,6 +96,18 @@ TEST_F(WindowTest, IsCreatedHiddenCentredAndOpenGLReady)
     ASSERT_TRUE(x11.IsOpen());
     TestTools::WaitForServer(window.GetHandle());
     EXPECT_EQ(x11.GetClassName(GetX11Window(window)), "QEL3DRenderingWindow");
+}
+
+TEST(WindowDeathTest, NoDisplayIsAReportedFailure)
+{
+    const auto failed = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            PAL::Window window(320, 240);
+        },
+        failed, "The \"SDL_CreateWindow\" function failed with error [0-9]+: .*\nEnclosing Function: PAL::Window::Window");
 }
 
 TEST(WindowCentring, UsesIntegerHalvesOnlyWhenTheClientAreaFitsInside)
