@@ -4,6 +4,7 @@
 #include "core/Core_File.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace Physics2D {
@@ -617,7 +618,8 @@ void PhysicsEngine::Load(Core::File& file)
 
 // The solver settings, the merge limits and the process-wide values are taken
 // only from a stream that held them all, so that a cut stream cannot leave a
-// scale, step or iteration count of 0 behind.
+// scale, step or iteration count of 0 behind; negative counts mark a damaged
+// stream too (they would turn into billions of solver sweeps).
 void PhysicsEngine::LoadSettings(Core::File& file)
 {
     ConstraintSolver solverSettings;
@@ -628,7 +630,9 @@ void PhysicsEngine::LoadSettings(Core::File& file)
     ProcessSettings read = settings;
     file >> read.plusInfinity >> read.simulationStep >> read.inverseStep >> read.maximumStep >> read.scale >>
         read.epsilon;
-    if (file.HasError()) {
+    const bool countsValid = solverSettings.GetIterations() <= static_cast<std::uint32_t>(INT32_MAX) &&
+                             maximumKept >= 0 && maximumKeptPerContact >= 0;
+    if (file.HasError() || !countsValid) {
         return;
     }
     solver_.SetIterations(solverSettings.GetIterations());

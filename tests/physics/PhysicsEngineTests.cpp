@@ -4,6 +4,7 @@
 #include "physics/Physics_GravityForce.h"
 #include "physics/Physics_JointNail.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -363,6 +364,27 @@ TEST_F(World, SavedFormFollowsFieldOrder)
     EXPECT_EQ(values[5], 1e-10f);
     EXPECT_FALSE(reader.HasError());
     EXPECT_EQ(reader.GetRemaining(), 0u);
+}
+
+TEST_F(World, NegativeCountsInTheSettingsAreNotTaken)
+{
+    world.SetAccuracy(150);
+    Core::MemoryFile file;
+    world.Save(file);
+    auto bytes = PhysicsTest::BytesOf(file);
+    // The settings tail: iterations, warm start, relaxation, two merge limits, six floats.
+    const std::size_t tail = 4 + 1 + 4 + 4 + 4 + 6 * 4;
+    const std::size_t fieldOffsets[] = {bytes.size() - tail, bytes.size() - tail + 9, bytes.size() - tail + 13};
+    for (std::size_t offset : fieldOffsets) {
+        auto damaged = bytes;
+        const std::int32_t negative = -1;
+        std::memcpy(damaged.data() + offset, &negative, sizeof(negative));
+        PhysicsEngine loaded;
+        Core::MemoryFile reader(damaged.data(), static_cast<std::uint32_t>(damaged.size()));
+        loaded.Load(reader);
+        EXPECT_EQ(loaded.GetAccuracy(), 75u) << offset;
+        loaded.Update(0.02f);
+    }
 }
 
 // A world destroyed after another was built must not leave the process-wide
