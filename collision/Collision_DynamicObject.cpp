@@ -9,6 +9,8 @@ namespace Collision2D {
 namespace {
 
 constexpr std::size_t InitialCandidateCapacity = 5;
+// Room for candidates, so that a pass with more pairs than the list holds seldom allocates.
+constexpr std::size_t CandidateRoom = 16;
 // Entries of the can-collide table that a copy takes over; the last group (255) is never
 // stored by any object and stays false.
 constexpr std::size_t CopiedCanCollideEntries = 255;
@@ -57,6 +59,7 @@ void SeedWorkingCopies(const std::vector<std::unique_ptr<FrameShape>>* source, s
 DynamicObject::DynamicObject() : candidates(InitialCandidateCapacity)
 {
     kind = KindDynamicObject;
+    candidates.reserve(CandidateRoom);
 }
 
 DynamicObject::DynamicObject(ForReading)

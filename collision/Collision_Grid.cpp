@@ -10,6 +10,9 @@ namespace Collision2D {
 namespace {
 
 constexpr std::size_t SlotListGrowth = 10;
+// Room the dynamic lists get when the grid is set, so that refilling the grid every pass
+// allocates nothing until a cell holds more objects than this.
+constexpr std::size_t DynamicSlotRoom = 32;
 constexpr float TwoPi = static_cast<float>(2.0 * 3.141592653589793);
 constexpr float OneDegree = 0.017453292f;
 // Far outside any grid, but well inside int32.
@@ -85,6 +88,9 @@ void CollisionGrid::Set(const Math::Vector2D& gridOrigin, std::int32_t gridWidth
     columns_ = std::max(gridColumns, 1);
     cellSize_ = static_cast<float>(std::max(gridCellSize, 1));
     cells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), CollisionGridCell());
+    for (CollisionGridCell& cell : cells_) {
+        cell.dynamicObjectSlots.Reserve(DynamicSlotRoom);
+    }
 }
 
 std::int32_t CollisionGrid::ClampColumn(std::int32_t column) const

@@ -17,6 +17,8 @@ public:
     // Appends unless the slot is already there.
     void AppendOnce(std::int32_t slot);
     void Clear() { count_ = 0; }
+    // Room for that many slots without changing the list's capacity.
+    void Reserve(std::size_t slots) { slots_.reserve(slots); }
 
     const std::int32_t* begin() const { return slots_.data(); }
     const std::int32_t* end() const { return slots_.data() + count_; }

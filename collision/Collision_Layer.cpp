@@ -37,6 +37,16 @@ bool EmptySlot(std::vector<std::unique_ptr<T>>& table, std::int32_t slot)
     return true;
 }
 
+void EnterIntoGrid(CollisionGrid& grid, const Math::Circle2D& circle, std::int32_t slot)
+{
+    grid.InsertStaticCircle(circle, slot);
+}
+
+void EnterIntoGrid(CollisionGrid& grid, const Math::LineSegment2D& segment, std::int32_t slot)
+{
+    grid.InsertStaticLineSegment(segment, slot);
+}
+
 template <class Derived>
 std::unique_ptr<Derived> TakeAs(std::unique_ptr<MainCollisionObject>& object)
 {
@@ -61,8 +71,11 @@ CollisionId CollisionLayer::AddObject(std::unique_ptr<MainCollisionObject> objec
     }
     switch (object->GetKind()) {
     case KindDynamicObject: return StoreDynamicObject(TakeAs<DynamicObject>(object), position, nullptr, false);
-    case KindStaticCircle: return StoreStaticCircle(TakeAs<StaticCollisionCircle>(object));
-    case KindStaticLineSegment: return StoreStaticLineSegment(TakeAs<StaticCollisionLineSegment>(object));
+    case KindStaticCircle:
+        return StoreStaticShape(TakeAs<StaticCollisionCircle>(object), staticCircles_, staticCirclesNumber_);
+    case KindStaticLineSegment:
+        return StoreStaticShape(TakeAs<StaticCollisionLineSegment>(object), staticLineSegments_,
+                                staticLineSegmentsNumber_);
     case KindTileMap: return StoreTileMap(TakeAs<TileMap>(object), position, false, nullptr);
     default: return 0;
     }
@@ -80,11 +93,13 @@ CollisionId CollisionLayer::AddObjectCopy(std::uint32_t local, const Math::Vecto
     }
     case KindStaticCircle: {
         const StaticCollisionCircle* source = GetStaticCircle(slot);
-        return source != nullptr ? StoreStaticCircle(source->Clone()) : 0;
+        return source != nullptr ? StoreStaticShape(source->Clone(), staticCircles_, staticCirclesNumber_) : 0;
     }
     case KindStaticLineSegment: {
         const StaticCollisionLineSegment* source = GetStaticLineSegment(slot);
-        return source != nullptr ? StoreStaticLineSegment(source->Clone()) : 0;
+        return source != nullptr
+                   ? StoreStaticShape(source->Clone(), staticLineSegments_, staticLineSegmentsNumber_)
+                   : 0;
     }
     case KindTileMap: {
         const TileMap* source = GetTileMap(slot);
@@ -121,34 +136,21 @@ CollisionId CollisionLayer::StoreDynamicObject(std::unique_ptr<DynamicObject> ob
     return MakeSlotId(KindDynamicObject, slot, index_, z);
 }
 
-CollisionId CollisionLayer::StoreStaticCircle(std::unique_ptr<StaticCollisionCircle> circle)
+template <class Shape>
+CollisionId CollisionLayer::StoreStaticShape(std::unique_ptr<Shape> shape, std::vector<std::unique_ptr<Shape>>& table,
+                                             std::int32_t& count)
 {
-    const std::int32_t slot = staticCirclesNumber_;
-    if (circle->GetCircle() == nullptr || slot > MaxStaticCircleSlot) {
+    const std::int32_t slot = count;
+    const CollisionId id = MakeSlotId(shape->GetKind(), slot, index_, shape->GetZ_Collision());
+    if (shape->GetShape() == nullptr || id == 0) {
         return 0;
     }
-    circle->SetId(slot);
-    grid_.InsertStaticCircle(*circle->GetCircle(), slot);
-    const std::uint8_t z = circle->GetZ_Collision();
-    staticCircles_[static_cast<std::size_t>(slot)] = std::move(circle);
-    ++staticCirclesNumber_;
-    GrowWhenFull(staticCircles_, staticCirclesNumber_, StaticGrowth);
-    return MakeSlotId(KindStaticCircle, slot, index_, z);
-}
-
-CollisionId CollisionLayer::StoreStaticLineSegment(std::unique_ptr<StaticCollisionLineSegment> segment)
-{
-    const std::int32_t slot = staticLineSegmentsNumber_;
-    if (segment->GetLineSegment() == nullptr || slot > MaxStaticLineSegmentSlot) {
-        return 0;
-    }
-    segment->SetId(slot);
-    grid_.InsertStaticLineSegment(*segment->GetLineSegment(), slot);
-    const std::uint8_t z = segment->GetZ_Collision();
-    staticLineSegments_[static_cast<std::size_t>(slot)] = std::move(segment);
-    ++staticLineSegmentsNumber_;
-    GrowWhenFull(staticLineSegments_, staticLineSegmentsNumber_, StaticGrowth);
-    return MakeSlotId(KindStaticLineSegment, slot, index_, z);
+    shape->SetId(slot);
+    EnterIntoGrid(grid_, *shape->GetShape(), slot);
+    table[static_cast<std::size_t>(slot)] = std::move(shape);
+    ++count;
+    GrowWhenFull(table, count, StaticGrowth);
+    return id;
 }
 
 CollisionId CollisionLayer::StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position, bool withOwner,

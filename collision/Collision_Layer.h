@@ -73,8 +73,11 @@ public:
 private:
     CollisionId StoreDynamicObject(std::unique_ptr<DynamicObject> object, const Math::Vector2D& position,
                                    Zorvex::GameObject* owner, bool isCopy);
-    CollisionId StoreStaticCircle(std::unique_ptr<StaticCollisionCircle> circle);
-    CollisionId StoreStaticLineSegment(std::unique_ptr<StaticCollisionLineSegment> segment);
+    // Stores a static shape in the next slot of its table, numbered by that slot, and
+    // enters it into the grid; 0 when it has no shape or the slot lies beyond its id range.
+    template <class Shape>
+    CollisionId StoreStaticShape(std::unique_ptr<Shape> shape, std::vector<std::unique_ptr<Shape>>& table,
+                                 std::int32_t& count);
     CollisionId StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position, bool withOwner,
                              Zorvex::GameObject* owner);
 

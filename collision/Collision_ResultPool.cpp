@@ -6,6 +6,11 @@ namespace Collision2D {
 
 namespace {
 
+// Room for the lists of plain records: a step with more meetings than the lists hold
+// grows them without allocating, up to this many records. Geometric and tile-map
+// records own entry lists of their own and are built only when their list grows.
+constexpr std::size_t PlainRecordRoom = 20;
+
 template <class Record>
 void Commit(std::vector<Record>& records, std::int32_t& count, std::int32_t& capacity, std::int32_t step)
 {
@@ -57,6 +62,9 @@ CollisionResultPool::CollisionResultPool()
     : rectangleResults(DefaultGrowthStep), geometricResults(DefaultGrowthStep), circleResults(DefaultGrowthStep),
       lineSegmentResults(DefaultGrowthStep), tileMapResults(DefaultTileMapCapacity)
 {
+    rectangleResults.reserve(PlainRecordRoom);
+    circleResults.reserve(PlainRecordRoom);
+    lineSegmentResults.reserve(PlainRecordRoom);
 }
 
 void CollisionResultPool::NextRectangleResult()

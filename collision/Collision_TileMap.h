@@ -107,6 +107,8 @@ private:
     void ClampedCellOfPoint(const Math::Point2D& point, std::int32_t& column, std::int32_t& row) const;
     template <class Visit>
     void ForUsedCells(const Run& run, Visit visit) const;
+    // The entry of a used cell met on a side, by the hot spot of that index.
+    TMAP_DATA_BASE CellEntry(std::int32_t column, std::int32_t row, std::int32_t side, std::int32_t hotSpotIndex) const;
     void AddStaticEntry(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,
                         std::int32_t hotSpotIndex) const;
     void AddNewEntry(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,

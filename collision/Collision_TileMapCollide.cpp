@@ -77,8 +77,8 @@ void TileMap::ForUsedCells(const Run& run, Visit visit) const
     }
 }
 
-void TileMap::AddStaticEntry(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,
-                             std::int32_t hotSpotIndex) const
+TMAP_DATA_BASE TileMap::CellEntry(std::int32_t column, std::int32_t row, std::int32_t side,
+                                  std::int32_t hotSpotIndex) const
 {
     TMAP_DATA_BASE entry;
     entry.id = GetCell(column, row).Id();
@@ -86,18 +86,20 @@ void TileMap::AddStaticEntry(TMAP_C& record, std::int32_t column, std::int32_t r
     entry.cellY = row;
     entry.collisionSide = side;
     entry.hotSpotIndex = hotSpotIndex;
-    record.AddStaticEntry(entry);
+    return entry;
+}
+
+void TileMap::AddStaticEntry(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,
+                             std::int32_t hotSpotIndex) const
+{
+    record.AddStaticEntry(CellEntry(column, row, side, hotSpotIndex));
 }
 
 void TileMap::AddNewEntry(TMAP_C& record, std::int32_t column, std::int32_t row, std::int32_t side,
                           const Math::Point2D& where, std::int32_t hotSpotIndex, float zAngle) const
 {
     TMAP_DATA entry;
-    entry.id = GetCell(column, row).Id();
-    entry.cellX = column;
-    entry.cellY = row;
-    entry.collisionSide = side;
-    entry.hotSpotIndex = hotSpotIndex;
+    static_cast<TMAP_DATA_BASE&>(entry) = CellEntry(column, row, side, hotSpotIndex);
     entry.position = where;
     entry.normal = TileSideNormal(side);
     entry.zAngle = zAngle;
@@ -360,10 +362,7 @@ bool TileMap::CollideBoundingRectangleSubStepped(DynamicObject& object, float st
         const auto entries = [&](const Run& run, std::int32_t side, const Math::Point2D& where, bool& flag) {
             ForUsedCells(run, [&](std::int32_t c, std::int32_t r) {
                 TMAP_DATA entry;
-                entry.id = GetCell(c, r).Id();
-                entry.cellX = c;
-                entry.cellY = r;
-                entry.collisionSide = side;
+                static_cast<TMAP_DATA_BASE&>(entry) = CellEntry(c, r, side, 0);
                 entry.position = where;
                 entry.normal = side == TileSideRight ? Math::Vector2D(1, 0)
                                                      : (side == TileSideLeft ? Math::Vector2D(-1, 0)

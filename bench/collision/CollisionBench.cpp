@@ -49,6 +49,9 @@ constexpr float FieldBottom = -300.0f;
 constexpr float FieldWidth = 800.0f;
 constexpr float FieldHeight = 600.0f;
 constexpr float FrameTime = 1.0f / 60.0f;
+// Five seconds of play before measuring, so that the figures show the scene running on
+// rather than the first growth of its lists.
+constexpr int WarmUpFrames = 300;
 
 // A moving circle that reflects off the walls of the field.
 struct Mover {
@@ -268,7 +271,7 @@ private:
 template <class World>
 void RunFrames(benchmark::State& state, World& world)
 {
-    for (int warm = 0; warm < 30; ++warm) {
+    for (int warm = 0; warm < WarmUpFrames; ++warm) {
         world.Frame();
     }
     const std::size_t before = allocationCount.load();
@@ -299,9 +302,15 @@ void QuivalaStaticHeavy(benchmark::State& state)
     RunFrames(state, world);
 }
 
-BENCHMARK(QuivalaGameLike)->Arg(150)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(QuivalaAllPairs)->Arg(250)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(QuivalaStaticHeavy)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+// Each scene is measured five times and reported by mean, median and spread.
+void FiveRuns(benchmark::internal::Benchmark* bench)
+{
+    bench->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(QuivalaGameLike)->Arg(150)->Arg(300)->Arg(500)->Apply(FiveRuns);
+BENCHMARK(QuivalaAllPairs)->Arg(250)->Arg(1000)->Arg(3000)->Apply(FiveRuns);
+BENCHMARK(QuivalaStaticHeavy)->Arg(50)->Arg(500)->Arg(2000)->Apply(FiveRuns);
 
 #if QUIVALA_WITH_BOX2D
 
@@ -411,9 +420,9 @@ void Box2DStaticHeavy(benchmark::State& state)
     RunFrames(state, world);
 }
 
-BENCHMARK(Box2DGameLike)->Arg(150)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Box2DAllPairs)->Arg(250)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Box2DStaticHeavy)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Box2DGameLike)->Arg(150)->Arg(300)->Arg(500)->Apply(FiveRuns);
+BENCHMARK(Box2DAllPairs)->Arg(250)->Arg(1000)->Arg(3000)->Apply(FiveRuns);
+BENCHMARK(Box2DStaticHeavy)->Arg(50)->Arg(500)->Arg(2000)->Apply(FiveRuns);
 
 #endif
 

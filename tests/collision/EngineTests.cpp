@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace Collision2D;
 using CollisionTests::TestActor;
 
 namespace {
+
+// The engine and its layers own their objects: a copy would share them.
+static_assert(!std::is_copy_constructible_v<CollisionEngine> && !std::is_copy_assignable_v<CollisionEngine>);
+static_assert(!std::is_copy_constructible_v<CollisionLayer> && !std::is_copy_assignable_v<CollisionLayer>);
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -155,15 +161,28 @@ TEST_F(EngineTest, MaximumInterpolationValueTakesOnlyValuesAboveOne)
     CollisionEngine::SetMaximumInterpolationValue(20);
 }
 
+// The first layer's statics used up the first shape numbers; a result in the second layer
+// still names the slot that layer stored its shapes in.
 TEST_F(EngineTest, StaticResultIdsNameTheLayerSlot)
 {
     const std::uint8_t second = static_cast<std::uint8_t>(engine.AddLayer());
     AddStaticCircle(Math::Point2D(0, 0), 3);
+    AddStaticCircle(Math::Point2D(50, 0), 3);
     auto circle = std::make_unique<StaticCollisionCircle>();
-    circle->SetCircle(new Math::Circle2D(Math::Point2D(0, 0), 3));
+    circle->SetCircle(new Math::Circle2D(Math::Point2D(15, 0), 5));
     const CollisionId id = engine.AddObject(std::move(circle), second, Math::Vector2D());
     EXPECT_EQ(DecodeCollisionId(id).slot, 1);
     EXPECT_EQ(engine.GetLayer(second)->GetStaticCircle(1)->GetId(), 1);
+
+    auto object = MakeObject();
+    object->SetCollisionType(1);
+    const CollisionId mover = engine.AddObject(std::move(object), second, Math::Vector2D(0, 0));
+    engine.SetObjectPosition(mover, Math::Vector2D(20, 0));
+    engine.Update(0.016f);
+    const CollisionResultPool& pool = *engine.GetResultPool(mover);
+    ASSERT_EQ(pool.circleCount, 1);
+    EXPECT_EQ(pool.circleResults[0].id, id);
+    EXPECT_EQ(pool.circleResults[0].id, PackCollisionId(536, second, 0));
 }
 
 TEST_F(EngineTest, RemovingStaticsKeepsAnEmptyTableAndClearsTheGrid)

@@ -108,12 +108,11 @@ TEST(Grid, StaticCirclesEnterOnlyTheCellsUnderTheirPerimeter)
 
     CollisionGrid ring = GameGrid();
     ring.InsertStaticCircle(Math::Circle2D(Math::Point2D(0, 0), 250), 2);
-    const CellSet cells = CircleCells(ring);
-    EXPECT_EQ(cells.count({4, 3}), 0u); // centre cells lie inside the ring
-    EXPECT_EQ(cells.count({3, 3}), 0u);
-    EXPECT_EQ(cells.count({6, 3}), 1u); // (250, 0) from the centre
-    EXPECT_EQ(cells.count({4, 5}), 1u);
-    EXPECT_EQ(cells.count({0, 0}), 0u);
+    // Centred on the corner of cells (3, 2) to (4, 3): the ring of the twenty cells its
+    // perimeter crosses, none of the twelve cells wholly inside it.
+    const CellSet ringCells{{2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1}, {2, 1}, {5, 1}, {6, 1}, {1, 2}, {6, 2},
+                            {1, 3}, {6, 3}, {1, 4}, {2, 4}, {5, 4}, {6, 4}, {2, 5}, {3, 5}, {4, 5}, {5, 5}};
+    EXPECT_EQ(CircleCells(ring), ringCells);
     EXPECT_EQ(ring.Cell(6, 3).staticCircleSlots[0], 2);
 
     CollisionGrid outside = GameGrid();

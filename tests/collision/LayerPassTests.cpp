@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "SweptTestBodies.h"
 #include "TestActors.h"
 
 #include "collision/Collision_Engine.h"
@@ -7,6 +8,8 @@
 
 using namespace Collision2D;
 using CollisionTests::TestActor;
+using SweptTests::ExpectContact;
+using SweptTests::ExpectPoint;
 
 namespace {
 
@@ -31,6 +34,21 @@ protected:
         object->SetPosition(at);
         object->ResetMotion();
         return engine.AddObject(std::move(object), 0, at);
+    }
+
+    CollisionId AddStaticCircle(const Math::Point2D& centre, float radius, int userId = 0)
+    {
+        auto circle = std::make_unique<StaticCollisionCircle>();
+        circle->SetCircle(new Math::Circle2D(centre, radius));
+        circle->SetUserId(userId);
+        return engine.AddObject(std::move(circle), 0, Math::Vector2D());
+    }
+
+    CollisionId AddStaticSegment(const Math::Point2D& first, const Math::Point2D& second)
+    {
+        auto segment = std::make_unique<StaticCollisionLineSegment>();
+        segment->SetLineSegment(new Math::LineSegment2D(first, second));
+        return engine.AddObject(std::move(segment), 0, Math::Vector2D());
     }
 
     DynamicObject& Object(CollisionId id) { return *engine.FindDynamicObject(id); }
@@ -104,23 +122,28 @@ TEST_F(LayerPassTest, OnlyTheLowerSlotsCanCollideTableFilters)
 
 TEST_F(LayerPassTest, AStaticInSeveralCellsIsTestedOncePerObject)
 {
-    auto circle = std::make_unique<StaticCollisionCircle>();
-    circle->SetCircle(new Math::Circle2D(Math::Point2D(0, 0), 150));
-    circle->SetUserId(77);
-    const CollisionId circleId = engine.AddObject(std::move(circle), 0, Math::Vector2D());
-    // A geometric object whose swept box spans three cells of the circle's ring, crossing its edge.
-    const CollisionId mover = Add(Math::Vector2D(-200, 60), 1);
-    Move(mover, Math::Vector2D(-100, 60));
+    // A circle of radius 150 at the origin lies under the cells of its perimeter: relative
+    // to the grid, columns 2 to 5 of row 4 along its top.
+    const CollisionId circleId = AddStaticCircle(Math::Point2D(0, 0), 150, 77);
+    // A geometric object gliding along row 4 from column 2 to column 4 meets the circle's top.
+    const CollisionId mover = Add(Math::Vector2D(-150, 140), 1);
+    Move(mover, Math::Vector2D(0, 140));
     engine.Update(0.016f);
     const DynamicObject& object = Object(mover);
-    EXPECT_GE(object.gridColumnMax - object.gridColumnMin, 1);
+    ASSERT_EQ(object.gridRowMin, 4);
+    ASSERT_EQ(object.gridRowMax, 4);
+    ASSERT_EQ(object.gridColumnMin, 2);
+    ASSERT_EQ(object.gridColumnMax, 4);
+    for (int column = 2; column <= 4; ++column) {
+        ASSERT_EQ(engine.GetGrid(0)->Cell(column, 4).staticCircleSlots.Count(), 1) << column;
+    }
     const CollisionResultPool& pool = *engine.GetResultPool(mover);
     ASSERT_EQ(pool.circleCount, 1);
     EXPECT_EQ(pool.circleResults[0].id, circleId);
     EXPECT_EQ(pool.circleResults[0].userId, 77u);
 
     engine.SetDynamicObjectCanCollid(mover, 0, false); // may not meet the circle's group
-    Move(mover, Math::Vector2D(-200, 60));
+    Move(mover, Math::Vector2D(-150, 140));
     engine.Update(0.016f);
     EXPECT_EQ(pool.circleCount, 0);
 }
@@ -172,9 +195,7 @@ TEST_F(LayerPassTest, ASteadySceneAllocatesNothing)
         ids.push_back(Add(Math::Vector2D(static_cast<float>(k * 7 % 300 - 150), static_cast<float>(k * 13 % 200 - 100)),
                           static_cast<std::uint8_t>(k % 2)));
     }
-    auto segment = std::make_unique<StaticCollisionLineSegment>();
-    segment->SetLineSegment(new Math::LineSegment2D(Math::Point2D(-300, -50), Math::Point2D(300, -50)));
-    engine.AddObject(std::move(segment), 0, Math::Vector2D());
+    AddStaticSegment(Math::Point2D(-300, -50), Math::Point2D(300, -50));
     const auto frame = [&](int step) {
         for (std::size_t k = 0; k < ids.size(); ++k) {
             const float phase = static_cast<float>((step + static_cast<int>(k)) % 20);
@@ -191,4 +212,87 @@ TEST_F(LayerPassTest, ASteadySceneAllocatesNothing)
         frame(step);
     }
     EXPECT_EQ(CollisionTests::AllocationCount(), before);
+}
+
+// The swept cases of single pairs, reached through the engine: the pass prepares the
+// steps with their own sub-step counts, pairs the objects in the grid and files the
+// results in both pools. Circles of radius 5, geometric objects.
+
+TEST_F(LayerPassTest, ACircleMeetsARestingCircleAQuarterOfTheWay)
+{
+    const CollisionId mover = Add(Math::Vector2D(0, 0), 1);
+    const CollisionId resting = Add(Math::Vector2D(15, 0), 1);
+    Move(mover, Math::Vector2D(20, 0));
+    engine.Update(0.016f);
+    const CollisionResultPool& moverPool = *engine.GetResultPool(mover);
+    const CollisionResultPool& restingPool = *engine.GetResultPool(resting);
+    ASSERT_EQ(moverPool.geometricCount, 1);
+    ASSERT_EQ(restingPool.geometricCount, 1);
+    const DGEO_C& moverRecord = moverPool.geometricResults[0];
+    const DGEO_C& restingRecord = restingPool.geometricResults[0];
+    EXPECT_EQ(moverRecord.id, resting);
+    EXPECT_EQ(restingRecord.id, mover);
+    ExpectPoint(moverRecord.contactPosition, 5, 0);
+    ExpectPoint(restingRecord.contactPosition, 15, 0);
+    ASSERT_EQ(moverRecord.currentCirclesNumber, 1);
+    ASSERT_EQ(restingRecord.currentCirclesNumber, 1);
+    ExpectContact(moverRecord.circles[0], 0, 10, 0, -1, 0, 15);
+    ExpectContact(restingRecord.circles[0], 0, 10, 0, 1, 0, 15);
+}
+
+TEST_F(LayerPassTest, HeadOnCirclesMeetAtTheEndOfTheStep)
+{
+    const CollisionId left = Add(Math::Vector2D(0, 0), 1);
+    const CollisionId right = Add(Math::Vector2D(30, 0), 1);
+    Move(left, Math::Vector2D(10, 0));
+    Move(right, Math::Vector2D(20, 0));
+    engine.Update(0.016f);
+    const CollisionResultPool& leftPool = *engine.GetResultPool(left);
+    const CollisionResultPool& rightPool = *engine.GetResultPool(right);
+    ASSERT_EQ(leftPool.geometricCount, 1);
+    ASSERT_EQ(rightPool.geometricCount, 1);
+    ExpectPoint(leftPool.geometricResults[0].contactPosition, 10, 0);
+    ExpectPoint(rightPool.geometricResults[0].contactPosition, 20, 0);
+    ASSERT_EQ(rightPool.geometricResults[0].currentCirclesNumber, 1);
+    ExpectContact(rightPool.geometricResults[0].circles[0], 0, 15, 0, 1, 0, 0);
+    ASSERT_EQ(leftPool.geometricResults[0].currentCirclesNumber, 1);
+    ExpectContact(leftPool.geometricResults[0].circles[0], 0, 15, 0, -1, 0, 0);
+}
+
+TEST_F(LayerPassTest, AFallingCircleMeetsTheFrontOfAStaticSegmentOnly)
+{
+    const CollisionId segmentId = AddStaticSegment(Math::Point2D(-10, -10), Math::Point2D(10, -10));
+    const CollisionId mover = Add(Math::Vector2D(0, 0), 1);
+    Move(mover, Math::Vector2D(0, -20));
+    engine.Update(0.016f);
+    const CollisionResultPool& pool = *engine.GetResultPool(mover);
+    ASSERT_EQ(pool.lineSegmentCount, 1);
+    const LNS_C& record = pool.lineSegmentResults[0];
+    EXPECT_EQ(record.id, segmentId);
+    ExpectPoint(record.contactPosition, 0, -5);
+    ASSERT_EQ(record.numberOfIntersectedPoints, 1);
+    ExpectContact(record, 0, 0, -10, 0, 1, 15);
+
+    engine.Clear();
+    engine.AddLayer();
+    AddStaticSegment(Math::Point2D(10, -10), Math::Point2D(-10, -10)); // its front faces down
+    const CollisionId fromBehind = Add(Math::Vector2D(0, 0), 1);
+    Move(fromBehind, Math::Vector2D(0, -20));
+    engine.Update(0.016f);
+    EXPECT_FALSE(engine.ObjectInCollision(fromBehind));
+}
+
+TEST_F(LayerPassTest, ACircleMeetsAStaticCircleAQuarterOfTheWay)
+{
+    const CollisionId circleId = AddStaticCircle(Math::Point2D(15, 0), 5);
+    const CollisionId mover = Add(Math::Vector2D(0, 0), 1);
+    Move(mover, Math::Vector2D(20, 0));
+    engine.Update(0.016f);
+    const CollisionResultPool& pool = *engine.GetResultPool(mover);
+    ASSERT_EQ(pool.circleCount, 1);
+    const CIR_C& record = pool.circleResults[0];
+    EXPECT_EQ(record.id, circleId);
+    ExpectPoint(record.contactPosition, 5, 0);
+    ASSERT_EQ(record.numberOfIntersectedPoints, 1);
+    ExpectContact(record, 0, 10, 0, -1, 0, 15);
 }

@@ -139,6 +139,39 @@ TEST(TileMapFile, TheLastLineMayLackItsLineFeed)
     EXPECT_TRUE(Load(map, text));
 }
 
+// A file cut anywhere before its last line is complete fails, in either line ending, and
+// leaves the map as it was.
+TEST(TileMapFile, EveryTruncationFails)
+{
+    for (const std::string& text : {std::string(ExampleFile), WithCarriageReturns(ExampleFile)}) {
+        const std::size_t lastLineEnd = text.size() - (text[text.size() - 2] == '\r' ? 2 : 1);
+        TileMap map;
+        for (std::size_t length = 0; length < lastLineEnd; ++length) {
+            ASSERT_TRUE(Load(map, ExampleFile));
+            EXPECT_FALSE(Load(map, text.substr(0, length))) << length;
+            ExpectExampleMap(map);
+        }
+    }
+}
+
+// Any one character replaced by another is read or refused, never read past the text.
+// A refused file leaves the map as it was.
+TEST(TileMapFile, GarbledFilesAreReadOrRefusedCleanly)
+{
+    const std::string example = ExampleFile;
+    TileMap map;
+    for (const char garbage : {'\0', '\n', '\r', '(', ',', '-', '9', 'x'}) {
+        for (std::size_t k = 0; k < example.size(); ++k) {
+            std::string text = example;
+            text[k] = garbage;
+            ASSERT_TRUE(Load(map, example));
+            if (!Load(map, text)) {
+                ExpectExampleMap(map);
+            }
+        }
+    }
+}
+
 TEST(Tiles, AnimateOneFrameAtMostPerUpdate)
 {
     const std::int32_t images[] = {3, 4};
@@ -280,6 +313,7 @@ TEST_F(TileMapCollideTest, MovingRightIntoAUsedColumnGivesNewEntries)
 TEST_F(TileMapCollideTest, CollideCommitsOnlyWhatItFound)
 {
     TileMap map = SmallMap({{3, 2}});
+    map.mapId = 4; // as the layer numbers the map it stores in slot 4
     Step(Math::Point2D(55, 55), Math::Point2D(56, 55));
     map.Collide(object, 2);
     EXPECT_EQ(object.resultPool.tileMapCount, 0);
@@ -288,6 +322,7 @@ TEST_F(TileMapCollideTest, CollideCommitsOnlyWhatItFound)
     ASSERT_EQ(object.resultPool.tileMapCount, 1);
     const DecodedCollisionId id = DecodeCollisionId(Record().id);
     EXPECT_EQ(id.kind, KindTileMap);
+    EXPECT_EQ(id.slot, 4);
     EXPECT_EQ(id.layer, 2);
 }
 
