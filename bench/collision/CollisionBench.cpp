@@ -76,13 +76,13 @@ struct Mover {
     }
 };
 
-struct StaticCircleSpec {
+struct StaticCirclePlacement {
     float x;
     float y;
     float radius;
 };
 
-struct StaticSegmentSpec {
+struct StaticSegmentPlacement {
     float ax;
     float ay;
     float bx;
@@ -93,8 +93,8 @@ struct StaticSegmentSpec {
 struct Scene {
     std::vector<Mover> movers;     // moving circles; the first may be the player
     std::vector<Mover> sweepers;   // moving segments of 800 units along x
-    std::vector<StaticCircleSpec> staticCircles;
-    std::vector<StaticSegmentSpec> staticSegments;
+    std::vector<StaticCirclePlacement> staticCircles;
+    std::vector<StaticSegmentPlacement> staticSegments;
     bool bulletsMeetEachOther = false;
 };
 
@@ -114,9 +114,9 @@ std::vector<Mover> RandomMovers(int count, float radius, float minSpeed, float m
     return movers;
 }
 
-std::vector<StaticSegmentSpec> BorderSegments()
+std::vector<StaticSegmentPlacement> BorderSegments()
 {
-    std::vector<StaticSegmentSpec> segments;
+    std::vector<StaticSegmentPlacement> segments;
     for (int k = 0; k < 5; ++k) {
         const float x0 = FieldLeft + FieldWidth * static_cast<float>(k) / 5;
         const float x1 = FieldLeft + FieldWidth * static_cast<float>(k + 1) / 5;
@@ -196,12 +196,12 @@ public:
         for (const Mover& sweeper : scene.sweepers) {
             sweeperIds_.push_back(AddMover(sweeper, sweeperActor_, 0));
         }
-        for (const StaticCircleSpec& circle : scene.staticCircles) {
+        for (const StaticCirclePlacement& circle : scene.staticCircles) {
             auto shape = std::make_unique<Collision2D::StaticCollisionCircle>();
             shape->SetCircle(new Math::Circle2D(Math::Point2D(circle.x, circle.y), circle.radius));
             engine_.AddObject(std::move(shape), 0, Math::Vector2D());
         }
-        for (const StaticSegmentSpec& segment : scene.staticSegments) {
+        for (const StaticSegmentPlacement& segment : scene.staticSegments) {
             auto shape = std::make_unique<Collision2D::StaticCollisionLineSegment>();
             shape->SetLineSegment(new Math::LineSegment2D(Math::Point2D(segment.ax, segment.ay),
                                                           Math::Point2D(segment.bx, segment.by)));
@@ -336,15 +336,15 @@ public:
         }
         b2BodyDef groundDef;
         b2Body* ground = world_.CreateBody(&groundDef);
-        for (const StaticCircleSpec& spec : scene.staticCircles) {
+        for (const StaticCirclePlacement& shape : scene.staticCircles) {
             b2CircleShape circle;
-            circle.m_p.Set(spec.x, spec.y);
-            circle.m_radius = spec.radius;
+            circle.m_p.Set(shape.x, shape.y);
+            circle.m_radius = shape.radius;
             AddStaticFixture(ground, circle);
         }
-        for (const StaticSegmentSpec& spec : scene.staticSegments) {
+        for (const StaticSegmentPlacement& shape : scene.staticSegments) {
             b2EdgeShape edge;
-            edge.SetTwoSided(b2Vec2(spec.ax, spec.ay), b2Vec2(spec.bx, spec.by));
+            edge.SetTwoSided(b2Vec2(shape.ax, shape.ay), b2Vec2(shape.bx, shape.by));
             AddStaticFixture(ground, edge);
         }
     }
