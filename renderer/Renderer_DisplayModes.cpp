@@ -12,18 +12,13 @@ namespace {
 
 constexpr DisplayMode FallbackMode{100, 100, 16, 60};
 
-// The first key of the map not below the wanted one, else its last; the map must not be empty.
-template <class Map>
-typename Map::const_iterator FindNotBelow(const Map& map, const typename Map::key_type& wanted)
+// The first entry of the ordered map or set not below the wanted key, else its last;
+// the container must not be empty.
+template <class Ordered>
+typename Ordered::const_iterator FindNotBelow(const Ordered& entries, const typename Ordered::key_type& wanted)
 {
-    const auto found = map.lower_bound(wanted);
-    return found != map.end() ? found : std::prev(map.end());
-}
-
-std::uint32_t FindRateNotBelow(const std::set<std::uint32_t>& rates, std::uint32_t wanted)
-{
-    const auto found = rates.lower_bound(wanted);
-    return found != rates.end() ? *found : *rates.rbegin();
+    const auto found = entries.lower_bound(wanted);
+    return found != entries.end() ? found : std::prev(entries.end());
 }
 
 } // namespace
@@ -90,7 +85,7 @@ DisplayMode DisplayModes::FindBestMode(const DisplayMode& request) const
     }
     const auto depth = FindNotBelow(table_, request.bitsPerPixel);
     const auto resolution = FindNotBelow(depth->second, Resolution(request.width, request.height));
-    const std::uint32_t refreshRate = FindRateNotBelow(resolution->second, request.refreshRate);
+    const std::uint32_t refreshRate = *FindNotBelow(resolution->second, request.refreshRate);
     return {resolution->first.first, resolution->first.second, depth->first, refreshRate};
 }
 
