@@ -27,7 +27,7 @@ void PushEngineObjectSet(lua_State* state)
 
 bool IsEngineObject(lua_State* state, int stackIndex)
 {
-    const int absolute = stackIndex < 0 && stackIndex > LUA_REGISTRYINDEX ? lua_gettop(state) + stackIndex + 1 : stackIndex;
+    const int absolute = AbsoluteStackIndex(state, stackIndex);
     PushEngineObjectSet(state);
     lua_pushvalue(state, absolute);
     lua_rawget(state, -2);
@@ -37,6 +37,11 @@ bool IsEngineObject(lua_State* state, int stackIndex)
 }
 
 } // namespace
+
+int AbsoluteStackIndex(lua_State* state, int stackIndex)
+{
+    return stackIndex < 0 && stackIndex > LUA_REGISTRYINDEX ? lua_gettop(state) + stackIndex + 1 : stackIndex;
+}
 
 void* NewScriptUserdata(lua_State* state, std::size_t size, const char* scriptClassName)
 {

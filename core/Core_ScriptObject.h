@@ -22,4 +22,8 @@ int PushScriptObject(lua_State* state, Base* object, const char* scriptClassName
 // so a foreign userdata (a file handle, say) is never taken for an engine object.
 Base* ToScriptObject(lua_State* state, int stackIndex);
 
+// The same stack slot counted from the bottom, so that it stays valid while more
+// values are pushed; positive indices and pseudo-indices come back as they are.
+int AbsoluteStackIndex(lua_State* state, int stackIndex);
+
 } // namespace Core

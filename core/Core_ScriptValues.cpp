@@ -12,11 +12,6 @@ namespace {
 
 const char* const MatrixFields[9] = {"Ma00", "Ma01", "Ma02", "Ma10", "Ma11", "Ma12", "Ma20", "Ma21", "Ma22"};
 
-int AbsoluteIndex(lua_State* state, int stackIndex)
-{
-    return stackIndex < 0 && stackIndex > LUA_REGISTRYINDEX ? lua_gettop(state) + stackIndex + 1 : stackIndex;
-}
-
 // The number field of the table at an absolute index; a script error when it is not a number.
 float NumberField(lua_State* state, int tableIndex, const char* name)
 {
@@ -33,7 +28,7 @@ float NumberField(lua_State* state, int tableIndex, const char* name)
 // table; returns false (and reads nothing) for any other value.
 bool ReadFields(lua_State* state, int stackIndex, std::initializer_list<std::pair<const char*, float*>> fields)
 {
-    const int table = AbsoluteIndex(state, stackIndex);
+    const int table = Core::AbsoluteStackIndex(state, stackIndex);
     if (!lua_istable(state, table)) {
         return false;
     }
