@@ -82,6 +82,13 @@ bool ReleaseCondition(pthread_cond_t* condition)
     return pthread_cond_destroy(condition) == 0;
 }
 
+// Thread records come from the engine pool.
+void DeleteRecord(Thread* thread)
+{
+    thread->~Thread();
+    Core::Free(thread, sizeof(Thread));
+}
+
 } // namespace
 
 template <class T>
@@ -180,8 +187,7 @@ Thread* ThreadManager::CreateThread(ThreadFunction main, ThreadFunction finish, 
     pthread_attr_destroy(&attributes);
     if (!started) {
         threads_.pop_back();
-        thread->~Thread();
-        Core::Free(thread, sizeof(Thread));
+        DeleteRecord(thread);
         return nullptr;
     }
     return thread;
@@ -206,8 +212,7 @@ void ThreadManager::Retire(Thread* thread)
     ThreadManager* owner = thread->GetManager();
     std::lock_guard<std::mutex> lock(owner->threadsMutex_);
     owner->threads_.erase(std::remove(owner->threads_.begin(), owner->threads_.end(), thread), owner->threads_.end());
-    thread->~Thread();
-    Core::Free(thread, sizeof(Thread));
+    DeleteRecord(thread);
 }
 
 bool ThreadManager::StopThread(Thread* thread, bool lowestPriority)
