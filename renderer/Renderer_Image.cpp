@@ -30,13 +30,13 @@ bool EndsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool WithinLimits(int width, int height)
+} // namespace
+
+bool IsWithinImageLimits(std::int32_t width, std::int32_t height)
 {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            std::int64_t{width} * height <= kMaxImagePixels;
 }
-
-} // namespace
 
 bool HasImageExtension(const std::string& fileName)
 {
@@ -53,7 +53,8 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, Image& image)
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0 || !WithinLimits(width, height)) {
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0 ||
+        !IsWithinImageLimits(width, height)) {
         return false;
     }
     stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);

@@ -29,6 +29,9 @@ struct PixelRGBA {
 inline constexpr std::int32_t kMaxImageSide = 16384;
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
 
+// True for a positive size within the limits above.
+bool IsWithinImageLimits(std::int32_t width, std::int32_t height);
+
 // True for names ending in .png, .bmp or .jpg, in any case.
 bool HasImageExtension(const std::string& fileName);
 

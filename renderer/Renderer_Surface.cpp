@@ -100,8 +100,7 @@ bool Surface::LoadRawFile(const std::string& fileName)
     }
     const std::int32_t width = ReadInt32(bytes.data() + 4);
     const std::int32_t height = ReadInt32(bytes.data() + 8);
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        std::int64_t{width} * height > kMaxImagePixels) {
+    if (!IsWithinImageLimits(width, height)) {
         return false;
     }
     format_ = ReadInt32(bytes.data());
