@@ -99,7 +99,7 @@ void TextureOGL::Load(const Core::String& fileName, bool mipmapped)
     if (LoadMipChain(fileName, mipmapped, nonPowerOfTwo, maxSize)) {
         return;
     }
-    Upload(Surface(fileName.ToStd()), mipmapped);
+    Upload(Surface(fileName.ToStd()), mipmapped, nonPowerOfTwo, maxSize);
 }
 
 bool TextureOGL::LoadMipChain(const Core::String& fileName, bool mipmapped, bool nonPowerOfTwo,
@@ -131,21 +131,18 @@ void TextureOGL::UploadMipChain(const std::vector<Core::SmartPointer<Surface>>& 
     });
 }
 
-void TextureOGL::Upload(const Surface& surface, bool mipmapped)
+void TextureOGL::Upload(const Surface& surface, bool mipmapped, bool nonPowerOfTwo, std::int32_t maxSize)
 {
     depth_ = 0;
     width_ = surface.GetWidth();
     height_ = surface.GetHeight();
-    mipmapped_ = mipmapped;
     const std::int32_t width = width_;
     const std::int32_t height = height_;
-    textureName_ = UploadWithNewName([&surface, mipmapped, width, height]() {
+    textureName_ = UploadWithNewName([&surface, mipmapped, nonPowerOfTwo, maxSize, width, height]() {
         if (mipmapped) {
             gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, surface.GetPixels());
             return;
         }
-        const std::int32_t maxSize = MaxTextureSize();
-        const bool nonPowerOfTwo = HasExtension(kNonPowerOfTwoExtension);
         const bool tooLarge = width > maxSize || height > maxSize;
         const bool needsPowerOfTwo = !nonPowerOfTwo && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height));
         if (!tooLarge && !needsPowerOfTwo) {

@@ -49,7 +49,7 @@ private:
     bool LoadMipChain(const Core::String& fileName, bool mipmapped, bool nonPowerOfTwo, std::int32_t maxSize);
     void UploadMipChain(const std::vector<Core::SmartPointer<Surface>>& levels);
     // Uploads a surface, scaling it where the driver needs a smaller or power-of-two image.
-    void Upload(const Surface& surface, bool mipmapped);
+    void Upload(const Surface& surface, bool mipmapped, bool nonPowerOfTwo, std::int32_t maxSize);
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
