@@ -12,7 +12,7 @@ constexpr int FirstNonMouseKey = 6;   // virtual keys and key codes below are mo
 constexpr int LastSampledKey = 254;   // virtual key 255 is never sampled
 
 Keyboard* mainKeyboard = nullptr;
-KeyTransferRecord exportBuffer[256];
+KeyTransferRecord exportBuffer[PAL::VirtualKeyCount];
 
 // Characters of the punctuation keys from KEY_OEM_1 on: without and with Shift.
 constexpr char punctuation[][2] = {

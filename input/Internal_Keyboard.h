@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/Input_Keyboard.h"
+#include "pal/PAL_Keyboard.h"
 
 struct luaL_Reg;
 
@@ -44,7 +45,8 @@ public:
     std::int32_t GetInterruptKey() override { return interruptKey_; }
 
 private:
-    static constexpr int StateCount = 256;
+    // One state per virtual key.
+    static constexpr int StateCount = PAL::VirtualKeyCount;
 
     bool IsHardware() const { return mode_ == MODE_HARDWARE; }
     // Counts a waiting update; true while the update is to be skipped.
