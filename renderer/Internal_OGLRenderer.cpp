@@ -634,7 +634,8 @@ void OGLRenderer::ApplyTextureUnit(const TexturingState& state)
     SetCapability(target, state.enabled);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filters.magnification));
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filters.minification));
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(OGLCodes::TextureEnvironment(state.environmentMode)));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
+              static_cast<GLint>(OGLCodes::TextureEnvironment(state.environmentMode)));
     glTexParameteri(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(OGLCodes::TextureWrap(state.wrapS)));
     if (!state.oneDimensional) {
         glTexParameteri(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(OGLCodes::TextureWrap(state.wrapT)));
@@ -772,9 +773,6 @@ void OGLRenderer::SetSpotLight(std::int32_t index, const Light& light)
 
 void OGLRenderer::ApplyLight(std::int32_t index, const LightParameters& parameters)
 {
-    if (index < 0 || index >= kLightCount) {
-        return;
-    }
     const GLenum light = GL_LIGHT0 + static_cast<GLenum>(index);
     SetCapability(light, parameters.enabled);
     glLightfv(light, GL_AMBIENT, ToArray(parameters.ambient).data());

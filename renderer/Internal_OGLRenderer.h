@@ -235,6 +235,7 @@ private:
     void SetDirectionalLight(std::int32_t index, const Light& light);
     void SetPointLight(std::int32_t index, const Light& light);
     void SetSpotLight(std::int32_t index, const Light& light);
+    // Issues the light's OpenGL calls; the index is one SetLight has checked.
     void ApplyLight(std::int32_t index, const LightParameters& parameters);
 
     // Draws count vertices (or indices) of the primitive kind from number first on.
