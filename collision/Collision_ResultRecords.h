@@ -70,9 +70,6 @@ struct DGEO_C : COLLISION_C {
 
     void NextLineSegment();
     void NextCircle();
-    // Current entries to fill.
-    LNS_C& CurrentLineSegment() { return lineSegments[static_cast<std::size_t>(currentLineSegmentsNumber)]; }
-    CIR_C& CurrentCircle() { return circles[static_cast<std::size_t>(currentCirclesNumber)]; }
 
     Zorvex::GameObject* owner = nullptr;
     std::vector<LNS_C> lineSegments;
