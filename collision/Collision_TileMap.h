@@ -101,7 +101,6 @@ public:
 private:
     struct Run;
     void CopyShapeFrom(const TileMap& other);
-    bool IsUsed(std::int32_t column, std::int32_t row) const;
     void CellOfRectangle(const QelRect& rectangle, std::int32_t& left, std::int32_t& right, std::int32_t& top,
                          std::int32_t& bottom) const;
     void ClampedCellOfPoint(const Math::Point2D& point, std::int32_t& column, std::int32_t& row) const;

@@ -46,11 +46,6 @@ Math::Vector2D TileSideNormal(std::int32_t side)
     }
 }
 
-bool TileMap::IsUsed(std::int32_t column, std::int32_t row) const
-{
-    return IsInside(column, row) && GetCell(column, row).isUsed;
-}
-
 void TileMap::CellOfRectangle(const QelRect& rectangle, std::int32_t& left, std::int32_t& right, std::int32_t& top,
                               std::int32_t& bottom) const
 {
@@ -71,7 +66,7 @@ void TileMap::ForUsedCells(const Run& run, Visit visit) const
     for (std::int32_t k = run.from; k <= run.to; ++k) {
         const std::int32_t column = run.alongColumn ? run.fixed : k;
         const std::int32_t row = run.alongColumn ? k : run.fixed;
-        if (IsUsed(column, row)) {
+        if (GetCellUsed(column, row)) {
             visit(column, row);
         }
     }
@@ -214,7 +209,7 @@ void TileMap::GetHotSpotCell(DynamicObject& object, std::int32_t hotSpotIndex, b
     std::int32_t column = 0;
     std::int32_t row = 0;
     ClampedCellOfPoint(object.currentHotSpots[static_cast<std::size_t>(hotSpotIndex)], column, row);
-    if (IsUsed(column, row)) {
+    if (GetCellUsed(column, row)) {
         AddStaticEntry(object.resultPool.CurrentTMAP_C(), column, row, TileSideNone, hotSpotIndex);
         found = true;
     }
@@ -252,7 +247,7 @@ void TileMap::CollideHotSpot(DynamicObject& object, std::int32_t index, bool& fo
     }
     const std::int32_t endColumn = cells[2];
     const std::int32_t endRow = cells[3];
-    if (!IsUsed(endColumn, endRow)) {
+    if (!GetCellUsed(endColumn, endRow)) {
         return;
     }
     const Math::Point2D& p1 = object.position;
@@ -295,7 +290,7 @@ void TileMap::CollideHotSpotDiagonally(DynamicObject& object, std::int32_t index
     TMAP_C& record = object.resultPool.CurrentTMAP_C();
     const float angle = object.oldOrientation;
     if (!(cross > 0.0f) && !(cross < 0.0f)) {
-        if (IsUsed(ce, re)) {
+        if (GetCellUsed(ce, re)) {
             AddNewEntry(record, ce, re, motionCode,
                         Math::Point2D(position.x + corner.x - offset.x, position.y + corner.y - offset.y), index, angle);
             found = true;
@@ -306,7 +301,7 @@ void TileMap::CollideHotSpotDiagonally(DynamicObject& object, std::int32_t index
     const std::int32_t horizontalSide = rightward ? TileSideRight : TileSideLeft;
     const std::int32_t verticalSide = upward ? TileSideTop : TileSideBottom;
     const auto sideEntry = [&](std::int32_t column, std::int32_t row, std::int32_t side) {
-        if (!IsUsed(column, row)) {
+        if (!GetCellUsed(column, row)) {
             return;
         }
         Math::Point2D where;
@@ -416,7 +411,7 @@ std::uint8_t TileMap::GetCollidedCellId(const Math::Point2D& point, std::int32_t
     CellOfPoint(point, column, row);
     column += offsets[code][0];
     row += offsets[code][1];
-    return IsUsed(column, row) ? GetCell(column, row).Id() : 255;
+    return GetCellUsed(column, row) ? GetCell(column, row).Id() : 255;
 }
 
 void TileMap::GetCollidedCellsIDWithBoundingRectangle(const DynamicObject& object, std::int32_t code,
