@@ -10,10 +10,10 @@ namespace {
 
 // Names the static shape in the record and gives it the object's pose at the meeting.
 template <class Shape, CollisionKind Kind>
-void CompleteRecord(ShapeContactRecord& record, const StaticCollisionShape<Shape, Kind>& shape, std::uint32_t kindBase,
-                    std::uint8_t layerIndex, const Math::Point2D& position, float orientation)
+void CompleteRecord(ShapeContactRecord& record, const StaticCollisionShape<Shape, Kind>& shape, std::uint8_t layerIndex,
+                    const Math::Point2D& position, float orientation)
 {
-    record.id = PackCollisionId(static_cast<std::uint32_t>(shape.GetId()) + kindBase, layerIndex,
+    record.id = PackCollisionId(static_cast<std::uint32_t>(shape.GetId()) + KindBase(Kind), layerIndex,
                                 shape.GetZ_Collision());
     record.contactPosition = position;
     record.contactOrientation = orientation;
@@ -25,8 +25,7 @@ void CompleteRecord(ShapeContactRecord& record, const StaticCollisionShape<Shape
 // completed with the pose at the contact time. Returns whether there was a contact.
 template <class Shape, CollisionKind Kind, class ProbeSubStep>
 bool SweepSubSteps(const ShapePoses& shapes, const StaticContactWriter& writer, ShapeContactRecord& record,
-                   const StaticCollisionShape<Shape, Kind>& shape, std::uint32_t kindBase, std::uint8_t layerIndex,
-                   ProbeSubStep probe)
+                   const StaticCollisionShape<Shape, Kind>& shape, std::uint8_t layerIndex, ProbeSubStep probe)
 {
     const std::int32_t count = shapes.Object().stepCount;
     for (std::int32_t i = 1; i <= count; ++i) {
@@ -34,8 +33,7 @@ bool SweepSubSteps(const ShapePoses& shapes, const StaticContactWriter& writer, 
         probe(subStep);
         if (writer.Hit()) {
             const float time = subStep.TimeAt(writer.BestFraction());
-            CompleteRecord(record, shape, kindBase, layerIndex, shapes.PositionAt(time),
-                           shapes.Motion().OrientationAt(time));
+            CompleteRecord(record, shape, layerIndex, shapes.PositionAt(time), shapes.Motion().OrientationAt(time));
             return true;
         }
     }
@@ -44,10 +42,10 @@ bool SweepSubSteps(const ShapePoses& shapes, const StaticContactWriter& writer, 
 
 template <class Shape, CollisionKind Kind>
 bool CompleteRestingRecord(bool touched, ShapeContactRecord& record, const StaticCollisionShape<Shape, Kind>& shape,
-                           std::uint32_t kindBase, std::uint8_t layerIndex, const DynamicObject& object)
+                           std::uint8_t layerIndex, const DynamicObject& object)
 {
     if (touched) {
-        CompleteRecord(record, shape, kindBase, layerIndex, object.oldPosition, object.oldOrientation);
+        CompleteRecord(record, shape, layerIndex, object.oldPosition, object.oldOrientation);
     }
     return touched;
 }
@@ -74,7 +72,7 @@ void CollideStaticLineSegment(DynamicObject& object, const StaticCollisionLineSe
             SweepCircleAgainstSegment(motion, shapes.CircleWithin(k, subStep), held, writer);
         }
     };
-    if (SweepSubSteps(shapes, writer, record, segment, StaticLineSegmentBase, layerIndex, probe)) {
+    if (SweepSubSteps(shapes, writer, record, segment, layerIndex, probe)) {
         object.resultPool.NextLNS_C();
     }
 }
@@ -100,7 +98,7 @@ void CollideStaticCircle(DynamicObject& object, const StaticCollisionCircle& cir
             SweepCircleAgainstCircle(moving, held, writer);
         }
     };
-    if (SweepSubSteps(shapes, writer, record, circle, StaticCircleBase, layerIndex, probe)) {
+    if (SweepSubSteps(shapes, writer, record, circle, layerIndex, probe)) {
         object.resultPool.NextCIR_C();
     }
 }
@@ -136,7 +134,7 @@ void CollideStaticLineSegmentIdle(DynamicObject& object, const StaticCollisionLi
             touched = true;
         }
     }
-    if (CompleteRestingRecord(touched, record, segment, StaticLineSegmentBase, layerIndex, object)) {
+    if (CompleteRestingRecord(touched, record, segment, layerIndex, object)) {
         object.resultPool.NextLNS_C();
     }
 }
@@ -173,7 +171,7 @@ void CollideStaticCircleIdle(DynamicObject& object, const StaticCollisionCircle&
             touched = true;
         }
     }
-    if (CompleteRestingRecord(touched, record, circle, StaticCircleBase, layerIndex, object)) {
+    if (CompleteRestingRecord(touched, record, circle, layerIndex, object)) {
         object.resultPool.NextCIR_C();
     }
 }
