@@ -131,16 +131,15 @@ std::uint32_t CollisionLayer::NextVisitStamp()
     ++visitStamp_;
     if (visitStamp_ == 0) {
         // The stamp wrapped: forget every mark so no old one matches by accident.
-        for (auto& circle : staticCircles_) {
-            if (circle) {
-                circle->visitStamp = 0;
+        const auto forgetMarks = [](auto& table) {
+            for (auto& shape : table) {
+                if (shape) {
+                    shape->visitStamp = 0;
+                }
             }
-        }
-        for (auto& segment : staticLineSegments_) {
-            if (segment) {
-                segment->visitStamp = 0;
-            }
-        }
+        };
+        forgetMarks(staticCircles_);
+        forgetMarks(staticLineSegments_);
         visitStamp_ = 1;
     }
     return visitStamp_;
@@ -155,30 +154,23 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object)
     const bool geometric = object.collisionType != CollisionTypeRectangle;
     // A stamp per object marks the shapes it has met, so a shape in several of its cells is tested once.
     const std::uint32_t stamp = NextVisitStamp();
+    const auto visit = [&](auto* shape, auto collideMoving, auto collideIdle) {
+        if (shape == nullptr || shape->visitStamp == stamp || !object.GetCanCollid(shape->GetZ_Collision())) {
+            return;
+        }
+        if (geometric) {
+            (idle ? collideIdle : collideMoving)(object, *shape, index_);
+        }
+        shape->visitStamp = stamp;
+    };
     for (std::int32_t column = object.gridColumnMin; column <= object.gridColumnMax; ++column) {
         for (std::int32_t row = object.gridRowMin; row <= object.gridRowMax; ++row) {
             const CollisionGridCell& cell = grid_.Cell(column, row);
             for (std::int32_t slot : cell.staticCircleSlots) {
-                StaticCollisionCircle* circle = GetStaticCircle(slot);
-                if (circle == nullptr || circle->visitStamp == stamp || !object.GetCanCollid(circle->GetZ_Collision())) {
-                    continue;
-                }
-                if (geometric) {
-                    idle ? CollideStaticCircleIdle(object, *circle, index_) : CollideStaticCircle(object, *circle, index_);
-                }
-                circle->visitStamp = stamp;
+                visit(GetStaticCircle(slot), CollideStaticCircle, CollideStaticCircleIdle);
             }
             for (std::int32_t slot : cell.staticLineSegmentSlots) {
-                StaticCollisionLineSegment* segment = GetStaticLineSegment(slot);
-                if (segment == nullptr || segment->visitStamp == stamp
-                    || !object.GetCanCollid(segment->GetZ_Collision())) {
-                    continue;
-                }
-                if (geometric) {
-                    idle ? CollideStaticLineSegmentIdle(object, *segment, index_)
-                         : CollideStaticLineSegment(object, *segment, index_);
-                }
-                segment->visitStamp = stamp;
+                visit(GetStaticLineSegment(slot), CollideStaticLineSegment, CollideStaticLineSegmentIdle);
             }
         }
     }
