@@ -1,6 +1,7 @@
 #include "collision/Collision_BoxGeometry.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace Collision2D {
@@ -107,7 +108,7 @@ float AngleOfUnitVector(float x, float y)
         return std::acos(x);
     }
     const float angle = std::asin(y);
-    return x < 0.0f ? 3.14159265f - angle : angle;
+    return x < 0.0f ? std::numbers::pi_v<float> - angle : angle;
 }
 
 } // namespace Collision2D

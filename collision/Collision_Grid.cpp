@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Collision2D {
 
@@ -13,8 +14,7 @@ constexpr std::size_t SlotListGrowth = 10;
 // Room the dynamic lists get when the grid is set, so that refilling the grid every pass
 // allocates nothing until a cell holds more objects than this.
 constexpr std::size_t DynamicSlotRoom = 32;
-constexpr float TwoPi = static_cast<float>(2.0 * 3.141592653589793);
-constexpr float OneDegree = 0.017453292f;
+constexpr float TwoPi = static_cast<float>(2.0 * std::numbers::pi);
 // Far outside any grid, but well inside int32.
 constexpr std::int32_t FarOutside = 1 << 30;
 
@@ -151,7 +151,7 @@ void CollisionGrid::InsertStaticCircle(const Math::Circle2D& circle, std::int32_
     std::int32_t lastColumn = -1;
     std::int32_t lastRow = -1;
     // The angle accumulates in single precision: 361 samples, the last just below 2 pi.
-    for (float angle = 0.0f; static_cast<double>(angle) < static_cast<double>(TwoPi); angle += OneDegree) {
+    for (float angle = 0.0f; static_cast<double>(angle) < static_cast<double>(TwoPi); angle += Math::DegreesToRadians) {
         const double dx = static_cast<double>(std::cos(angle)) * circle.radius;
         const double dy = static_cast<double>(std::sin(angle)) * circle.radius;
         const std::int32_t sampleX = TruncateClamped(centre.x + dx + 0.5, -FarOutside, FarOutside);
