@@ -29,6 +29,7 @@
 #include "renderer/Renderer_RenderingContext.h"
 #include "renderer/Renderer_ScissorState.h"
 #include "renderer/Renderer_ShadingState.h"
+#include "renderer/Renderer_StateCodes.h"
 #include "renderer/Renderer_StencilBufferState.h"
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TexturingState.h"

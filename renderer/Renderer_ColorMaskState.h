@@ -2,9 +2,6 @@
 
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_State.h"
-#include "renderer/Renderer_StateCodes.h"
-
-#include <cstdint>
 
 namespace Renderer {
 

@@ -3,9 +3,6 @@
 #include "core/Math_Color.h"
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_State.h"
-#include "renderer/Renderer_StateCodes.h"
-
-#include <cstdint>
 
 namespace Renderer {
 
