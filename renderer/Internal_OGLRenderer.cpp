@@ -116,6 +116,14 @@ bool MapPoint(PointMapping mapping, const Math::Matrix4x4& modelViewMatrix, cons
     return true;
 }
 
+// Draws count indices from number first on of an index array of 32-bit (wide) or 16-bit entries.
+void DrawElements(GLenum mode, std::int32_t count, const void* indices, bool wide, std::int32_t first)
+{
+    const std::size_t indexBytes = wide ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
+    glDrawElements(mode, count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   static_cast<const std::uint8_t*>(indices) + static_cast<std::size_t>(first) * indexBytes);
+}
+
 // (first, last) of the part of [start, start + length) inside [0, limit).
 struct Span {
     std::int32_t first;
@@ -890,9 +898,7 @@ void OGLRenderer::DrawPending(std::int32_t first, std::int32_t count)
         glDrawArrays(mode, first, count);
         return;
     }
-    const std::size_t indexBytes = indices16_ ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
-    glDrawElements(mode, count, indices16_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                   static_cast<const std::uint8_t*>(indices_) + static_cast<std::size_t>(first) * indexBytes);
+    DrawElements(mode, count, indices_, !indices16_, first);
 }
 
 void OGLRenderer::DrawArrays(std::int32_t kind, std::int32_t first, std::int32_t primitiveCount)
@@ -909,11 +915,8 @@ void OGLRenderer::DrawIndexed(std::int32_t kind, std::int32_t firstIndex, std::i
     if (!indexBuffer_ || !OGLCodes::PrimitiveMode(kind, mode)) {
         return;
     }
-    const bool wide = indexBuffer_->IsIndex32();
-    const std::size_t indexBytes = wide ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
-    glDrawElements(mode, OGLCodes::VertexCount(kind, primitiveCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                   static_cast<const std::uint8_t*>(indexBuffer_->GetData()) +
-                       static_cast<std::size_t>(firstIndex) * indexBytes);
+    DrawElements(mode, OGLCodes::VertexCount(kind, primitiveCount), indexBuffer_->GetData(),
+                 indexBuffer_->IsIndex32(), firstIndex);
 }
 
 void OGLRenderer::SetVertexBuffer(std::int32_t stream, const Core::SmartPointer<IBuffer>& buffer)
