@@ -7,8 +7,8 @@ namespace Core {
 
 namespace {
 
-// Constant-initialised and never destroyed in practice, so it is usable during
-// static initialisation and after the Core has shut down.
+// Constant-initialised with a trivial destructor, so it is usable during static
+// initialisation and after the Core has shut down.
 std::mutex memoryMutex;
 std::atomic<bool> memoryLockActive{false};
 
@@ -30,18 +30,14 @@ bool IsMemoryLockActive()
     return memoryLockActive.load(std::memory_order_acquire);
 }
 
-MemoryLock::MemoryLock() : locked_(IsMemoryLockActive())
+MemoryLock::MemoryLock()
 {
-    if (locked_) {
-        memoryMutex.lock();
-    }
+    memoryMutex.lock();
 }
 
 MemoryLock::~MemoryLock()
 {
-    if (locked_) {
-        memoryMutex.unlock();
-    }
+    memoryMutex.unlock();
 }
 
 } // namespace Core

@@ -3,25 +3,23 @@
 namespace Core {
 
 // The global memory mutex: one non-recursive mutex around every pool allocation
-// and release. It exists from CreateMemoryLock until DestroyMemoryLock; outside
-// that span (static initialisation, after shutdown) locking does nothing.
-// The Core initializer creates and destroys it on the main thread.
+// and release. The mutex itself is constant-initialised, so it can be taken from
+// static initialisation to process exit: a worker thread that finishes after the
+// Core has shut down (one adopted by the fallback thread manager, say) still
+// serialises with the main thread. The Core initializer marks the span in which
+// the Core is up, on the main thread.
 void CreateMemoryLock();
-// Waits for the current holder, then turns the lock off.
+// Waits for the current holder, then marks the Core as shut down.
 void DestroyMemoryLock();
 bool IsMemoryLockActive();
 
-// Scope guard: holds the global memory mutex while the lock exists. It remembers
-// whether it locked, so a lock created or destroyed meanwhile never unbalances it.
+// Scope guard: holds the global memory mutex.
 class MemoryLock {
 public:
     MemoryLock();
     ~MemoryLock();
     MemoryLock(const MemoryLock&) = delete;
     MemoryLock& operator=(const MemoryLock&) = delete;
-
-private:
-    bool locked_;
 };
 
 } // namespace Core

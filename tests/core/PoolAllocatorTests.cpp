@@ -116,9 +116,11 @@ TEST(MemoryLock, GuardStaysBalancedWhenTheLockIsCreatedMeanwhile)
 
 // Several threads allocate, fill, check and free objects and pool-backed strings
 // at once: any unserialised pool access corrupts a block or a free list.
-TEST(MemoryLock, SerialisesConcurrentPoolUse)
+// Returns the number of corrupted bytes each thread saw.
+namespace {
+
+std::vector<int> RunConcurrentPoolUse()
 {
-    Core::CreateMemoryLock();
     constexpr int kThreads = 4;
     constexpr int kRounds = 2000;
     std::vector<int> corrupted(kThreads, 0);
@@ -143,6 +145,24 @@ TEST(MemoryLock, SerialisesConcurrentPoolUse)
     for (std::thread& thread : threads) {
         thread.join();
     }
+    return corrupted;
+}
+
+} // namespace
+
+TEST(MemoryLock, SerialisesConcurrentPoolUse)
+{
+    Core::CreateMemoryLock();
+    const std::vector<int> corrupted = RunConcurrentPoolUse();
     Core::DestroyMemoryLock();
-    EXPECT_EQ(corrupted, std::vector<int>(kThreads, 0));
+    EXPECT_EQ(corrupted, std::vector<int>(corrupted.size(), 0));
+}
+
+// Threads can outlive the Core (the fallback manager adopts them): their pool use
+// must stay serialised after the Core has shut down.
+TEST(MemoryLock, SerialisesConcurrentPoolUseOutsideTheCore)
+{
+    ASSERT_FALSE(Core::IsMemoryLockActive());
+    const std::vector<int> corrupted = RunConcurrentPoolUse();
+    EXPECT_EQ(corrupted, std::vector<int>(corrupted.size(), 0));
 }
