@@ -99,6 +99,7 @@ T* ThreadManager::Objects<T>::Create(Initialise initialise)
     if (initialise(object.get()) != 0) {
         return nullptr;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
     objects_.push_back(std::move(object));
     return objects_.back().get();
 }
@@ -107,6 +108,7 @@ template <class T>
 template <class Release>
 bool ThreadManager::Objects<T>::Destroy(T* object, Release release)
 {
+    std::lock_guard<std::mutex> lock(mutex_);
     const auto found = std::find_if(objects_.begin(), objects_.end(),
                                     [object](const std::unique_ptr<T>& owned) { return owned.get() == object; });
     if (found == objects_.end() || !release(object)) {
@@ -120,6 +122,7 @@ template <class T>
 template <class Release>
 void ThreadManager::Objects<T>::DestroyAll(Release release)
 {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (std::unique_ptr<T>& object : objects_) {
         if (!release(object.get())) {
             (void)object.release();

@@ -21,8 +21,9 @@ enum class ThreadPriority { Lowest, BelowNormal, Normal, AboveNormal, Highest };
 // Creates and owns threads, mutexes, read-write locks and condition variables.
 // Destroying a manager asks its threads to stop, waits for them at most
 // kStopWaits x 1 ms, hands those still running to the fallback manager, and
-// destroys every synchronisation object it made. Synchronisation objects are
-// created and destroyed by the owner's thread only; the thread list is guarded.
+// destroys every synchronisation object it made. Any thread may create and
+// destroy threads and synchronisation objects: the thread list and each object
+// list have a lock of their own (none is held while a thread runs user code).
 class ThreadManager {
 public:
     static constexpr std::int32_t kStopWaits = 500;
@@ -86,6 +87,8 @@ private:
         void DestroyAll(Release release);
 
     private:
+        // Guards objects_.
+        std::mutex mutex_;
         std::vector<std::unique_ptr<T>> objects_;
     };
 

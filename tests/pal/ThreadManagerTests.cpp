@@ -224,3 +224,32 @@ TEST_F(ThreadManagerTest, DestructionHandsStubbornThreadsToTheFallback)
     EXPECT_TRUE(WaitUntil([&] { return fallback.GetThreadCount() == adopted; }));
     EXPECT_TRUE(probe.finished);
 }
+
+// A network session makes and drops locks from its own threads while its owner
+// opens sockets; the manager's object lists must take that (run under TSan).
+TEST_F(ThreadManagerTest, SynchronisationObjectsMayBeMadeAndDestroyedFromAnyThread)
+{
+    static ThreadManager manager;
+    static std::atomic<int> failures;
+    failures = 0;
+    const auto churn = [](PAL::Thread*) {
+        for (int round = 0; round < 200; ++round) {
+            PAL::Mutex mutex = manager.CreateMutex();
+            PAL::RWLock lock = manager.CreateRWLock();
+            PAL::Condition condition = manager.CreateCondition();
+            if (!manager.DestroyMutex(mutex) || !manager.DestroyRWLock(lock) ||
+                !manager.DestroyCondition(condition)) {
+                ++failures;
+            }
+        }
+    };
+    Probe probes[3];
+    for (Probe& probe : probes) {
+        ASSERT_NE(manager.CreateThread(churn, &MarkFinished, &probe, 0, true), nullptr);
+    }
+    churn(nullptr);
+    for (Probe& probe : probes) {
+        EXPECT_TRUE(WaitUntil([&] { return probe.finished.load(); }));
+    }
+    EXPECT_EQ(failures.load(), 0);
+}
