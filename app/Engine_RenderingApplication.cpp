@@ -3,11 +3,20 @@
 #include "pal/PAL_Sleep.h"
 #include "renderer/Renderer_DisplaySettings.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Engine {
 
 namespace {
 
 RenderingApplication* globalRenderingApplication = nullptr;
+
+std::vector<ApplicationReleaseHook>& ReleaseHooks()
+{
+    static std::vector<ApplicationReleaseHook> hooks;
+    return hooks;
+}
 
 // Below this many milliseconds left in a frame the lock yields instead of sleeping.
 constexpr double SleepMargin = 2.0;
@@ -26,7 +35,12 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     CreateRenderer(settings);
 }
 
-RenderingApplication::~RenderingApplication() = default;
+RenderingApplication::~RenderingApplication()
+{
+    for (const ApplicationReleaseHook hook : ReleaseHooks()) {
+        hook();
+    }
+}
 
 void RenderingApplication::ApplyWindowSettings(const ApplicationSettings& settings)
 {
@@ -136,6 +150,14 @@ void RenderingApplication::OnWindowClose(PAL::Window*, bool* veto)
 RenderingApplication* GetRenderingApplication()
 {
     return globalRenderingApplication;
+}
+
+void AddApplicationReleaseHook(ApplicationReleaseHook hook)
+{
+    std::vector<ApplicationReleaseHook>& hooks = ReleaseHooks();
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) {
+        hooks.push_back(hook);
+    }
 }
 
 } // namespace Engine

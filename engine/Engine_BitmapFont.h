@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/Core_Object.h"
+#include "core/Core_SmartPointer.h"
+#include "core/Core_String.h"
+#include "core/Math_Vector2D.h"
+#include "engine/Engine_FontFile.h"
+#include "renderer/Renderer_ITexture.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Engine {
+
+// A fixed-layout bitmap font: an atlas of 96 square cells, ten to a row, for the
+// character codes 32 to 127 (path + ".png"), and the metrics of those characters
+// (path + ".fbf"). Immutable once built. Not registered and not saved: text nodes and
+// the GUI save the path and build or fetch the font again.
+class BitmapFont : public Core::Object {
+public:
+    // Four texture corners of a glyph cell: left/low v, right/low v, right/high v, left/high v.
+    using GlyphUVs = std::array<Math::Vector2D, 4>;
+
+    // Loads the font; never fails. An empty path means the default font under the
+    // executable's folder. A missing metrics file leaves every metric zero; a missing
+    // atlas gives the texture cache's test pattern. Without a renderer (no texture
+    // cache) there is no atlas and every texture coordinate is zero.
+    explicit BitmapFont(const Core::String& path);
+
+    // The metrics of a character; codes outside 32 to 127 give the space's.
+    FontGlyph GetGlyph(std::int32_t code) const;
+    GlyphUVs GetGlyphUVs(std::int32_t code) const;
+    // The side of every atlas cell and glyph quad, texels.
+    std::int32_t GetCellSize() const;
+    float GetLineHeight() const;
+    const Core::SmartPointer<Renderer::ITexture>& GetTexture() const { return atlas_; }
+    // The path without extension as it was resolved (the default font's full path).
+    const Core::String& GetPath() const { return path_; }
+    const FontMetrics& GetMetrics() const { return metrics_; }
+
+    // Width and height of the union of the characters' boxes, laid out as the GUI
+    // measures captions: a carriage return returns the pen to x 0, a line feed only
+    // moves it down a line. The empty text gives 0 x 0.
+    void MeasureString(const Core::String& text, float& width, float& height) const;
+
+private:
+    void ComputeGlyphUVs();
+
+    FontMetrics metrics_;
+    std::array<GlyphUVs, FontMetrics::kGlyphCount> uvs_{};
+    Core::String path_;
+    Core::SmartPointer<Renderer::ITexture> atlas_;
+};
+
+// The default font's path: the executable's folder and "\Resources\Fonts\DefaultFont\DefaultFont".
+Core::String GetDefaultFontPath();
+
+} // namespace Engine
