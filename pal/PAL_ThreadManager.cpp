@@ -216,6 +216,8 @@ void ThreadManager::Retire(Thread* thread)
     std::lock_guard<std::mutex> lock(owner->threadsMutex_);
     owner->threads_.erase(std::remove(owner->threads_.begin(), owner->threads_.end(), thread), owner->threads_.end());
     DeleteRecord(thread);
+    // Still under the owner's list lock: a joiner that wakes may destroy the owner at once.
+    owner->threadRetired_.notify_all();
 }
 
 bool ThreadManager::StopThread(Thread* thread, bool lowestPriority)
@@ -240,6 +242,16 @@ void ThreadManager::StopAllThreads(bool lowestPriority)
         WaitForThreads();
         HandOverThreads();
     }
+}
+
+bool ThreadManager::WaitForThread(Thread* thread)
+{
+    std::unique_lock<std::mutex> lock(threadsMutex_);
+    if (!IsRunning(thread)) {
+        return false;
+    }
+    threadRetired_.wait(lock, [this, thread] { return !IsRunning(thread); });
+    return true;
 }
 
 std::uint32_t ThreadManager::GetThreadCount() const

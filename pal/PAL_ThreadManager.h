@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,12 @@ public:
     bool StopThread(Thread* thread, bool lowestPriority);
     // Asks every thread to stop; returns at once unless the manager is being destroyed.
     void StopAllThreads(bool lowestPriority);
+    // Waits, without a time-out, until one of this manager's threads has finished
+    // (its main function and finish callback returned and its record freed). False
+    // at once for null or a thread this manager does not run, a finished one
+    // included. The thread must be on its way out (asked to stop, or about to end),
+    // and this manager must outlive the wait.
+    bool WaitForThread(Thread* thread);
     std::uint32_t GetThreadCount() const;
 
     // Null when the platform refuses; type is a pthread mutex type.
@@ -102,6 +109,8 @@ private:
 
     mutable std::mutex threadsMutex_;
     std::vector<Thread*> threads_;
+    // Notified under threadsMutex_ whenever a thread leaves threads_ by finishing.
+    std::condition_variable threadRetired_;
     Objects<pthread_mutex_t> mutexes_;
     Objects<pthread_rwlock_t> rwLocks_;
     Objects<pthread_cond_t> conditions_;

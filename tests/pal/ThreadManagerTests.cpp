@@ -184,6 +184,22 @@ TEST_F(ThreadManagerTest, StopCutsASleepShortAndOnlyForItsOwnThreads)
     EXPECT_TRUE(PAL::Sleep(2, nullptr));
 }
 
+TEST_F(ThreadManagerTest, WaitForThreadReturnsOnceTheThreadHasFinished)
+{
+    ThreadManager manager;
+    ThreadManager other;
+    Probe probe;
+    PAL::Thread* thread = Start(manager, &PollUntilStopped, probe);
+    EXPECT_FALSE(other.WaitForThread(thread));
+    EXPECT_FALSE(manager.WaitForThread(nullptr));
+    manager.StopThread(thread, false);
+    EXPECT_TRUE(manager.WaitForThread(thread));
+    // The finish callback has run and the record is gone: nothing is left to wait for.
+    EXPECT_TRUE(probe.finished);
+    EXPECT_EQ(manager.GetThreadCount(), 0u);
+    EXPECT_FALSE(manager.WaitForThread(thread));
+}
+
 TEST_F(ThreadManagerTest, StopAllOutsideDestructionDoesNotWait)
 {
     ThreadManager manager;
