@@ -1,0 +1,81 @@
+#include "network/Network_Message.h"
+
+#include <cstring>
+
+namespace Network {
+
+namespace {
+
+// Header fields are little-endian whatever the host.
+std::int32_t ReadInt32(const std::uint8_t* bytes)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+void WriteInt32(std::uint8_t* bytes, std::int32_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int index = 0; index < 4; ++index) {
+        bytes[index] = static_cast<std::uint8_t>(bits >> (8 * index));
+    }
+}
+
+} // namespace
+
+std::int32_t Message::ReadType(const std::uint8_t* bytes)
+{
+    return ReadInt32(bytes);
+}
+
+std::int32_t Message::ReadLength(const std::uint8_t* bytes)
+{
+    return ReadInt32(bytes + 4);
+}
+
+void Message::WriteHeader(std::uint8_t* bytes, std::int32_t type, std::int32_t length)
+{
+    WriteInt32(bytes, type);
+    WriteInt32(bytes + 4, length);
+}
+
+void Message::Write(std::uint8_t* bytes, std::int32_t type, const void* payload, std::int32_t size)
+{
+    WriteHeader(bytes, type, size + kHeaderSize);
+    if (payload != nullptr && size > 0) {
+        std::memcpy(bytes + kHeaderSize, payload, static_cast<std::size_t>(size));
+    }
+}
+
+std::uint8_t* Message::Build(std::int32_t type, const void* payload, std::int32_t size)
+{
+    if (!IsValidPayloadSize(size)) {
+        return nullptr;
+    }
+    auto* block = new std::uint8_t[static_cast<std::size_t>(size + kHeaderSize)];
+    Write(block, type, payload, size);
+    return block;
+}
+
+std::int32_t Message::CheckDatagram(const std::uint8_t* bytes, std::int64_t received)
+{
+    if (bytes == nullptr || received < kHeaderSize) {
+        return 0;
+    }
+    const std::int32_t length = ReadLength(bytes);
+    return length >= kHeaderSize && length <= received ? length : 0;
+}
+
+std::uint8_t* Message::CopyDatagram(const std::uint8_t* bytes, std::int64_t received)
+{
+    const std::int32_t length = CheckDatagram(bytes, received);
+    if (length == 0) {
+        return nullptr;
+    }
+    auto* block = new std::uint8_t[static_cast<std::size_t>(length)];
+    std::memcpy(block, bytes, static_cast<std::size_t>(length));
+    return block;
+}
+
+} // namespace Network

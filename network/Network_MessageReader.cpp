@@ -1,0 +1,70 @@
+#include "network/Network_MessageReader.h"
+
+#include "network/Network_Message.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace Network {
+
+std::uint8_t* MessageReader::Reserve(std::uint32_t minimum)
+{
+    if (buffer_.size() - end_ < minimum) {
+        Compact();
+    }
+    if (buffer_.size() - end_ < minimum) {
+        buffer_.resize(end_ + minimum);
+    }
+    return buffer_.data() + end_;
+}
+
+void MessageReader::Commit(std::uint32_t count)
+{
+    assert(count <= GetFreeSpace());
+    end_ += std::min<std::size_t>(count, GetFreeSpace());
+}
+
+bool MessageReader::Extract(std::vector<std::uint8_t*>& messages)
+{
+    while (end_ - start_ >= static_cast<std::size_t>(Message::kHeaderSize)) {
+        const std::uint8_t* front = buffer_.data() + start_;
+        const std::int32_t length = Message::ReadLength(front);
+        if (!Message::IsValidLength(length)) {
+            start_ = end_ = 0;
+            return false;
+        }
+        if (end_ - start_ < static_cast<std::size_t>(length)) {
+            break;
+        }
+        auto* block = new std::uint8_t[static_cast<std::size_t>(length)];
+        std::memcpy(block, front, static_cast<std::size_t>(length));
+        messages.push_back(block);
+        start_ += static_cast<std::size_t>(length);
+    }
+    // Moving the rest once per read, not after every message, keeps a read of many
+    // small messages linear.
+    Compact();
+    return true;
+}
+
+bool MessageReader::Feed(const std::uint8_t* bytes, std::uint32_t count, std::vector<std::uint8_t*>& messages)
+{
+    if (count > 0) {
+        std::memcpy(Reserve(count), bytes, count);
+        Commit(count);
+    }
+    return Extract(messages);
+}
+
+void MessageReader::Compact()
+{
+    if (start_ == 0) {
+        return;
+    }
+    std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+}
+
+} // namespace Network

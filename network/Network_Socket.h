@@ -1,0 +1,167 @@
+#pragma once
+
+#include "network/Network_Address.h"
+#include "network/Network_MessageReader.h"
+#include "pal/PAL_ThreadManager.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Network {
+
+// One socket of a session with its buffers, locks and connection state. Only
+// this class makes socket calls. Records live in the session's tables at fixed
+// addresses (they are neither copied nor moved). The session creates and
+// destroys the three mutexes; the record only uses them:
+// - the receive mutex guards the receive buffer and the message reader;
+// - the send mutex guards the send buffer and the outgoing queue;
+// - the use mutex guards the use count.
+// The flags, the mode and the options are atomic: the session's threads read
+// them without a lock; the remote address is written under the table's write lock.
+class Socket {
+public:
+    enum Kind : std::int32_t { kNone = -1, kStream = 1, kDatagram = 2 };
+    enum Buffer : std::int32_t { kReceiveBuffer = 0, kSendBuffer = 1 };
+
+    // Option bits, applied in rising order.
+    enum Option : std::int32_t {
+        kBroadcast = 1,
+        kDebug = 2,
+        kDontRoute = 4,
+        kKeepAlive = 8,
+        kReuseAddress = 16,
+        kNoDelay = 32,
+        kNonBlocking = 64,
+        // Stream sockets only: closing lingers (SO_LINGER on, kLingerSeconds).
+        kLinger = 128,
+    };
+    static constexpr std::int32_t kLingerSeconds = 1;
+
+    // Mode bits: how the session serves the socket.
+    enum Mode : std::int32_t { kServedByIOThread = 1, kQueuedSends = 2 };
+
+    // What a stream send left behind. Bytes the socket did not take wait in the
+    // outgoing queue; a queue above kMaxOutgoingBytes means the peer stopped reading.
+    static constexpr std::size_t kMaxOutgoingBytes = 8 * 1024 * 1024;
+    enum class SendOutcome { kSent, kQueued, kFailed, kOverflow };
+
+    enum class ConnectOutcome { kConnected, kInProgress, kFailed };
+
+    // Lets tests keep every connect and datagram inside a range of addresses: a
+    // destination the check refuses fails as unreachable. Null (the default) checks nothing.
+    using DestinationCheck = bool (*)(const Address& destination);
+    static void SetDestinationCheck(DestinationCheck check);
+    // Makes the next datagram receive of the process fail with this errno value
+    // (tests of the reset rules; Linux reports no reset on an unconnected UDP socket).
+    static void InjectReceiveError(int error);
+    // The error codes that mean the peer aborted or reset the connection.
+    static bool IsResetError(int error);
+
+    Socket() = default;
+    ~Socket();
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    // True without action when a handle is held. Otherwise a socket of the kind, the
+    // option bits applied (before binding: reuse-address acts only then), bound to
+    // the address; false, leaving nothing open, on the first failure.
+    bool Create(Kind kind, const Address& address, std::int32_t options);
+    // True when there is no handle; false (handle kept) when close fails.
+    bool Close();
+    // Ends both directions at once while another thread still uses the handle;
+    // Close follows when the uses are released.
+    void Shutdown();
+    bool Listen(std::int32_t backlog);
+    // Accepts one connection into an empty record (stream kind, this socket's option
+    // bits applied, which the system does not pass on); the peer into the address.
+    bool Accept(Socket& connection, Address& peer);
+    ConnectOutcome Connect(const Address& address);
+    // The pending error of a non-blocking connect (0: connected).
+    int TakeConnectError();
+    // Bytes waiting to be read; 0 also on error.
+    std::int32_t GetWaitingBytes() const;
+    bool IsListening() const;
+
+    // The system calls; -1 without a handle, buffer or positive size.
+    std::int32_t Receive(void* buffer, std::int32_t size);
+    std::int32_t ReceiveFrom(void* buffer, std::int32_t size, Address& sender);
+    std::int32_t SendTo(const void* data, std::int32_t length, const Address& address);
+
+    // A whole message on a stream socket: after what is queued, else at once, and
+    // what the socket does not take now goes to the outgoing queue. Never blocks.
+    // Needs the send mutex.
+    SendOutcome SendWhole(const std::uint8_t* data, std::int32_t length);
+    // Writes queued bytes until the socket takes no more; false when the peer is
+    // gone. Needs the send mutex.
+    bool FlushOutgoing();
+    bool HasOutgoing() const { return outgoingBytes_.load(std::memory_order_acquire) > 0; }
+
+    // Receives what is waiting into the reader and extracts every whole message.
+    // True when the stream ended: the peer closed or reset it, or it carried a
+    // header that cannot be framed. Needs the receive mutex.
+    bool ReadMessages(std::vector<std::uint8_t*>& messages);
+    MessageReader& GetReader() { return reader_; }
+
+    // At least size bytes in the buffer; growing loses its contents.
+    bool EnsureBuffer(std::uint32_t size, Buffer which);
+    std::uint8_t* GetBuffer(Buffer which) { return which == kReceiveBuffer ? receiveBuffer_.get() : sendBuffer_.get(); }
+
+    // Sets every option bit from 1 to 128: on when in bits, off when not. False at the first failure.
+    bool SetOptions(std::int32_t bits);
+
+    void AddUse();
+    void ReleaseUse();
+    std::int32_t GetUseCount();
+
+    int GetHandle() const { return handle_; }
+    Kind GetKind() const { return kind_; }
+    std::int32_t GetID() const { return id_; }
+    void SetID(std::int32_t id) { id_ = id; }
+    std::int32_t GetMode() const { return mode_.load(std::memory_order_acquire); }
+    void SetMode(std::int32_t mode) { mode_.store(mode, std::memory_order_release); }
+    std::int32_t GetOptions() const { return options_.load(std::memory_order_acquire); }
+    // Refreshed from the system when there is a handle.
+    const Address& GetLocalAddress();
+    void SetLocalAddress(const Address& address) { localAddress_ = address; }
+    const Address& GetRemoteAddress() const { return remoteAddress_; }
+    void SetRemoteAddress(const Address& address) { remoteAddress_ = address; }
+
+    bool IsAccepted() const { return accepted_; }
+    bool IsConnecting() const { return connecting_.load(std::memory_order_acquire); }
+    void SetConnecting(bool value) { connecting_.store(value, std::memory_order_release); }
+    bool IsConnected() const { return connected_.load(std::memory_order_acquire); }
+    void SetConnected(bool value) { connected_.store(value, std::memory_order_release); }
+    bool IsClosing() const { return closing_.load(std::memory_order_acquire); }
+    void SetClosing() { closing_.store(true, std::memory_order_release); }
+
+    PAL::Mutex receiveMutex = nullptr;
+    PAL::Mutex sendMutex = nullptr;
+    PAL::Mutex useMutex = nullptr;
+
+private:
+    int handle_ = -1;
+    Kind kind_ = kNone;
+    std::unique_ptr<std::uint8_t[]> receiveBuffer_;
+    std::unique_ptr<std::uint8_t[]> sendBuffer_;
+    std::uint32_t receiveCapacity_ = 0;
+    std::uint32_t sendCapacity_ = 0;
+    std::int32_t id_ = -1;
+    std::atomic<std::int32_t> mode_{0};
+    std::atomic<std::int32_t> options_{0};
+    Address localAddress_;
+    std::int32_t useCount_ = 0;
+    bool accepted_ = false;
+    std::atomic<bool> connecting_{false};
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> closing_{false};
+    Address remoteAddress_;
+    MessageReader reader_;
+    // Bytes of messages the socket has not taken yet, from outgoingStart_ on.
+    std::vector<std::uint8_t> outgoing_;
+    std::size_t outgoingStart_ = 0;
+    std::atomic<std::size_t> outgoingBytes_{0};
+};
+
+} // namespace Network
