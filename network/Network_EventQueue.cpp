@@ -1,0 +1,241 @@
+#include "network/Network_EventQueue.h"
+
+#include "network/Network_PacedWait.h"
+
+namespace Network {
+
+using PAL::ThreadManager;
+
+EventQueue::~EventQueue()
+{
+    Stop();
+    for (NetworkEvent& event : events_) {
+        event.FreeData();
+    }
+}
+
+bool EventQueue::Start(Callback callback, bool threaded, std::uint32_t handlerThreads, std::int32_t priority,
+                       std::int32_t idleSleepMilliseconds)
+{
+    if (callback == nullptr || queueMutex_ != nullptr) {
+        return false;
+    }
+    queueMutex_ = threadManager_.CreateMutex();
+    stopMutex_ = threadManager_.CreateMutex();
+    stopCondition_ = threadManager_.CreateCondition();
+    if (queueMutex_ == nullptr || stopMutex_ == nullptr || stopCondition_ == nullptr) {
+        DestroyLocks();
+        return false;
+    }
+    callback_ = callback;
+    idleSleep_ = idleSleepMilliseconds;
+    if (!threaded) {
+        mode_ = kPolled;
+        return true;
+    }
+    mode_ = handlerThreads == 0 ? kDispatcherThread : kHandlerThreads;
+    maxHandlers_ = handlerThreads;
+    worker_ = threadManager_.CreateThread(mode_ == kDispatcherThread ? &DispatcherThread : &HandlerPoolThread,
+                                          nullptr, this, priority, false);
+    if (worker_ == nullptr) {
+        mode_ = kPolled;
+        callback_ = nullptr;
+        DestroyLocks();
+        return false;
+    }
+    return true;
+}
+
+void EventQueue::DestroyLocks()
+{
+    threadManager_.DestroyMutex(queueMutex_);
+    threadManager_.DestroyMutex(stopMutex_);
+    threadManager_.DestroyCondition(stopCondition_);
+    queueMutex_ = stopMutex_ = nullptr;
+    stopCondition_ = nullptr;
+}
+
+void EventQueue::Stop()
+{
+    if (stopped_ || worker_ == nullptr) {
+        return;
+    }
+    ThreadManager::LockMutex(queueMutex_);
+    stopped_ = true;
+    ThreadManager::LockMutex(stopMutex_);
+    // Every thread of the manager: the worker and, in mode 2, the handler threads,
+    // whose finish then leaves the queue alone.
+    threadManager_.StopAllThreads(false);
+    ThreadManager::UnlockMutex(queueMutex_);
+    while (!workerEnded_) {
+        ThreadManager::Wait(stopCondition_, stopMutex_);
+    }
+    ThreadManager::UnlockMutex(stopMutex_);
+    worker_ = nullptr;
+}
+
+bool EventQueue::Post(const NetworkEvent& event, PAL::Thread* poster)
+{
+    const auto refused = [&] { return stopped_ || poster == nullptr || poster->IsStopRequested(); };
+    if (queueMutex_ == nullptr || refused() || !ThreadManager::LockMutex(queueMutex_)) {
+        return false;
+    }
+    const bool accepted = !refused();
+    if (accepted) {
+        events_.push_back(event);
+    }
+    ThreadManager::UnlockMutex(queueMutex_);
+    return accepted;
+}
+
+void EventQueue::Post(const NetworkEvent& event)
+{
+    if (queueMutex_ == nullptr || stopped_ || !ThreadManager::LockMutex(queueMutex_)) {
+        return;
+    }
+    if (!stopped_) {
+        events_.push_back(event);
+    }
+    ThreadManager::UnlockMutex(queueMutex_);
+}
+
+bool EventQueue::TakeFront(NetworkEvent& event)
+{
+    if (!ThreadManager::LockMutex(queueMutex_)) {
+        return false;
+    }
+    const bool taken = !events_.empty();
+    if (taken) {
+        event = events_.front();
+        events_.pop_front();
+    }
+    ThreadManager::UnlockMutex(queueMutex_);
+    return taken;
+}
+
+void EventQueue::Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
+                          std::int32_t& remaining)
+{
+    budget_.Reset();
+    budget_.Start();
+    PacedWait pacing;
+    handled = 0;
+    do {
+        NetworkEvent event;
+        if (TakeFront(event)) {
+            remaining = static_cast<std::int32_t>(GetQueuedCount());
+            callback_(event);
+            ++handled;
+        } else {
+            if (budget_.GetElapsedMilliseconds() >= idleMilliseconds) {
+                return;
+            }
+            pacing.Wait(idleSleep_, nullptr);
+        }
+    } while (budget_.GetElapsedMilliseconds() < budgetMilliseconds);
+}
+
+void EventQueue::DeliverAll()
+{
+    NetworkEvent event;
+    while (callback_ != nullptr && TakeFront(event)) {
+        callback_(event);
+    }
+}
+
+std::uint32_t EventQueue::GetQueuedCount()
+{
+    std::uint32_t count = 0;
+    if (ThreadManager::LockMutex(queueMutex_)) {
+        count = static_cast<std::uint32_t>(events_.size());
+        ThreadManager::UnlockMutex(queueMutex_);
+    }
+    return count;
+}
+
+std::uint32_t EventQueue::GetActiveHandlerCount()
+{
+    std::uint32_t count = 0;
+    if (ThreadManager::LockMutex(queueMutex_)) {
+        count = activeHandlers_;
+        ThreadManager::UnlockMutex(queueMutex_);
+    }
+    return count;
+}
+
+void EventQueue::DispatcherThread(PAL::Thread* thread)
+{
+    auto* queue = static_cast<EventQueue*>(thread->GetData());
+    while (thread->ShouldContinue()) {
+        NetworkEvent event;
+        if (queue->TakeFront(event)) {
+            queue->callback_(event);
+        } else {
+            PAL::Sleep(queue->idleSleep_, thread);
+        }
+    }
+    queue->SignalWorkerEnded();
+}
+
+void EventQueue::HandlerPoolThread(PAL::Thread* thread)
+{
+    auto* queue = static_cast<EventQueue*>(thread->GetData());
+    while (thread->ShouldContinue()) {
+        if (!ThreadManager::LockMutex(queue->queueMutex_)) {
+            continue;
+        }
+        const bool started = queue->StartHandlerLocked();
+        ThreadManager::UnlockMutex(queue->queueMutex_);
+        if (!started) {
+            PAL::Sleep(queue->idleSleep_, thread);
+        }
+    }
+    queue->SignalWorkerEnded();
+}
+
+bool EventQueue::StartHandlerLocked()
+{
+    if (activeHandlers_ >= maxHandlers_ || events_.empty()) {
+        return false;
+    }
+    auto* job = new HandlerJob{events_.front(), callback_, this};
+    // The new thread takes its scheduling from this one.
+    if (threadManager_.CreateThread(&HandlerThread, &HandlerThreadFinished, job, 0, true) == nullptr) {
+        // The event stays queued and the count unchanged: the pool tries again later.
+        delete job;
+        return false;
+    }
+    ++activeHandlers_;
+    events_.pop_front();
+    return true;
+}
+
+void EventQueue::HandlerThread(PAL::Thread* thread)
+{
+    auto* job = static_cast<HandlerJob*>(thread->GetData());
+    job->callback(job->event);
+}
+
+void EventQueue::HandlerThreadFinished(PAL::Thread* thread)
+{
+    auto* job = static_cast<HandlerJob*>(thread->GetData());
+    // Once the pool stops, the queue may be on its way out: leave it alone.
+    if (!thread->IsStopRequested() && ThreadManager::LockMutex(job->queue->queueMutex_)) {
+        if (!thread->IsStopRequested()) {
+            --job->queue->activeHandlers_;
+        }
+        ThreadManager::UnlockMutex(job->queue->queueMutex_);
+    }
+    delete job;
+    thread->SetData(nullptr);
+}
+
+void EventQueue::SignalWorkerEnded()
+{
+    ThreadManager::LockMutex(stopMutex_);
+    workerEnded_ = true;
+    ThreadManager::Signal(stopCondition_, true);
+    ThreadManager::UnlockMutex(stopMutex_);
+}
+
+} // namespace Network

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/Core_Stopwatch.h"
+#include "network/Network_NetworkEvent.h"
+#include "pal/PAL_ThreadManager.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+
+namespace Network {
+
+// A session's queue of events and the way they reach its callback: polled by the
+// owner (mode 0), one dispatcher thread (mode 1) or one handler thread per event,
+// up to a maximum at once (mode 2). The queue's thread manager makes every thread
+// and lock of its session, so destroying the queue ends them all.
+//
+// Locks: the queue mutex guards the events and the active handler count; the stop
+// mutex and condition carry the stop handshake (with workerEnded_). The callback
+// never runs under a lock of the queue: the event is taken out first, so a
+// handler may call any session operation and the I/O thread never waits on a
+// handler to post. Handlers never overlap in mode 1, nor in mode 0 while one
+// thread polls; in mode 2 they may overlap and finish in any order.
+class EventQueue {
+public:
+    enum Mode : std::int32_t { kPolled = 0, kDispatcherThread = 1, kHandlerThreads = 2 };
+    using Callback = void (*)(NetworkEvent& event);
+
+    EventQueue() = default;
+    // Runs the stop handshake, frees the data of events still queued, then destroys
+    // the thread manager.
+    ~EventQueue();
+    EventQueue(const EventQueue&) = delete;
+    EventQueue& operator=(const EventQueue&) = delete;
+
+    // False for a null callback or when a lock or the worker cannot be made (nothing
+    // is kept then). Threaded with 0 handler threads: mode 1; with more: mode 2.
+    bool Start(Callback callback, bool threaded, std::uint32_t handlerThreads, std::int32_t priority,
+               std::int32_t idleSleepMilliseconds);
+    // Ends the worker of modes 1 and 2; afterwards those modes take no posts. Does
+    // nothing in mode 0 or when stopped.
+    void Stop();
+
+    // Appends a copy; false when stopped, not started, or when the poster is null or
+    // asked to stop (the poster keeps the event and frees its data).
+    bool Post(const NetworkEvent& event, PAL::Thread* poster);
+    // Appends a copy unless stopped or not started.
+    void Post(const NetworkEvent& event);
+
+    // The polled dispatch: handles events for up to budget ms (each whole, even past
+    // the budget); with nothing queued it waits at most idle ms. remaining is
+    // written after each handled event.
+    void Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
+                  std::int32_t& remaining);
+    // Hands every queued event to the callback on the calling thread, in order.
+    void DeliverAll();
+
+    PAL::ThreadManager& GetThreadManager() { return threadManager_; }
+    Mode GetMode() const { return mode_; }
+    std::uint32_t GetQueuedCount();
+    std::uint32_t GetActiveHandlerCount();
+
+private:
+    struct HandlerJob {
+        NetworkEvent event;
+        Callback callback;
+        EventQueue* queue;
+    };
+
+    static void DispatcherThread(PAL::Thread* thread);
+    static void HandlerPoolThread(PAL::Thread* thread);
+    static void HandlerThread(PAL::Thread* thread);
+    static void HandlerThreadFinished(PAL::Thread* thread);
+    // Takes the front event out; false when none is queued or the lock failed.
+    bool TakeFront(NetworkEvent& event);
+    // Starts a handler thread for the front event when one may start. False when
+    // nothing was started (the event then stays queued).
+    bool StartHandlerLocked();
+    // The worker's last act: tells Stop that it has ended.
+    void SignalWorkerEnded();
+    void DestroyLocks();
+
+    std::deque<NetworkEvent> events_;
+    Core::Stopwatch budget_;
+    Mode mode_ = kPolled;
+    std::atomic<bool> stopped_{false};
+    // Declared before the handles it makes; destroyed after the worker has stopped.
+    PAL::ThreadManager threadManager_;
+    PAL::Mutex queueMutex_ = nullptr;
+    PAL::Mutex stopMutex_ = nullptr;
+    PAL::Condition stopCondition_ = nullptr;
+    bool workerEnded_ = false;
+    PAL::Thread* worker_ = nullptr;
+    Callback callback_ = nullptr;
+    std::uint32_t activeHandlers_ = 0;
+    std::uint32_t maxHandlers_ = 0;
+    std::int32_t idleSleep_ = 0;
+};
+
+} // namespace Network
