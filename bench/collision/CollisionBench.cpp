@@ -1,14 +1,18 @@
 // Per-frame cost of the collision pass (CollisionEngine::Update with the position updates
 // before it) and heap allocations per frame, on three scenes; the same scenes on Box2D 2.4
 // (sensor circles without gravity, pairs found by its dynamic tree) when it is available.
+// Ends with a table of the ratios to Box2D. Run it on one core, e.g. taskset -c 3.
 
 #include "bench/collision/CollisionScenes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #if QUIVALA_WITH_BOX2D
@@ -206,6 +210,62 @@ BENCHMARK(Box2DStaticHeavy)->Arg(50)->Arg(500)->Arg(2000)->Apply(FiveRuns);
 
 #endif
 
+// The console report, then one table of every scene: median CPU time per frame on this
+// engine and on Box2D, their ratio, and this engine's allocations per frame.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                const auto allocations = run.counters.find("allocs_per_frame");
+                medians_[run.run_name.function_name + "/" + run.run_name.args] = {
+                    run.GetAdjustedCPUTime(), allocations != run.counters.end() ? allocations->second.value : 0.0};
+            }
+        }
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\n%-22s %12s %12s %7s %17s\n", "scene (median CPU)", "ours us", "Box2D us", "ratio",
+                    "allocs_per_frame");
+        const std::string ours = "Quivala";
+        for (const auto& [name, median] : medians_) {
+            if (name.rfind(ours, 0) != 0) {
+                continue;
+            }
+            const std::string scene = name.substr(ours.size());
+            const auto peer = medians_.find("Box2D" + scene);
+            if (peer != medians_.end()) {
+                std::printf("%-22s %12.0f %12.0f %7.2f %17.2f\n", scene.c_str(), median.cpuTime, peer->second.cpuTime,
+                            median.cpuTime / peer->second.cpuTime, median.allocations);
+            } else {
+                std::printf("%-22s %12.0f %12s %7s %17.2f\n", scene.c_str(), median.cpuTime, "-", "-",
+                            median.allocations);
+            }
+        }
+    }
+
+private:
+    struct Median {
+        double cpuTime;
+        double allocations;
+    };
+    std::map<std::string, Median> medians_;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
