@@ -1,5 +1,7 @@
 #include "collision/Collision_Layer.h"
 
+#include "collision/Collision_StaticReach.h"
+
 namespace Collision2D {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr std::size_t StaticGrowth = 10;
 
 // Keeps room for the slot the count names next.
 template <class T>
-void GrowWhenFull(std::vector<std::unique_ptr<T>>& table, std::int32_t count, std::size_t step)
+void GrowWhenFull(std::vector<T>& table, std::int32_t count, std::size_t step)
 {
     if (static_cast<std::size_t>(count) >= table.size()) {
         table.resize(table.size() + step);
@@ -37,6 +39,13 @@ bool EmptySlot(std::vector<std::unique_ptr<T>>& table, std::int32_t slot)
     return true;
 }
 
+template <class Entry>
+void StartOver(std::vector<Entry>& table)
+{
+    table.clear();
+    table.resize(InitialStaticCapacity);
+}
+
 void EnterIntoGrid(CollisionGrid& grid, const Math::Circle2D& circle, std::int32_t slot)
 {
     grid.InsertStaticCircle(circle, slot);
@@ -57,7 +66,9 @@ std::unique_ptr<Derived> TakeAs(std::unique_ptr<MainCollisionObject>& object)
 
 CollisionLayer::CollisionLayer(std::uint8_t layerIndex)
     : dynamicObjects_(InitialDynamicCapacity), staticCircles_(InitialStaticCapacity),
-      staticLineSegments_(InitialStaticCapacity), tileMaps_(InitialStaticCapacity), index_(layerIndex)
+      staticLineSegments_(InitialStaticCapacity), tileMaps_(InitialStaticCapacity),
+      staticCircleEntries_(InitialStaticCapacity), staticLineSegmentEntries_(InitialStaticCapacity),
+      index_(layerIndex)
 {
     grid_.Set(Math::Vector2D(0, 0), 640, 480, 4, 6, 100);
 }
@@ -72,10 +83,11 @@ CollisionId CollisionLayer::AddObject(std::unique_ptr<MainCollisionObject> objec
     switch (object->GetKind()) {
     case KindDynamicObject: return StoreDynamicObject(TakeAs<DynamicObject>(object), position, nullptr, false);
     case KindStaticCircle:
-        return StoreStaticShape(TakeAs<StaticCollisionCircle>(object), staticCircles_, staticCirclesNumber_);
+        return StoreStaticShape(TakeAs<StaticCollisionCircle>(object), staticCircles_, staticCircleEntries_,
+                                staticCirclesNumber_, 0);
     case KindStaticLineSegment:
         return StoreStaticShape(TakeAs<StaticCollisionLineSegment>(object), staticLineSegments_,
-                                staticLineSegmentsNumber_);
+                                staticLineSegmentEntries_, staticLineSegmentsNumber_, 0);
     case KindTileMap: return StoreTileMap(TakeAs<TileMap>(object), position, false, nullptr);
     default: return 0;
     }
@@ -91,16 +103,9 @@ CollisionId CollisionLayer::AddObjectCopy(std::uint32_t local, const Math::Vecto
         const DynamicObject* source = GetDynamicObject(slot);
         return source != nullptr ? StoreDynamicObject(source->Clone(), position, owner, true) : 0;
     }
-    case KindStaticCircle: {
-        const StaticCollisionCircle* source = GetStaticCircle(slot);
-        return source != nullptr ? StoreStaticShape(source->Clone(), staticCircles_, staticCirclesNumber_) : 0;
-    }
-    case KindStaticLineSegment: {
-        const StaticCollisionLineSegment* source = GetStaticLineSegment(slot);
-        return source != nullptr
-                   ? StoreStaticShape(source->Clone(), staticLineSegments_, staticLineSegmentsNumber_)
-                   : 0;
-    }
+    case KindStaticCircle: return StoreStaticCopy(slot, staticCircles_, staticCircleEntries_, staticCirclesNumber_);
+    case KindStaticLineSegment:
+        return StoreStaticCopy(slot, staticLineSegments_, staticLineSegmentEntries_, staticLineSegmentsNumber_);
     case KindTileMap: {
         const TileMap* source = GetTileMap(slot);
         return source != nullptr ? StoreTileMap(source->Clone(), position, true, owner) : 0;
@@ -138,7 +143,8 @@ CollisionId CollisionLayer::StoreDynamicObject(std::unique_ptr<DynamicObject> ob
 
 template <class Shape>
 CollisionId CollisionLayer::StoreStaticShape(std::unique_ptr<Shape> shape, std::vector<std::unique_ptr<Shape>>& table,
-                                             std::int32_t& count)
+                                             std::vector<StaticShapeEntry>& entries, std::int32_t& count,
+                                             std::uint32_t visitStamp)
 {
     const std::int32_t slot = count;
     const CollisionId id = MakeSlotId(shape->GetKind(), slot, index_, shape->GetZ_Collision());
@@ -147,10 +153,23 @@ CollisionId CollisionLayer::StoreStaticShape(std::unique_ptr<Shape> shape, std::
     }
     shape->SetId(slot);
     EnterIntoGrid(grid_, *shape->GetShape(), slot);
+    entries[static_cast<std::size_t>(slot)] = StaticShapeEntry{StaticShapeBox(*shape->GetShape()), visitStamp};
     table[static_cast<std::size_t>(slot)] = std::move(shape);
     ++count;
     GrowWhenFull(table, count, StaticGrowth);
+    GrowWhenFull(entries, count, StaticGrowth);
     return id;
+}
+
+template <class Shape>
+CollisionId CollisionLayer::StoreStaticCopy(std::int32_t slot, std::vector<std::unique_ptr<Shape>>& table,
+                                            std::vector<StaticShapeEntry>& entries, std::int32_t& count)
+{
+    const Shape* source = SlotOf(table, slot);
+    if (source == nullptr) {
+        return 0;
+    }
+    return StoreStaticShape(source->Clone(), table, entries, count, entries[static_cast<std::size_t>(slot)].visitStamp);
 }
 
 CollisionId CollisionLayer::StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position, bool withOwner,
@@ -196,16 +215,16 @@ void CollisionLayer::RemoveTileMap(std::int32_t slot)
 
 void CollisionLayer::RemoveStaticCircles()
 {
-    staticCircles_.clear();
-    staticCircles_.resize(InitialStaticCapacity);
+    StartOver(staticCircles_);
+    StartOver(staticCircleEntries_);
     staticCirclesNumber_ = 1;
     grid_.ClearAllStaticCircles();
 }
 
 void CollisionLayer::RemoveStaticLineSegments()
 {
-    staticLineSegments_.clear();
-    staticLineSegments_.resize(InitialStaticCapacity);
+    StartOver(staticLineSegments_);
+    StartOver(staticLineSegmentEntries_);
     staticLineSegmentsNumber_ = 1;
     grid_.ClearAllStaticLineSegments();
 }

@@ -73,11 +73,26 @@ public:
 private:
     CollisionId StoreDynamicObject(std::unique_ptr<DynamicObject> object, const Math::Vector2D& position,
                                    Zorvex::GameObject* owner, bool isCopy);
+    // What the pass reads of a stored static shape besides the shape itself, kept by slot
+    // in one compact array so that walking a cell does not visit the shape objects: the
+    // box of its shape, taken when it is stored (static shapes never move), and the stamp
+    // of the last object whose walk marked it.
+    struct StaticShapeEntry {
+        QelRect box;
+        std::uint32_t visitStamp = 0;
+    };
+
     // Stores a static shape in the next slot of its table, numbered by that slot, and
     // enters it into the grid; 0 when it has no shape or the slot lies beyond its id range.
+    // visitStamp is the shape's mark: 0 for a new shape, the source's for a copy.
     template <class Shape>
     CollisionId StoreStaticShape(std::unique_ptr<Shape> shape, std::vector<std::unique_ptr<Shape>>& table,
-                                 std::int32_t& count);
+                                 std::vector<StaticShapeEntry>& entries, std::int32_t& count,
+                                 std::uint32_t visitStamp);
+    // Stores a copy of the static shape of the slot; 0 for an empty slot.
+    template <class Shape>
+    CollisionId StoreStaticCopy(std::int32_t slot, std::vector<std::unique_ptr<Shape>>& table,
+                                std::vector<StaticShapeEntry>& entries, std::int32_t& count);
     CollisionId StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position, bool withOwner,
                              Zorvex::GameObject* owner);
 
@@ -93,6 +108,9 @@ private:
     std::vector<std::unique_ptr<StaticCollisionCircle>> staticCircles_;
     std::vector<std::unique_ptr<StaticCollisionLineSegment>> staticLineSegments_;
     std::vector<std::unique_ptr<TileMap>> tileMaps_;
+    // As long as the static tables, slot for slot.
+    std::vector<StaticShapeEntry> staticCircleEntries_;
+    std::vector<StaticShapeEntry> staticLineSegmentEntries_;
     std::int32_t dynamicObjectsNumber_ = 1;
     std::int32_t staticCirclesNumber_ = 1;
     std::int32_t staticLineSegmentsNumber_ = 1;

@@ -1,7 +1,11 @@
 #include "collision/Collision_BoundingRectangleTest.h"
 #include "collision/Collision_GeometricCollision.h"
 #include "collision/Collision_Layer.h"
+#include "collision/Collision_StaticReach.h"
 #include "collision/Collision_StaticShapeTests.h"
+
+#include <cassert>
+#include <optional>
 
 namespace Collision2D {
 
@@ -131,15 +135,11 @@ std::uint32_t CollisionLayer::NextVisitStamp()
     ++visitStamp_;
     if (visitStamp_ == 0) {
         // The stamp wrapped: forget every mark so no old one matches by accident.
-        const auto forgetMarks = [](auto& table) {
-            for (auto& shape : table) {
-                if (shape) {
-                    shape->visitStamp = 0;
-                }
+        for (auto* entries : {&staticCircleEntries_, &staticLineSegmentEntries_}) {
+            for (StaticShapeEntry& entry : *entries) {
+                entry.visitStamp = 0;
             }
-        };
-        forgetMarks(staticCircles_);
-        forgetMarks(staticLineSegments_);
+        }
         visitStamp_ = 1;
     }
     return visitStamp_;
@@ -152,26 +152,41 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object)
     }
     const bool idle = !object.moved;
     const bool geometric = object.collisionType != CollisionTypeRectangle;
-    // A stamp per object marks the shapes it has met, so a shape in several of its cells is tested once.
+    // A stamp per object marks the shapes it has met, so a shape in several of its cells is
+    // tested once; a shape it may not collide with stays unmarked.
     const std::uint32_t stamp = NextVisitStamp();
-    const auto visit = [&](auto* shape, auto collideMoving, auto collideIdle) {
-        if (shape == nullptr || shape->visitStamp == stamp || !object.GetCanCollid(shape->GetZ_Collision())) {
-            return;
+    // Where the object's tests can find anything; worked out once a shape needs it.
+    std::optional<QelRect> reach;
+    const auto visit = [&](const CellSlotList& slots, const auto& table, std::vector<StaticShapeEntry>& entries,
+                           auto collideMoving, auto collideIdle) {
+        for (std::int32_t slot : slots) {
+            // Cells hold only slots handed out, and the entries are as long as the table.
+            assert(slot > 0 && static_cast<std::size_t>(slot) < table.size() && table.size() == entries.size());
+            StaticShapeEntry& entry = entries[static_cast<std::size_t>(slot)];
+            const auto* shape = table[static_cast<std::size_t>(slot)].get();
+            if (entry.visitStamp == stamp || shape == nullptr || !object.GetCanCollid(shape->GetZ_Collision())) {
+                continue;
+            }
+            entry.visitStamp = stamp;
+            if (!geometric) {
+                continue;
+            }
+            if (!reach) {
+                reach = StaticReach(object);
+            }
+            // A shape wholly outside the reach cannot be met: its test would find nothing.
+            if (!BoxesApart(entry.box, *reach)) {
+                (idle ? collideIdle : collideMoving)(object, *shape, index_);
+            }
         }
-        if (geometric) {
-            (idle ? collideIdle : collideMoving)(object, *shape, index_);
-        }
-        shape->visitStamp = stamp;
     };
     for (std::int32_t column = object.gridColumnMin; column <= object.gridColumnMax; ++column) {
         for (std::int32_t row = object.gridRowMin; row <= object.gridRowMax; ++row) {
             const CollisionGridCell& cell = grid_.Cell(column, row);
-            for (std::int32_t slot : cell.staticCircleSlots) {
-                visit(GetStaticCircle(slot), CollideStaticCircle, CollideStaticCircleIdle);
-            }
-            for (std::int32_t slot : cell.staticLineSegmentSlots) {
-                visit(GetStaticLineSegment(slot), CollideStaticLineSegment, CollideStaticLineSegmentIdle);
-            }
+            visit(cell.staticCircleSlots, staticCircles_, staticCircleEntries_, CollideStaticCircle,
+                  CollideStaticCircleIdle);
+            visit(cell.staticLineSegmentSlots, staticLineSegments_, staticLineSegmentEntries_,
+                  CollideStaticLineSegment, CollideStaticLineSegmentIdle);
         }
     }
 }

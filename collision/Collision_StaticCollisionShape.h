@@ -16,8 +16,8 @@ public:
     StaticCollisionShape() : id_(nextId_++) { kind = Kind; }
 
     StaticCollisionShape(const StaticCollisionShape& other)
-        : MainCollisionObject(other), visitStamp(other.visitStamp), shape_(CopyShape(other)), id_(nextId_++),
-          userId_(other.userId_), zCollision_(other.zCollision_)
+        : MainCollisionObject(other), shape_(CopyShape(other)), id_(nextId_++), userId_(other.userId_),
+          zCollision_(other.zCollision_)
     {
     }
 
@@ -29,14 +29,15 @@ public:
             shape_ = CopyShape(other);
             userId_ = other.userId_;
             zCollision_ = other.zCollision_;
-            visitStamp = other.visitStamp;
         }
         return *this;
     }
 
     ~StaticCollisionShape() override = default;
 
-    // Takes ownership of the shape; a shape held before is deleted.
+    // Takes ownership of the shape; a shape held before is deleted. Set it before the
+    // static is stored: a layer takes the grid cells and the box its pass goes by from the
+    // shape held when it stores the static, and statics never move.
     void SetShape(Shape* shape) { shape_.reset(shape); }
     Shape* GetShape() const { return shape_.get(); }
 
@@ -53,10 +54,6 @@ public:
     static void ResetIdCounter() { nextId_ = 1; }
     static std::int32_t GetIdCounter() { return nextId_; }
     static void SetIdCounter(std::int32_t value) { nextId_ = value; }
-
-    // The collision pass marks a shape with its per-object stamp once it has tested it,
-    // so that a shape lying in several cells is tested once per object and step.
-    std::uint32_t visitStamp = 0;
 
 private:
     static std::unique_ptr<Shape> CopyShape(const StaticCollisionShape& other)

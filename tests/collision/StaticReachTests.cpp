@@ -1,0 +1,173 @@
+#include "TestActors.h"
+
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_StaticReach.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Collision2D;
+using CollisionTests::TestActor;
+
+namespace {
+
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+bool IsUnbounded(const QelRect& box)
+{
+    return box.left == -Infinity && box.right == Infinity && box.bottom == -Infinity && box.top == Infinity;
+}
+
+// An object whose frame has a segment from (-10, 0) to (10, 0) and a circle of radius 4 at
+// (0, 5), with a bounding rectangle far smaller than its shapes.
+class StaticReachTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CollisionFrame& frame = test.AddFrame();
+        frame.SetBoundingRectangle(QelRect(1, -1, 1, -1), false);
+        frame.AddCollisionLineSegment(Math::Point2D(-10, 0), Math::Point2D(10, 0), 1, false);
+        frame.AddCollisionCircle(Math::Point2D(0, 5), 4, 2, false);
+        object.AddCollisionData(&test.actor, 0, 0);
+        object.SetCollisionThickness(3);
+    }
+
+    void Step(const Math::Point2D& from, const Math::Point2D& to, float fromDegrees = 0, float toDegrees = 0)
+    {
+        object.SetOldPosition(from);
+        object.SetPosition(to);
+        object.SetOldOrientation(fromDegrees);
+        object.SetOrientation(toDegrees);
+        object.PrepareStep();
+    }
+
+    TestActor test;
+    DynamicObject object;
+};
+
+} // namespace
+
+TEST_F(StaticReachTest, AnObjectAtRestReachesItsShapesNotItsBoundingRectangle)
+{
+    Step(Math::Point2D(100, 100), Math::Point2D(100, 100));
+    const QelRect reach = StaticReach(object);
+    // Shapes: x from 90 to 110, y from 100 to 109; the margin adds a little over one unit.
+    EXPECT_LE(reach.left, 90.0f);
+    EXPECT_GE(reach.left, 88.0f);
+    EXPECT_GE(reach.right, 110.0f);
+    EXPECT_LE(reach.right, 112.0f);
+    EXPECT_LE(reach.bottom, 100.0f);
+    EXPECT_GE(reach.bottom, 98.0f);
+    EXPECT_GE(reach.top, 109.0f);
+    EXPECT_LE(reach.top, 111.0f);
+}
+
+TEST_F(StaticReachTest, AMovingObjectReachesItsWholeWayWidenedByThicknessAndSubStepTravel)
+{
+    Step(Math::Point2D(0, 0), Math::Point2D(40, 0)); // 40 sub-steps of one unit
+    ASSERT_EQ(object.stepCount, 20); // the default cap
+    const QelRect reach = StaticReach(object);
+    // Shapes from x = -10 to x = 50; widened by thickness 3 and a sub-step's travel of 2.
+    EXPECT_LE(reach.left, -15.0f);
+    EXPECT_GE(reach.right, 55.0f);
+    EXPECT_LE(reach.bottom, -5.0f);
+    EXPECT_GE(reach.top, 14.0f);
+    EXPECT_GE(reach.left, -17.0f);
+    EXPECT_LE(reach.right, 57.0f);
+}
+
+TEST_F(StaticReachTest, ATurningObjectReachesWhatItsSegmentSweeps)
+{
+    Step(Math::Point2D(0, 0), Math::Point2D(0, 0), 0, 90); // the segment turns to the y axis
+    const QelRect reach = StaticReach(object);
+    EXPECT_LE(reach.left, -10.0f);
+    EXPECT_GE(reach.right, 10.0f);
+    EXPECT_LE(reach.bottom, -10.0f);
+    EXPECT_GE(reach.top, 10.0f);
+    EXPECT_FALSE(IsUnbounded(reach));
+}
+
+TEST_F(StaticReachTest, NoBoundIsGivenWhereTheTestsFollowNoGeometry)
+{
+    Step(Math::Point2D(0, 0), Math::Point2D(0, 0), 0, 720); // 36 degrees per sub-step at the cap of 20
+    EXPECT_TRUE(IsUnbounded(StaticReach(object)));
+
+    Step(Math::Point2D(0, 0), Math::Point2D(5, 0));
+    object.SetCollisionThickness(NaN);
+    EXPECT_TRUE(IsUnbounded(StaticReach(object)));
+
+    CollisionFrame& dotFrame = test.AddFrame();
+    dotFrame.AddCollisionLineSegment(Math::Point2D(1, 1), Math::Point2D(1, 1), 1, false);
+    DynamicObject dot;
+    dot.AddCollisionData(&test.actor, 0, 0);
+    dot.SetCurrentCollisionFrame(0, 1, false, false);
+    dot.SetPosition(Math::Point2D(5, 0));
+    dot.PrepareStep();
+    EXPECT_TRUE(IsUnbounded(StaticReach(dot)));
+}
+
+TEST(StaticShapeBoxTest, BoxesOfStaticShapes)
+{
+    const QelRect circle = StaticShapeBox(Math::Circle2D(Math::Point2D(10, 20), -5));
+    EXPECT_EQ(circle.left, 5.0f);
+    EXPECT_EQ(circle.right, 15.0f);
+    EXPECT_EQ(circle.bottom, 15.0f);
+    EXPECT_EQ(circle.top, 25.0f);
+    const QelRect segment = StaticShapeBox(Math::LineSegment2D(Math::Point2D(30, -4), Math::Point2D(10, 6)));
+    EXPECT_EQ(segment.left, 10.0f);
+    EXPECT_EQ(segment.right, 30.0f);
+    EXPECT_EQ(segment.bottom, -4.0f);
+    EXPECT_EQ(segment.top, 6.0f);
+    EXPECT_TRUE(IsUnbounded(StaticShapeBox(Math::LineSegment2D(Math::Point2D(3, 3), Math::Point2D(3, 3)))));
+    EXPECT_TRUE(IsUnbounded(StaticShapeBox(Math::Circle2D(Math::Point2D(NaN, 0), 1))));
+}
+
+TEST(StaticShapeBoxTest, OnlyAGapPartsTwoBoxes)
+{
+    const QelRect box(10, 0, 10, 0);
+    struct Case {
+        QelRect other;
+        bool apart;
+    };
+    const Case cases[] = {
+        {QelRect(10, 11, 20, 0), true},   {QelRect(10, -20, -1, 0), true}, {QelRect(30, 0, 10, 11), true},
+        {QelRect(-1, 0, 10, -9), true},   {QelRect(10, 10, 20, 0), false}, {QelRect(5, 2, 3, 4), false},
+        {QelRect(NaN, NaN, NaN, NaN), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BoxesApart(box, c.other), c.apart) << c.other.left << " " << c.other.right;
+        EXPECT_EQ(BoxesApart(c.other, box), c.apart) << c.other.left << " " << c.other.right;
+    }
+}
+
+// A frame's bounding rectangle decides the cells, not which statics in them can be met.
+TEST(StaticReachPassTest, AStaticOutsideTheBoundingRectangleIsStillMetByTheShapes)
+{
+    CollisionEngine engine;
+    engine.Clear();
+    engine.AddLayer();
+    engine.SetGrid(0, Math::Vector2D(-400, -300), 800, 600, 100);
+    TestActor test;
+    CollisionFrame& frame = test.AddFrame();
+    frame.SetBoundingRectangle(QelRect(1, -1, 1, -1), false);
+    frame.AddCollisionCircle(Math::Point2D(0, 0), 20, 1, false);
+    auto object = std::make_unique<DynamicObject>();
+    object->AddCollisionData(&test.actor, 0, 0);
+    object->SetCollisionType(1);
+    object->SetCanCollid(0, true);
+    object->SetPosition(Math::Point2D(10, 10));
+    object->ResetMotion();
+    const CollisionId mover = engine.AddObject(std::move(object), 0, Math::Vector2D(10, 10));
+    auto circle = std::make_unique<StaticCollisionCircle>();
+    circle->SetCircle(new Math::Circle2D(Math::Point2D(50, 10), 5));
+    engine.AddObject(std::move(circle), 0, Math::Vector2D());
+
+    engine.SetObjectPosition(mover, Math::Vector2D(30, 10));
+    engine.Update(0.016f);
+    const CollisionResultPool& pool = *engine.GetResultPool(mover);
+    ASSERT_EQ(pool.circleCount, 1);
+    EXPECT_NEAR(pool.circleResults[0].contactPosition.x, 25, 1e-3f);
+}
