@@ -228,14 +228,14 @@ Object* File::CreateAndLoad(const String& className, std::int32_t id)
 void File::RejectObject(Object* object)
 {
     SetError();
-    rejectedObjects_.emplace_back(object);
+    KeepUntilClosed(object);
 }
 
 void File::ResetStream()
 {
     writtenIds_.clear();
     readObjects_.clear();
-    rejectedObjects_.clear();
+    keptObjects_.clear();
     lastId_ = 0;
     loadDepth_ = 0;
     error_ = false;

@@ -73,6 +73,11 @@ public:
     // stream and gives count 0 and false.
     bool ReadCount(std::int32_t& count, std::uint32_t bytesPerElement = 1);
 
+    // Holds a reference to an object the stream made until the stream is reset or
+    // destroyed: for an object a reader created that nothing owns yet, which would
+    // otherwise outlive every use.
+    void KeepUntilClosed(Object* object) { keptObjects_.emplace_back(object); }
+
     void WriteObjectPointer(Object* object) { WriteObject(object); }
     // Reads an object reference into a raw pointer; an object of another class
     // fails the stream and gives null. False once the stream has failed.
@@ -96,12 +101,13 @@ protected:
 private:
     bool ReadClassName(String& name);
     Object* CreateAndLoad(const String& className, std::int32_t id);
-    // Keeps an object of an unexpected class alive with the stream, which may hand it out again.
+    // Fails the stream and keeps the object of an unexpected class alive with it, as
+    // the stream may hand it out again.
     void RejectObject(Object* object);
 
     std::unordered_map<const Object*, std::int32_t> writtenIds_;
     std::unordered_map<std::int32_t, Object*> readObjects_;
-    std::vector<SmartPointer<Object>> rejectedObjects_;
+    std::vector<SmartPointer<Object>> keptObjects_;
     std::int32_t lastId_ = 0;
     std::int32_t loadDepth_ = 0;
     bool error_ = false;

@@ -2,7 +2,7 @@
 #include "engine/Engine_FontCache.h"
 #include "pal/PAL_Path.h"
 #include "tests/engine/FontTestFiles.h"
-#include "tests/renderer/RendererFixture.h"
+#include "tests/support/RendererFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ Size Measure(const BitmapFont& font, const char* text)
 
 TEST(BitmapFont, CodesOutsideTheTableGiveTheSpace)
 {
-    RendererTests::TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder;
     const auto font = MakeFont(EngineTests::WriteFont(folder, "Distinct", EngineTests::MakeDistinctMetrics()));
     EXPECT_EQ(font->GetGlyph(200).code, 32);
     EXPECT_EQ(font->GetGlyph(10).code, 32);
@@ -48,7 +48,7 @@ TEST(BitmapFont, CodesOutsideTheTableGiveTheSpace)
 
 TEST(BitmapFont, MissingFilesGiveZeroMetrics)
 {
-    RendererTests::TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder;
     const auto font = MakeFont(folder.PathOf("Nothing"));
     EXPECT_EQ(font->GetGlyph('A').advance, 0);
     EXPECT_EQ(font->GetLineHeight(), 0.0f);
@@ -61,7 +61,7 @@ TEST(BitmapFont, MeasuresTheUnionOfTheCharacterBoxes)
 {
     // Glyphs 10 wide, advancing 12, 14 high; cell 16, lines 20 apart. A glyph's box
     // top is at pen y (the cell size on the first line) less H1 and H5 plus G7.
-    RendererTests::TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder;
     FontMetrics plain = EngineTests::MakeUniformMetrics(10, 12, 14, 16, 20);
     FontMetrics offsets = plain;
     offsets.header[FontMetrics::kMeasureOffset] = 2;
@@ -126,12 +126,12 @@ TEST(BitmapFont, EmptyPathMeansTheDefaultFontBesideTheExecutable)
     std::filesystem::remove_all(std::string(PAL::GetExecutableDirectory()) + "/Resources");
 }
 
-class BitmapFontAtlas : public RendererTests::RendererFixture {};
+class BitmapFontAtlas : public TestSupport::RendererFixture<160, 120> {};
 
 TEST_F(BitmapFontAtlas, CellsRunDownFromTheTopOfTheAtlas)
 {
     // No atlas image: the texture cache's 256 x 256 test pattern stands in.
-    RendererTests::TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder;
     const auto font = MakeFont(EngineTests::WriteFont(folder, "Cells", EngineTests::MakeUniformMetrics(1, 1, 1, 16, 1)));
     ASSERT_TRUE(font->GetTexture());
     EXPECT_EQ(font->GetTexture()->GetWidth(), 256);

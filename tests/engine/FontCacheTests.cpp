@@ -1,13 +1,13 @@
 #include "app/Engine_RenderingApplication.h"
 #include "engine/Engine_FontCache.h"
 #include "tests/engine/FontTestFiles.h"
-#include "tests/renderer/RendererFixture.h"
+#include "tests/support/RendererFixture.h"
 
 #include <gtest/gtest.h>
 
 TEST(FontCache, OneFontPerExactPath)
 {
-    RendererTests::TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder;
     const std::string path = EngineTests::WriteFont(folder, "Case", EngineTests::MakeUniformMetrics(1, 5, 1, 8, 9));
     Engine::FontCache cache;
     const Core::SmartPointer<Engine::BitmapFont> font = cache.GetFont(path);
@@ -27,10 +27,10 @@ TEST(FontCache, OneFontPerExactPath)
 
 TEST(FontCache, EmptiedBeforeTheApplicationReleasesItsRenderer)
 {
-    if (!RendererTests::HasDisplay()) {
+    if (!TestSupport::HasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    RendererTests::TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder;
     Core::SmartPointer<Engine::BitmapFont> font;
     {
         Engine::RenderingApplication application(Engine::ApplicationSettings(160, 120));

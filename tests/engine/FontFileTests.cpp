@@ -1,6 +1,6 @@
 #include "engine/Engine_FontFile.h"
 #include "tests/engine/FontTestFiles.h"
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ TEST(FontFile, EveryTruncationKeepsTheWholeFieldsBeforeTheCut)
 
 TEST(FontFile, MissingFileGivesZeroMetrics)
 {
-    RendererTests::TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder;
     FontMetrics metrics = EngineTests::MakeDistinctMetrics();
     EXPECT_FALSE(Engine::LoadFontFile(folder.PathOf("none.fbf"), metrics));
     EXPECT_TRUE(IsZero(metrics));

@@ -40,7 +40,7 @@ Engine::FontMetrics MakeUniformMetrics(std::int32_t width, std::int32_t advance,
     return metrics;
 }
 
-std::string WriteFont(const RendererTests::TemporaryFolder& folder, const std::string& name,
+std::string WriteFont(const TestSupport::TemporaryFolder& folder, const std::string& name,
                       const Engine::FontMetrics& metrics)
 {
     folder.Write(name + ".fbf", Engine::EncodeFontFile(metrics, u"Test"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Engine_FontFile.h"
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ Engine::FontMetrics MakeUniformMetrics(std::int32_t width, std::int32_t advance,
 
 // Writes path + ".fbf" for the metrics and returns the font's path (without
 // extension) in the folder.
-std::string WriteFont(const RendererTests::TemporaryFolder& folder, const std::string& name,
+std::string WriteFont(const TestSupport::TemporaryFolder& folder, const std::string& name,
                       const Engine::FontMetrics& metrics);
 
 } // namespace EngineTests

@@ -8,7 +8,7 @@
 #include "renderer/Renderer_ParticleEffect.h"
 #include "renderer/Renderer_TexturingState.h"
 #include "renderer/Renderer_TextureManager.h"
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/renderer/RendererFixture.h"
 
 #include <functional>
@@ -259,8 +259,8 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        const auto image = RendererTests::MakeImage(4, 4, [](int, int) { return PixelRGBA{9, 9, 9, 255}; });
-        texture_ = GetTextureManager()->GetTexture(folder_.Write("t.png", RendererTests::EncodePng(image)).c_str(), true);
+        const auto image = TestSupport::MakeImage(4, 4, [](int, int) { return PixelRGBA{9, 9, 9, 255}; });
+        texture_ = GetTextureManager()->GetTexture(folder_.Write("t.png", TestSupport::EncodePng(image)).c_str(), true);
         GetRenderer().SetTexture(0, texture_);
     }
 
@@ -334,7 +334,7 @@ protected:
         technique->ApplyRestoreStates();
     }
 
-    RendererTests::TemporaryFolder folder_;
+    TestSupport::TemporaryFolder folder_;
     Core::SmartPointer<ITexture> texture_;
 };
 

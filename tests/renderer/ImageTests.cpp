@@ -1,6 +1,6 @@
 #include "renderer/Renderer_Image.h"
 #include "renderer/Renderer_Surface.h"
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 using Renderer::PixelRGBA;
-using RendererTests::MakeImage;
+using TestSupport::MakeImage;
 
 constexpr PixelRGBA kRed{255, 0, 0, 255};
 constexpr PixelRGBA kBlue{0, 0, 255, 255};
@@ -45,9 +45,9 @@ TEST(Image, TransparentPixelsTakeTheMeanColourOfVisibleNeighbours)
     const auto redBesideClear = SurfaceOfRow({kRed, kClearWhite});
     EXPECT_EQ(SurfacePixel(*redBesideClear, 0, 0), kRed);
     EXPECT_EQ(SurfacePixel(*redBesideClear, 1, 0), (PixelRGBA{255, 0, 0, 0}));
-    const RendererTests::TemporaryFolder folder;
+    const TestSupport::TemporaryFolder folder;
     const Renderer::Surface fromFile(folder.Write(
-        "pair.png", RendererTests::EncodePng(MakeImage(2, 1, [](int x, int) { return x == 0 ? kRed : kClearWhite; }))));
+        "pair.png", TestSupport::EncodePng(MakeImage(2, 1, [](int x, int) { return x == 0 ? kRed : kClearWhite; }))));
     EXPECT_EQ(SurfacePixel(fromFile, 0, 0), kRed);
     EXPECT_EQ(SurfacePixel(fromFile, 1, 0), (PixelRGBA{255, 0, 0, 0}));
 
@@ -80,16 +80,16 @@ TEST(Image, SurfaceRowsStartAtTheBottomOfTheImage)
 
 TEST(Image, PngBmpAndJpgFilesDecode)
 {
-    const RendererTests::TemporaryFolder folder;
+    const TestSupport::TemporaryFolder folder;
     // Top half red, bottom half green: halves of 16 rows keep the JPG's colour blocks apart.
     const auto image = MakeImage(32, 32, [](int, int y) { return y < 16 ? PixelRGBA{200, 0, 0, 255} : PixelRGBA{0, 200, 0, 255}; });
     const struct {
         std::string name;
         std::vector<std::uint8_t> bytes;
         int tolerance;
-    } files[] = {{"a.png", RendererTests::EncodePng(image), 0},
-                 {"b.BMP", RendererTests::EncodeBmp(image), 0},
-                 {"c.jpg", RendererTests::EncodeJpg(image), 8}};
+    } files[] = {{"a.png", TestSupport::EncodePng(image), 0},
+                 {"b.BMP", TestSupport::EncodeBmp(image), 0},
+                 {"c.jpg", TestSupport::EncodeJpg(image), 8}};
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
         const Renderer::Surface surface(folder.Write(file.name, file.bytes));
@@ -107,8 +107,8 @@ TEST(Image, PngBmpAndJpgFilesDecode)
 
 TEST(Image, UnreadableFilesGiveTheTestPattern)
 {
-    const RendererTests::TemporaryFolder folder;
-    const auto png = RendererTests::EncodePng(MakeImage(2, 2, [](int, int) { return kRed; }));
+    const TestSupport::TemporaryFolder folder;
+    const auto png = TestSupport::EncodePng(MakeImage(2, 2, [](int, int) { return kRed; }));
     const std::string names[] = {
         folder.PathOf("missing.png"),
         "",
@@ -142,7 +142,7 @@ std::vector<std::uint8_t> RawSurfaceFile(std::int32_t format, std::int32_t width
 
 TEST(Image, RawSurfaceFilesAreReadAndShortOnesPaddedWithZero)
 {
-    const RendererTests::TemporaryFolder folder;
+    const TestSupport::TemporaryFolder folder;
     const Renderer::Surface whole(folder.Write("whole.raw", RawSurfaceFile(7, 2, 2, 16)));
     EXPECT_EQ(whole.GetFormat(), 7);
     EXPECT_EQ(whole.GetWidth(), 2);
@@ -155,7 +155,7 @@ TEST(Image, RawSurfaceFilesAreReadAndShortOnesPaddedWithZero)
 
 TEST(Image, RawSurfaceHeadersOutsideTheLimitsGiveTheTestPattern)
 {
-    const RendererTests::TemporaryFolder folder;
+    const TestSupport::TemporaryFolder folder;
     const std::int32_t sizes[][2] = {{0, 4}, {-1, 4}, {4, -8}, {100000, 100000}, {16384, 16384}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
@@ -170,8 +170,8 @@ TEST(Image, DecoderSurvivesTruncatedAndCorruptedFiles)
 {
     const auto image =
         MakeImage(24, 17, [](int x, int y) { return PixelRGBA{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 15), 99, static_cast<std::uint8_t>(x * y)}; });
-    const std::vector<std::uint8_t> files[] = {RendererTests::EncodePng(image), RendererTests::EncodeBmp(image),
-                                               RendererTests::EncodeJpg(image)};
+    const std::vector<std::uint8_t> files[] = {TestSupport::EncodePng(image), TestSupport::EncodeBmp(image),
+                                               TestSupport::EncodeJpg(image)};
     const auto check = [](const std::vector<std::uint8_t>& bytes) {
         Renderer::Image decoded;
         if (Renderer::DecodeImage(bytes.data(), bytes.size(), decoded)) {

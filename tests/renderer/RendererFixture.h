@@ -1,57 +1,11 @@
 #pragma once
 
-#include "pal/PAL_Window.h"
-#include "renderer/Internal_OGLRenderer.h"
-#include "renderer/Renderer_DisplaySettings.h"
-#include "renderer/Renderer_IRenderer.h"
-
-#include <GL/gl.h>
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <vector>
+#include "tests/support/RendererFixture.h"
 
 namespace RendererTests {
 
-using Rgb = std::array<std::uint8_t, 3>;
-
-// A window of kWidth x kHeight, shared by the tests of a suite, with a new renderer
-// on it for every test. Tests that need a display skip without one (run them under
-// xvfb-run).
-class RendererFixture : public ::testing::Test {
-protected:
-    static constexpr std::int32_t kWidth = 160;
-    static constexpr std::int32_t kHeight = 120;
-
-    static void TearDownTestSuite();
-    void SetUp() override;
-    void TearDown() override;
-
-    Renderer::OGLRenderer& GetOGL() { return static_cast<Renderer::OGLRenderer&>(*renderer_); }
-    Renderer::IRenderer& GetRenderer() { return *renderer_; }
-    PAL::Window& GetWindow() { return *window; }
-    // Creates the renderer again with changed settings.
-    void RecreateRenderer(const Renderer::DisplaySettings& settings);
-    Renderer::DisplaySettings MakeSettings();
-
-    // The back buffer's pixel at (x, y) from the bottom-left corner.
-    Rgb ReadPixel(std::int32_t x, std::int32_t y);
-    // The back buffer's pixels of a rectangle, rows bottom first.
-    std::vector<Rgb> ReadRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
-
-    // Orthographic pixel coordinates: one unit per pixel from the bottom-left corner.
-    void UsePixelCoordinates();
-
-    static GLint GetInteger(GLenum name);
-    static bool IsEnabled(GLenum capability);
-
-private:
-    static inline std::unique_ptr<PAL::Window> window;
-    Core::SmartPointer<Renderer::IRenderer> renderer_;
-};
-
-bool HasDisplay();
+using TestSupport::Rgb;
+// The renderer tests draw into a small window.
+using RendererFixture = TestSupport::RendererFixture<160, 120>;
 
 } // namespace RendererTests

@@ -4,7 +4,7 @@
 #include "renderer/Renderer_SpotLight.h"
 #include "renderer/Renderer_StateCodes.h"
 #include "renderer/Renderer_TextureManager.h"
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/renderer/RendererFixture.h"
 
 #include <GL/glext.h>
@@ -28,14 +28,14 @@ protected:
     // A mipmapped or plain texture from a 4 x 4 PNG, bound on the unit.
     Core::SmartPointer<ITexture> BindTexture(bool mipmapped, std::int32_t unit = 0)
     {
-        const auto image = RendererTests::MakeImage(4, 4, [](int, int) { return PixelRGBA{1, 2, 3, 255}; });
-        const std::string path = folder_.Write(mipmapped ? "mip.png" : "plain.png", RendererTests::EncodePng(image));
+        const auto image = TestSupport::MakeImage(4, 4, [](int, int) { return PixelRGBA{1, 2, 3, 255}; });
+        const std::string path = folder_.Write(mipmapped ? "mip.png" : "plain.png", TestSupport::EncodePng(image));
         Core::SmartPointer<ITexture> texture = GetTextureManager()->GetTexture(path.c_str(), mipmapped);
         GetRenderer().SetTexture(unit, texture);
         return texture;
     }
 
-    RendererTests::TemporaryFolder folder_;
+    TestSupport::TemporaryFolder folder_;
 };
 
 // The texture-unit getters of units 0 to 7 over settings unlike the initial ones.

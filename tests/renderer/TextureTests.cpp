@@ -1,12 +1,12 @@
 #include "renderer/Internal_TextureOGL.h"
 #include "renderer/Renderer_TextureManager.h"
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/renderer/RendererFixture.h"
 
 namespace {
 
 using namespace Renderer;
-using RendererTests::MakeImage;
+using TestSupport::MakeImage;
 
 TEST(LevelSizes, BaseLevelAndMipChain)
 {
@@ -25,7 +25,7 @@ class Texture : public RendererTests::RendererFixture {
 protected:
     std::string WritePng(const std::string& name, std::int32_t width, std::int32_t height)
     {
-        return folder_.Write(name, RendererTests::EncodePng(MakeImage(width, height, [](int x, int y) {
+        return folder_.Write(name, TestSupport::EncodePng(MakeImage(width, height, [](int x, int y) {
             return PixelRGBA{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255};
         })));
     }
@@ -52,7 +52,7 @@ protected:
         return GetTextureManager()->GetTexture(path.c_str(), mipmapped);
     }
 
-    RendererTests::TemporaryFolder folder_;
+    TestSupport::TemporaryFolder folder_;
 };
 
 TEST_F(Texture, MipChainWithAndWithoutNonPowerOfTwoSupport)
@@ -96,7 +96,7 @@ TEST_F(Texture, MipChainWithAndWithoutNonPowerOfTwoSupport)
 TEST_F(Texture, LevelImagesAreTheScaledImage)
 {
     const std::string path = folder_.Write(
-        "halves.png", RendererTests::EncodePng(MakeImage(64, 64, [](int x, int) {
+        "halves.png", TestSupport::EncodePng(MakeImage(64, 64, [](int x, int) {
             return x < 32 ? PixelRGBA{255, 0, 0, 255} : PixelRGBA{0, 0, 255, 255};
         })));
     const Core::SmartPointer<ITexture> texture = Load(path, true);

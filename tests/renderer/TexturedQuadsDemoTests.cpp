@@ -1,7 +1,7 @@
 #include "renderer/Renderer_Effect.h"
 #include "renderer/Renderer_StateCodes.h"
 #include "renderer/Renderer_TextureManager.h"
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/renderer/RendererFixture.h"
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 namespace {
 
 using namespace Renderer;
-using RendererTests::MakeImage;
+using TestSupport::MakeImage;
 using RendererTests::Rgb;
 
 // A small scene drawn the way the render queue draws: a few textured quads, each
@@ -19,7 +19,7 @@ protected:
     Core::SmartPointer<ITexture> LoadTexture(const std::string& name, PixelRGBA left, PixelRGBA right)
     {
         const auto image = MakeImage(8, 8, [&](int x, int) { return x < 4 ? left : right; });
-        return GetTextureManager()->GetTexture(folder_.Write(name, RendererTests::EncodePng(image)).c_str(), false);
+        return GetTextureManager()->GetTexture(folder_.Write(name, TestSupport::EncodePng(image)).c_str(), false);
     }
 
     void DrawQuad(Effect& effect, float left, float bottom, float right, float top)
@@ -48,7 +48,7 @@ protected:
         }
     }
 
-    RendererTests::TemporaryFolder folder_;
+    TestSupport::TemporaryFolder folder_;
 };
 
 TEST_F(TexturedQuadsDemo, BlendedQuadsMatchTheExpectedColours)

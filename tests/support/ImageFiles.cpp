@@ -1,4 +1,4 @@
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 
 #include <stb_image_write.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace RendererTests {
+namespace TestSupport {
 
 namespace {
 
@@ -44,7 +44,7 @@ TemporaryFolder::TemporaryFolder()
 {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("quivala-renderer-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+            ("quivala-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(path_);
 }
 
@@ -62,4 +62,4 @@ std::string TemporaryFolder::Write(const std::string& name, const std::vector<st
     return file.string();
 }
 
-} // namespace RendererTests
+} // namespace TestSupport

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace RendererTests {
+namespace TestSupport {
 
 // An image of width x height filled row by row (top row first) from the generator.
 template <class Generator>
@@ -45,4 +45,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace RendererTests
+} // namespace TestSupport

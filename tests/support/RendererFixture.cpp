@@ -1,10 +1,10 @@
-#include "tests/renderer/RendererFixture.h"
+#include "tests/support/RendererFixture.h"
 
 #include "core/Math_Matrix4x4.h"
 
 #include <cstdlib>
 
-namespace RendererTests {
+namespace TestSupport {
 
 bool HasDisplay()
 {
@@ -12,45 +12,51 @@ bool HasDisplay()
     return display != nullptr && *display != '\0';
 }
 
-void RendererFixture::TearDownTestSuite()
+void WindowRendererFixture::TearDownTestSuite()
 {
     window.reset();
 }
 
-void RendererFixture::SetUp()
+void WindowRendererFixture::SetUp()
 {
     if (!HasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    if (!window) {
-        window = std::make_unique<PAL::Window>(kWidth, kHeight);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (window) {
+        window->GetClientSize(width, height);
+    }
+    if (width != width_ || height != height_) {
+        window.reset();
+        window = std::make_unique<PAL::Window>(width_, height_);
     }
     renderer_ = Renderer::CreateRenderer(MakeSettings());
 }
 
-void RendererFixture::TearDown()
+void WindowRendererFixture::TearDown()
 {
     renderer_ = nullptr;
 }
 
-Renderer::DisplaySettings RendererFixture::MakeSettings()
+Renderer::DisplaySettings WindowRendererFixture::MakeSettings()
 {
-    Renderer::DisplaySettings settings(kWidth, kHeight);
+    Renderer::DisplaySettings settings(width_, height_);
     settings.window = window.get();
     return settings;
 }
 
-void RendererFixture::RecreateRenderer(const Renderer::DisplaySettings& settings)
+void WindowRendererFixture::RecreateRenderer(const Renderer::DisplaySettings& settings)
 {
     renderer_ = nullptr;
     renderer_ = Renderer::CreateRenderer(settings);
 }
 
-std::vector<Rgb> RendererFixture::ReadRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+std::vector<Rgb> WindowRendererFixture::ReadRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
 {
     std::vector<std::uint8_t> pixels;
     renderer_->ReadPixels(pixels);
-    const std::size_t rowBytes = (static_cast<std::size_t>(kWidth) * 3 + 3) / 4 * 4;
+    const std::size_t rowBytes = (static_cast<std::size_t>(width_) * 3 + 3) / 4 * 4;
     std::vector<Rgb> rect;
     for (std::int32_t row = y; row < y + height; ++row) {
         for (std::int32_t column = x; column < x + width; ++column) {
@@ -61,28 +67,28 @@ std::vector<Rgb> RendererFixture::ReadRect(std::int32_t x, std::int32_t y, std::
     return rect;
 }
 
-Rgb RendererFixture::ReadPixel(std::int32_t x, std::int32_t y)
+Rgb WindowRendererFixture::ReadPixel(std::int32_t x, std::int32_t y)
 {
     return ReadRect(x, y, 1, 1).front();
 }
 
-void RendererFixture::UsePixelCoordinates()
+void WindowRendererFixture::UsePixelCoordinates()
 {
-    renderer_->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, kWidth, 0.0f, kHeight));
+    renderer_->SetProjectionMatrix(Math::Matrix4x4::Orthographic(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_)));
     renderer_->SetViewMatrix(Math::Matrix4x4());
     renderer_->SetWorldMatrix(Math::Matrix4x4());
 }
 
-GLint RendererFixture::GetInteger(GLenum name)
+GLint WindowRendererFixture::GetInteger(GLenum name)
 {
     GLint value = 0;
     glGetIntegerv(name, &value);
     return value;
 }
 
-bool RendererFixture::IsEnabled(GLenum capability)
+bool WindowRendererFixture::IsEnabled(GLenum capability)
 {
     return glIsEnabled(capability) == GL_TRUE;
 }
 
-} // namespace RendererTests
+} // namespace TestSupport

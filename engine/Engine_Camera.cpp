@@ -1,0 +1,116 @@
+#include "engine/Engine_Camera.h"
+
+#include "engine/Engine_RenderItem.h"
+#include "engine/Internal_RenderQueue.h"
+#include "renderer/Renderer_IRenderer.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kCornerCount = 8;
+
+Math::BoundingBox UnitCube()
+{
+    return Math::BoundingBox::FromMinMax({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
+}
+
+} // namespace
+
+Camera::Camera(float fieldOfView, float nearPlane, float farPlane)
+    : effect_(Renderer::CreateBlendedEffect()),
+      fieldOfView_(fieldOfView),
+      frustumMesh_(BoundingVolume::MakeCubeMesh({0.0f, 0.0f, 0.0f, 1.0f})),
+      near_(nearPlane),
+      far_(farPlane)
+{
+    UpdateFrustumMesh();
+    GetBoundingVolume().SetLocalBox(UnitCube());
+    // Until the first Update the camera stands for a cube ten times its size.
+    GetBoundingVolume().Transform(Math::Matrix4x4::Scale(10.0f, 10.0f, 10.0f));
+}
+
+Camera::Camera(const Camera& source)
+    : Node(source),
+      effect_(source.effect_),
+      fieldOfView_(source.fieldOfView_),
+      savedProjection_(source.savedProjection_),
+      savedView_(source.savedView_),
+      frustum_(source.frustum_),
+      frustumMesh_(static_cast<Mesh*>(source.frustumMesh_->Clone())),
+      showFrustum_(source.showFrustum_),
+      near_(source.near_),
+      far_(source.far_)
+{
+}
+
+Core::Object* Camera::Clone() const
+{
+    return QEL_NEW Camera(*this);
+}
+
+void Camera::Update(float dt)
+{
+    RunUpdateHooks(dt);
+    SetWorldTransform(ComputeWorldTransform());
+    GetBoundingVolume().Transform(GetWorldTransform());
+    ContributeToParent();
+}
+
+void Camera::Draw()
+{
+    SubmitBoundingVolume(effect_);
+    RenderQueue* queue = RenderQueue::Get();
+    if (!showFrustum_ || queue == nullptr) {
+        return;
+    }
+    UpdateFrustumMesh();
+    RenderItem item;
+    item.effect = effect_;
+    item.mesh = frustumMesh_;
+    item.subMesh = 0;
+    item.primitiveType = 4;
+    queue->Add(item);
+}
+
+Math::Vector3D Camera::GetPosition() const
+{
+    return Math::TransformPoint(GetParentWorldTransform(), {});
+}
+
+Math::Matrix4x4 Camera::MakeProjection(std::int32_t width, std::int32_t height) const
+{
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    return Math::Matrix4x4::Perspective(fieldOfView_, aspect, near_, far_);
+}
+
+void Camera::SetupProjection(Math::Frustum& frustum, std::int32_t width, std::int32_t height) const
+{
+    frustum.SetProjection(MakeProjection(width, height));
+    frustum.Transform(GetWorldTransform());
+}
+
+void Camera::BeginView(Renderer::IRenderer& renderer, std::int32_t width, std::int32_t height)
+{
+    SetupProjection(frustum_, width, height);
+    savedProjection_ = renderer.GetProjectionMatrix();
+    savedView_ = renderer.GetViewMatrix();
+    renderer.SetProjectionMatrix(frustum_.projection);
+    renderer.SetViewMatrix(Math::Matrix4x4::GetInverse(GetWorldTransform()));
+}
+
+void Camera::EndView(Renderer::IRenderer& renderer)
+{
+    renderer.SetProjectionMatrix(savedProjection_);
+    renderer.SetViewMatrix(savedView_);
+}
+
+void Camera::UpdateFrustumMesh()
+{
+    for (int i = 0; i < kCornerCount; ++i) {
+        frustumMesh_->SetVertex(i, frustum_.corners[i]);
+        frustumMesh_->SetColor(i, {1.0f, 1.0f, 1.0f, 0.5f});
+    }
+}
+
+} // namespace Engine

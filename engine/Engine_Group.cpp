@@ -1,0 +1,172 @@
+#include "engine/Engine_Group.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+QEL_REGISTER_CLASS(Group, "Engine::Group")
+
+Group::Group() : link_(QEL_NEW ParentLink(this)) {}
+
+Group::Group(const Group& source) : Node(source), link_(QEL_NEW ParentLink(this))
+{
+    for (const Core::SmartPointer<Node>& child : source.children_) {
+        Core::SmartPointer<Node> copy(static_cast<Node*>(child->Clone()));
+        copy->SetParent(this);
+        children_.push_back(copy);
+    }
+}
+
+Group::~Group()
+{
+    // Children that outlive the group (removed ones, or ones held elsewhere) must not
+    // keep pointing at it.
+    link_->Forget();
+}
+
+Core::Object* Group::Clone() const
+{
+    return QEL_NEW Group(*this);
+}
+
+void Group::Save(Core::File& file)
+{
+    Node::Save(file);
+    SaveChildren(file);
+}
+
+void Group::Load(Core::File& file)
+{
+    loading_ = true;
+    Node::Load(file);
+    LoadChildren(file);
+    loading_ = false;
+}
+
+void Group::SaveChildren(Core::File& file)
+{
+    file << static_cast<std::int32_t>(children_.size());
+    for (const Core::SmartPointer<Node>& child : children_) {
+        file.WriteObject(child);
+    }
+}
+
+void Group::LoadChildren(Core::File& file)
+{
+    std::int32_t count = 0;
+    if (!file.ReadCount(count)) {
+        return;
+    }
+    for (std::int32_t i = 0; i < count && !file.HasError(); ++i) {
+        Core::SmartPointer<Node> child;
+        if (file.ReadObject(child) && child) {
+            children_.push_back(child);
+        }
+    }
+}
+
+void Group::Traverse(Core::Object* argument)
+{
+    for (const Core::SmartPointer<Node>& child : children_) {
+        child->Traverse(argument);
+    }
+}
+
+Core::SmartPointer<Node> Group::FindByName(const Core::String& name)
+{
+    if (GetName() == name) {
+        return Core::SmartPointer<Node>(this);
+    }
+    for (const Core::SmartPointer<Node>& child : children_) {
+        if (Core::SmartPointer<Node> found = child->FindByName(name)) {
+            return found;
+        }
+    }
+    return {};
+}
+
+void Group::Notify()
+{
+    for (const Core::SmartPointer<Node>& child : children_) {
+        child->Notify();
+    }
+}
+
+void Group::Update(float dt)
+{
+    UpdateGroup(dt, true);
+}
+
+void Group::UpdateGroup(float dt, bool contributes)
+{
+    RunUpdateHooks(dt);
+    SetWorldTransform(ComputeWorldTransform());
+    // The group's own box first: the children then grow it around theirs.
+    GetBoundingVolume().Transform(GetWorldTransform());
+    UpdateChildren(dt);
+    if (contributes) {
+        ContributeToParent();
+    }
+}
+
+void Group::DrawTree()
+{
+    Draw();
+    for (const Core::SmartPointer<Node>& child : children_) {
+        child->DrawTree();
+    }
+}
+
+void Group::SetVisibleFlag(bool visible)
+{
+    Node::SetVisibleFlag(visible);
+    for (const Core::SmartPointer<Node>& child : children_) {
+        child->SetVisibleFlag(visible);
+    }
+}
+
+void Group::SetBoundingVolumeVisible(bool show)
+{
+    Node::SetBoundingVolumeVisible(show);
+    for (const Core::SmartPointer<Node>& child : children_) {
+        child->SetBoundingVolumeVisible(show);
+    }
+}
+
+void Group::AddChild(const Core::SmartPointer<Node>& child)
+{
+    if (!child) {
+        return;
+    }
+    child->SetParent(this);
+    children_.push_back(child);
+    child->OnAttach();
+}
+
+void Group::RemoveChild(const Core::SmartPointer<Node>& child)
+{
+    const auto entry = std::find(children_.begin(), children_.end(), child);
+    if (entry != children_.end()) {
+        children_.erase(entry);
+    }
+}
+
+void Group::RemoveAllChildren()
+{
+    for (const Core::SmartPointer<Node>& child : children_) {
+        child->OnDetach();
+    }
+    children_.clear();
+}
+
+void Group::UpdateChildren(float dt)
+{
+    for (const Core::SmartPointer<Node>& child : children_) {
+        child->Update(dt);
+    }
+}
+
+} // namespace Engine

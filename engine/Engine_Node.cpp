@@ -1,0 +1,184 @@
+#include "engine/Engine_Node.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "engine/Engine_Group.h"
+#include "engine/Engine_RenderItem.h"
+#include "engine/Internal_RenderQueue.h"
+
+namespace Engine {
+
+QEL_REGISTER_CLASS(Node, "Engine::Node")
+
+Node::Node(const Node& source)
+    : Core::Object(source),
+      worldTransform_(source.worldTransform_),
+      parent_(source.parent_),
+      boundingVolume_(source.boundingVolume_),
+      reserved_(source.reserved_),
+      contributesToParent_(source.contributesToParent_),
+      showBoundingVolume_(source.showBoundingVolume_),
+      visible_(source.visible_),
+      hud_(source.hud_),
+      updateCallback_(source.updateCallback_),
+      name_(source.name_)
+{
+    for (const Core::SmartPointer<Controller>& controller : source.controllers_) {
+        AddController(static_cast<Controller*>(controller->Clone()));
+    }
+    if (source.effect_) {
+        effect_ = static_cast<Renderer::Effect*>(source.effect_->Clone());
+    }
+}
+
+Node::~Node()
+{
+    for (const Core::SmartPointer<Controller>& controller : controllers_) {
+        controller->SetNode(nullptr);
+    }
+}
+
+Core::Object* Node::Clone() const
+{
+    return QEL_NEW Node(*this);
+}
+
+void Node::Save(Core::File& file)
+{
+    file << worldTransform_;
+    file.WriteObject(GetParent());
+    file << reserved_ << contributesToParent_ << showBoundingVolume_ << visible_ << hud_;
+    file.WriteString(name_);
+}
+
+void Node::Load(Core::File& file)
+{
+    file >> worldTransform_;
+    Group* parent = nullptr;
+    file.ReadObjectPointer(parent);
+    SetParent(parent);
+    if (parent != nullptr && parent->GetReferenceCount() == 0 && !parent->IsLoading()) {
+        // The group came into being only through this field: nothing else in the
+        // stream holds it (a group still loading belongs to whoever asked for it).
+        // The stream keeps it alive as long as it is open; afterwards the node finds
+        // no parent unless somebody took the group.
+        file.KeepUntilClosed(parent);
+    }
+    file >> reserved_ >> contributesToParent_ >> showBoundingVolume_ >> visible_ >> hud_;
+    file.ReadString(name_);
+}
+
+Core::SmartPointer<Node> Node::FindByName(const Core::String& name)
+{
+    return name_ == name ? Core::SmartPointer<Node>(this) : Core::SmartPointer<Node>();
+}
+
+void Node::Update(float dt)
+{
+    RunUpdateHooks(dt);
+    SetWorldTransform(ComputeWorldTransform());
+    // A plain node keeps the world box it has and only hands it on.
+    ContributeToParent();
+}
+
+void Node::Draw()
+{
+    if (showBoundingVolume_) {
+        boundingVolume_.UpdateDebugMesh();
+    }
+}
+
+void Node::UpdateControllers(float dt)
+{
+    for (const Core::SmartPointer<Controller>& controller : controllers_) {
+        controller->Update(dt);
+    }
+}
+
+void Node::SetVisible(bool visible, bool recursive)
+{
+    if (recursive) {
+        SetVisibleFlag(visible);
+    } else {
+        visible_ = visible;
+    }
+}
+
+void Node::ShowBoundingVolume(bool show, bool recursive)
+{
+    if (recursive) {
+        SetBoundingVolumeVisible(show);
+    } else {
+        showBoundingVolume_ = show;
+    }
+}
+
+void Node::AddController(const Core::SmartPointer<Controller>& controller)
+{
+    for (const Core::SmartPointer<Controller>& present : controllers_) {
+        if (present == controller) {
+            return;
+        }
+    }
+    controllers_.push_back(controller);
+    controller->SetNode(this);
+}
+
+Group* Node::GetParent() const
+{
+    return parent_ ? parent_->GetGroup() : nullptr;
+}
+
+void Node::SetParent(Group* parent)
+{
+    parent_ = parent != nullptr ? parent->GetLink() : nullptr;
+}
+
+Math::Matrix4x4 Node::GetParentWorldTransform() const
+{
+    const Group* parent = GetParent();
+    return parent != nullptr ? parent->worldTransform_ : Math::Matrix4x4();
+}
+
+void Node::GetWorldBoundingBox(Math::BoundingBox& box)
+{
+    const Group* parent = GetParent();
+    boundingVolume_.Transform(parent != nullptr ? parent->GetWorldTransform() : Math::Matrix4x4());
+    box = boundingVolume_.GetWorldBox();
+}
+
+void Node::RunUpdateHooks(float dt)
+{
+    if (updateCallback_ != &DefaultUpdateCallback) {
+        updateCallback_(Core::SmartPointer<Node>(this), dt);
+    }
+    UpdateControllers(dt);
+}
+
+void Node::ContributeToParent()
+{
+    Group* parent = GetParent();
+    if (contributesToParent_ && parent != nullptr) {
+        BoundingVolume::Include(parent->boundingVolume_.GetWorldBox(), boundingVolume_.GetWorldBox());
+    }
+}
+
+void Node::SubmitBoundingVolume(const Core::SmartPointer<Renderer::Effect>& effect)
+{
+    if (!showBoundingVolume_) {
+        return;
+    }
+    boundingVolume_.UpdateDebugMesh();
+    RenderQueue* queue = RenderQueue::Get();
+    if (queue == nullptr) {
+        return;
+    }
+    RenderItem item;
+    item.effect = effect;
+    item.mesh = boundingVolume_.GetDebugMesh();
+    item.subMesh = 0;
+    item.primitiveType = 4;
+    queue->Add(item);
+}
+
+} // namespace Engine
