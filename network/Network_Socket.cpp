@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -201,7 +202,14 @@ Socket::ConnectOutcome Socket::Connect(const Address& address)
         errno = ENETUNREACH;
         return ConnectOutcome::kFailed;
     }
-    if (connect(handle_, reinterpret_cast<const sockaddr*>(&address.GetSocketAddress()), AddressLength()) == 0) {
+    const auto* target = reinterpret_cast<const sockaddr*>(&address.GetSocketAddress());
+    int result = connect(handle_, target, AddressLength());
+    if (result != 0 && errno == ECONNABORTED) {
+        // Linux answers the first connect after a failed non-blocking one with the
+        // end of that attempt; the next one starts afresh.
+        result = connect(handle_, target, AddressLength());
+    }
+    if (result == 0) {
         return ConnectOutcome::kConnected;
     }
     return errno == EINPROGRESS || errno == EAGAIN ? ConnectOutcome::kInProgress : ConnectOutcome::kFailed;
@@ -215,6 +223,29 @@ int Socket::TakeConnectError()
         return errno != 0 ? errno : EBADF;
     }
     return error;
+}
+
+namespace {
+
+bool WaitFor(int handle, short events, std::int32_t milliseconds)
+{
+    if (handle < 0) {
+        return false;
+    }
+    pollfd entry{handle, events, 0};
+    return poll(&entry, 1, std::max(milliseconds, 0)) == 1;
+}
+
+} // namespace
+
+bool Socket::WaitReadable(std::int32_t milliseconds) const
+{
+    return WaitFor(handle_, POLLIN, milliseconds);
+}
+
+bool Socket::WaitWritable(std::int32_t milliseconds) const
+{
+    return WaitFor(handle_, POLLOUT, milliseconds);
 }
 
 std::int32_t Socket::GetWaitingBytes() const

@@ -80,6 +80,9 @@ public:
     ConnectOutcome Connect(const Address& address);
     // The pending error of a non-blocking connect (0: connected).
     int TakeConnectError();
+    // True once the socket is readable (or writable) within the time; 0 ms only looks.
+    bool WaitReadable(std::int32_t milliseconds) const;
+    bool WaitWritable(std::int32_t milliseconds) const;
     // Bytes waiting to be read; 0 also on error.
     std::int32_t GetWaitingBytes() const;
     bool IsListening() const;

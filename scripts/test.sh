@@ -24,15 +24,16 @@ xvfb-run -a -s "$xvfb_screen" \
 
 # The core and platform tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (but for the window tests, whose leaks are Mesa's driver's own), and the memory-lock
-# and thread-manager tests under ThreadSanitizer.
+# and thread-manager tests under ThreadSanitizer; the network tests under both.
 # QUIVALA_SKIP_SANITIZERS=1 leaves them out.
 sanitized_tests() {
   local sanitizers="$1" dir="$2" core_filter="$3" pal_filter="$4"
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVALA_BUILD_TESTS=ON \
     -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers"
-  cmake --build "$dir" --parallel "$jobs" --target core_tests pal_tests
+  cmake --build "$dir" --parallel "$jobs" --target core_tests pal_tests network_tests
   (cd "$dir" && "$dir/tests/core/core_tests" --gtest_filter="$core_filter")
   (cd "$dir" && xvfb-run -a -s "$xvfb_screen" "$dir/tests/pal/pal_tests" --gtest_filter="$pal_filter")
+  (cd "$dir" && "$dir/tests/network/network_tests")
 }
 if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

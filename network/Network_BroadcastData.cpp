@@ -1,0 +1,10 @@
+#include "network/Network_BroadcastData.h"
+
+namespace Network {
+
+Qel_Broadcast_Data::~Qel_Broadcast_Data()
+{
+    delete[] message;
+}
+
+} // namespace Network

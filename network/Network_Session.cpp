@@ -1,0 +1,791 @@
+#include "network/Network_Session.h"
+
+#include "core/Core_Stopwatch.h"
+#include "network/Network_LocalHost.h"
+#include "network/Network_Message.h"
+#include "network/Network_ScopedLock.h"
+#include "pal/PAL_Sleep.h"
+#include "pal/PAL_Thread.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Network {
+
+using PAL::ThreadManager;
+using Access = ScopedLock::Access;
+
+namespace {
+
+constexpr std::int32_t kListeningSocket = 2;
+
+bool IsNonBlocking(const Socket& socket)
+{
+    return (socket.GetOptions() & Socket::kNonBlocking) != 0;
+}
+
+bool IsServedByIOThread(const Socket& socket)
+{
+    return (socket.GetMode() & Socket::kServedByIOThread) != 0;
+}
+
+} // namespace
+
+Qel_Session::SocketUse::SocketUse(Qel_Session& session, std::int32_t id)
+{
+    ScopedLock lock(session.tableLock_, Access::kRead);
+    if (lock.IsHeld()) {
+        Take(session.FindSocket(id));
+    }
+}
+
+Qel_Session::SocketUse::SocketUse(Qel_Session& session, std::int32_t id, const Address& peer)
+{
+    ScopedLock lock(session.tableLock_, Access::kRead);
+    if (lock.IsHeld()) {
+        Take(session.FindConnection(id, peer));
+    }
+}
+
+void Qel_Session::SocketUse::Take(Socket* socket)
+{
+    socket_ = socket;
+    if (socket_ != nullptr) {
+        socket_->AddUse();
+    }
+}
+
+Qel_Session::SocketUse::~SocketUse()
+{
+    if (socket_ != nullptr) {
+        socket_->ReleaseUse();
+    }
+}
+
+Qel_Session::~Qel_Session()
+{
+    Close();
+}
+
+bool Qel_Session::Initialize(const Core::String& name, const Core::String& password, bool passwordProtected,
+                             EventHandler handler, std::int32_t threadPriority, bool threadedDispatch,
+                             std::int32_t handlerThreads, std::int32_t idleSleepMilliseconds,
+                             std::int32_t ioTimeoutMilliseconds)
+{
+    if (running_ || tableLock_ != nullptr) {
+        return false;
+    }
+    LocalHost::Find(hostName_, localAddress_);
+    Address text = localAddress_;
+    text.UpdateHostName();
+    localAddressText_ = text.GetHostName();
+    if (!queue_.Start(&DeliverEvent, threadedDispatch, static_cast<std::uint32_t>(std::max(handlerThreads, 0)),
+                      threadPriority, idleSleepMilliseconds)) {
+        return false;
+    }
+    ThreadManager& threads = queue_.GetThreadManager();
+    tableLock_ = threads.CreateRWLock();
+    sessionMutex_ = threads.CreateMutex();
+    sessionCondition_ = threads.CreateCondition();
+    // The I/O thread reads these from its first pass on.
+    handler_ = handler;
+    ioTimeout_ = std::max(ioTimeoutMilliseconds, 0);
+    name_ = name;
+    password_ = password;
+    passwordProtected_ = passwordProtected;
+    if (tableLock_ != nullptr && sessionMutex_ != nullptr && sessionCondition_ != nullptr) {
+        ioThread_ = threads.CreateThread(&IOThread, nullptr, this, threadPriority, false);
+    }
+    if (ioThread_ == nullptr) {
+        threads.DestroyRWLock(tableLock_);
+        threads.DestroyMutex(sessionMutex_);
+        threads.DestroyCondition(sessionCondition_);
+        tableLock_ = nullptr;
+        sessionMutex_ = nullptr;
+        sessionCondition_ = nullptr;
+        queue_.Stop();
+        return false;
+    }
+    running_ = true;
+    NetworkEvent started = MakeEvent(NetworkEvent::SessionStarted, -1, nullptr, Address(), nullptr, 0);
+    DeliverEvent(started);
+    return true;
+}
+
+bool Qel_Session::Close()
+{
+    if (!running_.exchange(false)) {
+        return false;
+    }
+    EndBroadcastThreads();
+    {
+        ScopedLock lock(sessionMutex_);
+        queue_.GetThreadManager().StopThread(ioThread_, false);
+        while (!ioThreadEnded_) {
+            ThreadManager::Wait(sessionCondition_, sessionMutex_);
+        }
+    }
+    ioThread_ = nullptr;
+
+    std::vector<NetworkEvent> closed;
+    CloseAllRecords(closed);
+    for (const NetworkEvent& event : closed) {
+        queue_.Post(event);
+    }
+    queue_.Stop();
+    queue_.DeliverAll();
+
+    ThreadManager& threads = queue_.GetThreadManager();
+    threads.DestroyRWLock(tableLock_);
+    threads.DestroyMutex(sessionMutex_);
+    threads.DestroyCondition(sessionCondition_);
+    tableLock_ = nullptr;
+    sessionMutex_ = nullptr;
+    sessionCondition_ = nullptr;
+    listening_ = false;
+
+    NetworkEvent ended = MakeEvent(NetworkEvent::SessionClosed, -1, nullptr, Address(), nullptr, 0);
+    DeliverEvent(ended);
+    return true;
+}
+
+void Qel_Session::CloseAllRecords(std::vector<NetworkEvent>& closed)
+{
+    ScopedLock lock(tableLock_, Access::kWrite);
+    const auto closeTable = [&](std::list<Socket>& table, NetworkEvent::Kind kind) {
+        for (Socket& socket : table) {
+            const Address remote = socket.GetRemoteAddress();
+            socket.Close();
+            DestroyLocks(socket);
+            closed.push_back(MakeEvent(kind, socket.GetID(), nullptr, remote, nullptr, 0));
+        }
+        table.clear();
+    };
+    closeTable(sockets_, NetworkEvent::SocketClosed);
+    closeTable(connections_, NetworkEvent::ConnectionClosed);
+    // Requests left unserved are dropped; queued messages would otherwise be lost memory.
+    for (NetworkEvent& request : sendRequests_) {
+        request.FreeData();
+    }
+    for (NetworkEvent& request : closeRequests_) {
+        if (request.context != nullptr) {
+            static_cast<std::atomic<bool>*>(request.context)->store(true);
+        }
+    }
+    closeRequests_.clear();
+    connectRequests_.clear();
+    sendRequests_.clear();
+}
+
+NetworkEvent Qel_Session::MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, Socket* extra,
+                                    const Address& address, std::uint8_t* data, std::uint8_t flag)
+{
+    return NetworkEvent(kind, this, reinterpret_cast<void*>(handler_), socketId, extra, address, data, flag);
+}
+
+Socket* Qel_Session::FindSocket(std::int32_t id)
+{
+    const auto found = std::find_if(sockets_.begin(), sockets_.end(), [id](const Socket& socket) {
+        return socket.GetID() == id && !socket.IsClosing();
+    });
+    return found != sockets_.end() ? &*found : nullptr;
+}
+
+Socket* Qel_Session::FindConnection(std::int32_t id, const Address& peer)
+{
+    const auto found = std::find_if(connections_.begin(), connections_.end(), [&](const Socket& socket) {
+        return socket.GetID() == id && socket.GetRemoteAddress() == peer && !socket.IsClosing();
+    });
+    return found != connections_.end() ? &*found : nullptr;
+}
+
+bool Qel_Session::MakeLocks(Socket& socket)
+{
+    ThreadManager& threads = queue_.GetThreadManager();
+    socket.receiveMutex = threads.CreateMutex();
+    socket.sendMutex = threads.CreateMutex();
+    socket.useMutex = threads.CreateMutex();
+    if (socket.receiveMutex != nullptr && socket.sendMutex != nullptr && socket.useMutex != nullptr) {
+        return true;
+    }
+    DestroyLocks(socket);
+    return false;
+}
+
+void Qel_Session::DestroyLocks(Socket& socket)
+{
+    ThreadManager& threads = queue_.GetThreadManager();
+    threads.DestroyMutex(socket.receiveMutex);
+    threads.DestroyMutex(socket.sendMutex);
+    threads.DestroyMutex(socket.useMutex);
+    socket.receiveMutex = socket.sendMutex = socket.useMutex = nullptr;
+}
+
+Socket* Qel_Session::OpenSocket(std::int32_t id, std::int32_t kind, const Address& address, std::int32_t mode,
+                                std::int32_t options)
+{
+    if (!running_) {
+        return nullptr;
+    }
+    Socket* socket = nullptr;
+    {
+        ScopedLock lock(tableLock_, Access::kWrite);
+        if (!lock.IsHeld() || FindSocket(id) != nullptr) {
+            return nullptr;
+        }
+        socket = &sockets_.emplace_back();
+        socket->SetID(id);
+        if (socket->Create(static_cast<Socket::Kind>(kind), address, options) && MakeLocks(*socket)) {
+            socket->SetMode(mode);
+        } else {
+            socket = nullptr;
+        }
+    }
+    if (socket == nullptr) {
+        // The record leaves through the I/O thread, as every record does.
+        CloseSocket(id, false);
+        return nullptr;
+    }
+    NetworkEvent opened = MakeEvent(NetworkEvent::SocketOpened, id, nullptr, Address(), nullptr, 0);
+    DeliverEvent(opened);
+    return socket;
+}
+
+bool Qel_Session::CloseSocket(std::int32_t id, bool wait)
+{
+    std::atomic<bool> done{false};
+    {
+        ScopedLock lock(tableLock_, Access::kWrite);
+        Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+        if (socket == nullptr) {
+            return false;
+        }
+        socket->SetClosing();
+        closeRequests_.push_back(NetworkEvent(NetworkEvent::CloseRequest, this, wait ? &done : nullptr, id, nullptr,
+                                              Address(), nullptr, 0));
+    }
+    if (wait) {
+        WaitForClose(done);
+    }
+    return true;
+}
+
+bool Qel_Session::CloseConnection(std::int32_t id, const Address& peer, bool wait)
+{
+    std::atomic<bool> done{false};
+    {
+        ScopedLock lock(tableLock_, Access::kWrite);
+        Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
+        if (connection == nullptr) {
+            return false;
+        }
+        connection->SetClosing();
+        closeRequests_.push_back(
+            NetworkEvent(NetworkEvent::CloseRequest, this, wait ? &done : nullptr, id, nullptr, peer, nullptr, 1));
+    }
+    if (wait) {
+        WaitForClose(done);
+    }
+    return true;
+}
+
+void Qel_Session::WaitForClose(std::atomic<bool>& done)
+{
+    Core::Stopwatch waited;
+    waited.Start();
+    while (!done.load() && waited.GetElapsedMilliseconds() < waitLimit_) {
+        PAL::Sleep(1);
+    }
+    if (done.load()) {
+        return;
+    }
+    // Given up: the request must no longer point at this call's flag.
+    ScopedLock lock(tableLock_, Access::kWrite);
+    for (NetworkEvent& request : closeRequests_) {
+        if (request.context == &done) {
+            request.context = nullptr;
+        }
+    }
+}
+
+bool Qel_Session::Listen(std::int32_t id, std::int32_t backlog)
+{
+    SocketUse socket(*this, id);
+    return socket && socket->Listen(backlog);
+}
+
+bool Qel_Session::StartListening(const Address& address, std::int32_t backlog)
+{
+    if (listening_ || OpenSocket(kListeningSocket, Socket::kStream, address, Socket::kServedByIOThread,
+                                 Socket::kNonBlocking) == nullptr) {
+        return false;
+    }
+    listenBacklog_ = backlog;
+    if (!Listen(kListeningSocket, backlog)) {
+        CloseSocket(kListeningSocket, false);
+        return false;
+    }
+    listening_ = true;
+    return true;
+}
+
+bool Qel_Session::StopListening(bool wait)
+{
+    if (!CloseSocket(kListeningSocket, wait)) {
+        return false;
+    }
+    listening_ = false;
+    return true;
+}
+
+bool Qel_Session::AcceptInto(Socket& listening, std::list<Socket>& fresh, Address& peer)
+{
+    Socket& connection = fresh.emplace_back();
+    connection.SetID(listening.GetID());
+    connection.SetMode(listening.GetMode());
+    connection.SetLocalAddress(listening.GetLocalAddress());
+    if (!listening.Accept(connection, peer)) {
+        return false;
+    }
+    peer.UpdateHostName();
+    connection.SetRemoteAddress(peer);
+    connection.SetConnected(true);
+    if (!MakeLocks(connection)) {
+        connection.Close();
+        return false;
+    }
+    return true;
+}
+
+bool Qel_Session::Accept(std::int32_t id, Address& peer)
+{
+    SocketUse listening(*this, id);
+    if (!listening || IsServedByIOThread(*listening.Get())) {
+        return false;
+    }
+    if (!IsNonBlocking(*listening.Get()) && !listening->WaitReadable(waitLimit_)) {
+        return false;
+    }
+    std::list<Socket> fresh;
+    Address accepted;
+    if (!AcceptInto(*listening.Get(), fresh, accepted)) {
+        return false;
+    }
+    ScopedLock lock(tableLock_, Access::kWrite);
+    if (!lock.IsHeld()) {
+        DestroyLocks(fresh.front());
+        return false;
+    }
+    connections_.splice(connections_.end(), fresh);
+    peer = accepted;
+    return true;
+}
+
+bool Qel_Session::ConnectBlocking(Socket& socket, const Address& address)
+{
+    // Connecting without blocking lets the wait end at the limit.
+    const std::int32_t options = socket.GetOptions();
+    socket.SetOptions(options | Socket::kNonBlocking);
+    bool connected = false;
+    switch (socket.Connect(address)) {
+    case Socket::ConnectOutcome::kConnected:
+        connected = true;
+        break;
+    case Socket::ConnectOutcome::kInProgress:
+        connected = socket.WaitWritable(waitLimit_) && socket.TakeConnectError() == 0;
+        break;
+    case Socket::ConnectOutcome::kFailed:
+        break;
+    }
+    socket.SetOptions(options);
+    return connected;
+}
+
+bool Qel_Session::Connect(std::int32_t id, const Address& address)
+{
+    SocketUse socket(*this, id);
+    if (!socket) {
+        return false;
+    }
+    if (!IsNonBlocking(*socket.Get())) {
+        if (!ConnectBlocking(*socket.Get(), address)) {
+            return false;
+        }
+        ScopedLock lock(tableLock_, Access::kWrite);
+        socket->SetRemoteAddress(address);
+        socket->SetConnected(true);
+        return true;
+    }
+    ScopedLock lock(tableLock_, Access::kWrite);
+    const bool underWay = std::any_of(connectRequests_.begin(), connectRequests_.end(),
+                                      [id](const NetworkEvent& request) { return request.socketId == id; });
+    if (!lock.IsHeld() || underWay) {
+        return false;
+    }
+    connectRequests_.push_back(NetworkEvent(NetworkEvent::ConnectRequest, this, nullptr, id, nullptr, address,
+                                            nullptr, 0));
+    return true;
+}
+
+bool Qel_Session::Send(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size,
+                       const Address& destination, std::int32_t* bytesSent)
+{
+    if (!Message::IsValidPayloadSize(size) || (payload == nullptr && size > 0)) {
+        return false;
+    }
+    SocketUse socket(*this, id);
+    if (!socket) {
+        return false;
+    }
+    if ((socket->GetMode() & Socket::kQueuedSends) != 0) {
+        std::uint8_t* block = Message::Build(type, payload, size);
+        ScopedLock lock(tableLock_, Access::kWrite);
+        if (!lock.IsHeld()) {
+            delete[] block;
+            return false;
+        }
+        sendRequests_.push_back(MakeEvent(NetworkEvent::SendRequest, id, nullptr, destination, block, 0));
+        return true;
+    }
+    if (socket->GetKind() == Socket::kStream && !socket->IsConnected()) {
+        // A listening socket sends to one of its connections.
+        SocketUse connection(*this, id, destination);
+        return connection && SendNow(*connection.Get(), type, payload, size, destination, bytesSent);
+    }
+    return SendNow(*socket.Get(), type, payload, size, destination, bytesSent);
+}
+
+bool Qel_Session::SendNow(Socket& target, std::int32_t type, const void* payload, std::int32_t size,
+                          const Address& destination, std::int32_t* bytesSent)
+{
+    const std::int32_t length = size + Message::kHeaderSize;
+    const bool stream = target.GetKind() == Socket::kStream;
+    if (stream) {
+        ScopedLock lock(tableLock_, Access::kRead);
+        if (target.GetRemoteAddress() != destination) {
+            return false;
+        }
+    }
+    ScopedLock sending(target.sendMutex);
+    if (!sending.IsHeld() || !target.EnsureBuffer(static_cast<std::uint32_t>(length), Socket::kSendBuffer)) {
+        return false;
+    }
+    std::uint8_t* message = target.GetBuffer(Socket::kSendBuffer);
+    Message::Write(message, type, payload, size);
+    if (!stream) {
+        const std::int32_t sent = target.SendTo(message, length, destination);
+        if (sent < 0) {
+            return false;
+        }
+        if (bytesSent != nullptr) {
+            *bytesSent = sent;
+        }
+        return true;
+    }
+    const Socket::SendOutcome outcome = target.SendWhole(message, length);
+    sending.Unlock();
+    if (outcome == Socket::SendOutcome::kOverflow) {
+        // The peer stopped reading: more would only pile up.
+        CloseRecord(target);
+    }
+    if (outcome != Socket::SendOutcome::kSent && outcome != Socket::SendOutcome::kQueued) {
+        return false;
+    }
+    if (bytesSent != nullptr) {
+        *bytesSent = length;
+    }
+    return true;
+}
+
+bool Qel_Session::Receive(std::int32_t id, std::vector<NetworkEvent>& events)
+{
+    SocketUse socket(*this, id);
+    if (!socket || IsServedByIOThread(*socket.Get())) {
+        return false;
+    }
+    const bool wait = !IsNonBlocking(*socket.Get());
+    if (socket->GetKind() == Socket::kDatagram) {
+        return socket->WaitReadable(wait ? waitLimit_ : 0) && ReceiveDatagrams(*socket.Get(), events);
+    }
+    if (!socket->IsConnected()) {
+        return ReceiveFromConnections(id, wait, events);
+    }
+    return ReceiveStream(*socket.Get(), id, events, wait);
+}
+
+bool Qel_Session::ReceiveStream(Socket& socket, std::int32_t reportId, std::vector<NetworkEvent>& events, bool wait)
+{
+    if (!socket.WaitReadable(wait ? waitLimit_ : 0)) {
+        return false;
+    }
+    ScopedLock receiving(socket.receiveMutex);
+    if (!receiving.IsHeld()) {
+        return false;
+    }
+    const std::size_t before = events.size();
+    Core::Stopwatch waited;
+    waited.Start();
+    // A message cut by the end of a read is completed from the same socket, within the limit.
+    for (;;) {
+        std::vector<std::uint8_t*> blocks;
+        const bool ended = socket.ReadMessages(blocks);
+        for (std::uint8_t* block : blocks) {
+            events.push_back(
+                MakeEvent(NetworkEvent::MessageReceived, reportId, &socket, socket.GetRemoteAddress(), block, 0));
+        }
+        const auto left = static_cast<std::int32_t>(waitLimit_ - waited.GetElapsedMilliseconds());
+        if (ended || !socket.GetReader().HasPartialMessage() || left <= 0 || !socket.WaitReadable(left)) {
+            break;
+        }
+    }
+    return events.size() > before;
+}
+
+bool Qel_Session::ReceiveFromConnections(std::int32_t id, bool wait, std::vector<NetworkEvent>& events)
+{
+    std::vector<Socket*> connections;
+    {
+        ScopedLock lock(tableLock_, Access::kRead);
+        for (Socket& connection : connections_) {
+            if (connection.GetID() == id && !connection.IsClosing()) {
+                connection.AddUse();
+                connections.push_back(&connection);
+            }
+        }
+    }
+    Core::Stopwatch waited;
+    waited.Start();
+    bool received = false;
+    do {
+        for (Socket* connection : connections) {
+            received = (connection->WaitReadable(0) && ReceiveStream(*connection, id, events, false)) || received;
+        }
+        if (!received && wait) {
+            PAL::Sleep(1);
+        }
+    } while (!received && wait && waited.GetElapsedMilliseconds() < waitLimit_);
+    for (Socket* connection : connections) {
+        connection->ReleaseUse();
+    }
+    return received;
+}
+
+bool Qel_Session::ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& events)
+{
+    ScopedLock receiving(socket.receiveMutex);
+    if (!receiving.IsHeld()) {
+        return false;
+    }
+    const std::size_t before = events.size();
+    do {
+        const std::int32_t waiting = std::max(socket.GetWaitingBytes(), 1);
+        socket.EnsureBuffer(static_cast<std::uint32_t>(waiting), Socket::kReceiveBuffer);
+        Address sender;
+        const std::int32_t received = socket.ReceiveFrom(socket.GetBuffer(Socket::kReceiveBuffer), waiting, sender);
+        if (received < 0) {
+            break;
+        }
+        if (std::uint8_t* block = Message::CopyDatagram(socket.GetBuffer(Socket::kReceiveBuffer), received)) {
+            sender.UpdateHostName();
+            events.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, sender, block, 0));
+        }
+    } while (socket.WaitReadable(0));
+    return events.size() > before;
+}
+
+bool Qel_Session::HasSocket(std::int32_t id)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    return lock.IsHeld() && FindSocket(id) != nullptr;
+}
+
+bool Qel_Session::HasConnection(std::int32_t id, const Address& peer)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    return lock.IsHeld() && FindConnection(id, peer) != nullptr;
+}
+
+bool Qel_Session::GetConnections(std::int32_t id, std::vector<Address>& peers)
+{
+    peers.clear();
+    ScopedLock lock(tableLock_, Access::kRead);
+    if (!lock.IsHeld()) {
+        return false;
+    }
+    for (const Socket& connection : connections_) {
+        if (connection.GetID() == id && !connection.IsClosing()) {
+            peers.push_back(connection.GetRemoteAddress());
+        }
+    }
+    return true;
+}
+
+bool Qel_Session::GetSocketKind(std::int32_t id, std::int32_t& kind)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+    if (socket != nullptr) {
+        kind = socket->GetKind();
+    }
+    return socket != nullptr;
+}
+
+bool Qel_Session::GetSocketAddress(std::int32_t id, Address& address)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+    if (socket != nullptr) {
+        address = socket->GetLocalAddress();
+    }
+    return socket != nullptr;
+}
+
+bool Qel_Session::GetConnectionAddress(std::int32_t id, const Address& peer, Address& address)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
+    if (connection != nullptr) {
+        address = connection->GetLocalAddress();
+    }
+    return connection != nullptr;
+}
+
+bool Qel_Session::GetPeerAddress(std::int32_t id, Address& address)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+    if (socket != nullptr) {
+        address = socket->GetRemoteAddress();
+    }
+    return socket != nullptr;
+}
+
+bool Qel_Session::GetSocketOptions(std::int32_t id, std::int32_t& options)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+    if (socket != nullptr) {
+        options = socket->GetOptions();
+    }
+    return socket != nullptr;
+}
+
+bool Qel_Session::GetSocketMode(std::int32_t id, std::int32_t& mode)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+    if (socket != nullptr) {
+        mode = socket->GetMode();
+    }
+    return socket != nullptr;
+}
+
+bool Qel_Session::GetConnectionOptions(std::int32_t id, const Address& peer, std::int32_t& options)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
+    if (connection != nullptr) {
+        options = connection->GetOptions();
+    }
+    return connection != nullptr;
+}
+
+bool Qel_Session::GetConnectionMode(std::int32_t id, const Address& peer, std::int32_t& mode)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
+    if (connection != nullptr) {
+        mode = connection->GetMode();
+    }
+    return connection != nullptr;
+}
+
+bool Qel_Session::SetSocketMode(std::int32_t id, std::int32_t mode)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+    if (socket != nullptr) {
+        socket->SetMode(mode);
+    }
+    return socket != nullptr;
+}
+
+bool Qel_Session::SetConnectionMode(std::int32_t id, const Address& peer, std::int32_t mode)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
+    if (connection != nullptr) {
+        connection->SetMode(mode);
+    }
+    return connection != nullptr;
+}
+
+bool Qel_Session::SetSocketOptions(std::int32_t id, std::int32_t bits)
+{
+    SocketUse socket(*this, id);
+    return socket && socket->SetOptions(bits);
+}
+
+bool Qel_Session::SetConnectionOptions(std::int32_t id, const Address& peer, std::int32_t bits)
+{
+    SocketUse connection(*this, id, peer);
+    return connection && connection->SetOptions(bits);
+}
+
+void Qel_Session::DispatchEvents(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds,
+                                 std::int32_t& handled, std::int32_t& remaining)
+{
+    queue_.Dispatch(budgetMilliseconds, idleMilliseconds, handled, remaining);
+}
+
+bool Qel_Session::PostEvent(const NetworkEvent& event, PAL::Thread* poster)
+{
+    return queue_.Post(event, poster);
+}
+
+void Qel_Session::DispatchEventList(std::vector<NetworkEvent>& events)
+{
+    for (NetworkEvent& event : events) {
+        DeliverEvent(event);
+    }
+}
+
+void Qel_Session::FreeEventList(std::vector<NetworkEvent>& events)
+{
+    for (NetworkEvent& event : events) {
+        event.FreeData();
+    }
+    events.clear();
+}
+
+void Qel_Session::DeliverEvent(NetworkEvent& event)
+{
+    const EventHandler handler = event.session != nullptr ? event.session->handler_ : nullptr;
+    const bool release = handler == nullptr || handler(&event);
+    if (event.kind == NetworkEvent::MessageReceived && release) {
+        event.FreeData();
+    }
+}
+
+bool Qel_Session::Validate()
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    if (!lock.IsHeld()) {
+        return false;
+    }
+    std::set<std::int32_t> openIds;
+    for (const Socket& socket : sockets_) {
+        // A record whose opening failed waits, closing and without locks, for the I/O thread.
+        if (socket.IsClosing()) {
+            continue;
+        }
+        if (socket.IsAccepted() || socket.useMutex == nullptr || !openIds.insert(socket.GetID()).second) {
+            return false;
+        }
+    }
+    return std::all_of(connections_.begin(), connections_.end(), [](const Socket& connection) {
+        return connection.IsAccepted() && connection.useMutex != nullptr && connection.GetKind() != Socket::kDatagram;
+    });
+}
+
+} // namespace Network

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "core/Core_Object.h"
+#include "core/Core_String.h"
+#include "network/Network_Address.h"
+#include "network/Network_EventQueue.h"
+#include "network/Network_NetworkEvent.h"
+#include "network/Network_Socket.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+namespace Network {
+
+class Qel_Broadcast_Data;
+
+// One networking context: a table of sockets known by ids the caller chooses, the
+// connections accepted on its listening sockets, the requests its I/O thread
+// serves, its event queue and handler, and its threads.
+//
+// Socket ids with fixed roles: 0 sends the advertisement, 1 receives them
+// (discovery), 2 is the listening socket of StartListening; the I/O thread keeps
+// datagram socket 4 open through resets and empty reads.
+//
+// Threads: operations may be called from any thread while the session runs (Close
+// only when no other thread is inside one). The I/O thread (IOThread) is the only
+// one that serves the requests and removes records; it watches the sockets served
+// in mode 1, completes non-blocking connects and queued sends, writes what stream
+// sockets left in their outgoing queues, and posts the resulting events.
+//
+// Locks, in the order they are taken:
+// - the broadcast mutex (Qel_Broadcast_Data) guards the advertised message;
+// - the table lock (read-write) guards the socket and connection tables, the three
+//   request lists and the records' remote addresses; read for lookups, write for
+//   every change;
+// - a record's use mutex guards its use count; the I/O thread removes a record
+//   only when no use is held, so an operation that found a record under the read
+//   lock keeps using it after releasing the lock;
+// - a record's receive and send mutexes (taken with the table lock released);
+// - the event queue's mutex (never held while a handler runs);
+// - the session mutex and condition carry the I/O thread's stop handshake.
+class Qel_Session : public Core::Object {
+public:
+    // How long a blocking Connect, Receive or Accept, and a waiting close, wait at most.
+    static constexpr std::int32_t kDefaultWaitMilliseconds = 5000;
+
+    Qel_Session() = default;
+    // Closes a session that still runs.
+    ~Qel_Session() override;
+
+    // Learns the local host, starts the event queue and the I/O thread, delivers
+    // SessionStarted on the calling thread. False (nothing left running) on failure.
+    bool Initialize(const Core::String& name, const Core::String& password, bool passwordProtected,
+                    EventHandler handler, std::int32_t threadPriority, bool threadedDispatch,
+                    std::int32_t handlerThreads, std::int32_t idleSleepMilliseconds,
+                    std::int32_t ioTimeoutMilliseconds);
+    // Ends the broadcast and the I/O thread, closes every socket (SocketClosed each)
+    // and connection (ConnectionClosed each), delivers what is still queued, then
+    // SessionClosed. Requests not yet served are dropped. False when not running.
+    bool Close();
+    bool IsRunning() const { return running_; }
+
+    // Opens a socket under the id (kind 1 stream, 2 datagram) bound to the address,
+    // with the mode and option bits; SocketOpened is delivered on the calling
+    // thread. Null when the id is taken or the socket cannot be made. The record
+    // stays valid until its close has been served.
+    Socket* OpenSocket(std::int32_t id, std::int32_t kind, const Address& address, std::int32_t mode,
+                       std::int32_t options);
+    // Requests the close; the I/O thread serves it and posts SocketClosed or
+    // ConnectionClosed. With wait, returns once served or after the wait limit.
+    // False when there is no such socket or its close was already requested.
+    bool CloseSocket(std::int32_t id, bool wait);
+    bool CloseConnection(std::int32_t id, const Address& peer, bool wait);
+
+    bool Listen(std::int32_t id, std::int32_t backlog);
+    // Socket 2: stream, mode 1, non-blocking, listening. False while listening.
+    bool StartListening(const Address& address, std::int32_t backlog);
+    bool StopListening(bool wait);
+    bool IsListening() const { return listening_; }
+
+    // One connection on a socket not served by the I/O thread, no event posted;
+    // blocking sockets wait at most the wait limit.
+    bool Accept(std::int32_t id, Address& peer);
+    // Blocking socket: connects on the calling thread within the wait limit.
+    // Non-blocking: queues the connect (false when one is under way); ConnectResult follows.
+    bool Connect(std::int32_t id, const Address& address);
+    // Sends one message of the type and payload. Queued mode: the I/O thread sends
+    // it and posts SendResult. Stream sockets send to their peer (or, for a
+    // listening socket, to the connection with that peer); what the socket does not
+    // take at once waits in its outgoing queue, and bytes sent is the whole message.
+    // False for a payload above Message::kMaxLength, an unknown destination, a
+    // failed send, or an outgoing queue past its limit (the connection is closed).
+    bool Send(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size, const Address& destination,
+              std::int32_t* bytesSent = nullptr);
+    // Reads what is waiting on a socket not served by the I/O thread and appends a
+    // MessageReceived per whole message; a message cut by a read is completed from
+    // the same socket. Non-blocking sockets do not wait; blocking ones wait at most
+    // the wait limit. False when nothing was received (the peer closed, nothing came).
+    bool Receive(std::int32_t id, std::vector<NetworkEvent>& events);
+
+    // Queries under the read lock; false when the socket or connection is not found.
+    bool HasSocket(std::int32_t id);
+    bool HasConnection(std::int32_t id, const Address& peer);
+    // The peers of the id's connections that are not closing; true also for none.
+    bool GetConnections(std::int32_t id, std::vector<Address>& peers);
+    bool GetSocketKind(std::int32_t id, std::int32_t& kind);
+    bool GetSocketAddress(std::int32_t id, Address& address);
+    bool GetConnectionAddress(std::int32_t id, const Address& peer, Address& address);
+    bool GetPeerAddress(std::int32_t id, Address& address);
+    bool GetSocketOptions(std::int32_t id, std::int32_t& options);
+    bool GetSocketMode(std::int32_t id, std::int32_t& mode);
+    bool GetConnectionOptions(std::int32_t id, const Address& peer, std::int32_t& options);
+    bool GetConnectionMode(std::int32_t id, const Address& peer, std::int32_t& mode);
+    // The I/O thread follows a new mode from its next pass.
+    bool SetSocketMode(std::int32_t id, std::int32_t mode);
+    bool SetConnectionMode(std::int32_t id, const Address& peer, std::int32_t mode);
+    // Sets exactly the given option bits (absent ones off) and stores them.
+    bool SetSocketOptions(std::int32_t id, std::int32_t bits);
+    bool SetConnectionOptions(std::int32_t id, const Address& peer, std::int32_t bits);
+
+    const Core::String& GetHostName() const { return hostName_; }
+    const Core::String& GetLocalAddressText() const { return localAddressText_; }
+    const Address& GetLocalAddress() const { return localAddress_; }
+    const Core::String& GetName() const { return name_; }
+    bool IsPasswordProtected() const { return passwordProtected_; }
+    const Core::String& GetPassword() const { return password_; }
+
+    // The wait limit of blocking operations, in ms.
+    void SetWaitLimit(std::int32_t milliseconds) { waitLimit_ = milliseconds; }
+
+    // Events: the polled dispatch (EventQueue::Dispatch), a post from a thread,
+    // delivery of a list on the calling thread, and freeing a list's blocks.
+    void DispatchEvents(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
+                        std::int32_t& remaining);
+    bool PostEvent(const NetworkEvent& event, PAL::Thread* poster);
+    void DispatchEventList(std::vector<NetworkEvent>& events);
+    static void FreeEventList(std::vector<NetworkEvent>& events);
+    // The queue's callback: hands the event to the handler; frees a message block
+    // unless the handler returned false (it keeps the block then).
+    static void DeliverEvent(NetworkEvent& event);
+
+    // Advertisement: socket 0 sends the message of the type and payload every
+    // interval ms to the broadcast address of the mode (GetBroadcastAddress) on the
+    // port, from a thread of its own. False while broadcasting or when socket 0 cannot open.
+    bool StartBroadcast(std::uint16_t port, std::int32_t mode, std::int32_t intervalMilliseconds,
+                        std::int32_t messageType, const void* payload, std::int32_t size,
+                        std::int32_t threadPriority);
+    // Replaces the payload; the type stays. False without a broadcast.
+    bool SetBroadcastData(const void* payload, std::int32_t size);
+    // Ends the sends at once (none follows its return) and requests socket 0's close.
+    bool StopBroadcast();
+    bool IsBroadcasting() const { return broadcastThread_ != nullptr; }
+    // Mode 1: a.b.c.255; 2: a.b.255.255; 3: a.255.255.255; any other: 255.255.255.255.
+    static Address GetBroadcastAddress(const Address& local, std::uint16_t port, std::int32_t mode);
+    // Socket 1: datagram, any address, the port; mode 1, options 81. Advertisements
+    // arrive as its MessageReceived events.
+    bool OpenDiscoverySocket(std::uint16_t port);
+    bool CloseDiscoverySocket(bool wait);
+
+    // Checks the tables' invariants (ids unique among open records, locks present);
+    // for tests.
+    bool Validate();
+
+    const char* GetClassName() const override { return "Network::Qel_Session"; }
+    std::uint32_t GetSize() const override { return sizeof(Qel_Session); }
+
+private:
+    // A record found under the read lock, with a use held until the end of the scope.
+    class SocketUse {
+    public:
+        SocketUse(Qel_Session& session, std::int32_t id);
+        SocketUse(Qel_Session& session, std::int32_t id, const Address& peer);
+        ~SocketUse();
+        SocketUse(const SocketUse&) = delete;
+        SocketUse& operator=(const SocketUse&) = delete;
+        Socket* operator->() const { return socket_; }
+        Socket* Get() const { return socket_; }
+        explicit operator bool() const { return socket_ != nullptr; }
+
+    private:
+        void Take(Socket* socket);
+        Socket* socket_ = nullptr;
+    };
+
+    // The I/O thread's sockets of one pass: what it waits for on each.
+    struct WatchedSocket {
+        Socket* socket;
+        short events;
+    };
+
+    // Lookups; the table lock must be held. Closing records are skipped.
+    Socket* FindSocket(std::int32_t id);
+    Socket* FindConnection(std::int32_t id, const Address& peer);
+    bool RequestClose(std::list<Socket>& table, Socket* target, std::int32_t id, const Address& peer, bool wait);
+    void WaitForClose(std::atomic<bool>& done);
+    bool MakeLocks(Socket& socket);
+    void DestroyLocks(Socket& socket);
+    bool AcceptInto(Socket& listening, std::list<Socket>& fresh, Address& peer);
+    bool ConnectBlocking(Socket& socket, const Address& address);
+    bool SendNow(Socket& target, std::int32_t type, const void* payload, std::int32_t size,
+                 const Address& destination, std::int32_t* bytesSent);
+    bool ReceiveStream(Socket& socket, std::int32_t reportId, std::vector<NetworkEvent>& events, bool wait);
+    bool ReceiveFromConnections(std::int32_t id, bool wait, std::vector<NetworkEvent>& events);
+    bool ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& events);
+    NetworkEvent MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, Socket* extra, const Address& address,
+                           std::uint8_t* data, std::uint8_t flag);
+    void CloseAllRecords(std::vector<NetworkEvent>& closed);
+    void EndBroadcastThreads();
+
+    // The I/O thread (Network_SessionIO.cpp).
+    static void IOThread(PAL::Thread* thread);
+    // False when the thread was asked to stop.
+    bool RunPass(PAL::Thread* thread);
+    void ServeCloseRequests(std::vector<NetworkEvent>& posts);
+    void ServeConnectRequests(std::vector<NetworkEvent>& posts);
+    void ServeSendRequests(std::vector<NetworkEvent>& posts);
+    void WatchSockets();
+    void Watch(Socket* socket, short events);
+    void HandleReadable(Socket& socket, std::vector<NetworkEvent>& posts);
+    void AcceptConnection(Socket& listening, std::vector<NetworkEvent>& posts);
+    void ReadStream(Socket& socket, std::vector<NetworkEvent>& posts);
+    void ReadDatagram(Socket& socket, std::vector<NetworkEvent>& posts);
+    void HandleWritable(Socket& socket, std::vector<NetworkEvent>& posts);
+    void FinishConnect(Socket& socket, std::vector<NetworkEvent>& posts);
+    void ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts);
+    // Closes a table socket or a connection without waiting.
+    void CloseRecord(Socket& socket);
+    void PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread);
+
+    // The broadcast thread (Network_SessionBroadcast.cpp).
+    static void BroadcastThread(PAL::Thread* thread);
+
+    EventQueue queue_;
+    std::atomic<bool> running_{false};
+    bool passwordProtected_ = false;
+    std::atomic<bool> listening_{false};
+    std::int32_t listenBacklog_ = 0;
+    Core::String hostName_;
+    Core::String localAddressText_;
+    Address localAddress_;
+    Core::String name_;
+    Core::String password_;
+    std::list<Socket> sockets_;
+    std::list<Socket> connections_;
+    std::list<NetworkEvent> closeRequests_;
+    std::list<NetworkEvent> connectRequests_;
+    std::list<NetworkEvent> sendRequests_;
+    PAL::Thread* ioThread_ = nullptr;
+    PAL::Thread* broadcastThread_ = nullptr;
+    // Broadcast threads that have not ended yet; each lowers it as its last act.
+    std::atomic<std::int32_t> broadcastThreads_{0};
+    PAL::RWLock tableLock_ = nullptr;
+    PAL::Mutex sessionMutex_ = nullptr;
+    PAL::Condition sessionCondition_ = nullptr;
+    // Set by the I/O thread, under the session mutex, as its last act.
+    bool ioThreadEnded_ = false;
+    std::int32_t ioTimeout_ = 1;
+    EventHandler handler_ = nullptr;
+    std::int32_t waitLimit_ = kDefaultWaitMilliseconds;
+    // The I/O thread's sockets of the current pass, in the order it handles them.
+    std::vector<WatchedSocket> watches_;
+};
+
+} // namespace Network

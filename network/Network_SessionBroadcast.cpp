@@ -1,0 +1,180 @@
+// Advertising a session by broadcast, and the discovery socket that hears it.
+
+#include "core/Core_Stopwatch.h"
+#include "network/Network_BroadcastData.h"
+#include "network/Network_Message.h"
+#include "network/Network_ScopedLock.h"
+#include "network/Network_Session.h"
+#include "pal/PAL_Sleep.h"
+#include "pal/PAL_Thread.h"
+
+#include <arpa/inet.h>
+
+#include <cstring>
+
+namespace Network {
+
+namespace {
+
+constexpr std::int32_t kAdvertisementSocket = 0;
+constexpr std::int32_t kDiscoverySocket = 1;
+constexpr std::int32_t kBroadcastOptions = Socket::kBroadcast | Socket::kReuseAddress | Socket::kNonBlocking;
+// How long Close waits for a broadcast thread asked to stop; it ends within a
+// millisecond of the request unless a send hangs.
+constexpr double kBroadcastEndMilliseconds = 2000.0;
+
+Qel_Broadcast_Data* DataOf(PAL::Thread* thread)
+{
+    return static_cast<Qel_Broadcast_Data*>(thread->GetData());
+}
+
+} // namespace
+
+Address Qel_Session::GetBroadcastAddress(const Address& local, std::uint16_t port, std::int32_t mode)
+{
+    Address destination = local;
+    destination.SetPort(port);
+    std::uint32_t ip = ntohl(local.GetIP());
+    switch (mode) {
+    case 1:
+        ip |= 0x000000FFu;
+        break;
+    case 2:
+        ip |= 0x0000FFFFu;
+        break;
+    case 3:
+        ip |= 0x00FFFFFFu;
+        break;
+    default:
+        ip = 0xFFFFFFFFu;
+        break;
+    }
+    destination.SetIP(htonl(ip));
+    return destination;
+}
+
+bool Qel_Session::StartBroadcast(std::uint16_t port, std::int32_t mode, std::int32_t intervalMilliseconds,
+                                 std::int32_t messageType, const void* payload, std::int32_t size,
+                                 std::int32_t threadPriority)
+{
+    if (broadcastThread_ != nullptr || (payload == nullptr && size > 0)) {
+        return false;
+    }
+    Socket* socket = OpenSocket(kAdvertisementSocket, Socket::kDatagram, Address(), 0, kBroadcastOptions);
+    if (socket == nullptr) {
+        return false;
+    }
+    {
+        ScopedLock lock(tableLock_, ScopedLock::Access::kWrite);
+        socket->SetRemoteAddress(GetBroadcastAddress(localAddress_, port, mode));
+    }
+    PAL::ThreadManager& threads = queue_.GetThreadManager();
+    auto* data = QEL_NEW Qel_Broadcast_Data();
+    data->socket = socket;
+    data->message = Message::Build(messageType, payload, size);
+    data->mutex = threads.CreateMutex();
+    data->intervalMilliseconds = intervalMilliseconds;
+    data->running = &broadcastThreads_;
+    ++broadcastThreads_;
+    PAL::Thread* thread = data->message != nullptr && data->mutex != nullptr
+                              ? threads.CreateThread(&BroadcastThread, nullptr, data, threadPriority, false)
+                              : nullptr;
+    if (thread == nullptr) {
+        --broadcastThreads_;
+        threads.DestroyMutex(data->mutex);
+        delete data;
+        CloseSocket(kAdvertisementSocket, false);
+        return false;
+    }
+    broadcastThread_ = thread;
+    return true;
+}
+
+void Qel_Session::BroadcastThread(PAL::Thread* thread)
+{
+    Qel_Broadcast_Data* data = DataOf(thread);
+    for (;;) {
+        {
+            ScopedLock lock(data->mutex);
+            if (thread->IsStopRequested()) {
+                break;
+            }
+            if (lock.IsHeld()) {
+                // A failed send is not reported: the next interval sends again.
+                data->socket->SendTo(data->message, Message::ReadLength(data->message),
+                                     data->socket->GetRemoteAddress());
+            }
+        }
+        PAL::Sleep(data->intervalMilliseconds, thread);
+    }
+    // The mutex is released before it is destroyed.
+    thread->GetManager()->DestroyMutex(data->mutex);
+    std::atomic<std::int32_t>* running = data->running;
+    delete data;
+    thread->SetData(nullptr);
+    --*running;
+}
+
+bool Qel_Session::SetBroadcastData(const void* payload, std::int32_t size)
+{
+    if (broadcastThread_ == nullptr || !Message::IsValidPayloadSize(size) || (payload == nullptr && size > 0)) {
+        return false;
+    }
+    Qel_Broadcast_Data* data = DataOf(broadcastThread_);
+    ScopedLock lock(data->mutex);
+    if (!lock.IsHeld()) {
+        return false;
+    }
+    const std::int32_t length = size + Message::kHeaderSize;
+    const std::int32_t type = Message::ReadType(data->message);
+    // The block never shrinks: a shorter payload only shortens the length in its header.
+    if (length > Message::ReadLength(data->message)) {
+        delete[] data->message;
+        data->message = new std::uint8_t[static_cast<std::size_t>(length)];
+    }
+    Message::Write(data->message, type, payload, size);
+    return true;
+}
+
+bool Qel_Session::StopBroadcast()
+{
+    if (broadcastThread_ == nullptr) {
+        return false;
+    }
+    Qel_Broadcast_Data* data = DataOf(broadcastThread_);
+    ScopedLock lock(data->mutex);
+    if (!lock.IsHeld()) {
+        return false;
+    }
+    queue_.GetThreadManager().StopThread(broadcastThread_, false);
+    broadcastThread_ = nullptr;
+    CloseSocket(kAdvertisementSocket, false);
+    return true;
+}
+
+void Qel_Session::EndBroadcastThreads()
+{
+    if (broadcastThread_ != nullptr) {
+        queue_.GetThreadManager().StopThread(broadcastThread_, false);
+        broadcastThread_ = nullptr;
+    }
+    // The threads use socket 0's record until they end.
+    Core::Stopwatch waited;
+    waited.Start();
+    while (broadcastThreads_.load() > 0 && waited.GetElapsedMilliseconds() < kBroadcastEndMilliseconds) {
+        PAL::Sleep(1);
+    }
+}
+
+bool Qel_Session::OpenDiscoverySocket(std::uint16_t port)
+{
+    return OpenSocket(kDiscoverySocket, Socket::kDatagram, Address(nullptr, port), Socket::kServedByIOThread,
+                      kBroadcastOptions) != nullptr;
+}
+
+bool Qel_Session::CloseDiscoverySocket(bool wait)
+{
+    return CloseSocket(kDiscoverySocket, wait);
+}
+
+} // namespace Network

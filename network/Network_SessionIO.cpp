@@ -1,0 +1,387 @@
+// The session's I/O thread: serves the request lists, watches the sockets, and
+// posts what happened to them.
+
+#include "network/Network_Message.h"
+#include "network/Network_PacedWait.h"
+#include "network/Network_ScopedLock.h"
+#include "network/Network_Session.h"
+#include "pal/PAL_Thread.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace Network {
+
+using PAL::ThreadManager;
+using Access = ScopedLock::Access;
+
+namespace {
+
+// The datagram socket that stays open through resets and empty reads, so that a
+// client that went away does not close the host's datagram socket.
+constexpr std::int32_t kResetTolerantSocket = 4;
+
+constexpr short kReadable = POLLIN;
+constexpr short kWritable = POLLOUT;
+
+std::atomic<bool>* CompletionOf(const NetworkEvent& request)
+{
+    return static_cast<std::atomic<bool>*>(request.context);
+}
+
+} // namespace
+
+void Qel_Session::IOThread(PAL::Thread* thread)
+{
+    auto* session = static_cast<Qel_Session*>(thread->GetData());
+    PacedWait pacing;
+    while (thread->ShouldContinue()) {
+        if (!session->RunPass(thread)) {
+            break;
+        }
+        if (session->watches_.empty()) {
+            pacing.Wait(session->ioTimeout_, thread);
+        }
+    }
+    ScopedLock lock(session->sessionMutex_);
+    session->ioThreadEnded_ = true;
+    ThreadManager::Signal(session->sessionCondition_, true);
+}
+
+bool Qel_Session::RunPass(PAL::Thread* thread)
+{
+    std::vector<NetworkEvent> posts;
+    {
+        // Phase 1: serve the requests and choose the sockets to watch.
+        ScopedLock lock(tableLock_, Access::kWrite);
+        if (!lock.IsHeld() || thread->IsStopRequested()) {
+            return false;
+        }
+        watches_.clear();
+        ServeCloseRequests(posts);
+        ServeConnectRequests(posts);
+        ServeSendRequests(posts);
+        WatchSockets();
+    }
+    // Events go out with the table unlocked, so a handler may use the session.
+    PostAll(posts, thread);
+    if (watches_.empty()) {
+        return true;
+    }
+
+    // Phase 2: wait.
+    std::vector<pollfd> handles;
+    handles.reserve(watches_.size());
+    for (const WatchedSocket& watch : watches_) {
+        handles.push_back(pollfd{watch.socket->GetHandle(), watch.events, 0});
+    }
+    if (poll(handles.data(), handles.size(), ioTimeout_) <= 0) {
+        return true;
+    }
+
+    // Phase 3: readable sockets, then writable ones (a failed connect shows as writable).
+    // Records stay valid meanwhile: only this thread removes them.
+    for (std::size_t index = 0; index < watches_.size(); ++index) {
+        const short ready = handles[index].revents;
+        if ((watches_[index].events & kReadable) != 0 && (ready & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            HandleReadable(*watches_[index].socket, posts);
+        }
+    }
+    for (std::size_t index = 0; index < watches_.size(); ++index) {
+        const short ready = handles[index].revents;
+        if ((watches_[index].events & kWritable) != 0 && (ready & (POLLOUT | POLLHUP | POLLERR)) != 0) {
+            HandleWritable(*watches_[index].socket, posts);
+        }
+    }
+    PostAll(posts, thread);
+    return true;
+}
+
+void Qel_Session::PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread)
+{
+    for (NetworkEvent& event : posts) {
+        if (!queue_.Post(event, thread)) {
+            event.FreeData();
+        }
+    }
+    posts.clear();
+}
+
+void Qel_Session::ServeCloseRequests(std::vector<NetworkEvent>& posts)
+{
+    for (auto request = closeRequests_.begin(); request != closeRequests_.end();) {
+        const bool connection = request->flag != 0;
+        std::list<Socket>& table = connection ? connections_ : sockets_;
+        const auto target = std::find_if(table.begin(), table.end(), [&](const Socket& socket) {
+            return socket.GetID() == request->socketId &&
+                   (!connection || socket.GetRemoteAddress() == request->address);
+        });
+        if (target != table.end()) {
+            if (target->GetUseCount() > 0) {
+                // Another thread still works with the record: end the traffic now, and
+                // close once the uses are released (Linux hands a closed number on at once).
+                target->Shutdown();
+                ++request;
+                continue;
+            }
+            if (!target->Close()) {
+                ++request;
+                continue;
+            }
+            const Address remote = target->GetRemoteAddress();
+            DestroyLocks(*target);
+            table.erase(target);
+            posts.push_back(MakeEvent(connection ? NetworkEvent::ConnectionClosed : NetworkEvent::SocketClosed,
+                                      request->socketId, nullptr, remote, nullptr, 0));
+        }
+        if (std::atomic<bool>* done = CompletionOf(*request)) {
+            done->store(true);
+        }
+        request = closeRequests_.erase(request);
+    }
+}
+
+void Qel_Session::ServeConnectRequests(std::vector<NetworkEvent>& posts)
+{
+    for (auto request = connectRequests_.begin(); request != connectRequests_.end();) {
+        Socket* socket = FindSocket(request->socketId);
+        bool failed = socket == nullptr;
+        if (socket != nullptr && !socket->IsConnecting()) {
+            socket->SetConnecting(true);
+            failed = socket->Connect(request->address) == Socket::ConnectOutcome::kFailed;
+            socket->SetConnecting(!failed);
+        }
+        if (failed) {
+            posts.push_back(MakeEvent(NetworkEvent::ConnectResult, request->socketId, nullptr, request->address,
+                                      nullptr, 1));
+            request = connectRequests_.erase(request);
+            continue;
+        }
+        Watch(socket, kWritable);
+        ++request;
+    }
+}
+
+void Qel_Session::ServeSendRequests(std::vector<NetworkEvent>& posts)
+{
+    for (auto request = sendRequests_.begin(); request != sendRequests_.end();) {
+        Socket* socket = FindSocket(request->socketId);
+        Socket* target = socket;
+        if (socket != nullptr && socket->GetKind() == Socket::kStream) {
+            if (socket->IsConnecting() && !socket->IsConnected()) {
+                ++request;
+                continue;
+            }
+            if (socket->IsConnected()) {
+                target = socket->GetRemoteAddress() == request->address ? socket : nullptr;
+            } else {
+                // A listening socket: the last connection with that peer.
+                target = nullptr;
+                for (Socket& connection : connections_) {
+                    if (connection.GetRemoteAddress() == request->address && !connection.IsClosing()) {
+                        target = &connection;
+                    }
+                }
+            }
+        }
+        if (target == nullptr) {
+            request->FreeData();
+            posts.push_back(MakeEvent(NetworkEvent::SendResult, request->socketId, nullptr, request->address,
+                                      nullptr, 1));
+            request = sendRequests_.erase(request);
+            continue;
+        }
+        Watch(target, kWritable);
+        ++request;
+    }
+}
+
+void Qel_Session::WatchSockets()
+{
+    for (std::list<Socket>* table : {&sockets_, &connections_}) {
+        for (Socket& socket : *table) {
+            if (socket.IsClosing() || socket.GetHandle() < 0) {
+                continue;
+            }
+            if (socket.HasOutgoing()) {
+                Watch(&socket, kWritable);
+            }
+            if ((socket.GetMode() & Socket::kServedByIOThread) != 0) {
+                Watch(&socket, kReadable);
+            }
+        }
+    }
+}
+
+void Qel_Session::Watch(Socket* socket, short events)
+{
+    const auto found = std::find_if(watches_.begin(), watches_.end(),
+                                    [socket](const WatchedSocket& watch) { return watch.socket == socket; });
+    if (found != watches_.end()) {
+        found->events = static_cast<short>(found->events | events);
+    } else {
+        watches_.push_back({socket, events});
+    }
+}
+
+void Qel_Session::HandleReadable(Socket& socket, std::vector<NetworkEvent>& posts)
+{
+    if (socket.GetKind() == Socket::kDatagram) {
+        ReadDatagram(socket, posts);
+    } else if (socket.IsConnected()) {
+        ReadStream(socket, posts);
+    } else if (socket.IsListening()) {
+        AcceptConnection(socket, posts);
+    }
+}
+
+void Qel_Session::AcceptConnection(Socket& listening, std::vector<NetworkEvent>& posts)
+{
+    std::list<Socket> fresh;
+    Address peer;
+    if (!AcceptInto(listening, fresh, peer)) {
+        posts.push_back(MakeEvent(NetworkEvent::ConnectionAccepted, listening.GetID(), nullptr, peer, nullptr, 1));
+        return;
+    }
+    Socket* connection = &fresh.front();
+    ScopedLock lock(tableLock_, Access::kWrite);
+    connections_.splice(connections_.end(), fresh);
+    posts.push_back(MakeEvent(NetworkEvent::ConnectionAccepted, listening.GetID(), connection, peer, nullptr, 0));
+}
+
+void Qel_Session::ReadStream(Socket& socket, std::vector<NetworkEvent>& posts)
+{
+    std::vector<std::uint8_t*> blocks;
+    bool ended = false;
+    {
+        ScopedLock receiving(socket.receiveMutex);
+        if (!receiving.IsHeld()) {
+            return;
+        }
+        ended = socket.ReadMessages(blocks);
+    }
+    for (std::uint8_t* block : blocks) {
+        posts.push_back(
+            MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, socket.GetRemoteAddress(), block, 0));
+    }
+    if (ended) {
+        CloseRecord(socket);
+    }
+}
+
+void Qel_Session::ReadDatagram(Socket& socket, std::vector<NetworkEvent>& posts)
+{
+    ScopedLock receiving(socket.receiveMutex);
+    if (!receiving.IsHeld()) {
+        return;
+    }
+    const std::int32_t waiting = std::max(socket.GetWaitingBytes(), 1);
+    socket.EnsureBuffer(static_cast<std::uint32_t>(waiting), Socket::kReceiveBuffer);
+    Address sender;
+    const std::int32_t received = socket.ReceiveFrom(socket.GetBuffer(Socket::kReceiveBuffer), waiting, sender);
+    if (received < 0) {
+        const bool reset = Socket::IsResetError(errno);
+        receiving.Unlock();
+        if (reset && socket.GetID() != kResetTolerantSocket) {
+            CloseRecord(socket);
+        }
+        return;
+    }
+    // Empty datagrams and datagrams that cannot hold their header's length are dropped.
+    if (std::uint8_t* block = Message::CopyDatagram(socket.GetBuffer(Socket::kReceiveBuffer), received)) {
+        sender.UpdateHostName();
+        posts.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, sender, block, 0));
+    }
+}
+
+void Qel_Session::HandleWritable(Socket& socket, std::vector<NetworkEvent>& posts)
+{
+    if (socket.IsConnecting()) {
+        FinishConnect(socket, posts);
+        return;
+    }
+    if (socket.HasOutgoing()) {
+        ScopedLock sending(socket.sendMutex);
+        const bool flushed = !sending.IsHeld() || socket.FlushOutgoing();
+        sending.Unlock();
+        if (!flushed) {
+            CloseRecord(socket);
+            return;
+        }
+    }
+    ServeOneSend(socket, posts);
+}
+
+void Qel_Session::FinishConnect(Socket& socket, std::vector<NetworkEvent>& posts)
+{
+    const bool connected = socket.TakeConnectError() == 0;
+    ScopedLock lock(tableLock_, Access::kWrite);
+    socket.SetConnecting(false);
+    socket.SetConnected(connected);
+    Address target = socket.GetRemoteAddress();
+    for (auto request = connectRequests_.begin(); request != connectRequests_.end();) {
+        if (request->socketId != socket.GetID()) {
+            ++request;
+            continue;
+        }
+        target = request->address;
+        request = connectRequests_.erase(request);
+        // A success answers the first request; a failure drops them all.
+        if (connected) {
+            break;
+        }
+    }
+    if (connected) {
+        socket.SetRemoteAddress(target);
+    }
+    posts.push_back(MakeEvent(NetworkEvent::ConnectResult, socket.GetID(), connected ? &socket : nullptr, target,
+                              nullptr, connected ? 0 : 1));
+}
+
+void Qel_Session::ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts)
+{
+    NetworkEvent request;
+    {
+        ScopedLock lock(tableLock_, Access::kWrite);
+        const auto found = std::find_if(sendRequests_.begin(), sendRequests_.end(), [&](const NetworkEvent& queued) {
+            return queued.socketId == socket.GetID() &&
+                   (!socket.IsAccepted() || queued.address == socket.GetRemoteAddress());
+        });
+        if (!lock.IsHeld() || found == sendRequests_.end()) {
+            return;
+        }
+        request = *found;
+        sendRequests_.erase(found);
+    }
+    bool sent = false;
+    bool overflow = false;
+    {
+        ScopedLock sending(socket.sendMutex);
+        if (socket.GetKind() == Socket::kDatagram) {
+            sent = socket.SendTo(request.data, request.totalLength, request.address) >= 0;
+        } else if (socket.IsConnected() && socket.GetRemoteAddress() == request.address) {
+            const Socket::SendOutcome outcome = socket.SendWhole(request.data, request.totalLength);
+            sent = outcome == Socket::SendOutcome::kSent || outcome == Socket::SendOutcome::kQueued;
+            overflow = outcome == Socket::SendOutcome::kOverflow;
+        }
+    }
+    if (overflow) {
+        CloseRecord(socket);
+    }
+    request.FreeData();
+    posts.push_back(MakeEvent(NetworkEvent::SendResult, request.socketId, nullptr, request.address, nullptr,
+                              sent ? 0 : 1));
+}
+
+void Qel_Session::CloseRecord(Socket& socket)
+{
+    if (socket.IsAccepted()) {
+        CloseConnection(socket.GetID(), socket.GetRemoteAddress(), false);
+    } else {
+        CloseSocket(socket.GetID(), false);
+    }
+}
+
+} // namespace Network
