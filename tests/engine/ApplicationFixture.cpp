@@ -1,6 +1,6 @@
 #include "tests/engine/ApplicationFixture.h"
 
-#include "tests/renderer/RendererFixture.h"
+#include "tests/support/RendererFixture.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@ namespace EngineTests {
 
 void ApplicationFixture::SetUpTestSuite()
 {
-    if (RendererTests::HasDisplay()) {
+    if (TestSupport::HasDisplay()) {
         application = std::make_unique<Engine::RenderingApplication>(Engine::ApplicationSettings(kWidth, kHeight));
     }
 }

@@ -2,7 +2,7 @@
 #include "engine/Engine_SpriteAnimation.h"
 #include "renderer/Renderer_TextureManager.h"
 #include "tests/engine/ApplicationFixture.h"
-#include "tests/renderer/ImageEncoding.h"
+#include "tests/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +110,10 @@ class SpriteAnimationRecord : public EngineTests::ApplicationFixture {};
 
 TEST_F(SpriteAnimationRecord, SavesTheImageNameAndLoadsItFromTheCurrentDirectory)
 {
-    RendererTests::TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder;
     const Renderer::Image image =
-        RendererTests::MakeImage(64, 32, [](std::int32_t, std::int32_t) { return Renderer::PixelRGBA{9, 8, 7, 255}; });
-    const std::string sheet = folder.Write("sheet.png", RendererTests::EncodePng(image));
+        TestSupport::MakeImage(64, 32, [](std::int32_t, std::int32_t) { return Renderer::PixelRGBA{9, 8, 7, 255}; });
+    const std::string sheet = folder.Write("sheet.png", TestSupport::EncodePng(image));
     const auto texture = Renderer::GetTextureManager()->GetTexture(sheet, true);
     const auto animation = MakeAnimation({{0, 0, 0.1f}, {1, 0, 0.1f}}, texture);
     animation->SetName("walk");
