@@ -253,35 +253,26 @@ Socket* Qel_Session::OpenSocket(std::int32_t id, std::int32_t kind, const Addres
 
 bool Qel_Session::CloseSocket(std::int32_t id, bool wait)
 {
-    std::atomic<bool> done{false};
-    {
-        ScopedLock lock(tableLock_, Access::kWrite);
-        Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
-        if (socket == nullptr) {
-            return false;
-        }
-        socket->SetClosing();
-        closeRequests_.push_back(NetworkEvent(NetworkEvent::CloseRequest, this, wait ? &done : nullptr, id, nullptr,
-                                              Address(), nullptr, 0));
-    }
-    if (wait) {
-        WaitForClose(done);
-    }
-    return true;
+    return RequestClose(id, nullptr, wait);
 }
 
 bool Qel_Session::CloseConnection(std::int32_t id, const Address& peer, bool wait)
 {
+    return RequestClose(id, &peer, wait);
+}
+
+bool Qel_Session::RequestClose(std::int32_t id, const Address* peer, bool wait)
+{
     std::atomic<bool> done{false};
     {
         ScopedLock lock(tableLock_, Access::kWrite);
-        Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
-        if (connection == nullptr) {
+        Socket* target = !lock.IsHeld() ? nullptr : peer != nullptr ? FindConnection(id, *peer) : FindSocket(id);
+        if (target == nullptr) {
             return false;
         }
-        connection->SetClosing();
-        closeRequests_.push_back(
-            NetworkEvent(NetworkEvent::CloseRequest, this, wait ? &done : nullptr, id, nullptr, peer, nullptr, 1));
+        target->SetClosing();
+        closeRequests_.push_back(NetworkEvent(NetworkEvent::CloseRequest, this, wait ? &done : nullptr, id, nullptr,
+                                              peer != nullptr ? *peer : Address(), nullptr, peer != nullptr ? 1 : 0));
     }
     if (wait) {
         WaitForClose(done);
@@ -593,16 +584,36 @@ bool Qel_Session::ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& ev
     return events.size() > before;
 }
 
-bool Qel_Session::HasSocket(std::int32_t id)
+template <class Visit>
+bool Qel_Session::VisitSocket(std::int32_t id, Visit visit)
 {
     ScopedLock lock(tableLock_, Access::kRead);
-    return lock.IsHeld() && FindSocket(id) != nullptr;
+    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+    if (socket != nullptr) {
+        visit(*socket);
+    }
+    return socket != nullptr;
+}
+
+template <class Visit>
+bool Qel_Session::VisitConnection(std::int32_t id, const Address& peer, Visit visit)
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
+    if (connection != nullptr) {
+        visit(*connection);
+    }
+    return connection != nullptr;
+}
+
+bool Qel_Session::HasSocket(std::int32_t id)
+{
+    return VisitSocket(id, [](Socket&) {});
 }
 
 bool Qel_Session::HasConnection(std::int32_t id, const Address& peer)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    return lock.IsHeld() && FindConnection(id, peer) != nullptr;
+    return VisitConnection(id, peer, [](Socket&) {});
 }
 
 bool Qel_Session::GetConnections(std::int32_t id, std::vector<Address>& peers)
@@ -622,102 +633,52 @@ bool Qel_Session::GetConnections(std::int32_t id, std::vector<Address>& peers)
 
 bool Qel_Session::GetSocketKind(std::int32_t id, std::int32_t& kind)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
-    if (socket != nullptr) {
-        kind = socket->GetKind();
-    }
-    return socket != nullptr;
+    return VisitSocket(id, [&](Socket& socket) { kind = socket.GetKind(); });
 }
 
 bool Qel_Session::GetSocketAddress(std::int32_t id, Address& address)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
-    if (socket != nullptr) {
-        address = socket->GetLocalAddress();
-    }
-    return socket != nullptr;
+    return VisitSocket(id, [&](Socket& socket) { address = socket.GetLocalAddress(); });
 }
 
 bool Qel_Session::GetConnectionAddress(std::int32_t id, const Address& peer, Address& address)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
-    if (connection != nullptr) {
-        address = connection->GetLocalAddress();
-    }
-    return connection != nullptr;
+    return VisitConnection(id, peer, [&](Socket& connection) { address = connection.GetLocalAddress(); });
 }
 
 bool Qel_Session::GetPeerAddress(std::int32_t id, Address& address)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
-    if (socket != nullptr) {
-        address = socket->GetRemoteAddress();
-    }
-    return socket != nullptr;
+    return VisitSocket(id, [&](Socket& socket) { address = socket.GetRemoteAddress(); });
 }
 
 bool Qel_Session::GetSocketOptions(std::int32_t id, std::int32_t& options)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
-    if (socket != nullptr) {
-        options = socket->GetOptions();
-    }
-    return socket != nullptr;
+    return VisitSocket(id, [&](Socket& socket) { options = socket.GetOptions(); });
 }
 
 bool Qel_Session::GetSocketMode(std::int32_t id, std::int32_t& mode)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
-    if (socket != nullptr) {
-        mode = socket->GetMode();
-    }
-    return socket != nullptr;
+    return VisitSocket(id, [&](Socket& socket) { mode = socket.GetMode(); });
 }
 
 bool Qel_Session::GetConnectionOptions(std::int32_t id, const Address& peer, std::int32_t& options)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
-    if (connection != nullptr) {
-        options = connection->GetOptions();
-    }
-    return connection != nullptr;
+    return VisitConnection(id, peer, [&](Socket& connection) { options = connection.GetOptions(); });
 }
 
 bool Qel_Session::GetConnectionMode(std::int32_t id, const Address& peer, std::int32_t& mode)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
-    if (connection != nullptr) {
-        mode = connection->GetMode();
-    }
-    return connection != nullptr;
+    return VisitConnection(id, peer, [&](Socket& connection) { mode = connection.GetMode(); });
 }
 
 bool Qel_Session::SetSocketMode(std::int32_t id, std::int32_t mode)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
-    if (socket != nullptr) {
-        socket->SetMode(mode);
-    }
-    return socket != nullptr;
+    return VisitSocket(id, [mode](Socket& socket) { socket.SetMode(mode); });
 }
 
 bool Qel_Session::SetConnectionMode(std::int32_t id, const Address& peer, std::int32_t mode)
 {
-    ScopedLock lock(tableLock_, Access::kRead);
-    Socket* connection = lock.IsHeld() ? FindConnection(id, peer) : nullptr;
-    if (connection != nullptr) {
-        connection->SetMode(mode);
-    }
-    return connection != nullptr;
+    return VisitConnection(id, peer, [mode](Socket& connection) { connection.SetMode(mode); });
 }
 
 bool Qel_Session::SetSocketOptions(std::int32_t id, std::int32_t bits)

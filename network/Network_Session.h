@@ -190,10 +190,16 @@ private:
         short events;
     };
 
+    // Runs visit on the record under the read lock; false when there is none.
+    template <class Visit>
+    bool VisitSocket(std::int32_t id, Visit visit);
+    template <class Visit>
+    bool VisitConnection(std::int32_t id, const Address& peer, Visit visit);
     // Lookups; the table lock must be held. Closing records are skipped.
     Socket* FindSocket(std::int32_t id);
     Socket* FindConnection(std::int32_t id, const Address& peer);
-    bool RequestClose(std::list<Socket>& table, Socket* target, std::int32_t id, const Address& peer, bool wait);
+    // Marks the socket (peer null) or the connection closing and queues its close.
+    bool RequestClose(std::int32_t id, const Address* peer, bool wait);
     void WaitForClose(std::atomic<bool>& done);
     bool MakeLocks(Socket& socket);
     void DestroyLocks(Socket& socket);

@@ -208,7 +208,11 @@ void Qel_Session::WatchSockets()
             if (socket.HasOutgoing()) {
                 Watch(&socket, kWritable);
             }
-            if ((socket.GetMode() & Socket::kServedByIOThread) != 0) {
+            // A stream socket that neither listens nor has a peer reads as hung up at
+            // once; watching it would turn the wait into a spin.
+            const bool readable = socket.GetKind() == Socket::kDatagram || socket.IsConnected() ||
+                                  socket.IsListening();
+            if ((socket.GetMode() & Socket::kServedByIOThread) != 0 && readable) {
                 Watch(&socket, kReadable);
             }
         }
