@@ -13,6 +13,7 @@ packages=(
   libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev
+  libcairo2-dev libfreetype-dev fonts-dejavu-core
 )
 
 missing=()
