@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t InitialCandidateCapacity = 5;
 // Room for candidates, so that a pass with more pairs than the list holds seldom allocates.
-constexpr std::size_t CandidateRoom = 16;
+constexpr std::size_t CandidateRoom = 32;
 // Entries of the can-collide table that a copy takes over; the last group (255) is never
 // stored by any object and stays false.
 constexpr std::size_t CopiedCanCollideEntries = 255;

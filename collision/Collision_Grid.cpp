@@ -11,8 +11,8 @@ namespace Collision2D {
 namespace {
 
 constexpr std::size_t SlotListGrowth = 10;
-// Room the dynamic lists get when the grid is set, so that refilling the grid every pass
-// allocates nothing until a cell holds more objects than this.
+// Room every dynamic list gets when the grid is set; refilling the grid every pass
+// allocates nothing until a cell needs more (see AddDynamicObject).
 constexpr std::size_t DynamicSlotRoom = 32;
 constexpr float TwoPi = static_cast<float>(2.0 * std::numbers::pi);
 // Far outside any grid, but well inside int32.
@@ -88,8 +88,14 @@ void CollisionGrid::Set(const Math::Vector2D& gridOrigin, std::int32_t gridWidth
     columns_ = std::max(gridColumns, 1);
     cellSize_ = static_cast<float>(std::max(gridCellSize, 1));
     cells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), CollisionGridCell());
+    dynamicSlotRoom_ = DynamicSlotRoom;
+    ReserveDynamicRoom();
+}
+
+void CollisionGrid::ReserveDynamicRoom()
+{
     for (CollisionGridCell& cell : cells_) {
-        cell.dynamicObjectSlots.Reserve(DynamicSlotRoom);
+        cell.dynamicObjectSlots.Reserve(dynamicSlotRoom_);
     }
 }
 
@@ -132,7 +138,17 @@ void CollisionGrid::ClearAllStaticLineSegments()
 
 void CollisionGrid::AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t slot)
 {
-    Cell(column, row).dynamicObjectSlots.Append(slot);
+    CellSlotList& slots = Cell(column, row).dynamicObjectSlots;
+    const std::size_t needed = static_cast<std::size_t>(slots.Count()) + SlotListGrowth;
+    if (needed >= dynamicSlotRoom_) {
+        // A cell about to outgrow the room widens it for every cell, so that once a scene
+        // has run a while no cell reaching a new maximum of its own allocates.
+        while (dynamicSlotRoom_ <= needed) {
+            dynamicSlotRoom_ *= 2;
+        }
+        ReserveDynamicRoom();
+    }
+    slots.Append(slot);
 }
 
 void CollisionGrid::AddStaticCircle(std::int32_t column, std::int32_t row, std::int32_t slot)

@@ -89,6 +89,8 @@ private:
     std::int32_t ClampColumn(std::int32_t column) const;
     std::int32_t ClampRow(std::int32_t row) const;
     bool SegmentEntersCell(const Math::LineSegment2D& relative, std::int32_t column, std::int32_t row) const;
+    // Gives every cell's dynamic list storage for dynamicSlotRoom_ slots.
+    void ReserveDynamicRoom();
 
     Math::Vector2D origin_;
     std::int32_t width_ = 0;
@@ -97,6 +99,8 @@ private:
     std::int32_t columns_ = 0;
     float cellSize_ = 0.0f;
     std::vector<CollisionGridCell> cells_; // column-major: column * rows + row
+    // Slots every cell's dynamic list has storage for; it only grows, for all cells at once.
+    std::size_t dynamicSlotRoom_ = 0;
 };
 
 // Segment against segment for the grid: true when they cross at a point of both, or lie

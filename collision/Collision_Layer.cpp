@@ -123,6 +123,7 @@ CollisionId CollisionLayer::StoreDynamicObject(std::unique_ptr<DynamicObject> ob
         return 0;
     }
     object->slotIndex = slot;
+    object->resultPool.ShareGeometricRecords(geometricStock_);
     if (isCopy && !reuse) {
         object->SetCanCollid(object->zCollision, true);
     }

@@ -104,6 +104,9 @@ private:
     void TestTileMaps(DynamicObject& object);
     std::uint32_t NextVisitStamp();
 
+    // Geometric result records the stored dynamic objects' pools share; declared before
+    // the objects, so it outlives them.
+    GeometricRecordStock geometricStock_;
     std::vector<std::unique_ptr<DynamicObject>> dynamicObjects_;
     std::vector<std::unique_ptr<StaticCollisionCircle>> staticCircles_;
     std::vector<std::unique_ptr<StaticCollisionLineSegment>> staticLineSegments_;

@@ -10,6 +10,9 @@ namespace {
 // grows them without allocating, up to this many records. Geometric and tile-map
 // records own entry lists of their own and are built only when their list grows.
 constexpr std::size_t PlainRecordRoom = 20;
+// Room for the geometric records of a pool that shares its layer's stock: more meetings
+// than this in one step make the list itself grow.
+constexpr std::size_t SharedGeometricRoom = 32;
 
 template <class Record>
 void Commit(std::vector<Record>& records, std::int32_t& count, std::int32_t& capacity, std::int32_t step)
@@ -74,7 +77,25 @@ void CollisionResultPool::NextRectangleResult()
 
 void CollisionResultPool::NextDGEO_C()
 {
-    Commit(geometricResults, geometricCount, geometricCapacity, growthStep);
+    GeometricRecordStock* stock = geometricStock_.records;
+    if (stock == nullptr) {
+        Commit(geometricResults, geometricCount, geometricCapacity, growthStep);
+        return;
+    }
+    ++geometricCount;
+    if (geometricCount >= geometricCapacity) {
+        geometricCapacity += growthStep;
+    }
+    // The record at the count must exist: the stock lends one, or a new one is made when
+    // the layer's pools hold more records at once than ever before.
+    if (geometricResults.size() <= static_cast<std::size_t>(geometricCount)) {
+        if (stock->empty()) {
+            geometricResults.emplace_back();
+        } else {
+            geometricResults.push_back(std::move(stock->back()));
+            stock->pop_back();
+        }
+    }
 }
 
 void CollisionResultPool::NextCIR_C()
@@ -100,6 +121,7 @@ void CollisionResultPool::Reset()
         ResetGeometric(geometricResults[k]);
     }
     geometricCount = 0;
+    HandBackGeometricRecords();
     ResetShapeContacts(circleResults, circleCount, circleCapacity);
     circleCount = 0;
     ResetShapeContacts(lineSegmentResults, lineSegmentCount, lineSegmentCapacity);
@@ -110,6 +132,29 @@ void CollisionResultPool::Reset()
         tileMapResults[k].currentNewIdsNumber = 0;
     }
     tileMapCount = 0;
+}
+
+void CollisionResultPool::ShareGeometricRecords(GeometricRecordStock& stock)
+{
+    geometricStock_.records = &stock;
+    geometricResults.reserve(SharedGeometricRoom);
+    if (geometricCount == 0) {
+        HandBackGeometricRecords();
+    }
+}
+
+void CollisionResultPool::HandBackGeometricRecords()
+{
+    // Records beyond the first are in their reset state here: Reset went over every
+    // record a step may have written.
+    GeometricRecordStock* stock = geometricStock_.records;
+    if (stock == nullptr) {
+        return;
+    }
+    while (geometricResults.size() > 1) {
+        stock->push_back(std::move(geometricResults.back()));
+        geometricResults.pop_back();
+    }
 }
 
 bool CollisionResultPool::InCollision() const

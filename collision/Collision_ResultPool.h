@@ -7,10 +7,19 @@
 
 namespace Collision2D {
 
+// Geometric records lent to the result pools of one layer's objects (see
+// CollisionResultPool::ShareGeometricRecords).
+using GeometricRecordStock = std::vector<DGEO_C>;
+
 // The results one collision pass wrote for a dynamic object. Each list holds a stock of
 // records that are overwritten in place: a writer fills the record at the count of its
 // kind and commits it with the matching Next operation; a full list grows by growthStep.
 // Records from the count on are leftovers, not results.
+//
+// The capacities count as the lists' lengths everywhere (snapshots, copies), but a pool
+// that shares its layer's geometric records holds only the geometric records up to its
+// count: the rest wait in the layer's stock, so readers go by the count (or the list's
+// size), never by geometricCapacity.
 struct CollisionResultPool {
     static constexpr std::int32_t DefaultGrowthStep = 5;
     static constexpr std::int32_t DefaultTileMapCapacity = 20;
@@ -37,6 +46,13 @@ struct CollisionResultPool {
     // True when any of the five counts is non-zero.
     bool InCollision() const;
 
+    // From now on the geometric records beyond the count come from and go back to stock,
+    // which must outlive the pool's use of it: a new record is taken on each commit, and
+    // Reset hands back all but the first. A geometric record owns lists of contact
+    // entries, so lending records is what keeps a new per-object maximum of geometric
+    // meetings from allocating. Copies of the pool do not share the stock.
+    void ShareGeometricRecords(GeometricRecordStock& stock);
+
     std::vector<BRECT_C> rectangleResults;
     std::vector<DGEO_C> geometricResults;
     std::vector<CIR_C> circleResults;
@@ -54,6 +70,19 @@ struct CollisionResultPool {
     std::int32_t tileMapCount = 0;
     std::int32_t growthStep = DefaultGrowthStep;
     std::int32_t initialTileMapCapacity = DefaultTileMapCapacity;
+
+private:
+    // The stock geometric records come from; not copied, not assigned.
+    struct StockLink {
+        StockLink() = default;
+        StockLink(const StockLink&) {}
+        StockLink& operator=(const StockLink&) { return *this; }
+        GeometricRecordStock* records = nullptr;
+    };
+
+    void HandBackGeometricRecords();
+
+    StockLink geometricStock_;
 };
 
 } // namespace Collision2D

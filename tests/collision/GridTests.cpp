@@ -1,3 +1,5 @@
+#include "AllocationCounter.h"
+
 #include "collision/Collision_Grid.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,21 @@ TEST(Grid, SlotListsGrowByTenAndStaticsStayUnique)
     grid.AddStaticCircle(20, -5, 4); // clamped to (8, 0)
     grid.AddStaticCircle(8, 0, 4);
     EXPECT_EQ(grid.Cell(8, 0).staticCircleSlots.Count(), 1);
+}
+
+TEST(Grid, ACellOutgrowingTheDynamicRoomWidensItForEveryCell)
+{
+    CollisionGrid grid = GameGrid();
+    for (int slot = 1; slot <= 40; ++slot) {
+        grid.AddDynamicObject(1, 1, slot);
+    }
+    const std::size_t before = CollisionTests::AllocationCount();
+    for (int slot = 1; slot <= 40; ++slot) {
+        grid.AddDynamicObject(5, 3, slot);
+    }
+    EXPECT_EQ(CollisionTests::AllocationCount(), before);
+    EXPECT_EQ(grid.Cell(5, 3).dynamicObjectSlots.Capacity(), 40u); // still counted in steps of ten
+    EXPECT_EQ(grid.Cell(5, 3).dynamicObjectSlots[39], 40);
 }
 
 TEST(Grid, SegmentAgainstSegmentForTheGrid)

@@ -1,3 +1,5 @@
+#include "AllocationCounter.h"
+
 #include "collision/Collision_ResultPool.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +143,46 @@ TEST(ResultPool, CopyIsDeep)
     EXPECT_EQ(copy.circleResults[0].userId, 12u);
     copy.circleResults[0].userId = 1;
     EXPECT_EQ(pool.circleResults[0].userId, 12u);
+}
+
+TEST(ResultPool, PoolsOfALayerLendEachOtherTheirGeometricRecords)
+{
+    GeometricRecordStock stock;
+    CollisionResultPool first;
+    CollisionResultPool second;
+    first.ShareGeometricRecords(stock);
+    second.ShareGeometricRecords(stock);
+    EXPECT_EQ(first.geometricResults.size(), 1u); // each keeps the record at its count
+    EXPECT_EQ(stock.size(), 8u);
+
+    for (int k = 0; k < 6; ++k) {
+        first.CurrentDGEO_C().circles[0].myCircleUserId[0] = 40 + k;
+        first.CurrentDGEO_C().currentCirclesNumber = 1;
+        first.NextDGEO_C();
+    }
+    EXPECT_EQ(first.geometricCount, 6);
+    EXPECT_EQ(first.geometricCapacity, 10); // the capacity grows as for any pool
+    EXPECT_EQ(first.geometricResults.size(), 7u);
+    EXPECT_EQ(stock.size(), 2u);
+    first.Reset();
+    EXPECT_EQ(first.geometricResults.size(), 1u);
+    EXPECT_EQ(stock.size(), 8u);
+
+    // The second pool reaches a new maximum on records the first gave back, in their reset state.
+    const std::size_t before = CollisionTests::AllocationCount();
+    for (int k = 0; k < 6; ++k) {
+        second.NextDGEO_C();
+    }
+    EXPECT_EQ(CollisionTests::AllocationCount(), before);
+    for (std::size_t k = 0; k < second.geometricResults.size(); ++k) {
+        EXPECT_EQ(second.geometricResults[k].circles[0].myCircleUserId[0], NoUserId) << k;
+        EXPECT_EQ(second.geometricResults[k].currentCirclesNumber, 0) << k;
+    }
+
+    CollisionResultPool copy = second; // a copy belongs to no layer
+    for (int k = 0; k < 5; ++k) {
+        copy.NextDGEO_C();
+    }
+    EXPECT_EQ(stock.size(), 2u);
+    EXPECT_EQ(copy.geometricResults.size(), static_cast<std::size_t>(copy.geometricCapacity));
 }
