@@ -7,6 +7,8 @@
 #include "network/Network_NetworkEvent.h"
 #include "network/Network_Socket.h"
 
+#include <poll.h>
+
 #include <atomic>
 #include <cstdint>
 #include <list>
@@ -265,8 +267,13 @@ private:
     std::int32_t ioTimeout_ = 1;
     EventHandler handler_ = nullptr;
     std::int32_t waitLimit_ = kDefaultWaitMilliseconds;
-    // The I/O thread's sockets of the current pass, in the order it handles them.
+    // The I/O thread's own lists, kept between passes so that a pass allocates
+    // nothing once they have grown: the sockets of the current pass in the order it
+    // handles them, their poll entries, the events to post, the blocks of one read.
     std::vector<WatchedSocket> watches_;
+    std::vector<pollfd> pollHandles_;
+    std::vector<NetworkEvent> posts_;
+    std::vector<std::uint8_t*> readBlocks_;
 };
 
 } // namespace Network

@@ -52,7 +52,7 @@ void Qel_Session::IOThread(PAL::Thread* thread)
 
 bool Qel_Session::RunPass(PAL::Thread* thread)
 {
-    std::vector<NetworkEvent> posts;
+    std::vector<NetworkEvent>& posts = posts_;
     {
         // Phase 1: serve the requests and choose the sockets to watch.
         ScopedLock lock(tableLock_, Access::kWrite);
@@ -72,8 +72,8 @@ bool Qel_Session::RunPass(PAL::Thread* thread)
     }
 
     // Phase 2: wait.
-    std::vector<pollfd> handles;
-    handles.reserve(watches_.size());
+    std::vector<pollfd>& handles = pollHandles_;
+    handles.clear();
     for (const WatchedSocket& watch : watches_) {
         handles.push_back(pollfd{watch.socket->GetHandle(), watch.events, 0});
     }
@@ -257,7 +257,8 @@ void Qel_Session::AcceptConnection(Socket& listening, std::vector<NetworkEvent>&
 
 void Qel_Session::ReadStream(Socket& socket, std::vector<NetworkEvent>& posts)
 {
-    std::vector<std::uint8_t*> blocks;
+    std::vector<std::uint8_t*>& blocks = readBlocks_;
+    blocks.clear();
     bool ended = false;
     {
         ScopedLock receiving(socket.receiveMutex);

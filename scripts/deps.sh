@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
+  libenet-dev
 )
 
 missing=()
