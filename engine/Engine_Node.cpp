@@ -149,10 +149,15 @@ void Node::GetWorldBoundingBox(Math::BoundingBox& box)
 
 void Node::RunUpdateHooks(float dt)
 {
+    RunUpdateCallback(dt);
+    UpdateControllers(dt);
+}
+
+void Node::RunUpdateCallback(float dt)
+{
     if (updateCallback_ != &DefaultUpdateCallback) {
         updateCallback_(Core::SmartPointer<Node>(this), dt);
     }
-    UpdateControllers(dt);
 }
 
 void Node::ContributeToParent()

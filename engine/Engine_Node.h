@@ -114,6 +114,8 @@ protected:
     void SetWorldTransform(const Math::Matrix4x4& world) { worldTransform_ = world; }
     // Update's first two steps: the callback, then the controllers.
     void RunUpdateHooks(float dt);
+    // The update callback alone (sprites and texts run no controllers).
+    void RunUpdateCallback(float dt);
     // Grows the parent's world box around this node's while the flag is set.
     void ContributeToParent();
     // When the show-bounding-volume flag is set: the debug cube follows the world box
