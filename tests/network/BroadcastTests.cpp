@@ -71,21 +71,24 @@ TEST_F(BroadcastTest, DiscoverySocketsHearEveryAdvertisementUntilTheStop)
 
     Network::Address sender;
     ASSERT_TRUE(host->GetSocketAddress(0, sender));
-    const SeenEvent heard = EventsOfKind(NetworkEvent::MessageReceived).front();
-    EXPECT_EQ(heard.address, Network::Address("127.0.0.1", sender.GetPort()));
+    const SeenEvent firstHeard = EventsOfKind(NetworkEvent::MessageReceived).front();
+    EXPECT_EQ(firstHeard.address, Network::Address("127.0.0.1", sender.GetPort()));
     Network::Address destination;
     ASSERT_TRUE(host->GetPeerAddress(0, destination));
     EXPECT_EQ(destination, Network::Address("127.255.255.255", kDiscoveryPort));
 
     ASSERT_TRUE(host->StopBroadcast());
     EXPECT_FALSE(host->StopBroadcast());
-    // What was sent before the stop may still be read; wait that out, then expect silence.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    Pump();
-    const std::size_t heardBefore = AdvertisementsTo(first, advertisement) + AdvertisementsTo(second, advertisement);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    Pump();
-    EXPECT_EQ(AdvertisementsTo(first, advertisement) + AdvertisementsTo(second, advertisement), heardBefore);
+    // What was sent before the stop may still be read; then silence for longer than
+    // two intervals.
+    std::size_t heard = 0;
+    EXPECT_TRUE(NetworkTest::WaitUntil([&] {
+        const std::size_t before = heard;
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        Pump();
+        heard = AdvertisementsTo(first, advertisement) + AdvertisementsTo(second, advertisement);
+        return heard == before;
+    }));
 
     // Socket 0's close is served by the I/O thread; then a broadcast may start again.
     ASSERT_TRUE(NetworkTest::WaitUntil([&] { return !host->HasSocket(0); }));

@@ -269,7 +269,6 @@ TEST_F(SessionTest, NonBlockingConnectsReportTheirResult)
     NetworkTest::RawStream server;
     ASSERT_TRUE(server.Listen());
     ASSERT_TRUE(session->Connect(kClient, server.GetLocalAddress()));
-    EXPECT_FALSE(session->Connect(kClient, server.GetLocalAddress()));
     ASSERT_TRUE(WaitForEvent([](const SeenEvent& event) {
         return event.kind == NetworkEvent::ConnectResult && event.flag == 0;
     }));
@@ -280,6 +279,32 @@ TEST_F(SessionTest, NonBlockingConnectsReportTheirResult)
     EXPECT_EQ(peer, server.GetLocalAddress());
     EXPECT_TRUE(session->Send(kClient, 1, Hi().data(), 3, peer));
     EXPECT_EQ(server.Read(11), Frame(1, Hi()));
+}
+
+// A listener whose queue is full drops new handshakes, so the connect stays under way.
+TEST_F(SessionTest, SecondConnectWhileTheFirstIsUnderWayIsRefused)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in any = Network::Address("127.0.0.1", 0).GetSocketAddress();
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&any), sizeof(any)), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    Network::Address target;
+    socklen_t length = sizeof(sockaddr_in);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&target.GetSocketAddress()), &length);
+    NetworkTest::RawStream queued;
+    ASSERT_TRUE(queued.Connect(target));
+
+    Network::Qel_Session* session = MakeSession();
+    Socket* socket = session->OpenSocket(kClient, Socket::kStream, kLoopback, 0, Socket::kNonBlocking);
+    ASSERT_NE(socket, nullptr);
+    ASSERT_TRUE(session->Connect(kClient, target));
+    ASSERT_TRUE(NetworkTest::WaitUntil([&] { return socket->IsConnecting(); }));
+    EXPECT_FALSE(session->Connect(kClient, target));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Pump();
+    EXPECT_TRUE(socket->IsConnecting());
+    EXPECT_EQ(EventsOfKind(NetworkEvent::ConnectResult).size(), 0u);
+    close(listener);
 }
 
 TEST_F(SessionTest, ReceiveReadsWholeMessagesOnTheCallingThread)
