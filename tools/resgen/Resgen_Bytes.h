@@ -34,7 +34,9 @@ inline void AppendFloat(Bytes& bytes, float value)
 
 inline void AppendTag(Bytes& bytes, const char (&tag)[5])
 {
-    bytes.insert(bytes.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(tag[i]));
+    }
 }
 
 } // namespace Resgen

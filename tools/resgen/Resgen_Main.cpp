@@ -23,6 +23,8 @@ int main(int argc, char** argv)
         Resgen::GenerateGuiFiles(output);
         Resgen::GenerateGameIcon(output);
         Resgen::GenerateLevelFiles(output);
+        Resgen::GenerateSounds(output);
+        Resgen::GenerateMusic(output);
         std::printf("resgen: %d files written, %d unchanged\n", output.FilesWritten(), output.FilesKept());
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "resgen: %s\n", failure.what());
