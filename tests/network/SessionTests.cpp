@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -472,4 +473,90 @@ TEST_F(SessionTest, ManagerOwnsItsSessions)
     EXPECT_EQ(manager.GetSessions().size(), 2u);
     EXPECT_TRUE(manager.RemoveSession(second));
     EXPECT_EQ(manager.GetSessions().size(), 1u);
+}
+
+// A handler that returns false keeps the block; true, or no handler, frees it.
+TEST_F(SessionTest, HandlerDecidesWhoFreesAMessage)
+{
+    static std::uint8_t* kept = nullptr;
+    static bool keep = false;
+    Network::Qel_Session session;
+    ASSERT_TRUE(session.Initialize("own", "", false,
+                                   [](NetworkEvent* event) {
+                                       if (event->kind == NetworkEvent::MessageReceived) {
+                                           kept = event->data;
+                                       }
+                                       return !keep;
+                                   },
+                                   0, false, 0, 0, 1));
+    for (bool keepIt : {true, false}) {
+        keep = keepIt;
+        NetworkEvent event(NetworkEvent::MessageReceived, &session, nullptr, 1, nullptr, Network::Address(),
+                           Network::Message::Build(4, "abc", 3), 0);
+        Network::Qel_Session::DeliverEvent(event);
+        if (keepIt) {
+            EXPECT_EQ(event.data, kept);
+            EXPECT_EQ(NetworkTest::TakeBlock(kept), Frame(4, "abc"));
+        } else {
+            EXPECT_EQ(event.data, nullptr);
+            EXPECT_EQ(event.payload, nullptr);
+            EXPECT_EQ(event.payloadSize, 0);
+        }
+    }
+    NetworkEvent orphan(NetworkEvent::MessageReceived, nullptr, nullptr, 1, nullptr, Network::Address(),
+                        Network::Message::Build(4, "abc", 3), 0);
+    Network::Qel_Session::DeliverEvent(orphan);
+    EXPECT_EQ(orphan.data, nullptr);
+    session.Close();
+}
+
+// A close while another thread waits in a receive ends that receive at once; the
+// record leaves once the receive has let go of it.
+TEST_F(SessionTest, CloseWhileAnotherThreadUsesTheSocket)
+{
+    Network::Qel_Session* session = MakeSession();
+    NetworkTest::RawStream server;
+    ConnectedClient(session, server);
+    std::atomic<int> result{-1};
+    std::thread receiver([&] {
+        std::vector<NetworkEvent> events;
+        result = session->Receive(kClient, events) ? 1 : 0;
+    });
+    ASSERT_TRUE(NetworkTest::WaitUntil([&] {
+        Network::Address peer;
+        return session->GetPeerAddress(kClient, peer);
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(session->CloseSocket(kClient, false));
+    EXPECT_TRUE(server.WaitForClose());
+    receiver.join();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_TRUE(WaitForKind(NetworkEvent::SocketClosed, kClient));
+    EXPECT_TRUE(session->Validate());
+}
+
+// Queued sends on a listening socket wait for their own connection.
+TEST_F(SessionTest, QueuedSendWaitsForItsOwnConnection)
+{
+    Network::Qel_Session* session = MakeSession();
+    const Network::Address host = Listen(session);
+    ASSERT_TRUE(session->SetSocketMode(kListening, Socket::kServedByIOThread | Socket::kQueuedSends));
+    NetworkTest::RawStream first;
+    NetworkTest::RawStream second;
+    ConnectClient(first, host);
+    const Network::Address secondPeer = ConnectClient(second, host);
+    for (int index = 0; index < 3; ++index) {
+        ASSERT_TRUE(session->Send(kListening, index, Hi().data(), 3, secondPeer));
+    }
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(second.Read(11), Frame(index, Hi()));
+    }
+    ASSERT_TRUE(NetworkTest::WaitUntil([&] {
+        Pump();
+        return EventsOfKind(NetworkEvent::SendResult).size() == 3;
+    }));
+    for (const SeenEvent& result : EventsOfKind(NetworkEvent::SendResult)) {
+        EXPECT_EQ(result.flag, 0);
+        EXPECT_EQ(result.address, secondPeer);
+    }
 }
