@@ -9,9 +9,7 @@ using PAL::ThreadManager;
 EventQueue::~EventQueue()
 {
     Stop();
-    for (NetworkEvent& event : events_) {
-        event.FreeData();
-    }
+    events_.ForEach([](NetworkEvent& event) { event.FreeData(); });
 }
 
 bool EventQueue::Start(Callback callback, bool threaded, std::uint32_t handlerThreads, std::int32_t priority,

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/Core_Stopwatch.h"
+#include "network/Network_EventRing.h"
 #include "network/Network_NetworkEvent.h"
 #include "pal/PAL_ThreadManager.h"
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 
 namespace Network {
 
@@ -80,7 +80,7 @@ private:
     void SignalWorkerEnded();
     void DestroyLocks();
 
-    std::deque<NetworkEvent> events_;
+    EventRing events_;
     Core::Stopwatch budget_;
     Mode mode_ = kPolled;
     std::atomic<bool> stopped_{false};
