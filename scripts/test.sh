@@ -40,4 +40,7 @@ if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
   sanitized_tests address,undefined "$build-asan" '*' '-WindowTest.*'
   sanitized_tests thread "$build-tsan" 'MemoryLock.*' 'ThreadManagerTest.*'
+  # The sound streaming thread against the main thread's calls, on OpenAL Soft's null driver.
+  cmake --build "$build-tsan" --parallel "$jobs" --target sound_tests
+  (cd "$build-tsan" && "$build-tsan/tests/sound/sound_tests" --gtest_filter='SoundThreads.*')
 fi

@@ -1,0 +1,178 @@
+#include "sound/Sound_Manager.h"
+#include "tests/sound/SoundTestFiles.h"
+#include "tests/sound/SoundTestSupport.h"
+#include "tests/sound/WaveDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace SoundTest;
+
+// One stereo frame as the mixer wrote it.
+struct Frame {
+    std::int16_t left;
+    std::int16_t right;
+};
+
+// A sawtooth that is never 0 and starts loud, so that even at half gain the first
+// frame marks where the sound begins: left climbs by 13 a frame, right is its negative.
+std::int16_t Saw(std::size_t frame, std::uint32_t channel)
+{
+    const auto step = static_cast<std::int16_t>((frame + 100) * 13 % 30000 + 1);
+    return channel == 0 ? step : static_cast<std::int16_t>(-step);
+}
+
+std::int16_t SawSample(std::uint32_t frame, std::uint32_t channel)
+{
+    return Saw(frame, channel);
+}
+
+// What came out of the mixer, from its first sound on (the device starts with silence).
+std::vector<Frame> ReadOutput()
+{
+    Sound::SoundResource output;
+    EXPECT_EQ(output.LoadAll(WaveOutputPath().c_str()), 0);
+    std::vector<Frame> frames(output.GetPcmSize() / sizeof(Frame));
+    std::memcpy(frames.data(), output.GetPcm(), frames.size() * sizeof(Frame));
+    const auto first = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.left || f.right; });
+    return std::vector<Frame>(first, frames.end());
+}
+
+// Frames where the output differs from the expected sample by more than one step.
+// OpenAL Soft pans the two channels of a stereo source with gains a hair under 1,
+// so a loud sample may come out one lower; the test signal moves by 13 a frame, so
+// a frame early or late, lost or repeated, still shows.
+std::size_t CountMismatches(const std::vector<Frame>& output, std::size_t count,
+                            const std::function<std::int16_t(std::size_t, std::uint32_t)>& expected)
+{
+    constexpr int tolerance = 1;
+    std::size_t mismatches = 0;
+    for (std::size_t frame = 0; frame < count && frame < output.size(); ++frame) {
+        if (std::abs(output[frame].left - expected(frame, 0)) > tolerance ||
+            std::abs(output[frame].right - expected(frame, 1)) > tolerance) {
+            ++mismatches;
+        }
+    }
+    return mismatches;
+}
+
+// Each test plays on its own manager, so the output file holds only its sound.
+class OutputTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager = std::make_unique<Sound::SoundManager>();
+        ASSERT_TRUE(manager->Initialize(-1, 30));
+    }
+
+    // Closes the device, which completes the file.
+    std::vector<Frame> StopAndRead()
+    {
+        manager.reset();
+        return ReadOutput();
+    }
+
+    std::string WriteSaw(const std::string& name, std::uint32_t frames)
+    {
+        return folder.Write(name, Wave16(2, 44100, Pcm16(frames, 2, &SawSample)));
+    }
+
+    TempFolder folder;
+    std::unique_ptr<Sound::SoundManager> manager;
+};
+
+constexpr std::size_t kMusicFrames = 66150; // 1.5 s: 264,600 bytes, so it streams
+
+} // namespace
+
+TEST_F(OutputTest, StreamedMusicComesOutSampleForSampleWithoutGapOrRepeat)
+{
+    Sound::SoundResource* music = manager->Load(WriteSaw("music.wav", kMusicFrames).c_str());
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->GetBufferCount(), 2u);
+    ASSERT_TRUE(manager->PlayMusic(music, false, 1.0f, 1.0f));
+    ASSERT_TRUE(WaitUntil([&] { return !manager->IsMusicPlaying(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    const std::vector<Frame> output = StopAndRead();
+    ASSERT_GE(output.size(), kMusicFrames);
+    EXPECT_EQ(CountMismatches(output, kMusicFrames, &Saw), 0u);
+    EXPECT_EQ(CountMismatches(std::vector<Frame>(output.begin() + kMusicFrames, output.end()), output.size(),
+                              [](std::size_t, std::uint32_t) { return std::int16_t{0}; }),
+              0u);
+}
+
+TEST_F(OutputTest, LoopingMusicFollowsItsLastSampleWithItsFirst)
+{
+    Sound::SoundResource* music = manager->Load(WriteSaw("music.wav", kMusicFrames).c_str());
+    ASSERT_TRUE(manager->PlayMusic(music, true, 1.0f, 1.0f));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+
+    const std::vector<Frame> output = StopAndRead();
+    const std::size_t checked = kMusicFrames + 11025;
+    ASSERT_GE(output.size(), checked);
+    EXPECT_EQ(CountMismatches(output, checked, [](std::size_t frame, std::uint32_t channel) {
+                  return Saw(frame % kMusicFrames, channel);
+              }),
+              0u);
+}
+
+TEST_F(OutputTest, IntroPlaysOnceThenTheLoopOverAndOver)
+{
+    constexpr std::size_t kFrames = 6000;
+    constexpr std::size_t kIntro = 3000;
+    Sound::SoundResource* pair = manager->LoadStatic(WriteSaw("pair.wav", kFrames).c_str(), 0.5f);
+    ASSERT_NE(pair, nullptr);
+    ASSERT_TRUE(manager->PlayMusic(pair, true, 1.0f, 1.0f));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+
+    const std::vector<Frame> output = StopAndRead();
+    const std::size_t checked = kIntro + 4 * (kFrames - kIntro);
+    ASSERT_GE(output.size(), checked);
+    EXPECT_EQ(CountMismatches(output, checked, [](std::size_t frame, std::uint32_t channel) {
+                  return Saw(frame < kIntro ? frame : kIntro + (frame - kIntro) % (kFrames - kIntro), channel);
+              }),
+              0u);
+}
+
+TEST_F(OutputTest, OneShotAtHalfGainHalvesEverySample)
+{
+    constexpr std::size_t kFrames = 4410;
+    Sound::SoundResource* blip = manager->LoadStatic(WriteSaw("blip.wav", kFrames).c_str(), 0.0f);
+    std::int32_t id = 0;
+    ASSERT_TRUE(manager->PlayOneShot(blip, &id, false, 0.5f, 1.0f));
+    ASSERT_TRUE(WaitUntil([&] { return !manager->IsOneShotActive(id); }));
+
+    const std::vector<Frame> output = StopAndRead();
+    ASSERT_GE(output.size(), kFrames);
+    EXPECT_EQ(CountMismatches(output, kFrames,
+                              [](std::size_t frame, std::uint32_t channel) {
+                                  return static_cast<std::int16_t>(Saw(frame, channel) / 2);
+                              }),
+              0u);
+}
+
+TEST_F(OutputTest, ZeroBlockAlignAndByteRatePlayRight)
+{
+    constexpr std::uint32_t kFrames = 4410;
+    Format broken;
+    broken.blockAlign = 0;
+    broken.bytesPerSecond = 0;
+    const std::string path =
+        folder.Write("broken.wav", Riff({Chunk("fmt ", PlainFormat(broken)), Chunk("data", Pcm16(kFrames, 2, &SawSample))}));
+    Sound::SoundResource* sound = manager->LoadStatic(path.c_str(), 0.0f);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_DOUBLE_EQ(sound->GetDuration(), 0.1);
+    std::int32_t id = 0;
+    ASSERT_TRUE(manager->PlayOneShot(sound, &id, false, 1.0f, 1.0f));
+    ASSERT_TRUE(WaitUntil([&] { return !manager->IsOneShotActive(id); }));
+
+    const std::vector<Frame> output = StopAndRead();
+    EXPECT_EQ(CountMismatches(output, kFrames, &Saw), 0u);
+}
