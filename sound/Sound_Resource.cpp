@@ -18,6 +18,9 @@ constexpr std::uint32_t kUint32Max = std::numeric_limits<std::uint32_t>::max();
 // Ogg files decode in chunks of one second of PCM, but no chunk grows past this
 // whatever rate the file claims.
 constexpr std::uint32_t kMaxOggChunkSize = 4u << 20;
+// Vorbis at its lowest rates packs music about 30 to 1; silence packs further, and
+// its buffer then grows as it decodes.
+constexpr std::uint64_t kMaxOggExpansion = 64;
 
 bool EndsWithIgnoringCase(const char* path, std::size_t length, const char* suffix)
 {
@@ -124,6 +127,7 @@ std::int32_t SoundResource::OpenOgg(std::unique_ptr<ByteSource> source)
     if (!ogg.bound.load()) {
         return kOggUnbound;
     }
+    oggFileSize_ = source->GetSize();
     // On failure vorbisfile leaves the source to us; on success its close callback deletes it.
     ByteSource* dataSource = source.release();
     if (ogg.openCallbacks(dataSource, &oggStream_, nullptr, 0, ogg.callbacks) != 0) {
@@ -196,8 +200,9 @@ std::int32_t SoundResource::ReadAllWavePcm()
     return 0;
 }
 
-// The decoded size is known only once decoding ends: grow in one-second chunks,
-// then join them in one copy.
+// Decodes straight into one buffer, made as large as the stream says it is, but
+// never larger than kMaxOggExpansion times the file: a lying length costs nothing,
+// and the buffer grows past it only as PCM really comes.
 std::int32_t SoundResource::DecodeAllOggPcm()
 {
     const std::uint32_t frameSize = info_.format.blockAlign;
@@ -205,21 +210,19 @@ std::int32_t SoundResource::DecodeAllOggPcm()
     if (chunkSize == 0) {
         return kBadFile;
     }
-    std::vector<std::vector<std::uint8_t>> chunks;
+    std::vector<std::uint8_t> pcm;
+    pcm.reserve(std::min<std::uint64_t>(info_.pcmSize, static_cast<std::uint64_t>(oggFileSize_) * kMaxOggExpansion));
     std::uint64_t total = 0;
-    for (;;) {
-        std::vector<std::uint8_t>& chunk = chunks.emplace_back(chunkSize);
-        chunk.resize(ReadOggPcm(&oggStream_, chunk.data(), chunkSize, info_.format.channels));
-        total += chunk.size();
-        if (chunk.size() < chunkSize || total + chunkSize > kUint32Max) {
+    while (total + chunkSize <= kUint32Max) {
+        pcm.resize(total + chunkSize);
+        const std::uint32_t decoded = ReadOggPcm(&oggStream_, pcm.data() + total, chunkSize, info_.format.channels);
+        total += decoded;
+        if (decoded < chunkSize) {
             break;
         }
     }
-    info_.pcm.clear();
-    info_.pcm.reserve(total);
-    for (const std::vector<std::uint8_t>& chunk : chunks) {
-        info_.pcm.insert(info_.pcm.end(), chunk.begin(), chunk.end());
-    }
+    pcm.resize(total);
+    info_.pcm = std::move(pcm);
     info_.pcmSize = static_cast<std::uint32_t>(total);
     return 0;
 }

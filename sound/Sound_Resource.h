@@ -119,6 +119,8 @@ private:
     OggVorbis_File oggStream_{};
     // Non-null exactly while an Ogg stream is open.
     vorbis_info* oggInfo_ = nullptr;
+    // Bytes of the compressed file, which bound how much PCM is expected of it.
+    std::int64_t oggFileSize_ = 0;
     Core::String fileName_;
     const char* formatName_ = nullptr;
     std::vector<std::uint32_t> bufferNames_;
