@@ -12,7 +12,7 @@ packages=(
   liblua5.1-0-dev
   libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbox2d-dev
+  libbox2d-dev libsfml-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libenet-dev
 )

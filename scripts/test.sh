@@ -42,5 +42,6 @@ if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
   sanitized_tests thread "$build-tsan" 'MemoryLock.*' 'ThreadManagerTest.*'
   # The sound streaming thread against the main thread's calls, on OpenAL Soft's null driver.
   cmake --build "$build-tsan" --parallel "$jobs" --target sound_tests
-  (cd "$build-tsan" && "$build-tsan/tests/sound/sound_tests" --gtest_filter='SoundThreads.*')
+  (cd "$build-tsan" && TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp" \
+    "$build-tsan/tests/sound/sound_tests" --gtest_filter='SoundThreads.*')
 fi
