@@ -281,30 +281,34 @@ void SoundManager::PassOneShots()
 // False when the source has finished: it is then unbound, for the caller to remove.
 bool SoundManager::KeepOneShot(SoundSource& source)
 {
-    const std::int32_t kind = source.GetPlaybackKind();
-    if (kind == SoundSource::kNone) {
+    if (source.GetPlaybackKind() == SoundSource::kNone) {
         return true;
     }
-    const bool keep = [&] {
-        if (source.GetResource() == nullptr) {
-            return false;
-        }
-        switch (kind) {
-        case SoundSource::kStatic:
-            return source.IsPlayingOrPaused();
-        case SoundSource::kIntroLoop:
-            if (!source.IsActive()) {
-                return false;
-            }
-            return source.GetLooping() ? (source.ContinueIntroLoop(), true) : source.IsPlayingOrPaused();
-        default:
-            return source.IsActive() && AdvanceStream(source);
-        }
-    }();
+    const bool keep = source.GetResource() != nullptr && IsOneShotGoingOn(source);
     if (!keep) {
         source.ClearResource();
     }
     return keep;
+}
+
+// Whether a bound one-shot still has sound to give; feeds it on the way.
+bool SoundManager::IsOneShotGoingOn(SoundSource& source)
+{
+    switch (source.GetPlaybackKind()) {
+    case SoundSource::kStatic:
+        return source.IsPlayingOrPaused();
+    case SoundSource::kIntroLoop:
+        if (!source.IsActive()) {
+            return false;
+        }
+        if (!source.GetLooping()) {
+            return source.IsPlayingOrPaused();
+        }
+        source.ContinueIntroLoop();
+        return true;
+    default:
+        return source.IsActive() && AdvanceStream(source);
+    }
 }
 
 void SoundManager::PassManaged()
@@ -361,31 +365,34 @@ bool SoundManager::AdvanceStream(SoundSource& source)
 
 // ---- Listener ----
 
-bool SoundManager::SetListenerPosition(const Math::Vector3D& position)
+template <class Value, class Calls>
+bool SoundManager::SetRemembered(Value& remembered, const Value& value, Calls calls)
 {
-    if (!initialised_ || !CheckedCall([&] { alListener3f(AL_POSITION, position.x, position.y, position.z); })) {
+    if (!initialised_ || !CheckedCall(calls)) {
         return false;
     }
-    listenerPosition_ = position;
+    remembered = value;
     return true;
+}
+
+bool SoundManager::SetListenerPosition(const Math::Vector3D& position)
+{
+    return SetRemembered(listenerPosition_, position,
+                         [&] { alListener3f(AL_POSITION, position.x, position.y, position.z); });
 }
 
 bool SoundManager::SetListenerVelocity(const Math::Vector3D& velocity)
 {
-    if (!initialised_ || !CheckedCall([&] { alListener3f(AL_VELOCITY, velocity.x, velocity.y, velocity.z); })) {
-        return false;
-    }
-    listenerVelocity_ = velocity;
-    return true;
+    return SetRemembered(listenerVelocity_, velocity,
+                         [&] { alListener3f(AL_VELOCITY, velocity.x, velocity.y, velocity.z); });
 }
 
 bool SoundManager::SetListenerOrientation(const Math::Vector3D& at, const Math::Vector3D& up)
 {
     const float orientation[6] = {at.x, at.y, at.z, up.x, up.y, up.z};
-    if (!initialised_ || !CheckedCall([&] { alListenerfv(AL_ORIENTATION, orientation); })) {
+    if (!SetRemembered(listenerAt_, at, [&] { alListenerfv(AL_ORIENTATION, orientation); })) {
         return false;
     }
-    listenerAt_ = at;
     listenerUp_ = up;
     return true;
 }
@@ -398,29 +405,17 @@ void SoundManager::GetListenerOrientation(Math::Vector3D& at, Math::Vector3D& up
 
 bool SoundManager::SetListenerGain(float gain)
 {
-    if (!initialised_ || !CheckedCall([&] { alListenerf(AL_GAIN, gain); })) {
-        return false;
-    }
-    listenerGain_ = gain;
-    return true;
+    return SetRemembered(listenerGain_, gain, [&] { alListenerf(AL_GAIN, gain); });
 }
 
 bool SoundManager::SetSpeedOfSound(float speed)
 {
-    if (!initialised_ || !CheckedCall([&] { alSpeedOfSound(speed); })) {
-        return false;
-    }
-    speedOfSound_ = speed;
-    return true;
+    return SetRemembered(speedOfSound_, speed, [&] { alSpeedOfSound(speed); });
 }
 
 bool SoundManager::SetDopplerFactor(float factor)
 {
-    if (!initialised_ || !CheckedCall([&] { alDopplerFactor(factor); })) {
-        return false;
-    }
-    dopplerFactor_ = factor;
-    return true;
+    return SetRemembered(dopplerFactor_, factor, [&] { alDopplerFactor(factor); });
 }
 
 bool SoundManager::SetDistanceModel(std::int32_t index)

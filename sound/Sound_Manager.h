@@ -170,6 +170,7 @@ private:
     void PassOneShots();
     void PassManaged();
     bool KeepOneShot(SoundSource& source);
+    bool IsOneShotGoingOn(SoundSource& source);
     void UpdateManaged(SoundSource& source);
     // Feeds a bound stream; false once it has finished.
     bool AdvanceStream(SoundSource& source);
@@ -184,6 +185,9 @@ private:
     void RemoveMusicSource();
     bool ReadContextState();
     bool ApplyDistanceModel(std::int32_t index);
+    // Runs the calls when initialised and remembers the value when they succeed.
+    template <class Value, class Calls>
+    bool SetRemembered(Value& remembered, const Value& value, Calls calls);
     void DestroySources();
 
     bool UploadStatic(SoundResource& resource, float split);
