@@ -6,7 +6,7 @@ namespace Collision2D {
 
 int Cell::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "Cell");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

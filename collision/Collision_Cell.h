@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+struct luaL_Reg;
+
+namespace Lua {
+struct PropertyEntry;
+}
+
 namespace Collision2D {
 
 // One cell of a tile map: free or used, showing one of the map's tiles (not owned).
@@ -16,6 +22,9 @@ public:
     std::int32_t MyImage() const { return MyTile != nullptr ? MyTile->CurrentImage() : 0; }
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "Cell"; }
+    static const luaL_Reg* ScriptMethods();
+    static const Lua::PropertyEntry* ScriptProperties();
 
     Tile* MyTile = nullptr;
     bool isUsed = false;

@@ -15,7 +15,7 @@ CollisionFrame* CollisionActor::GetFrame(std::int64_t animation, std::int64_t fr
 
 int CollisionActor::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "CollisionActor");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -14,7 +14,7 @@ CollisionFrame* CollisionAnimation::GetFrame(std::int64_t index) const
 
 int CollisionAnimation::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "CollisionAnimation");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

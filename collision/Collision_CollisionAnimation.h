@@ -5,16 +5,24 @@
 #include <cstdint>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Collision2D {
 
 // The frames of one sprite animation, in frame order; the frames are not owned.
 class CollisionAnimation : public Core::Base {
 public:
+    CollisionAnimation() = default;
+    // The script constructor: reads no argument.
+    explicit CollisionAnimation(lua_State*) {}
+
     void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
     // The frame at the position, or null when there is none.
     CollisionFrame* GetFrame(std::int64_t index) const;
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "CollisionAnimation"; }
+    static const luaL_Reg* ScriptMethods();
 
     std::vector<CollisionFrame*> frames;
 };

@@ -77,7 +77,7 @@ void CollisionFrame::Clear()
 
 int CollisionFrame::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "CollisionFrame");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

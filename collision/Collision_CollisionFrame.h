@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Collision2D {
 
 // The collision shapes of one animation frame of a sprite: its bounding rectangle and its
@@ -20,6 +22,8 @@ namespace Collision2D {
 class CollisionFrame : public Core::Base {
 public:
     CollisionFrame() = default;
+    // The script constructor: reads no argument.
+    explicit CollisionFrame(lua_State*) {}
     CollisionFrame(const CollisionFrame& other);
     CollisionFrame& operator=(const CollisionFrame& other);
     ~CollisionFrame() override = default;
@@ -38,6 +42,8 @@ public:
     void Clear();
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "CollisionFrame"; }
+    static const luaL_Reg* ScriptMethods();
 
     std::array<QelRect, FlipVariantCount> boundingRectangles{};
     std::vector<std::unique_ptr<DynamicCollisionLineSegment>> lineSegments;

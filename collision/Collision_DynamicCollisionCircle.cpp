@@ -19,7 +19,7 @@ std::unique_ptr<DynamicCollisionCircle> DynamicCollisionCircle::Clone() const
 
 int DynamicCollisionCircle::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "DynamicCollisionCircle");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+struct luaL_Reg;
+
+namespace Lua {
+struct PropertyEntry;
+}
+
 namespace Collision2D {
 
 // A circle of a collision frame, frame-local, in its four flip variants, with the user id
@@ -23,6 +29,9 @@ public:
     std::int32_t GetUserId() const { return userId_; }
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "DynamicCollisionCircle"; }
+    static const luaL_Reg* ScriptMethods();
+    static const Lua::PropertyEntry* ScriptProperties();
 
 private:
     FlipVariants<Math::Circle2D> variants_;

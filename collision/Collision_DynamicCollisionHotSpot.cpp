@@ -17,7 +17,7 @@ std::unique_ptr<DynamicCollisionHotSpot> DynamicCollisionHotSpot::Clone() const
 
 int DynamicCollisionHotSpot::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "DynamicCollisionHotSpot");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

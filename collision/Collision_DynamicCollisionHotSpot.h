@@ -6,6 +6,8 @@
 
 #include <memory>
 
+struct luaL_Reg;
+
 namespace Collision2D {
 
 // A hot spot of a collision frame: a single frame-local point in its four flip variants,
@@ -19,6 +21,8 @@ public:
     std::unique_ptr<DynamicCollisionHotSpot> Clone() const;
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "DynamicCollisionHotSpot"; }
+    static const luaL_Reg* ScriptMethods();
 
 private:
     FlipVariants<Math::Point2D> variants_;

@@ -20,7 +20,7 @@ std::unique_ptr<DynamicCollisionLineSegment> DynamicCollisionLineSegment::Clone(
 
 int DynamicCollisionLineSegment::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "DynamicCollisionLineSegment");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

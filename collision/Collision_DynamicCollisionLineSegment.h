@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+struct luaL_Reg;
+
+namespace Lua {
+struct PropertyEntry;
+}
+
 namespace Collision2D {
 
 // A line segment of a collision frame, frame-local, in its four flip variants, with the user id
@@ -24,6 +30,9 @@ public:
     std::int32_t GetUserId() const { return userId_; }
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "DynamicCollisionLineSegment"; }
+    static const luaL_Reg* ScriptMethods();
+    static const Lua::PropertyEntry* ScriptProperties();
 
 private:
     FlipVariants<Math::LineSegment2D> variants_;

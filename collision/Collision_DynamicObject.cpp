@@ -248,7 +248,7 @@ Math::Point2D DynamicObject::GetCurrentHotSpot(std::uint8_t index) const
 
 int DynamicObject::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "DynamicObject");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Collision2D {
 
 // The moving collision body of a game object (kind 0). It keeps its pose now and at the
@@ -110,6 +112,8 @@ public:
     std::size_t FrameHotSpotCount() const;
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "DynamicObject"; }
+    static const luaL_Reg* ScriptMethods();
 
     std::int32_t slotIndex = 0;
     std::uint8_t zCollision = 0;

@@ -6,20 +6,22 @@
 #include <memory>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Collision2D {
 
 // The collision world of a game: its layers, and every operation the game uses on
 // collision objects, which it names by layer index and collision id. By-id operations
 // decode the id; an id that names no stored object changes nothing (setters) or gives
 // the stated empty result (getters).
-class CollisionEngine {
+class CollisionEngine : public Core::Base {
 public:
     static constexpr std::size_t MaxLayers = 256;
 
     CollisionEngine() = default;
     CollisionEngine(const CollisionEngine&) = delete;
     CollisionEngine& operator=(const CollisionEngine&) = delete;
-    ~CollisionEngine();
+    ~CollisionEngine() override;
 
     // Deletes every layer and restarts the static and tile-map id counters.
     void Clear();
@@ -96,6 +98,10 @@ public:
     // The stored objects an id names, or null.
     DynamicObject* FindDynamicObject(CollisionId id) const;
     TileMap* FindTileMap(CollisionId id) const;
+
+    int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "CollisionEngine"; }
+    static const luaL_Reg* ScriptMethods();
 
 private:
     std::vector<std::unique_ptr<CollisionLayer>> layers_;

@@ -5,23 +5,26 @@
 #include "collision/Collision_StaticCollisionCircle.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
 #include "collision/Collision_TileMap.h"
+#include "core/Core_Base.h"
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Collision2D {
 
 // The collision objects of one level layer: a table per kind (slot 0 never used), the
 // broad-phase grid over them, and the per-frame collision pass. Objects meet only objects
 // of the same layer. Only dynamic slots are reused once freed.
-class CollisionLayer {
+class CollisionLayer : public Core::Base {
 public:
     explicit CollisionLayer(std::uint8_t layerIndex);
     CollisionLayer(const CollisionLayer&) = delete;
     CollisionLayer& operator=(const CollisionLayer&) = delete;
-    ~CollisionLayer();
+    ~CollisionLayer() override;
 
     std::uint8_t GetIndex() const { return index_; }
 
@@ -69,6 +72,10 @@ public:
 
     // The collision pass of the layer for a frame of dt seconds.
     void Update(float dt);
+
+    int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "CollisionLayer"; }
+    static const luaL_Reg* ScriptMethods();
 
 private:
     CollisionId StoreDynamicObject(std::unique_ptr<DynamicObject> object, const Math::Vector2D& position,

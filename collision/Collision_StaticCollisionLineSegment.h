@@ -3,6 +3,12 @@
 #include "collision/Collision_StaticCollisionShape.h"
 #include "core/Math_LineSegment2D.h"
 
+struct luaL_Reg;
+
+namespace Lua {
+struct PropertyEntry;
+}
+
 namespace Collision2D {
 
 // A static line segment of a layer (kind 3).
@@ -18,6 +24,9 @@ public:
     }
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "StaticCollisionLineSegment"; }
+    static const luaL_Reg* ScriptMethods();
+    static const Lua::PropertyEntry* ScriptProperties();
 };
 
 } // namespace Collision2D

@@ -40,7 +40,7 @@ std::int32_t Tile::CurrentImage() const
 
 int Tile::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "Tile");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

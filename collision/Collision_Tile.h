@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+struct luaL_Reg;
+
+namespace Lua {
+struct PropertyEntry;
+}
+
 namespace Collision2D {
 
 // An animated tile of a tile map: frames with an image number, a duration and the id that
@@ -20,6 +26,9 @@ public:
     std::int32_t CurrentImage() const;
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "Tile"; }
+    static const luaL_Reg* ScriptMethods();
+    static const Lua::PropertyEntry* ScriptProperties();
 
     std::vector<std::int32_t> frameImages;
     std::vector<float> frameDurations;

@@ -108,7 +108,7 @@ void TileMap::Update(float dt)
 
 int TileMap::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "CollisionTileMap");
+    return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Collision2D {
 
 class DynamicObject;
@@ -22,6 +24,8 @@ class DynamicObject;
 class TileMap : public MainCollisionObject {
 public:
     TileMap();
+    // The script constructor: reads no argument.
+    explicit TileMap(lua_State*) : TileMap() {}
     // The copy has the source's shape and placement with fresh tiles and free cells, and
     // its own map id.
     TileMap(const TileMap& other);
@@ -82,6 +86,8 @@ public:
                                         std::vector<std::uint8_t>& ids) const;
 
     int PushToScript(lua_State* state) override;
+    static const char* GetScriptClassName() { return "CollisionTileMap"; }
+    static const luaL_Reg* ScriptMethods();
 
     std::vector<Tile> tiles;
     QelRect currentBoundingRectangle;

@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace Lua {
@@ -38,18 +40,6 @@ bool ReadFields(lua_State* state, int stackIndex, std::initializer_list<std::pai
     return true;
 }
 
-// Calls the global constructor for a new table; falls back to a plain table when
-// the constructor is missing or fails. Returns the table's stack index.
-int PushConstructed(lua_State* state, const char* constructor)
-{
-    lua_getglobal(state, constructor);
-    if (lua_pcall(state, 0, 1, 0) != 0 || !lua_istable(state, -1)) {
-        lua_pop(state, 1);
-        lua_newtable(state);
-    }
-    return lua_gettop(state);
-}
-
 int PushFields(lua_State* state, const char* constructor, std::initializer_list<std::pair<const char*, float>> fields)
 {
     const int table = PushConstructed(state, constructor);
@@ -61,6 +51,16 @@ int PushFields(lua_State* state, const char* constructor, std::initializer_list<
 }
 
 } // namespace
+
+int PushConstructed(lua_State* state, const char* constructor)
+{
+    lua_getglobal(state, constructor);
+    if (lua_pcall(state, 0, 1, 0) != 0 || !lua_istable(state, -1)) {
+        lua_pop(state, 1);
+        lua_newtable(state);
+    }
+    return lua_gettop(state);
+}
 
 Math::Point2D ToPoint2D(lua_State* state, int stackIndex)
 {
@@ -116,7 +116,100 @@ int PushMatrix3x3(lua_State* state, const Math::Matrix3x3& m)
 
 bool HasArgument(lua_State* state)
 {
-    return lua_gettop(state) >= 2;
+    return HasArguments(state, 1);
+}
+
+bool HasArguments(lua_State* state, int count)
+{
+    return lua_gettop(state) >= Argument(count);
+}
+
+int GetFloatProperty(lua_State* state, void* field)
+{
+    if (field == nullptr) {
+        return 0;
+    }
+    lua_pushnumber(state, *static_cast<const float*>(field));
+    return 1;
+}
+
+int SetFloatProperty(lua_State* state, void* field)
+{
+    if (field != nullptr) {
+        *static_cast<float*>(field) = static_cast<float>(luaL_checknumber(state, 3));
+    }
+    return 0;
+}
+
+int GetByteProperty(lua_State* state, void* field)
+{
+    if (field == nullptr) {
+        return 0;
+    }
+    lua_pushnumber(state, *static_cast<const std::uint8_t*>(field));
+    return 1;
+}
+
+int SetByteProperty(lua_State* state, void* field)
+{
+    if (field != nullptr) {
+        *static_cast<std::uint8_t*>(field) = static_cast<std::uint8_t>(ToInteger<std::int64_t>(state, 3) & 0xFF);
+    }
+    return 0;
+}
+
+int GetStringProperty(lua_State* state, void* field)
+{
+    if (field == nullptr) {
+        return 0;
+    }
+    const auto& text = *static_cast<const Core::String*>(field);
+    lua_pushlstring(state, text.data(), text.size());
+    return 1;
+}
+
+int SetStringProperty(lua_State* state, void* field)
+{
+    if (field != nullptr) {
+        std::size_t length = 0;
+        const char* text = luaL_checklstring(state, 3, &length);
+        *static_cast<Core::String*>(field) = Core::String(text, static_cast<std::uint32_t>(length));
+    }
+    return 0;
+}
+
+int GetBoolProperty(lua_State* state, void* field)
+{
+    if (field == nullptr) {
+        return 0;
+    }
+    lua_pushboolean(state, *static_cast<const bool*>(field) ? 1 : 0);
+    return 1;
+}
+
+int SetBoolProperty(lua_State* state, void* field)
+{
+    if (field != nullptr) {
+        *static_cast<bool*>(field) = lua_toboolean(state, 3) != 0;
+    }
+    return 0;
+}
+
+int GetIntProperty(lua_State* state, void* field)
+{
+    if (field == nullptr) {
+        return 0;
+    }
+    lua_pushnumber(state, *static_cast<const std::int32_t*>(field));
+    return 1;
+}
+
+int SetIntProperty(lua_State* state, void* field)
+{
+    if (field != nullptr) {
+        *static_cast<std::int32_t*>(field) = ToInteger<std::int32_t>(state, 3);
+    }
+    return 0;
 }
 
 namespace Detail {
@@ -124,6 +217,11 @@ namespace Detail {
 Core::Base* ToBase(lua_State* state, int stackIndex)
 {
     return Core::ToScriptObject(state, stackIndex);
+}
+
+double TruncatedNumber(lua_State* state, int stackIndex)
+{
+    return std::trunc(luaL_checknumber(state, stackIndex));
 }
 
 void* NewObjectUserdata(lua_State* state, std::size_t size, const char* scriptClassName)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/Core_Base.h"
+#include "core/Core_String.h"
 #include "core/Math_Color.h"
 #include "core/Math_Matrix3x3.h"
 #include "core/Math_Point2D.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 struct lua_State;
@@ -32,9 +36,22 @@ int PushPoint2D(lua_State* state, const Math::Point2D& point);
 int PushVector2D(lua_State* state, const Math::Vector2D& vector);
 int PushColor(lua_State* state, const Math::Color& color);
 int PushMatrix3x3(lua_State* state, const Math::Matrix3x3& matrix);
+// A new table from the named script global constructor, called without arguments;
+// a plain table when the constructor is missing, fails or gives no table. Leaves
+// the table on top of the stack and returns its stack index.
+int PushConstructed(lua_State* state, const char* constructor);
 
+// A script method finds its object at stack index 1 and its argument n at index n + 1.
+inline int Argument(int position) { return position + 1; }
 // Whether a script method was called with at least one argument after its object.
 bool HasArgument(lua_State* state);
+// Whether a script method was called with at least count arguments after its object.
+bool HasArguments(lua_State* state, int count);
+
+// The number at the index truncated toward zero and held within the integer's
+// range; NaN reads as 0. A value that is not a number is a script error.
+template <class Integer>
+Integer ToInteger(lua_State* state, int stackIndex);
 
 // The object held by a userdata at the index when it is of class T; otherwise null.
 template <class T>
@@ -47,9 +64,58 @@ T* ToObject(lua_State* state, int stackIndex);
 template <class T>
 int PushCopy(lua_State* state, const T& value, const char* scriptClassName);
 
+// Property tables: the fields of a class that a script may read and assign by name.
+// The script engine finds the field in the object through `field` and hands its
+// address to the getter, which pushes the value and returns 1, or to the setter,
+// which stores the value at stack index 3 (where an assignment object.key = value
+// puts it) and returns 0. `field` gives null for an object of another class or one
+// that does not hold the field: the property then reads as nothing and assigning
+// it changes nothing. An entry whose name is null ends a table.
+using PropertySetter = int (*)(lua_State* state, void* field);
+using PropertyGetter = int (*)(lua_State* state, void* field);
+using PropertyField = void* (*)(Core::Base* object);
+
+struct PropertyEntry {
+    const char* name;
+    PropertySetter setter;
+    PropertyGetter getter;
+    PropertyField field;
+};
+
+// The member of an object of class T, or null when the object is not a T.
+template <class T, auto Member>
+void* FieldOf(Core::Base* object);
+
+// The accessor pairs. Each getter and setter given a null field does nothing and
+// returns 0. A setter given a value of the wrong kind raises a script error,
+// except the bool setter (only nil and false are false) and the object setter.
+// float: a number, narrowed to the float.
+int GetFloatProperty(lua_State* state, void* field);
+int SetFloatProperty(lua_State* state, void* field);
+// std::uint8_t: 0 to 255; the setter stores the low 8 bits of the truncated number.
+int GetByteProperty(lua_State* state, void* field);
+int SetByteProperty(lua_State* state, void* field);
+// Core::String: a string; the setter takes a number as its text.
+int GetStringProperty(lua_State* state, void* field);
+int SetStringProperty(lua_State* state, void* field);
+// bool.
+int GetBoolProperty(lua_State* state, void* field);
+int SetBoolProperty(lua_State* state, void* field);
+// std::int32_t: the setter truncates and holds the number within the int32 range.
+int GetIntProperty(lua_State* state, void* field);
+int SetIntProperty(lua_State* state, void* field);
+// An object of class T at the field: the getter pushes it through its PushToScript
+// (the script refers to the object, not to a copy); the setter copies the T held by
+// the userdata at index 3 into it and ignores any other value.
+template <class T>
+int GetObjectProperty(lua_State* state, void* field);
+template <class T>
+int SetObjectProperty(lua_State* state, void* field);
+
 namespace Detail {
 
 Core::Base* ToBase(lua_State* state, int stackIndex);
+double TruncatedNumber(lua_State* state, int stackIndex);
 void* NewObjectUserdata(lua_State* state, std::size_t size, const char* scriptClassName);
 
 template <class T>
@@ -64,6 +130,46 @@ template <class T>
 T* ToObject(lua_State* state, int stackIndex)
 {
     return dynamic_cast<T*>(Detail::ToBase(state, stackIndex));
+}
+
+template <class Integer>
+Integer ToInteger(lua_State* state, int stackIndex)
+{
+    using Limits = std::numeric_limits<Integer>;
+    const double value = Detail::TruncatedNumber(state, stackIndex);
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= static_cast<double>(Limits::min())) {
+        return Limits::min();
+    }
+    if (value >= static_cast<double>(Limits::max())) {
+        return Limits::max();
+    }
+    return static_cast<Integer>(value);
+}
+
+template <class T, auto Member>
+void* FieldOf(Core::Base* object)
+{
+    T* typed = dynamic_cast<T*>(object);
+    return typed != nullptr ? static_cast<void*>(&(typed->*Member)) : nullptr;
+}
+
+template <class T>
+int GetObjectProperty(lua_State* state, void* field)
+{
+    return field != nullptr ? static_cast<T*>(field)->PushToScript(state) : 0;
+}
+
+template <class T>
+int SetObjectProperty(lua_State* state, void* field)
+{
+    const T* value = ToObject<T>(state, 3);
+    if (field != nullptr && value != nullptr) {
+        *static_cast<T*>(field) = *value;
+    }
+    return 0;
 }
 
 template <class T>

@@ -8,9 +8,7 @@
 
 #include <lua.hpp>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 // Building blocks of the physics classes' script methods and script constructors.
 //
@@ -25,30 +23,13 @@
 // PushToScript, or nil when there is none.
 namespace Physics2D::Script {
 
-inline int Argument(int position) { return position + 1; }
-
-inline bool HasArguments(lua_State* state, int count) { return lua_gettop(state) >= Argument(count); }
+using Lua::Argument;
+using Lua::HasArguments;
+using Lua::ToInteger;
 
 inline float ToFloat(lua_State* state, int stackIndex)
 {
     return static_cast<float>(luaL_checknumber(state, stackIndex));
-}
-
-// Truncated towards zero and held within the integer's range; NaN reads as 0.
-template <class Integer>
-Integer ToInteger(lua_State* state, int stackIndex)
-{
-    const double value = std::trunc(luaL_checknumber(state, stackIndex));
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value <= static_cast<double>(std::numeric_limits<Integer>::min())) {
-        return std::numeric_limits<Integer>::min();
-    }
-    if (value >= static_cast<double>(std::numeric_limits<Integer>::max())) {
-        return std::numeric_limits<Integer>::max();
-    }
-    return static_cast<Integer>(value);
 }
 
 inline int PushNumber(lua_State* state, double value)

@@ -2,9 +2,13 @@
 
 // Lua helpers shared by the tests of the script method tables and script values.
 
+#include "core/Core_ScriptObject.h"
+#include "core/Core_ScriptValues.h"
+
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,82 @@ inline void RegisterMethods(lua_State* state, const char* scriptClass, const lua
     luaL_register(state, nullptr, methods);
     lua_setfield(state, -2, "__index");
     lua_setfield(state, LUA_REGISTRYINDEX, scriptClass);
+}
+
+namespace Detail {
+
+// The property entry named by the key at stack index 2, from the table held as
+// light userdata in the upvalue; null when there is none.
+inline const Lua::PropertyEntry* FindProperty(lua_State* state, int upvalue)
+{
+    const auto* entry = static_cast<const Lua::PropertyEntry*>(lua_touserdata(state, lua_upvalueindex(upvalue)));
+    const char* key = lua_type(state, 2) == LUA_TSTRING ? lua_tostring(state, 2) : nullptr;
+    for (; entry != nullptr && entry->name != nullptr && key != nullptr; ++entry) {
+        if (std::strcmp(entry->name, key) == 0) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+inline void* PropertyField(lua_State* state, const Lua::PropertyEntry& entry)
+{
+    return entry.field(Core::ToScriptObject(state, 1));
+}
+
+// __index(object, key): the method of that name, else the property's value.
+inline int IndexObject(lua_State* state)
+{
+    lua_pushvalue(state, 2);
+    lua_rawget(state, lua_upvalueindex(1));
+    if (!lua_isnil(state, -1)) {
+        return 1;
+    }
+    lua_pop(state, 1);
+    const Lua::PropertyEntry* entry = FindProperty(state, 2);
+    return entry != nullptr ? entry->getter(state, PropertyField(state, *entry)) : 0;
+}
+
+// __newindex(object, key, value): the property's setter; other keys are ignored.
+inline int AssignProperty(lua_State* state)
+{
+    if (const Lua::PropertyEntry* entry = FindProperty(state, 1)) {
+        entry->setter(state, PropertyField(state, *entry));
+    }
+    return 0;
+}
+
+} // namespace Detail
+
+// Registers a class's methods and properties under its script class name, the way
+// a script engine would install them: reading a name of an object of the class
+// gives the method, else the property's value; assigning a property calls its
+// setter. Either table may be null.
+inline void RegisterClass(lua_State* state, const char* scriptClass, const luaL_Reg* methods,
+                          const Lua::PropertyEntry* properties)
+{
+    static const luaL_Reg noMethods[] = {{nullptr, nullptr}};
+    lua_newtable(state);
+    lua_newtable(state);
+    luaL_register(state, nullptr, methods != nullptr ? methods : noMethods);
+    lua_pushlightuserdata(state, const_cast<Lua::PropertyEntry*>(properties));
+    lua_pushcclosure(state, Detail::IndexObject, 2);
+    lua_setfield(state, -2, "__index");
+    lua_pushlightuserdata(state, const_cast<Lua::PropertyEntry*>(properties));
+    lua_pushcclosure(state, Detail::AssignProperty, 1);
+    lua_setfield(state, -2, "__newindex");
+    lua_setfield(state, LUA_REGISTRYINDEX, scriptClass);
+}
+
+// The property names of a table in table order; every entry must have its accessors.
+inline std::vector<std::string> PropertyNamesOf(const Lua::PropertyEntry* table)
+{
+    std::vector<std::string> names;
+    for (; table->name != nullptr; ++table) {
+        EXPECT_TRUE(table->setter != nullptr && table->getter != nullptr && table->field != nullptr) << table->name;
+        names.emplace_back(table->name);
+    }
+    return names;
 }
 
 // The method names of a table in table order; every entry must have a binding.

@@ -1,0 +1,23 @@
+#include "collision/Collision_CollisionActor.h"
+#include "collision/Collision_ScriptBinding.h"
+
+namespace Collision2D {
+
+namespace {
+
+using namespace Script;
+
+const luaL_Reg CollisionActorMethods[] = {
+    // Appends the animation itself, not a copy.
+    {"AddCollisionAnimation", CallWithObject<CollisionActor, CollisionAnimation, &CollisionActor::AddCollisionAnimation>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* CollisionActor::ScriptMethods()
+{
+    return CollisionActorMethods;
+}
+
+} // namespace Collision2D

@@ -1,0 +1,23 @@
+#include "collision/Collision_CollisionAnimation.h"
+#include "collision/Collision_ScriptBinding.h"
+
+namespace Collision2D {
+
+namespace {
+
+using namespace Script;
+
+const luaL_Reg CollisionAnimationMethods[] = {
+    // Appends the frame itself, not a copy.
+    {"AddCollisionFrame", CallWithObject<CollisionAnimation, CollisionFrame, &CollisionAnimation::AddCollisionFrame>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* CollisionAnimation::ScriptMethods()
+{
+    return CollisionAnimationMethods;
+}
+
+} // namespace Collision2D

@@ -1,0 +1,43 @@
+#include "collision/Collision_DynamicCollisionCircle.h"
+#include "collision/Collision_ScriptBinding.h"
+
+namespace Collision2D {
+
+namespace {
+
+using namespace Script;
+using Self = DynamicCollisionCircle;
+
+const luaL_Reg DynamicCollisionCircleMethods[] = {
+    {"SetUserId", Set<Self, &Self::SetUserId, ToInt32>},
+    {"GetUserId", GetNumber<Self, &Self::GetUserId>},
+    {nullptr, nullptr},
+};
+
+// Reading a variant gives the frame's own shape; assigning one copies the given
+// shape into it.
+const Lua::PropertyEntry DynamicCollisionCircleProperties[] = {
+    {"circleNoFlip", Lua::SetObjectProperty<Math::Circle2D>, Lua::GetObjectProperty<Math::Circle2D>,
+     VariantField<Self, FlipVariant::NoFlip>},
+    {"circleHVFlip", Lua::SetObjectProperty<Math::Circle2D>, Lua::GetObjectProperty<Math::Circle2D>,
+     VariantField<Self, FlipVariant::BothFlips>},
+    {"circleHFlip", Lua::SetObjectProperty<Math::Circle2D>, Lua::GetObjectProperty<Math::Circle2D>,
+     VariantField<Self, FlipVariant::HorizontalFlip>},
+    {"circleVFlip", Lua::SetObjectProperty<Math::Circle2D>, Lua::GetObjectProperty<Math::Circle2D>,
+     VariantField<Self, FlipVariant::VerticalFlip>},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* DynamicCollisionCircle::ScriptMethods()
+{
+    return DynamicCollisionCircleMethods;
+}
+
+const Lua::PropertyEntry* DynamicCollisionCircle::ScriptProperties()
+{
+    return DynamicCollisionCircleProperties;
+}
+
+} // namespace Collision2D

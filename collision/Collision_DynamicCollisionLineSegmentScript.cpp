@@ -1,0 +1,43 @@
+#include "collision/Collision_DynamicCollisionLineSegment.h"
+#include "collision/Collision_ScriptBinding.h"
+
+namespace Collision2D {
+
+namespace {
+
+using namespace Script;
+using Self = DynamicCollisionLineSegment;
+
+const luaL_Reg DynamicCollisionLineSegmentMethods[] = {
+    {"SetUserId", Set<Self, &Self::SetUserId, ToInt32>},
+    {"GetUserId", GetNumber<Self, &Self::GetUserId>},
+    {nullptr, nullptr},
+};
+
+// Reading a variant gives the frame's own shape; assigning one copies the given
+// shape into it.
+const Lua::PropertyEntry DynamicCollisionLineSegmentProperties[] = {
+    {"lineSegmentNoFlip", Lua::SetObjectProperty<Math::LineSegment2D>, Lua::GetObjectProperty<Math::LineSegment2D>,
+     VariantField<Self, FlipVariant::NoFlip>},
+    {"lineSegmentHVFlip", Lua::SetObjectProperty<Math::LineSegment2D>, Lua::GetObjectProperty<Math::LineSegment2D>,
+     VariantField<Self, FlipVariant::BothFlips>},
+    {"lineSegmentHFlip", Lua::SetObjectProperty<Math::LineSegment2D>, Lua::GetObjectProperty<Math::LineSegment2D>,
+     VariantField<Self, FlipVariant::HorizontalFlip>},
+    {"lineSegmentVFlip", Lua::SetObjectProperty<Math::LineSegment2D>, Lua::GetObjectProperty<Math::LineSegment2D>,
+     VariantField<Self, FlipVariant::VerticalFlip>},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* DynamicCollisionLineSegment::ScriptMethods()
+{
+    return DynamicCollisionLineSegmentMethods;
+}
+
+const Lua::PropertyEntry* DynamicCollisionLineSegment::ScriptProperties()
+{
+    return DynamicCollisionLineSegmentProperties;
+}
+
+} // namespace Collision2D

@@ -1,0 +1,33 @@
+#include "collision/Collision_Layer.h"
+#include "collision/Collision_ScriptBinding.h"
+#include "core/Core_ScriptObject.h"
+
+namespace Collision2D {
+
+namespace {
+
+using namespace Script;
+
+const luaL_Reg CollisionLayerMethods[] = {
+    // The layer's statics; empty slots are left out.
+    {"GetLineSegments", GetObjectList<CollisionLayer, &CollisionLayer::GetLineSegments>},
+    {"GetCircles", GetObjectList<CollisionLayer, &CollisionLayer::GetCircles>},
+    // One more than the highest slot handed out.
+    {"GetLineSegmentsNumber", GetNumber<CollisionLayer, &CollisionLayer::GetLineSegmentsNumber>},
+    {"GetCirclesNumber", GetNumber<CollisionLayer, &CollisionLayer::GetCirclesNumber>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+int CollisionLayer::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, GetScriptClassName());
+}
+
+const luaL_Reg* CollisionLayer::ScriptMethods()
+{
+    return CollisionLayerMethods;
+}
+
+} // namespace Collision2D

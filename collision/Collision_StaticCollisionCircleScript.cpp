@@ -1,0 +1,39 @@
+#include "collision/Collision_StaticCollisionCircle.h"
+#include "collision/Collision_StaticShapeScript.h"
+
+namespace Collision2D {
+
+namespace {
+
+using namespace Script;
+using Self = StaticCollisionCircle;
+
+const luaL_Reg StaticCollisionCircleMethods[] = {
+    {"SetZCollision", Set<Self, &Self::SetZCollision, ToByte>},
+    {"SetCircle", SetShapeCopy<Self>},
+    {"GetCircle", GetShapeObject<Self>},
+    {"GetId", GetNumber<Self, &Self::GetId>},
+    {"SetUserId", Set<Self, &Self::SetUserId, ToInt32>},
+    {"GetUserId", GetNumber<Self, &Self::GetUserId>},
+    {"GetZ_Collision", GetNumber<Self, &Self::GetZ_Collision>},
+    {nullptr, nullptr},
+};
+
+const Lua::PropertyEntry StaticCollisionCircleProperties[] = {
+    {"circle", Lua::SetObjectProperty<Math::Circle2D>, Lua::GetObjectProperty<Math::Circle2D>, ShapeField<Self>},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* StaticCollisionCircle::ScriptMethods()
+{
+    return StaticCollisionCircleMethods;
+}
+
+const Lua::PropertyEntry* StaticCollisionCircle::ScriptProperties()
+{
+    return StaticCollisionCircleProperties;
+}
+
+} // namespace Collision2D

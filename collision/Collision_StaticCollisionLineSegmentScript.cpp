@@ -1,0 +1,39 @@
+#include "collision/Collision_StaticCollisionLineSegment.h"
+#include "collision/Collision_StaticShapeScript.h"
+
+namespace Collision2D {
+
+namespace {
+
+using namespace Script;
+using Self = StaticCollisionLineSegment;
+
+const luaL_Reg StaticCollisionLineSegmentMethods[] = {
+    {"SetZCollision", Set<Self, &Self::SetZCollision, ToByte>},
+    {"SetLineSegment", SetShapeCopy<Self>},
+    {"GetLineSegment", GetShapeObject<Self>},
+    {"GetId", GetNumber<Self, &Self::GetId>},
+    {"SetUserId", Set<Self, &Self::SetUserId, ToInt32>},
+    {"GetUserId", GetNumber<Self, &Self::GetUserId>},
+    {"GetZ_Collision", GetNumber<Self, &Self::GetZ_Collision>},
+    {nullptr, nullptr},
+};
+
+const Lua::PropertyEntry StaticCollisionLineSegmentProperties[] = {
+    {"lineSegment", Lua::SetObjectProperty<Math::LineSegment2D>, Lua::GetObjectProperty<Math::LineSegment2D>, ShapeField<Self>},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* StaticCollisionLineSegment::ScriptMethods()
+{
+    return StaticCollisionLineSegmentMethods;
+}
+
+const Lua::PropertyEntry* StaticCollisionLineSegment::ScriptProperties()
+{
+    return StaticCollisionLineSegmentProperties;
+}
+
+} // namespace Collision2D

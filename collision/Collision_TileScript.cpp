@@ -1,0 +1,33 @@
+#include "collision/Collision_ScriptBinding.h"
+#include "collision/Collision_Tile.h"
+
+namespace Collision2D {
+
+namespace {
+
+using namespace Script;
+
+const luaL_Reg TileMethods[] = {
+    {"CurrentId", GetNumber<Tile, &Tile::CurrentId>},
+    {"CurrentImage", GetNumber<Tile, &Tile::CurrentImage>},
+    {nullptr, nullptr},
+};
+
+const Lua::PropertyEntry TileProperties[] = {
+    {"isActivated", Lua::SetBoolProperty, Lua::GetBoolProperty, Lua::FieldOf<Tile, &Tile::isActivated>},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* Tile::ScriptMethods()
+{
+    return TileMethods;
+}
+
+const Lua::PropertyEntry* Tile::ScriptProperties()
+{
+    return TileProperties;
+}
+
+} // namespace Collision2D
