@@ -21,11 +21,6 @@ using ScriptTest::PropertyNamesOf;
 
 namespace {
 
-struct ScriptCase {
-    const char* code;
-    const char* returns;
-};
-
 struct ScriptClass {
     const char* name;
     const luaL_Reg* methods;
@@ -93,16 +88,9 @@ protected:
         lua_setglobal(state, name);
     }
 
-    std::string Call(const char* code)
+    void ExpectCalls(const std::vector<ScriptTest::ScriptCase>& cases)
     {
-        return ScriptTest::CallAndFormat(state, code, " ", [this](int index) { return Format(index); });
-    }
-
-    void ExpectCalls(const std::vector<ScriptCase>& cases)
-    {
-        for (const ScriptCase& scriptCase : cases) {
-            EXPECT_EQ(Call(scriptCase.code), scriptCase.returns) << scriptCase.code;
-        }
+        ScriptTest::ExpectCalls(state, cases, [this](int index) { return Format(index); });
     }
 
     // Numbers with six digits; booleans as true/false; point and vector tables as

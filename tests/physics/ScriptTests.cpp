@@ -27,12 +27,6 @@ using PhysicsTest::MakeBody;
 
 namespace {
 
-// A script call and what it returns, each value formatted by PhysicsScript::Format.
-struct ScriptCase {
-    const char* code;
-    const char* returns;
-};
-
 const char* const JointScriptClasses[] = {"Joint",      "JointNail",  "JointHinge",        "JointSpring",
                                           "JointSlider", "JointFixed", "JointAngularMotor", "Contact"};
 const char* const ForceScriptClasses[] = {"Force", "ConstantForce", "GravityForce", "DragForce"};
@@ -84,18 +78,10 @@ protected:
 
     void Name(const char* name, const Core::Base* object) { names[object] = name; }
 
-    // Runs the chunk and formats what it returns, separated by spaces; "error"
-    // when it raised a script error.
-    std::string Call(const char* code)
+    // Runs each chunk and compares what it returns, formatted by Format.
+    void ExpectCalls(const std::vector<ScriptTest::ScriptCase>& cases)
     {
-        return ScriptTest::CallAndFormat(state, code, " ", [this](int index) { return Format(index); });
-    }
-
-    void ExpectCalls(const std::vector<ScriptCase>& cases)
-    {
-        for (const ScriptCase& scriptCase : cases) {
-            EXPECT_EQ(Call(scriptCase.code), scriptCase.returns) << scriptCase.code;
-        }
+        ScriptTest::ExpectCalls(state, cases, [this](int index) { return Format(index); });
     }
 
     // Numbers with six digits (magnitudes below 1e-6 as 0); point and vector tables

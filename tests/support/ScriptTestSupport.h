@@ -152,4 +152,19 @@ std::string CallAndFormat(lua_State* state, const std::string& code, const char*
     return text;
 }
 
+// A script chunk and the values it returns, formatted and separated by spaces
+// ("error" when it raises a script error).
+struct ScriptCase {
+    const char* code;
+    const char* returns;
+};
+
+template <class Format>
+void ExpectCalls(lua_State* state, const std::vector<ScriptCase>& cases, Format format)
+{
+    for (const ScriptCase& scriptCase : cases) {
+        EXPECT_EQ(CallAndFormat(state, scriptCase.code, " ", format), scriptCase.returns) << scriptCase.code;
+    }
+}
+
 } // namespace ScriptTest
