@@ -91,6 +91,24 @@ std::uint8_t Address::GetByte(std::int32_t n) const
     return bytes[n - 1];
 }
 
+void Address::WriteWire(std::uint8_t* bytes) const
+{
+    std::memset(bytes, 0, kWireSize);
+    bytes[0] = AF_INET;
+    std::memcpy(bytes + 2, &socketAddress_.sin_port, 2);
+    std::memcpy(bytes + 4, &socketAddress_.sin_addr.s_addr, 4);
+}
+
+bool Address::ReadWire(const std::uint8_t* bytes)
+{
+    if (bytes[0] != AF_INET || bytes[1] != 0) {
+        return false;
+    }
+    std::memcpy(&socketAddress_.sin_port, bytes + 2, 2);
+    std::memcpy(&socketAddress_.sin_addr.s_addr, bytes + 4, 4);
+    return true;
+}
+
 bool Address::operator==(const Address& other) const
 {
     return socketAddress_.sin_port == other.socketAddress_.sin_port &&

@@ -39,6 +39,13 @@ public:
     // Byte n of the dotted form for n from 1 to 4 (1 is the first number); 0 for any other n.
     std::uint8_t GetByte(std::int32_t n) const;
 
+    // The 16-byte form messages carry: family 2 as a little-endian uint16, port and
+    // address in network byte order, 8 zero bytes.
+    static constexpr std::uint32_t kWireSize = 16;
+    void WriteWire(std::uint8_t* bytes) const;
+    // False, leaving the address unchanged, unless the family is 2. The host text is kept.
+    bool ReadWire(const std::uint8_t* bytes);
+
     const sockaddr_in& GetSocketAddress() const { return socketAddress_; }
     sockaddr_in& GetSocketAddress() { return socketAddress_; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(Address, DottedHostAndPort)
 {
     const Network::Address address("192.168.1.20", 5000);
@@ -48,4 +50,19 @@ TEST(Address, UnknownAndNullHosts)
     EXPECT_EQ(kept.GetHostName(), Core::String("10.1.2.3"));
     kept.UpdateHostName();
     EXPECT_EQ(kept.GetHostName(), Core::String("0.0.0.0"));
+}
+
+TEST(Address, WireFormIsFamilyPortAddressAndZeros)
+{
+    const Network::Address address("192.168.1.20", 5000);
+    std::uint8_t wire[Network::Address::kWireSize];
+    address.WriteWire(wire);
+    const std::uint8_t expected[] = {2, 0, 0x13, 0x88, 192, 168, 1, 20, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(wire, expected, sizeof(expected)), 0);
+    Network::Address read;
+    ASSERT_TRUE(read.ReadWire(wire));
+    EXPECT_EQ(read, address);
+    wire[0] = 10;
+    EXPECT_FALSE(read.ReadWire(wire));
+    EXPECT_EQ(read, address);
 }
