@@ -129,22 +129,29 @@ struct QuivalaLink {
     }
 };
 
-void QuivalaReliable(benchmark::State& state)
+// Sends batches of messages of the benchmark's payload size from the client's socket
+// and polls the host until each batch has arrived.
+void SendBatches(benchmark::State& state, QuivalaLink& link, std::int32_t socketId, const Network::Address& target)
 {
-    QuivalaLink link(&CountMessages);
     const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
     received = 0;
     std::int64_t sent = 0;
     const std::size_t before = allocationCount.load();
     for (auto _ : state) {
         for (int index = 0; index < kBatch; ++index) {
-            link.client.Send(kClientSocket, 1, payload.data(), static_cast<std::int32_t>(payload.size()),
-                             link.hostAddress);
+            link.client.Send(socketId, 1, payload.data(), static_cast<std::int32_t>(payload.size()), target);
         }
         sent += kBatch;
         link.ReceiveUntil(sent);
     }
     SetCounters(state, received.load(), before);
+    state.counters["lost"] = static_cast<double>(sent - received.load());
+}
+
+void QuivalaReliable(benchmark::State& state)
+{
+    QuivalaLink link(&CountMessages);
+    SendBatches(state, link, kClientSocket, link.hostAddress);
 }
 
 void QuivalaUnreliable(benchmark::State& state)
@@ -155,19 +162,7 @@ void QuivalaUnreliable(benchmark::State& state)
     link.client.OpenSocket(kDatagramSocket, Socket::kDatagram, Network::Address("127.0.0.1", 0), 0, 0);
     Network::Address target;
     link.host.GetSocketAddress(kDatagramSocket, target);
-    const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
-    received = 0;
-    std::int64_t sent = 0;
-    const std::size_t before = allocationCount.load();
-    for (auto _ : state) {
-        for (int index = 0; index < kBatch; ++index) {
-            link.client.Send(kDatagramSocket, 1, payload.data(), static_cast<std::int32_t>(payload.size()), target);
-        }
-        sent += kBatch;
-        link.ReceiveUntil(sent);
-    }
-    SetCounters(state, received.load(), before);
-    state.counters["lost"] = static_cast<double>(sent - received.load());
+    SendBatches(state, link, kDatagramSocket, target);
 }
 
 void QuivalaRoundTrip(benchmark::State& state)
@@ -230,6 +225,7 @@ void RawStream(benchmark::State& state)
         }
         sent += kBatch * messageSize;
         while (bytes.load() < sent) {
+            std::this_thread::yield();
         }
     }
     close(writer);
