@@ -133,7 +133,7 @@ bool Socket::Create(Kind kind, const Address& address, std::int32_t options)
     handle_ = handle;
     kind_ = kind;
     options_.store(options);
-    GetLocalAddress();
+    localAddress_ = GetLocalAddress();
     return true;
 }
 
@@ -404,15 +404,16 @@ std::int32_t Socket::GetUseCount()
     return count;
 }
 
-const Address& Socket::GetLocalAddress()
+Address Socket::GetLocalAddress() const
 {
-    if (handle_ >= 0) {
-        socklen_t length = AddressLength();
-        if (getsockname(handle_, reinterpret_cast<sockaddr*>(&localAddress_.GetSocketAddress()), &length) == 0) {
-            localAddress_.UpdateHostName();
-        }
+    // A copy: several threads may ask at once.
+    Address address = localAddress_;
+    socklen_t length = AddressLength();
+    if (handle_ >= 0 &&
+        getsockname(handle_, reinterpret_cast<sockaddr*>(&address.GetSocketAddress()), &length) == 0) {
+        address.UpdateHostName();
     }
-    return localAddress_;
+    return address;
 }
 
 } // namespace Network

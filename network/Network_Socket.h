@@ -125,8 +125,8 @@ public:
     std::int32_t GetMode() const { return mode_.load(std::memory_order_acquire); }
     void SetMode(std::int32_t mode) { mode_.store(mode, std::memory_order_release); }
     std::int32_t GetOptions() const { return options_.load(std::memory_order_acquire); }
-    // Refreshed from the system when there is a handle.
-    const Address& GetLocalAddress();
+    // The bound address as the system reports it when there is a handle.
+    Address GetLocalAddress() const;
     void SetLocalAddress(const Address& address) { localAddress_ = address; }
     const Address& GetRemoteAddress() const { return remoteAddress_; }
     void SetRemoteAddress(const Address& address) { remoteAddress_ = address; }
