@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #if QUIVALA_WITH_BOX2D
 #include <box2d/box2d.h>
 #endif
@@ -214,6 +216,9 @@ BENCHMARK(Box2DStaticHeavy)->Arg(50)->Arg(500)->Arg(2000)->Apply(FiveRuns);
 // engine and on Box2D, their ratio, and this engine's allocations per frame.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that saved reports stay plain text.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -238,10 +243,10 @@ public:
             const std::string scene = name.substr(ours.size());
             const auto peer = medians_.find("Box2D" + scene);
             if (peer != medians_.end()) {
-                std::printf("%-22s %12.0f %12.0f %7.2f %17.2f\n", scene.c_str(), median.cpuTime, peer->second.cpuTime,
+                std::printf("%-22s %12.0f %12.0f %7.2f %17.4g\n", scene.c_str(), median.cpuTime, peer->second.cpuTime,
                             median.cpuTime / peer->second.cpuTime, median.allocations);
             } else {
-                std::printf("%-22s %12.0f %12s %7s %17.2f\n", scene.c_str(), median.cpuTime, "-", "-",
+                std::printf("%-22s %12.0f %12s %7s %17.4g\n", scene.c_str(), median.cpuTime, "-", "-",
                             median.allocations);
             }
         }
