@@ -1,3 +1,4 @@
+#include "engine/Engine_FontFile.h"
 #include "tests/tools/GeneratedFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +11,19 @@ namespace {
 
 using namespace ResgenTest;
 
-constexpr int kGlyphs = 96;
 constexpr int kCellsPerRow = 10;
 
-struct Glyph {
-    int width;    // G0
-    int advance;  // G1
-    int height;   // G2
-    float offset; // G5
-    int spacing;  // G6
-    int top;      // G7
-};
-
-// A font as the text node reads it: the header values, the glyph records and the atlas.
+// A font as the text node reads it: the header values and glyph records through
+// the engine's own reader, and the atlas.
 struct Font {
     std::size_t fileSize = 0;
     int nameLength = 0;
-    std::int32_t header[8] = {};
-    Glyph glyphs[kGlyphs] = {};
+    Engine::FontMetrics metrics;
     Picture atlas;
 
-    int Cell() const { return header[3]; }
-    const Glyph& Of(char c) const { return glyphs[static_cast<unsigned char>(c) - 32]; }
+    int Cell() const { return metrics.header[Engine::FontMetrics::kCellSize]; }
+    int Header(int i) const { return metrics.header[i]; }
+    const Engine::FontGlyph& Of(char c) const { return metrics.glyphs[static_cast<unsigned char>(c) - 32]; }
 };
 
 Font LoadFont(const std::string& name)
@@ -41,16 +33,7 @@ Font LoadFont(const std::string& name)
     Font font;
     font.fileSize = bytes.size();
     font.nameLength = Int32At(bytes, 0);
-    const std::size_t header = 4 + 2 * static_cast<std::size_t>(font.nameLength);
-    for (int i = 0; i < 8; ++i) {
-        font.header[i] = Int32At(bytes, header + 4 * i);
-    }
-    for (int i = 0; i < kGlyphs; ++i) {
-        const std::size_t record = header + 32 + 34 * static_cast<std::size_t>(i);
-        EXPECT_EQ(UInt16At(bytes, record), 32 + i);
-        font.glyphs[i] = {Int32At(bytes, record + 2), Int32At(bytes, record + 6), Int32At(bytes, record + 10),
-            FloatAt(bytes, record + 22), Int32At(bytes, record + 26), Int32At(bytes, record + 30)};
-    }
+    Engine::DecodeFontFile(bytes.data(), bytes.size(), font.metrics);
     font.atlas = LoadPicture(base.string() + ".png");
     return font;
 }
@@ -84,12 +67,12 @@ double RightmostInk(const Font& font, const std::string& line, double start)
     double x = 0;
     double right = start;
     for (char c : line) {
-        const Glyph& g = font.Of(c);
+        const Engine::FontGlyph& g = font.Of(c);
         if (c == ' ') {
             x += g.advance;
             continue;
         }
-        double offset = g.offset;
+        double offset = g.offsetX;
         if (x != 0) {
             offset = std::ceil(offset);
             x += g.spacing;
@@ -116,7 +99,7 @@ TEST_P(BitmapFont, FileHasTheFixedLayoutAndASquareAtlas)
     EXPECT_EQ(font.fileSize, 3300u + 2u * font.nameLength);
     EXPECT_EQ(font.atlas.width, font.atlas.height);
     EXPECT_GE(font.atlas.width, 10 * font.Cell());
-    EXPECT_GT(font.header[6], 0) << "line height";
+    EXPECT_GT(font.Header(Engine::FontMetrics::kLineHeight), 0);
 }
 
 // Every printable glyph has ink inside its own cell and none in the cell's margin;
@@ -129,7 +112,8 @@ TEST_P(BitmapFont, GlyphMetricsDescribeTheAtlas)
     EXPECT_TRUE(InkOfCell(font, 0).Empty()) << "the space has no ink";
     for (int code = 33; code <= 126; ++code) {
         SCOPED_TRACE(code);
-        const Glyph& g = font.glyphs[code - 32];
+        const Engine::FontGlyph& g = font.metrics.glyphs[code - 32];
+        EXPECT_EQ(g.code, code);
         const InkBox ink = InkOfCell(font, code - 32);
         ASSERT_FALSE(ink.Empty());
         EXPECT_GE(ink.left, 2);
@@ -139,9 +123,9 @@ TEST_P(BitmapFont, GlyphMetricsDescribeTheAtlas)
         EXPECT_EQ(g.width, ink.right - ink.left);
         EXPECT_EQ(g.height, ink.bottom - ink.top);
         // MeasureString's box top, with the cell's top edge at 0: H3 - H1 - H5 + G7.
-        EXPECT_EQ(cell - font.header[1] - font.header[5] + g.top, ink.top);
+        EXPECT_EQ(cell - font.Header(1) - font.Header(5) + g.offsetY, ink.top);
         EXPECT_GT(g.advance, 0);
-        EXPECT_NEAR(ink.left, g.offset, 3) << "the ink starts near the pen";
+        EXPECT_NEAR(ink.left, g.offsetX, 3) << "the ink starts near the pen";
     }
 }
 

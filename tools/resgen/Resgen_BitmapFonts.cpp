@@ -1,4 +1,4 @@
-#include "tools/resgen/Resgen_Bytes.h"
+#include "engine/Engine_FontFile.h"
 #include "tools/resgen/Resgen_Canvas.h"
 #include "tools/resgen/Resgen_Generators.h"
 #include "tools/resgen/Resgen_Typeface.h"
@@ -15,8 +15,8 @@
 namespace Resgen {
 namespace {
 
-constexpr int kFirstCode = 32;
-constexpr int kGlyphs = 96;        // codes 32 to 127
+constexpr int kFirstCode = Engine::FontMetrics::kFirstCode;
+constexpr int kGlyphs = Engine::FontMetrics::kGlyphCount;  // codes 32 to 127
 constexpr int kCellsPerRow = 10;
 constexpr int kCellMargin = 2;     // transparent pixels kept around the ink of every cell
 
@@ -24,7 +24,7 @@ constexpr int kCellMargin = 2;     // transparent pixels kept around the ink of 
 struct FontRecipe {
     const char* name;       // folder and file name under Fonts/
     const char* faceFile;   // in the DejaVu folder
-    const char* faceName;   // recorded in the metrics file
+    const char16_t* faceName;  // recorded in the metrics file
     int pixels;             // em size
     int cell;               // cell side in texels (H3)
     int atlas;              // atlas side in texels
@@ -32,16 +32,8 @@ struct FontRecipe {
     int origin;             // pen origin, texels right of the cell's left edge (G5)
 };
 
-constexpr FontRecipe kGameFont{"GameFont", "DejaVuSans-Bold.ttf", "DejaVu Sans Bold", 18, 32, 512, 24, 4};
-constexpr FontRecipe kDefaultFont{"DefaultFont", "DejaVuSans.ttf", "DejaVu Sans", 13, 20, 256, 15, 3};
-
-// The metrics of one glyph as the text node and MeasureString use them.
-struct GlyphMetrics {
-    std::int32_t width = 0;    // G0: ink width
-    std::int32_t advance = 0;  // G1
-    std::int32_t height = 0;   // G2: ink height
-    std::int32_t top = 0;      // G7: ink top, below the ascent line
-};
+constexpr FontRecipe kGameFont{"GameFont", "DejaVuSans-Bold.ttf", u"DejaVu Sans Bold", 18, 32, 512, 24, 4};
+constexpr FontRecipe kDefaultFont{"DefaultFont", "DejaVuSans.ttf", u"DejaVu Sans", 13, 20, 256, 15, 3};
 
 int Round26Dot6(FT_Pos value)
 {
@@ -52,7 +44,7 @@ int Round26Dot6(FT_Pos value)
 // that it stays inside the cell's margins, and gives the glyph's metrics. The
 // ink box is measured on the coverage itself: FreeType's bitmap may carry blank
 // rows or columns at its edges.
-GlyphMetrics PlaceGlyph(const FT_GlyphSlot glyph, const FontRecipe& recipe, int ascent, int index, Bytes& atlas)
+Engine::FontGlyph PlaceGlyph(const FT_GlyphSlot glyph, const FontRecipe& recipe, int ascent, int index, Bytes& atlas)
 {
     const FT_Bitmap& bitmap = glyph->bitmap;
     const int left = recipe.origin + glyph->bitmap_left;
@@ -81,42 +73,20 @@ GlyphMetrics PlaceGlyph(const FT_GlyphSlot glyph, const FontRecipe& recipe, int 
             pixel[3] = coverage;
         }
     }
-    GlyphMetrics metrics;
+    Engine::FontGlyph metrics;
+    metrics.code = static_cast<std::uint16_t>(kFirstCode + index);
     metrics.advance = Round26Dot6(glyph->advance.x);
+    // The glyph's origin sits this far right of the cell's edge; no spacing
+    // correction is needed, the advances being whole pixels already.
+    metrics.offsetX = static_cast<float>(recipe.origin);
     if (inkRight > inkLeft) {
         metrics.width = inkRight - inkLeft;
         metrics.height = inkBottom - inkTop;
         // MeasureString puts the ink's top at H3 - H1 - H5 + G7 below the cell's top
         // edge, and H3 - H1 is the baseline.
-        metrics.top = inkTop - recipe.baseline + ascent;
+        metrics.offsetY = inkTop - recipe.baseline + ascent;
     }
     return metrics;
-}
-
-Bytes MetricsFile(const FontRecipe& recipe, int ascent, int lineHeight, const GlyphMetrics (&glyphs)[kGlyphs])
-{
-    Bytes file;
-    const std::string name = recipe.faceName;
-    AppendInt32(file, static_cast<std::int32_t>(name.size()));
-    for (char letter : name) {
-        AppendInt16(file, letter);  // UTF-16LE of plain ASCII
-    }
-    const std::int32_t header[8] = {0, recipe.cell - recipe.baseline, 0, recipe.cell, 0, ascent, lineHeight, 0};
-    for (std::int32_t value : header) {
-        AppendInt32(file, value);
-    }
-    for (int i = 0; i < kGlyphs; ++i) {
-        AppendInt16(file, kFirstCode + i);
-        AppendInt32(file, glyphs[i].width);
-        AppendInt32(file, glyphs[i].advance);
-        AppendInt32(file, glyphs[i].height);
-        AppendInt32(file, 0);  // G3 and G4 carry nothing
-        AppendInt32(file, 0);
-        AppendFloat(file, static_cast<float>(recipe.origin));
-        AppendInt32(file, 0);  // no spacing correction: the advances are already whole pixels
-        AppendInt32(file, glyphs[i].top);
-    }
-    return file;
 }
 
 // Writes Fonts/<name>/<name>.fbf and .png. The metrics are chosen so that the text
@@ -130,7 +100,7 @@ void WriteBitmapFont(Output& output, const FontRecipe& recipe)
     const FT_Face face = typeface.Face();
     FT_Set_Pixel_Sizes(face, 0, recipe.pixels);
     Bytes atlas(static_cast<std::size_t>(recipe.atlas) * recipe.atlas * 4, 0);
-    GlyphMetrics glyphs[kGlyphs];
+    Engine::FontMetrics metrics;
     const int ascent = Round26Dot6(face->size->metrics.ascender);
     for (int i = 0; i < kGlyphs; ++i) {
         const int code = kFirstCode + i;
@@ -139,11 +109,11 @@ void WriteBitmapFont(Output& output, const FontRecipe& recipe)
         if (FT_Load_Char(face, drawn, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
             throw std::runtime_error(std::string(recipe.name) + ": cannot render glyph " + std::to_string(code));
         }
-        glyphs[i] = PlaceGlyph(face->glyph, recipe, ascent, i, atlas);
+        metrics.glyphs[i] = PlaceGlyph(face->glyph, recipe, ascent, i, atlas);
     }
-    const int lineHeight = Round26Dot6(face->size->metrics.height);
+    metrics.header = {0, recipe.cell - recipe.baseline, 0, recipe.cell, 0, ascent, Round26Dot6(face->size->metrics.height), 0};
     const std::string path = std::string("Fonts/") + recipe.name + "/" + recipe.name;
-    output.Write(path + ".fbf", MetricsFile(recipe, ascent, lineHeight, glyphs));
+    output.Write(path + ".fbf", Engine::EncodeFontFile(metrics, recipe.faceName));
     output.Write(path + ".png", EncodePng(recipe.atlas, recipe.atlas, atlas));
 }
 
