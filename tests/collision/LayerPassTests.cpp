@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "SweptTestBodies.h"
 #include "TestActors.h"
 
@@ -207,11 +207,11 @@ TEST_F(LayerPassTest, ASteadySceneAllocatesNothing)
     for (int step = 0; step < 40; ++step) {
         frame(step);
     }
-    const std::size_t before = CollisionTests::AllocationCount();
+    const std::size_t before = TestSupport::AllocationCount();
     for (int step = 0; step < 40; ++step) {
         frame(step);
     }
-    EXPECT_EQ(CollisionTests::AllocationCount(), before);
+    EXPECT_EQ(TestSupport::AllocationCount(), before);
 }
 
 // The swept cases of single pairs, reached through the engine: the pass prepares the

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "TestActors.h"
 
 #include "collision/Collision_DynamicObject.h"
@@ -242,7 +242,7 @@ TEST(PrepareStep, NoHeapAllocationOnceSized)
     object.resultPool.NextLNS_C();
     object.FinishStep();
 
-    const std::size_t before = CollisionTests::AllocationCount();
+    const std::size_t before = TestSupport::AllocationCount();
     for (int step = 0; step < 100; ++step) {
         object.SetPosition(Math::Point2D(static_cast<float>(step), 3.0f * static_cast<float>(step)));
         object.SetOrientation(static_cast<float>(step * 7));
@@ -251,5 +251,5 @@ TEST(PrepareStep, NoHeapAllocationOnceSized)
         object.AddCandidate(3);
         object.FinishStep();
     }
-    EXPECT_EQ(CollisionTests::AllocationCount(), before);
+    EXPECT_EQ(TestSupport::AllocationCount(), before);
 }

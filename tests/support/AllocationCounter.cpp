@@ -1,28 +1,55 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
-#include <atomic>
+#include "core/Core_Memory.h"
+
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<std::size_t> allocations{0};
+
+thread_local std::size_t allocations = 0;
+thread_local std::size_t trackedAllocations = 0;
 
 void* CountedAllocate(std::size_t size)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
         return block;
     }
     throw std::bad_alloc();
 }
+
+void CountTracked(void*, std::uint32_t, const char*, int)
+{
+    ++trackedAllocations;
+}
+
 } // namespace
 
-namespace CollisionTests {
+namespace TestSupport {
+
 std::size_t AllocationCount()
 {
-    return allocations.load(std::memory_order_relaxed);
+    return allocations;
 }
-} // namespace CollisionTests
+
+TrackedAllocationCounter::TrackedAllocationCounter()
+{
+    trackedAllocations = 0;
+    Core::SetAllocationHook(&CountTracked);
+}
+
+TrackedAllocationCounter::~TrackedAllocationCounter()
+{
+    Core::SetAllocationHook(nullptr);
+}
+
+std::size_t TrackedAllocationCounter::GetCount() const
+{
+    return trackedAllocations;
+}
+
+} // namespace TestSupport
 
 void* operator new(std::size_t size)
 {
