@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "collision/Collision_Grid.h"
 
@@ -149,11 +149,11 @@ TEST(Grid, ACellOutgrowingTheDynamicRoomWidensItForEveryCell)
     for (int slot = 1; slot <= 40; ++slot) {
         grid.AddDynamicObject(1, 1, slot);
     }
-    const std::size_t before = CollisionTests::AllocationCount();
+    const std::size_t before = TestSupport::AllocationCount();
     for (int slot = 1; slot <= 40; ++slot) {
         grid.AddDynamicObject(5, 3, slot);
     }
-    EXPECT_EQ(CollisionTests::AllocationCount(), before);
+    EXPECT_EQ(TestSupport::AllocationCount(), before);
     EXPECT_EQ(grid.Cell(5, 3).dynamicObjectSlots.Capacity(), 40u); // still counted in steps of ten
     EXPECT_EQ(grid.Cell(5, 3).dynamicObjectSlots[39], 40);
 }

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "collision/Collision_ResultPool.h"
 
@@ -169,11 +169,11 @@ TEST(ResultPool, PoolsOfALayerLendEachOtherTheirGeometricRecords)
     EXPECT_EQ(stock.size(), 8u);
 
     // The second pool reaches a new maximum on records the first gave back, in their reset state.
-    const std::size_t before = CollisionTests::AllocationCount();
+    const std::size_t before = TestSupport::AllocationCount();
     for (int k = 0; k < 6; ++k) {
         second.NextDGEO_C();
     }
-    EXPECT_EQ(CollisionTests::AllocationCount(), before);
+    EXPECT_EQ(TestSupport::AllocationCount(), before);
     for (std::size_t k = 0; k < second.geometricResults.size(); ++k) {
         EXPECT_EQ(second.geometricResults[k].circles[0].myCircleUserId[0], NoUserId) << k;
         EXPECT_EQ(second.geometricResults[k].currentCirclesNumber, 0) << k;
