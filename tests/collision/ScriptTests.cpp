@@ -353,6 +353,15 @@ TEST_F(DynamicObjectScript, SettersReachTheObject)
     EXPECT_EQ(object.GetCurrentCollisionFrame(), test.actor.GetFrame(0, 0));
     EXPECT_EQ(object.currentFrameIndex, 1);
     EXPECT_TRUE(object.flipHorizontal);
+
+    // The rectangle goes to the current frame, flipped unless the script says otherwise.
+    const QelRect& bothFlips = test.actor.GetFrame(0, 0)->GetBoundingRectangle(FlipVariant::BothFlips);
+    ShareRectangle("rect", QelRect(10, 0, 4, 2));
+    ExpectCalls({{"object:SetBoundingRectangle(rect) object:SetBoundingRectangle(actor, false)", ""}});
+    EXPECT_EQ(std::vector<float>({bothFlips.top, bothFlips.left, bothFlips.right, bothFlips.bottom}),
+              std::vector<float>({-2, -4, 0, -10}));
+    ExpectCalls({{"object:SetBoundingRectangle(rect, false)", ""}});
+    EXPECT_FLOAT_EQ(bothFlips.top, 10);
 }
 
 TEST_F(DynamicObjectScript, GettersListTheCurrentFrame)
