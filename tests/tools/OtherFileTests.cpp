@@ -153,6 +153,9 @@ TEST(LevelFiles, EveryLayerHasACollisionFileAndTheMenuIsWalledIn)
         EXPECT_EQ(std::abs(wall[0]), 400);
         EXPECT_EQ(std::abs(wall[1]), 300);
         EXPECT_EQ(wall[4], 0);
+        // Segments are one-sided: the normal, the direction turned left, faces the field.
+        const double normalX = -(wall[3] - wall[1]), normalY = wall[2] - wall[0];
+        EXPECT_LT(normalX * wall[0] + normalY * wall[1], 0);
     }
 }
 

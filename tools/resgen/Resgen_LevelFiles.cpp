@@ -10,7 +10,9 @@ constexpr int kLevels = 10;
 constexpr int kLayers = 3;
 
 // The walls of the main menu's "layer1", on which the drifting credits button
-// bounces: the edges of the visible field, corner to corner, at z 0.
+// bounces: the edges of the visible field, corner to corner, at z 0. They run
+// counterclockwise, so each wall's normal (its direction turned left) faces the
+// field: static segments are met only from the side their normal points to.
 std::string MainMenuWalls()
 {
     return "Segments 4\n"
