@@ -136,32 +136,34 @@ void PaintCollectEffect(cairo_t* cr, int frame, const Typefaces&)
 
 // ---- Emitters ----------------------------------------------------------------------
 
+// The turret: a violet ring with three magenta prongs around a golden core,
+// turned by the angle; flash brightens it, alpha fades it.
 void Turret(cairo_t* cr, double scale, double angle, double flash, double alpha)
 {
     cairo_save(cr);
     cairo_translate(cr, 16, 16);
     cairo_scale(cr, scale, scale);
-    Glow(cr, 0, 0, 14, Mix(kViolet, kGold, flash), 0.5 * alpha);
+    Glow(cr, 0, 0, 14, Mix(kViolet, kGold, flash), 0.55 * alpha);
+    ShadedRing(cr, 0, 0, 9.5, 6.5, Mix(kViolet, kWhite, 0.3 * flash), alpha);
     cairo_rotate(cr, angle);
-    // Three prongs around a hub.
     for (int prong = 0; prong < 3; ++prong) {
         cairo_save(cr);
         cairo_rotate(cr, prong * 2 * M_PI / 3);
-        cairo_move_to(cr, 0, -13);
-        cairo_line_to(cr, 5, -4);
-        cairo_line_to(cr, -5, -4);
+        cairo_move_to(cr, 0, -13.5);
+        cairo_line_to(cr, 4.5, -6);
+        cairo_line_to(cr, 0, -7.5);
+        cairo_line_to(cr, -4.5, -6);
         cairo_close_path(cr);
-        FillVertical(cr, -13, -4, Lighter(kMagenta, 0.3 + 0.5 * flash), kViolet, alpha);
-        cairo_new_path(cr);
+        FillVertical(cr, -13.5, -6, Lighter(kMagenta, 0.35 + 0.5 * flash), kMagenta, alpha);
+        cairo_set_line_width(cr, 0.8);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetColor(cr, Lighter(kMagenta, 0.6), alpha);
+        cairo_stroke(cr);
         cairo_restore(cr);
     }
-    cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, 8, 0, 2 * M_PI);
-    cairo_set_line_width(cr, 2);
-    SetColor(cr, Lighter(kViolet, 0.4), alpha);
-    cairo_stroke(cr);
     cairo_restore(cr);
-    ShadedDisc(cr, 16, 16, 5 * scale, Mix(kGold, kWhite, flash), alpha);
+    Glow(cr, 16, 16, 7 * scale, kGold, 0.6 * alpha);
+    ShadedDisc(cr, 16, 16, 4.5 * scale, Mix(kGold, kWhite, flash), alpha);
 }
 
 // Frames 0-18 appear, 19 leads into the spin, 20-28 spin (29 repeats 20), 30-34 collapse.
