@@ -1,12 +1,13 @@
 #include "tests/tools/GeneratedFiles.h"
 
-#include <stb_image.h>
+#include "renderer/Renderer_Image.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace ResgenTest {
 
@@ -56,16 +57,11 @@ Picture LoadPicture(const std::filesystem::path& path)
 
 Picture DecodePicture(const Bytes& bytes)
 {
-    Picture picture;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &picture.width,
-        &picture.height, &channels, 4);
-    if (pixels == nullptr) {
+    Renderer::Image image;
+    if (!Renderer::DecodeImage(bytes.data(), bytes.size(), image)) {
         return {};
     }
-    picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(pixels);
-    return picture;
+    return {image.width, image.height, std::move(image.pixels)};
 }
 
 std::int32_t Int32At(const Bytes& bytes, std::size_t offset)

@@ -35,7 +35,8 @@ struct Picture {
 
     std::uint8_t Alpha(int x, int y) const { return rgba[4 * (static_cast<std::size_t>(y) * width + x) + 3]; }
 };
-// Decodes a PNG picture as RGBA; an empty picture when it does not decode.
+// Decodes a PNG picture as RGBA with the engine's image decoder; an empty picture
+// when it does not decode.
 Picture DecodePicture(const Bytes& png);
 Picture LoadPicture(const std::filesystem::path& path);
 

@@ -1,3 +1,4 @@
+#include "sound/Sound_WaveReader.h"
 #include "tests/tools/GeneratedFiles.h"
 
 #include <gtest/gtest.h>
@@ -61,15 +62,15 @@ double Decibels(double level)
     return 20 * std::log10(std::max(level, 1e-9));
 }
 
-struct Sound {
+struct SoundFile {
     std::string path;
     bool loops;
     bool streams;  // long enough that the game streams it
 };
 
-std::vector<Sound> EverySound()
+std::vector<SoundFile> EverySound()
 {
-    std::vector<Sound> sounds;
+    std::vector<SoundFile> sounds;
     for (const char* effect :
         {"Whoosh_BigJump1", "Whoosh_BigJump10", "Whoosh_BigJump11", "Whoosh_BigJump13", "Whoosh_BigJump14",
             "Whoosh_BigJump100", "Whoosh_Deep01", "Whoosh_Deep010", "Whoosh_Deep011", "Whoosh_Deep013", "Whoosh_Deep014",
@@ -93,12 +94,20 @@ std::vector<Sound> EverySound()
 
 TEST(SoundFiles, EverySoundIs16BitPcmAt44100WithinItsSizeClass)
 {
-    const std::vector<Sound> sounds = EverySound();
+    const std::vector<SoundFile> sounds = EverySound();
     ASSERT_EQ(sounds.size(), 38u + 3u);
-    for (const Sound& sound : sounds) {
+    for (const SoundFile& sound : sounds) {
         SCOPED_TRACE(sound.path);
+        const Bytes bytes = ReadBytes(GeneratedFolder() / sound.path);
         const Wave wave = ReadWave(GeneratedFolder() / sound.path);
         ASSERT_TRUE(wave.ok);
+        // The game's own reader finds the same plain PCM layout.
+        Sound::MemorySource source(bytes.data(), bytes.size());
+        Sound::WaveFileInfo layout;
+        ASSERT_EQ(Sound::ReadWaveLayout(source, layout), 0);
+        EXPECT_TRUE(Sound::IsIntegerPcm(layout.waveType, layout.format));
+        EXPECT_EQ(layout.pcmSize, wave.pcmBytes);
+        EXPECT_EQ(layout.format.channels, wave.channels);
         EXPECT_EQ(wave.formatTag, 1);
         EXPECT_EQ(wave.sampleRate, 44100);
         EXPECT_EQ(wave.bitsPerSample, 16);
@@ -119,7 +128,7 @@ TEST(SoundFiles, EverySoundIs16BitPcmAt44100WithinItsSizeClass)
 // larger than the largest step inside the loop.
 TEST(SoundFiles, LevelsEdgesAndLoopJoins)
 {
-    for (const Sound& sound : EverySound()) {
+    for (const SoundFile& sound : EverySound()) {
         SCOPED_TRACE(sound.path);
         const Wave wave = ReadWave(GeneratedFolder() / sound.path);
         ASSERT_TRUE(wave.ok);
