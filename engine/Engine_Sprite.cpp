@@ -102,14 +102,14 @@ void Sprite::SetCurrentAnimationName(const Core::String& name, bool reset)
 
 Core::String Sprite::GetCurrentAnimationName() const
 {
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
-    return animation ? animation->GetName() : Core::String();
+    const SpriteAnimation* animation = Current();
+    return animation != nullptr ? animation->GetName() : Core::String();
 }
 
 std::uint32_t Sprite::SetCurrentFrameIndex(std::uint32_t index, bool force)
 {
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
-    if (!animation || index >= animation->GetFramesCount()) {
+    const SpriteAnimation* animation = Current();
+    if (animation == nullptr || index >= animation->GetFramesCount()) {
         return index;
     }
     if (force || index != currentFrame_) {
@@ -122,14 +122,14 @@ std::uint32_t Sprite::SetCurrentFrameIndex(std::uint32_t index, bool force)
 
 std::uint32_t Sprite::GoToLastFrame(bool force)
 {
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
-    return SetCurrentFrameIndex(animation ? animation->GetFramesCount() - 1 : 0, force);
+    const SpriteAnimation* animation = Current();
+    return SetCurrentFrameIndex(animation != nullptr ? animation->GetFramesCount() - 1 : 0, force);
 }
 
 SpriteAnimation::Frame Sprite::GetCurrentFrame() const
 {
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
-    return animation ? animation->GetFrame(currentFrame_) : SpriteAnimation::Frame();
+    const SpriteAnimation* animation = Current();
+    return animation != nullptr ? animation->GetFrame(currentFrame_) : SpriteAnimation::Frame();
 }
 
 void Sprite::Play(bool start)
@@ -160,8 +160,8 @@ void Sprite::Update(float dt)
 
 void Sprite::Animate(float dt)
 {
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
-    if (!animation || animation->GetFramesCount() == 0 || !playing_) {
+    const SpriteAnimation* animation = Current();
+    if (animation == nullptr || animation->GetFramesCount() == 0 || !playing_) {
         return;
     }
     endOfAnimation_ = false;
@@ -192,8 +192,8 @@ void Sprite::AdvanceFrame(const SpriteAnimation& animation)
 
 Math::Matrix4x4 Sprite::GetFrameTextureMatrix() const
 {
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
-    if (!animation || !animation->GetTexture()) {
+    const SpriteAnimation* animation = Current();
+    if (animation == nullptr || !animation->GetTexture()) {
         return Math::Matrix4x4();
     }
     const Renderer::ITexture& texture = *animation->GetTexture();
@@ -208,9 +208,9 @@ Math::Matrix4x4 Sprite::GetFrameTextureMatrix() const
 
 Math::Matrix4x4 Sprite::ComputeQuadTransform() const
 {
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
-    const float width = animation ? static_cast<float>(animation->GetFrameWidth()) : 0.0f;
-    const float height = animation ? static_cast<float>(animation->GetFrameHeight()) : 0.0f;
+    const SpriteAnimation* animation = Current();
+    const float width = animation != nullptr ? static_cast<float>(animation->GetFrameWidth()) : 0.0f;
+    const float height = animation != nullptr ? static_cast<float>(animation->GetFrameHeight()) : 0.0f;
     return GetParentWorldTransform() *
            Math::Matrix4x4::Scale(flipHorizontal_ ? -width : width, flipVertical_ ? -height : height, 1.0f);
 }
@@ -223,9 +223,9 @@ void Sprite::GetWorldBoundingBox(Math::BoundingBox& box)
 
 void Sprite::Draw()
 {
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
+    const SpriteAnimation* animation = Current();
     RenderQueue* queue = RenderQueue::Get();
-    if (!GetVisible() || !animation || !animation->GetTexture() || queue == nullptr) {
+    if (!GetVisible() || animation == nullptr || !animation->GetTexture() || queue == nullptr) {
         return;
     }
     const Math::Matrix4x4 transform = ComputeQuadTransform();
@@ -274,9 +274,9 @@ void Sprite::Load(Core::File& file)
     if (currentAnimation_ >= animations_.size()) {
         currentAnimation_ = 0;
     }
-    const Core::SmartPointer<SpriteAnimation> animation = GetCurrentAnimation();
+    const SpriteAnimation* animation = Current();
     currentFrame_ = static_cast<std::uint32_t>(frame);
-    if (!animation || currentFrame_ >= animation->GetFramesCount()) {
+    if (animation == nullptr || currentFrame_ >= animation->GetFramesCount()) {
         currentFrame_ = 0;
     }
 }

@@ -112,6 +112,11 @@ public:
     void GetWorldBoundingBox(Math::BoundingBox& box);
 
 private:
+    // The current animation without taking a reference, or null.
+    SpriteAnimation* Current() const
+    {
+        return currentAnimation_ < animations_.size() ? animations_[currentAnimation_].Get() : nullptr;
+    }
     // The parent's world transform scaled to the cell and mirrored by the flips.
     Math::Matrix4x4 ComputeQuadTransform() const;
     void AdvanceFrame(const SpriteAnimation& animation);

@@ -4,14 +4,12 @@
 // Ends with a table of the ratios to Box2D. Run it on one core, e.g. taskset -c 3.
 
 #include "bench/collision/CollisionScenes.h"
+#include "bench/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,31 +18,6 @@
 #if QUIVALA_WITH_BOX2D
 #include <box2d/box2d.h>
 #endif
-
-namespace {
-
-std::atomic<std::size_t> allocationCount{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace {
 
@@ -60,14 +33,14 @@ void RunFrames(benchmark::State& state, World& world)
     for (int warm = 0; warm < WarmUpFrames; ++warm) {
         world.Frame();
     }
-    const std::size_t before = allocationCount.load();
+    const std::size_t before = BenchSupport::GetAllocationCount();
     std::size_t frames = 0;
     for (auto _ : state) {
         world.Frame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocationCount.load() - before) / static_cast<double>(frames > 0 ? frames : 1);
+        static_cast<double>(BenchSupport::GetAllocationCount() - before) / static_cast<double>(frames > 0 ? frames : 1);
 }
 
 void QuivalaGameLike(benchmark::State& state)

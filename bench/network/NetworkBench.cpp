@@ -4,6 +4,7 @@
 // and a raw TCP send/recv loop as the floor. The session runs as the game layer runs
 // it: polled dispatch, I/O time-out 1 ms. Run it on one core, e.g. taskset -c 3.
 
+#include "bench/support/AllocationCounter.h"
 #include "core/Core_Initializer.h"
 #include "network/Network_LocalHost.h"
 #include "network/Network_Session.h"
@@ -18,39 +19,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <thread>
 #include <vector>
 
 #if QUIVALA_WITH_ENET
 #include <enet/enet.h>
 #endif
-
-namespace {
-
-std::atomic<std::size_t> allocationCount{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace {
 
@@ -85,7 +59,7 @@ bool Echo(NetworkEvent* event)
 void SetCounters(benchmark::State& state, std::int64_t messages, std::size_t allocationsBefore)
 {
     state.SetItemsProcessed(messages);
-    state.counters["allocs_per_msg"] = static_cast<double>(allocationCount.load() - allocationsBefore) /
+    state.counters["allocs_per_msg"] = static_cast<double>(BenchSupport::GetAllocationCount() - allocationsBefore) /
                                        static_cast<double>(std::max<std::int64_t>(messages, 1));
 }
 
@@ -136,7 +110,7 @@ void SendBatches(benchmark::State& state, QuivalaLink& link, std::int32_t socket
     const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
     received = 0;
     std::int64_t sent = 0;
-    const std::size_t before = allocationCount.load();
+    const std::size_t before = BenchSupport::GetAllocationCount();
     for (auto _ : state) {
         for (int index = 0; index < kBatch; ++index) {
             link.client.Send(socketId, 1, payload.data(), static_cast<std::int32_t>(payload.size()), target);
@@ -308,7 +282,7 @@ void EnetSend(benchmark::State& state, enet_uint32 flags)
     const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
     std::int64_t sent = 0;
     std::int64_t done = 0;
-    const std::size_t before = allocationCount.load();
+    const std::size_t before = BenchSupport::GetAllocationCount();
     for (auto _ : state) {
         for (int index = 0; index < kBatch; ++index) {
             enet_peer_send(link.peer, 0, enet_packet_create(payload.data(), payload.size(), flags));

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs scene_bench and its SFML peer one after the other on one Xvfb display with Mesa's
+# software renderer and prints one table. Usage: bench/scene/run.sh [build folder]
+# (default build/test). QUIVALA_BENCH_MIN_TIME sets the seconds per benchmark (default 2).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${1:-$root/build/test}"
+min_time="${QUIVALA_BENCH_MIN_TIME:-2}"
+results="$(mktemp -d)"
+trap 'rm -rf "$results"' EXIT
+
+export LIBGL_ALWAYS_SOFTWARE=1
+export QUIVALA_SCENE_BENCH="$build/bench/scene/scene_bench"
+export QUIVALA_SCENE_BENCH_SFML="$build/bench/scene/scene_bench_sfml"
+export QUIVALA_BENCH_RESULTS="$results" QUIVALA_BENCH_MIN_TIME="$min_time"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+  args=(--benchmark_format=csv --benchmark_min_time="$QUIVALA_BENCH_MIN_TIME")
+  "$QUIVALA_SCENE_BENCH" "${args[@]}" > "$QUIVALA_BENCH_RESULTS/quivala.csv"
+  if [[ -x "$QUIVALA_SCENE_BENCH_SFML" ]]; then
+    "$QUIVALA_SCENE_BENCH_SFML" "${args[@]}" > "$QUIVALA_BENCH_RESULTS/sfml.csv"
+  fi' 2> "$results/stderr" || { cat "$results/stderr" >&2; exit 1; }
+
+# One row per scene: frame times on both sides and their ratio, then the engine's own
+# figures (milliseconds per frame) and the allocations per frame of both.
+touch "$results/sfml.csv"
+awk -F, '
+  function scene(name) { gsub(/"/, "", name); sub(/^[^/]*\//, "", name); sub(/\/[a-z_]*time$/, "", name); return name }
+  FNR == 1 { delete column; for (i = 1; i <= NF; ++i) { key = $i; gsub(/"/, "", key); column[key] = i }; next }
+  FILENAME ~ /sfml/ { peer[scene($1)] = $(column["real_time"]); peerAllocs[scene($1)] = $(column["allocs_per_frame"]); next }
+  {
+    name = scene($1); order[++count] = name
+    frame[name] = $(column["real_time"]); share[name] = $(column["cpu_share_ms"])
+    render[name] = $(column["render_ms"]); finish[name] = $(column["finish_ms"]); allocs[name] = $(column["allocs_per_frame"])
+  }
+  END {
+    printf "%-16s %10s %10s %7s %10s %10s %10s %8s %8s\n", "scene", "frame ms", "SFML ms", "ratio", "cpu share", "render", "finish", "allocs", "SFML al."
+    for (k = 1; k <= count; ++k) {
+      n = order[k]; ratio = (n in peer && peer[n] > 0) ? sprintf("%.2f", frame[n] / peer[n]) : "-"
+      printf "%-16s %10.2f %10s %7s %10.3f %10.2f %10.2f %8.1f %8s\n", n, frame[n], (n in peer) ? sprintf("%.2f", peer[n]) : "-",
+             ratio, share[n], render[n], finish[n], allocs[n], (n in peerAllocs) ? peerAllocs[n] : "-"
+    }
+  }' "$results/sfml.csv" "$results/quivala.csv"
