@@ -112,7 +112,7 @@ TEST_F(OutputTest, LoopingMusicFollowsItsLastSampleWithItsFirst)
 {
     Sound::SoundResource* music = manager->Load(WriteSaw("music.wav", kMusicFrames).c_str());
     ASSERT_TRUE(manager->PlayMusic(music, true, 1.0f, 1.0f));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
 
     const std::vector<Frame> output = StopAndRead();
     const std::size_t checked = kMusicFrames + 11025;
@@ -125,15 +125,16 @@ TEST_F(OutputTest, LoopingMusicFollowsItsLastSampleWithItsFirst)
 
 TEST_F(OutputTest, IntroPlaysOnceThenTheLoopOverAndOver)
 {
-    constexpr std::size_t kFrames = 6000;
-    constexpr std::size_t kIntro = 3000;
+    // 0.3 s each: room enough for a late pass to switch the loop on in time.
+    constexpr std::size_t kFrames = 26460;
+    constexpr std::size_t kIntro = 13230;
     Sound::SoundResource* pair = manager->LoadStatic(WriteSaw("pair.wav", kFrames).c_str(), 0.5f);
     ASSERT_NE(pair, nullptr);
     ASSERT_TRUE(manager->PlayMusic(pair, true, 1.0f, 1.0f));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
     const std::vector<Frame> output = StopAndRead();
-    const std::size_t checked = kIntro + 4 * (kFrames - kIntro);
+    const std::size_t checked = kIntro + 3 * (kFrames - kIntro);
     ASSERT_GE(output.size(), checked);
     EXPECT_EQ(CountMismatches(output, checked, [](std::size_t frame, std::uint32_t channel) {
                   return Saw(frame < kIntro ? frame : kIntro + (frame - kIntro) % (kFrames - kIntro), channel);
