@@ -10,10 +10,15 @@
 //                            lock_wait_max_us the longest main-thread call that
 //                                             takes the manager lock
 //                            underruns        streams seen stopped with an empty queue
+//   SleepOnly                a thread that only sleeps the period through PAL::Sleep,
+//                            as the streaming thread does between passes: counter
+//                            pass_cpu_us, the part of the above that is the sleep.
 //   SfmlStreams/<format>/N   N looping sf::Music on the same file, 5 s.
 //   Decode/<format>          a whole-file decode (LoadAll; SFML: InputSoundFile::read):
 //                            counter mb_per_cpu_second, MB of PCM per CPU second.
 // Both engines own the process's one current OpenAL context, so they run in turn.
+#include "pal/PAL_Thread.h"
+#include "pal/PAL_ThreadManager.h"
 #include "sound/Sound_Manager.h"
 #include "sound/Sound_OggEntryPoints.h"
 #include "tests/sound/SoundTestFiles.h"
@@ -101,7 +106,7 @@ std::string ReadFirstWord(const std::string& path)
 
 // The thread that joined the process since the given task list and is not one of
 // OpenAL Soft's, which name themselves "alsoft-...": the streaming thread.
-std::string FindStreamingThread(const std::vector<std::string>& before)
+std::string FindNewThread(const std::vector<std::string>& before)
 {
     for (const std::string& id : TaskIds()) {
         if (std::find(before.begin(), before.end(), id) == before.end() &&
@@ -127,7 +132,7 @@ void RecordStreams(benchmark::State& state, std::int64_t kind, std::int64_t coun
         state.SkipWithError("no OpenAL device");
         return;
     }
-    const std::string streamingThread = FindStreamingThread(tasks);
+    const std::string streamingThread = FindNewThread(tasks);
     std::vector<Sound::SoundSource*> sources;
     for (std::int64_t index = 0; index < count; ++index) {
         Sound::SoundSource* source =
@@ -171,6 +176,32 @@ void Streams(benchmark::State& state)
 {
     for (auto _ : state) {
         RecordStreams(state, state.range(0), state.range(1));
+    }
+}
+
+void SleepPeriods(PAL::Thread* thread)
+{
+    while (thread->ShouldContinue()) {
+        PAL::Sleep(kPeriod, thread);
+    }
+}
+
+void SleepOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::vector<std::string> tasks = TaskIds();
+        PAL::ThreadManager threads;
+        PAL::Thread* thread = threads.CreateThread(&SleepPeriods, nullptr, nullptr,
+                                                   PAL::ThreadManager::GetPriority(PAL::ThreadPriority::Normal), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string id = FindNewThread(tasks);
+        const double threadStart = ThreadCpuSeconds(id);
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(kPlayTime);
+        const double slept = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["pass_cpu_us"] = (ThreadCpuSeconds(id) - threadStart) * 1e6 / (slept * 1000.0 / kPeriod);
+        threads.StopThread(thread, false);
+        threads.WaitForThread(thread);
     }
 }
 
@@ -247,6 +278,7 @@ void StreamArguments(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(Streams)->Apply(StreamArguments)->ArgNames({"ogg", "streams"})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(SleepOnly)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Decode)->DenseRange(kWav, kOgg)->ArgName("ogg")->Unit(benchmark::kMillisecond);
 #if QUIVALA_WITH_SFML
 BENCHMARK(SfmlStreams)->Apply(StreamArguments)->ArgNames({"ogg", "streams"})->Iterations(1)->Unit(benchmark::kSecond);
