@@ -1,7 +1,8 @@
 // resgen: writes every picture, font, sound, music track, icon, cursor, skin and
 // level file of the game into the Resources folder given on the command line.
-// The output depends on nothing but this program: no clock, no locale, no
-// directory listing, one thread, its own seeded random numbers.
+// The output depends on nothing but this program, the libraries it draws with and
+// the DejaVu font files: no clock, no locale, no directory listing, one thread,
+// its own seeded random numbers.
 #include "tools/resgen/Resgen_Generators.h"
 #include "tools/resgen/Resgen_Typeface.h"
 

@@ -6,20 +6,6 @@
 namespace Resgen {
 namespace {
 
-// The polynomial correction of a saw's jump, t being the phase and dt its step.
-double PolyBlep(double t, double dt)
-{
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
 // A feedback comb with a damped loop, the body of the reverb.
 class Comb {
 public:
@@ -84,51 +70,6 @@ private:
 };
 
 } // namespace
-
-double Oscillator::Advance(double frequency)
-{
-    const double phase = phase_;
-    step_ = frequency / kSampleRate;
-    phase_ += step_;
-    phase_ -= std::floor(phase_);
-    return phase;
-}
-
-double Oscillator::Saw(double frequency)
-{
-    const double phase = Advance(frequency);
-    return 2 * phase - 1 - PolyBlep(phase, step_);
-}
-
-double Oscillator::Square(double frequency)
-{
-    const double phase = Advance(frequency);
-    double value = phase < 0.5 ? 1.0 : -1.0;
-    value += PolyBlep(phase, step_);
-    value -= PolyBlep(std::fmod(phase + 0.5, 1.0), step_);
-    return value;
-}
-
-Filter::Outputs Filter::Process(double input, double cutoff, double resonance)
-{
-    cutoff = std::clamp(cutoff, 10.0, kSampleRate * 0.45);
-    const double g = std::tan(M_PI * cutoff / kSampleRate);
-    const double k = 1.0 / std::max(resonance, 0.5);
-    const double high = (input - (k + g) * band_ - low_) / (1 + g * (g + k));
-    const double band = g * high + band_;
-    const double low = g * band + low_;
-    band_ = g * high + band;
-    low_ = g * band + low;
-    return {low, band, high};
-}
-
-double Bell::Sample(double t)
-{
-    const double index = index_ * std::exp(-t / (decay_ * 0.35));
-    const double modulation = modulator_.Sine(frequency_ * ratio_) * index;
-    // Phase modulation: the modulator bends the carrier's frequency by its slope.
-    return std::sin(2 * M_PI * (t * frequency_) + modulation) * std::exp(-t / decay_);
-}
 
 void MixInto(Signal& target, const Signal& sound, std::size_t offset, double gain, bool wrap)
 {

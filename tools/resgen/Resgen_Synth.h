@@ -1,6 +1,9 @@
 #pragma once
 
-#include "tools/resgen/Resgen_Random.h"
+#include "tools/resgen/Resgen_Bell.h"
+#include "tools/resgen/Resgen_Filter.h"
+#include "tools/resgen/Resgen_Noise.h"
+#include "tools/resgen/Resgen_Oscillator.h"
 
 #include <cmath>
 #include <cstddef>
@@ -37,61 +40,6 @@ inline double AttackDecay(double t, double attack, double decay)
 {
     return t < attack ? t / attack : std::exp(-(t - attack) / decay);
 }
-
-// A phase accumulator: one call per sample advances it by the frequency given.
-class Oscillator {
-public:
-    double Sine(double frequency) { return std::sin(2 * M_PI * Advance(frequency)); }
-    double Triangle(double frequency) { return 1 - 4 * std::fabs(Advance(frequency) - 0.5); }
-    // Band-limited with a polynomial correction at the jump, so high notes do not alias.
-    double Saw(double frequency);
-    double Square(double frequency);
-
-private:
-    double Advance(double frequency);
-    double phase_ = 0;
-    double step_ = 0;
-};
-
-// White noise from the generator's own seeded random numbers.
-class Noise {
-public:
-    explicit Noise(std::uint64_t seed) : random_(seed) {}
-    double Next() { return random_.Uniform(-1.0, 1.0); }
-
-private:
-    Random random_;
-};
-
-// A state-variable filter (topology-preserving form): stable under fast sweeps.
-class Filter {
-public:
-    struct Outputs {
-        double low, band, high;
-    };
-    Outputs Process(double input, double cutoff, double resonance);
-    double LowPass(double input, double cutoff, double resonance = 0.7) { return Process(input, cutoff, resonance).low; }
-    double BandPass(double input, double cutoff, double resonance = 0.7) { return Process(input, cutoff, resonance).band; }
-    double HighPass(double input, double cutoff, double resonance = 0.7) { return Process(input, cutoff, resonance).high; }
-
-private:
-    double low_ = 0;
-    double band_ = 0;
-};
-
-// A two-operator FM bell: a sine carrier whose phase a second sine modulates, the
-// modulation index fading faster than the tone so the strike is bright and the
-// ring pure.
-class Bell {
-public:
-    Bell(double frequency, double ratio, double index, double decay)
-        : frequency_(frequency), ratio_(ratio), index_(index), decay_(decay) {}
-    double Sample(double t);
-
-private:
-    Oscillator modulator_;
-    double frequency_, ratio_, index_, decay_;
-};
 
 // Adds a sound into a signal at a sample offset with a gain; with wrap, what
 // runs past the end continues at the start (for loops), else it is cut.
