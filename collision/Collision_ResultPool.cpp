@@ -120,8 +120,8 @@ void CollisionResultPool::Reset()
     for (std::size_t k = 0; k < geometricEnd; ++k) {
         ResetGeometric(geometricResults[k]);
     }
+    HandBackGeometricRecords(geometricEnd);
     geometricCount = 0;
-    HandBackGeometricRecords();
     ResetShapeContacts(circleResults, circleCount, circleCapacity);
     circleCount = 0;
     ResetShapeContacts(lineSegmentResults, lineSegmentCount, lineSegmentCapacity);
@@ -138,20 +138,18 @@ void CollisionResultPool::ShareGeometricRecords(GeometricRecordStock& stock)
 {
     geometricStock_.records = &stock;
     geometricResults.reserve(SharedGeometricRoom);
-    if (geometricCount == 0) {
-        HandBackGeometricRecords();
-    }
+    HandBackGeometricRecords(WrittenRecords(geometricCount, geometricCapacity));
 }
 
-void CollisionResultPool::HandBackGeometricRecords()
+void CollisionResultPool::HandBackGeometricRecords(std::size_t kept)
 {
-    // Records beyond the first are in their reset state here: Reset went over every
-    // record a step may have written.
+    // Records from the kept ones on are in their reset state: no step wrote them since
+    // the last Reset.
     GeometricRecordStock* stock = geometricStock_.records;
     if (stock == nullptr) {
         return;
     }
-    while (geometricResults.size() > 1) {
+    while (geometricResults.size() > kept) {
         stock->push_back(std::move(geometricResults.back()));
         geometricResults.pop_back();
     }

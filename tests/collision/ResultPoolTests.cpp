@@ -164,7 +164,9 @@ TEST(ResultPool, PoolsOfALayerLendEachOtherTheirGeometricRecords)
     EXPECT_EQ(first.geometricCapacity, 10); // the capacity grows as for any pool
     EXPECT_EQ(first.geometricResults.size(), 7u);
     EXPECT_EQ(stock.size(), 2u);
-    first.Reset();
+    first.Reset(); // keeps what its last step reached
+    EXPECT_EQ(first.geometricResults.size(), 7u);
+    first.Reset(); // a step without meetings: all but the record at the count go back
     EXPECT_EQ(first.geometricResults.size(), 1u);
     EXPECT_EQ(stock.size(), 8u);
 
