@@ -174,9 +174,4 @@ QelRect StaticShapeBox(const Math::LineSegment2D& segment)
     return box.Box();
 }
 
-bool BoxesApart(const QelRect& a, const QelRect& b)
-{
-    return a.right < b.left || b.right < a.left || a.top < b.bottom || b.top < a.bottom;
-}
-
 } // namespace Collision2D

@@ -27,6 +27,10 @@ QelRect StaticShapeBox(const Math::Circle2D& circle);
 QelRect StaticShapeBox(const Math::LineSegment2D& segment);
 
 // True only when the boxes lie apart with a gap between them; a NaN edge never parts them.
-bool BoxesApart(const QelRect& a, const QelRect& b);
+// Inline: the pass asks it for every static shape in an object's cells.
+inline bool BoxesApart(const QelRect& a, const QelRect& b)
+{
+    return a.right < b.left || b.right < a.left || a.top < b.bottom || b.top < a.bottom;
+}
 
 } // namespace Collision2D
