@@ -1,7 +1,5 @@
 #include "engine/Engine_Camera.h"
 
-#include "engine/Engine_RenderItem.h"
-#include "engine/Internal_RenderQueue.h"
 #include "renderer/Renderer_IRenderer.h"
 
 namespace Engine {
@@ -60,17 +58,10 @@ void Camera::Update(float dt)
 void Camera::Draw()
 {
     SubmitBoundingVolume(effect_);
-    RenderQueue* queue = RenderQueue::Get();
-    if (!showFrustum_ || queue == nullptr) {
-        return;
+    if (showFrustum_) {
+        UpdateFrustumMesh();
+        QueueMeshItem(effect_, frustumMesh_);
     }
-    UpdateFrustumMesh();
-    RenderItem item;
-    item.effect = effect_;
-    item.mesh = frustumMesh_;
-    item.subMesh = 0;
-    item.primitiveType = 4;
-    queue->Add(item);
 }
 
 Math::Vector3D Camera::GetPosition() const

@@ -170,17 +170,21 @@ void Node::ContributeToParent()
 
 void Node::SubmitBoundingVolume(const Core::SmartPointer<Renderer::Effect>& effect)
 {
-    if (!showBoundingVolume_) {
-        return;
+    if (showBoundingVolume_) {
+        boundingVolume_.UpdateDebugMesh();
+        QueueMeshItem(effect, boundingVolume_.GetDebugMesh());
     }
-    boundingVolume_.UpdateDebugMesh();
+}
+
+void Node::QueueMeshItem(const Core::SmartPointer<Renderer::Effect>& effect, const Core::SmartPointer<Mesh>& mesh)
+{
     RenderQueue* queue = RenderQueue::Get();
     if (queue == nullptr) {
         return;
     }
     RenderItem item;
     item.effect = effect;
-    item.mesh = boundingVolume_.GetDebugMesh();
+    item.mesh = mesh;
     item.subMesh = 0;
     item.primitiveType = 4;
     queue->Add(item);

@@ -121,6 +121,9 @@ protected:
     // When the show-bounding-volume flag is set: the debug cube follows the world box
     // and is queued as one triangle item with the effect.
     void SubmitBoundingVolume(const Core::SmartPointer<Renderer::Effect>& effect);
+    // Queues sub-mesh 0 of the mesh as one triangle item drawn with the effect; nothing
+    // without a render queue.
+    static void QueueMeshItem(const Core::SmartPointer<Renderer::Effect>& effect, const Core::SmartPointer<Mesh>& mesh);
 
 private:
     Math::Matrix4x4 worldTransform_;

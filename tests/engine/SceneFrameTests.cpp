@@ -30,14 +30,22 @@ Matrix4x4 Square(float x, float y, float z, float size)
     return Matrix4x4::Translation(x, y, z) * Matrix4x4::Scale(size, size, 1);
 }
 
-class SceneFrame : public SceneFixture {};
+class SceneFrame : public SceneFixture {
+protected:
+    // A 20-pixel HUD square of a red texture centred 100 pixels left of and 50 above
+    // the window's centre.
+    void AddRedHudSquare(const Math::Color& color)
+    {
+        Engine::RenderItem item = QuadItem(SolidTexture("red.png", kSolidRed), Square(-100, 50, 0, 20), color);
+        item.screenSpace = true;
+        AddItem(item);
+    }
+};
 
 TEST_F(SceneFrame, TheOverlayPlacesOneUnitPerPixelFromTheWindowCentre)
 {
     const SmartPointer<Engine::Camera> camera = AddCamera(500);
-    Engine::RenderItem item = QuadItem(SolidTexture("red.png", kSolidRed), Square(-100, 50, 0, 20), kWhite);
-    item.screenSpace = true;
-    AddItem(item);
+    AddRedHudSquare(kWhite);
 
     ClearToBlack();
     DrawFrame(camera, {MakeViewport(0, 0, kWidth, kHeight)});
@@ -54,9 +62,7 @@ TEST_F(SceneFrame, TheOverlayPlacesOneUnitPerPixelFromTheWindowCentre)
 TEST_F(SceneFrame, TheOverlayIsDrawnOnceAfterTheLastOfTwoViewports)
 {
     const SmartPointer<Engine::Camera> camera = AddCamera(500);
-    Engine::RenderItem item = QuadItem(SolidTexture("red.png", kSolidRed), Square(-100, 50, 0, 20), kHalfWhite);
-    item.screenSpace = true;
-    AddItem(item);
+    AddRedHudSquare(kHalfWhite);
 
     ClearToBlack();
     DrawFrame(camera, {MakeViewport(0, 0, kWidth / 2, kHeight), MakeViewport(kWidth / 2, 0, kWidth / 2, kHeight)});
