@@ -198,6 +198,32 @@ TEST_F(RenderQueueFiling, AnUntexturedScreenQuadIsIgnored)
     EXPECT_FALSE(quad.effect) << "the queue's copy takes the screen-quad effect";
 }
 
+TEST_F(RenderQueueFiling, AQuadResetsToItsFirstAnswersAndItsCopiesShareTheTexture)
+{
+    const auto texture = SolidTexture("white.png", {255, 255, 255, 255});
+    const std::int32_t held = texture->GetReferenceCount();
+    Engine::TextRenderContext quad;
+    quad.texture = texture;
+    quad.effect = Renderer::CreateTextureReplaceEffect();
+    quad.depth = 3;
+    quad.visible = false;
+    quad.primitiveType = 5;
+    {
+        const Engine::TextRenderContext copy(quad);
+        EXPECT_EQ(texture->GetReferenceCount(), held + 2);
+        EXPECT_TRUE(copy.HasEffect());
+    }
+    EXPECT_EQ(texture->GetReferenceCount(), held + 1);
+
+    quad.Reset();
+    EXPECT_EQ(texture->GetReferenceCount(), held);
+    EXPECT_FALSE(quad.HasEffect());
+    EXPECT_EQ(quad.GetIndexCount(), 6);
+    EXPECT_EQ(quad.GetDepth(), 0.0f);
+    EXPECT_TRUE(quad.IsVisible());
+    EXPECT_EQ(quad.GetPrimitiveType(), 4);
+}
+
 // A screen quad that notes its number when it is about to be drawn.
 class NotingQuad : public Engine::TextRenderContext {
 public:
