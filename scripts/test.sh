@@ -39,6 +39,11 @@ if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
   sanitized_tests address,undefined "$build-asan" '*' '-WindowTest.*'
+  # The scene graph's nodes, groups, streams and meshes under the leak check (its frame tests
+  # stay out with the other window tests).
+  cmake --build "$build-asan" --parallel "$jobs" --target engine_tests
+  (cd "$build-asan" && "$build-asan/tests/engine/engine_tests" \
+    --gtest_filter='Mesh.*:BoundingVolume.*:Group.*:Node.*:TransformationGroup.*')
   sanitized_tests thread "$build-tsan" 'MemoryLock.*' 'ThreadManagerTest.*'
   # The sound streaming thread against the main thread's calls, on OpenAL Soft's null driver.
   cmake --build "$build-tsan" --parallel "$jobs" --target sound_tests
