@@ -3,6 +3,7 @@
 #include "sound/Sound_OpenAL.h"
 #include "sound/Sound_Resource.h"
 
+#include <cassert>
 #include <vector>
 
 namespace Sound {
@@ -54,6 +55,7 @@ bool SoundSource::SetResource(SoundResource* resource)
         return false;
     }
     if (resource->GetBufferCount() == 0 || !Bind(*resource)) {
+        ClearResource();
         return false;
     }
     resource_ = resource;
@@ -287,8 +289,18 @@ bool SoundSource::Queue(std::int32_t count, const std::uint32_t* names)
     return CheckedCall([&] { alSourceQueueBuffers(alSource_, count, names); });
 }
 
+// A playback kind other than kNone always comes with a bound resource.
+bool SoundSource::HasStream() const
+{
+    assert((playbackKind_ == kNone) == (resource_ == nullptr));
+    return resource_ != nullptr;
+}
+
 bool SoundSource::RefillProcessed()
 {
+    if (!HasStream()) {
+        return false;
+    }
     const std::int32_t processed = GetProcessedCount();
     for (std::int32_t index = 0; index < processed; ++index) {
         std::uint32_t buffer = 0;
@@ -315,6 +327,9 @@ bool SoundSource::QueueNextChunk(std::uint32_t buffer, bool rewindAtEnd)
 
 bool SoundSource::RestartDrainedStream()
 {
+    if (!HasStream()) {
+        return false;
+    }
     resource_->Rewind();
     for (const std::uint32_t buffer : resource_->GetBufferNames()) {
         std::uint32_t bytes = 0;
@@ -328,12 +343,18 @@ bool SoundSource::RestartDrainedStream()
 
 bool SoundSource::RequeueAndStop()
 {
+    if (!HasStream()) {
+        return false;
+    }
     const std::vector<std::uint32_t>& buffers = resource_->GetBufferNames();
     return Queue(static_cast<std::int32_t>(buffers.size()), buffers.data()) && Stop();
 }
 
 bool SoundSource::ContinueIntroLoop()
 {
+    if (!HasStream()) {
+        return false;
+    }
     const std::vector<std::uint32_t>& buffers = resource_->GetBufferNames();
     switch (GetProcessedCount()) {
     case 1:

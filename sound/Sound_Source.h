@@ -127,6 +127,7 @@ private:
     bool SetSourceFloat(int parameter, float value, float& remembered);
     bool SetSourceVector(int parameter, const Math::Vector3D& value, Math::Vector3D& remembered);
     std::int32_t GetSourceInteger(int parameter) const;
+    bool HasStream() const;
     bool Bind(SoundResource& resource);
     bool RefillFromStart(std::int32_t processed);
     bool QueueNextChunk(std::uint32_t buffer, bool rewindAtEnd);
