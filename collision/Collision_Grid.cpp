@@ -141,14 +141,19 @@ void CollisionGrid::AddDynamicObject(std::int32_t column, std::int32_t row, std:
     CellSlotList& slots = Cell(column, row).dynamicObjectSlots;
     const std::size_t needed = static_cast<std::size_t>(slots.Count()) + SlotListGrowth;
     if (needed >= dynamicSlotRoom_) {
-        // A cell about to outgrow the room widens it for every cell, so that once a scene
-        // has run a while no cell reaching a new maximum of its own allocates.
-        while (dynamicSlotRoom_ <= needed) {
-            dynamicSlotRoom_ *= 2;
-        }
-        ReserveDynamicRoom();
+        WidenDynamicRoom(needed);
     }
     slots.Append(slot);
+}
+
+void CollisionGrid::WidenDynamicRoom(std::size_t needed)
+{
+    // A cell about to outgrow the room widens it for every cell, so that once a scene has
+    // run a while no cell reaching a new maximum of its own allocates.
+    while (dynamicSlotRoom_ <= needed) {
+        dynamicSlotRoom_ *= 2;
+    }
+    ReserveDynamicRoom();
 }
 
 void CollisionGrid::AddStaticCircle(std::int32_t column, std::int32_t row, std::int32_t slot)

@@ -89,8 +89,10 @@ private:
     std::int32_t ClampColumn(std::int32_t column) const;
     std::int32_t ClampRow(std::int32_t row) const;
     bool SegmentEntersCell(const Math::LineSegment2D& relative, std::int32_t column, std::int32_t row) const;
-    // Gives every cell's dynamic list storage for dynamicSlotRoom_ slots.
+    // Gives every cell's dynamic list storage for dynamicSlotRoom_ slots; widening first
+    // doubles the room until it exceeds needed.
     void ReserveDynamicRoom();
+    [[gnu::noinline]] void WidenDynamicRoom(std::size_t needed);
 
     Math::Vector2D origin_;
     std::int32_t width_ = 0;

@@ -13,6 +13,9 @@ constexpr std::size_t PlainRecordRoom = 20;
 // Room for the geometric records of a pool that shares its layer's stock: more meetings
 // than this in one step make the list itself grow.
 constexpr std::size_t SharedGeometricRoom = 32;
+// A pool sharing the stock always keeps as many geometric records as a new pool has, so
+// that only the few objects meeting more than that in a step pass records around.
+constexpr std::size_t KeptGeometricRecords = CollisionResultPool::DefaultGrowthStep;
 
 template <class Record>
 void Commit(std::vector<Record>& records, std::int32_t& count, std::int32_t& capacity, std::int32_t step)
@@ -120,7 +123,10 @@ void CollisionResultPool::Reset()
     for (std::size_t k = 0; k < geometricEnd; ++k) {
         ResetGeometric(geometricResults[k]);
     }
-    HandBackGeometricRecords(geometricEnd);
+    const std::size_t kept = std::max(geometricEnd, KeptGeometricRecords);
+    if (geometricStock_.records != nullptr && geometricResults.size() > kept) {
+        HandBackGeometricRecords(kept);
+    }
     geometricCount = 0;
     ResetShapeContacts(circleResults, circleCount, circleCapacity);
     circleCount = 0;
@@ -138,19 +144,14 @@ void CollisionResultPool::ShareGeometricRecords(GeometricRecordStock& stock)
 {
     geometricStock_.records = &stock;
     geometricResults.reserve(SharedGeometricRoom);
-    HandBackGeometricRecords(WrittenRecords(geometricCount, geometricCapacity));
 }
 
 void CollisionResultPool::HandBackGeometricRecords(std::size_t kept)
 {
     // Records from the kept ones on are in their reset state: no step wrote them since
     // the last Reset.
-    GeometricRecordStock* stock = geometricStock_.records;
-    if (stock == nullptr) {
-        return;
-    }
     while (geometricResults.size() > kept) {
-        stock->push_back(std::move(geometricResults.back()));
+        geometricStock_.records->push_back(std::move(geometricResults.back()));
         geometricResults.pop_back();
     }
 }

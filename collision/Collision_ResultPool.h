@@ -48,10 +48,10 @@ struct CollisionResultPool {
 
     // From now on the geometric records beyond the count come from and go back to stock,
     // which must outlive the pool's use of it: a commit takes the next record from it
-    // when the list has none, and Reset hands back the records the last step did not
-    // reach. A geometric record owns lists of contact entries, so lending records is what
-    // keeps a new per-object maximum of geometric meetings from allocating. Copies of the
-    // pool do not share the stock.
+    // when the list has none, and Reset hands back the records beyond the first five that
+    // the last step did not reach. A geometric record owns lists of contact entries, so
+    // lending records is what keeps a new per-object maximum of geometric meetings from
+    // allocating. Copies of the pool do not share the stock.
     void ShareGeometricRecords(GeometricRecordStock& stock);
 
     std::vector<BRECT_C> rectangleResults;
@@ -81,7 +81,8 @@ private:
         GeometricRecordStock* records = nullptr;
     };
 
-    // Gives the stock every geometric record beyond the first kept ones.
+    // Gives the stock every geometric record beyond the first kept ones; only for a pool
+    // that shares a stock.
     void HandBackGeometricRecords(std::size_t kept);
 
     StockLink geometricStock_;

@@ -152,39 +152,41 @@ TEST(ResultPool, PoolsOfALayerLendEachOtherTheirGeometricRecords)
     CollisionResultPool second;
     first.ShareGeometricRecords(stock);
     second.ShareGeometricRecords(stock);
-    EXPECT_EQ(first.geometricResults.size(), 1u); // each keeps the record at its count
-    EXPECT_EQ(stock.size(), 8u);
+    EXPECT_EQ(first.geometricResults.size(), 5u); // a pool keeps the records it starts with
 
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 9; ++k) {
         first.CurrentDGEO_C().circles[0].myCircleUserId[0] = 40 + k;
         first.CurrentDGEO_C().currentCirclesNumber = 1;
         first.NextDGEO_C();
     }
-    EXPECT_EQ(first.geometricCount, 6);
+    EXPECT_EQ(first.geometricCount, 9);
     EXPECT_EQ(first.geometricCapacity, 10); // the capacity grows as for any pool
-    EXPECT_EQ(first.geometricResults.size(), 7u);
-    EXPECT_EQ(stock.size(), 2u);
+    EXPECT_EQ(first.geometricResults.size(), 10u);
     first.Reset(); // keeps what its last step reached
-    EXPECT_EQ(first.geometricResults.size(), 7u);
-    first.Reset(); // a step without meetings: all but the record at the count go back
-    EXPECT_EQ(first.geometricResults.size(), 1u);
-    EXPECT_EQ(stock.size(), 8u);
+    EXPECT_EQ(first.geometricResults.size(), 10u);
+    EXPECT_TRUE(stock.empty());
+    first.Reset(); // a step without meetings: the records beyond the first five go back
+    EXPECT_EQ(first.geometricResults.size(), 5u);
+    EXPECT_EQ(stock.size(), 5u);
 
     // The second pool reaches a new maximum on records the first gave back, in their reset state.
     const std::size_t before = TestSupport::AllocationCount();
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 9; ++k) {
         second.NextDGEO_C();
     }
     EXPECT_EQ(TestSupport::AllocationCount(), before);
+    EXPECT_TRUE(stock.empty());
     for (std::size_t k = 0; k < second.geometricResults.size(); ++k) {
         EXPECT_EQ(second.geometricResults[k].circles[0].myCircleUserId[0], NoUserId) << k;
         EXPECT_EQ(second.geometricResults[k].currentCirclesNumber, 0) << k;
     }
 
-    CollisionResultPool copy = second; // a copy belongs to no layer
-    for (int k = 0; k < 5; ++k) {
+    CollisionResultPool copy = first; // a copy belongs to no layer
+    for (int k = 0; k < 12; ++k) {
         copy.NextDGEO_C();
     }
-    EXPECT_EQ(stock.size(), 2u);
+    copy.Reset();
+    copy.Reset();
+    EXPECT_TRUE(stock.empty());
     EXPECT_EQ(copy.geometricResults.size(), static_cast<std::size_t>(copy.geometricCapacity));
 }
