@@ -68,6 +68,28 @@ void Group::LoadChildren(Core::File& file)
     }
 }
 
+bool Group::Validate() const
+{
+    std::vector<const Group*> path;
+    return ValidateBelow(path);
+}
+
+bool Group::ValidateBelow(std::vector<const Group*>& path) const
+{
+    if (link_->GetGroup() != this || std::find(path.begin(), path.end(), this) != path.end()) {
+        return false;
+    }
+    path.push_back(this);
+    for (const Core::SmartPointer<Node>& child : children_) {
+        const auto* group = dynamic_cast<const Group*>(child.Get());
+        if (!child || (group != nullptr && !group->ValidateBelow(path))) {
+            return false;
+        }
+    }
+    path.pop_back();
+    return true;
+}
+
 void Group::Traverse(Core::Object* argument)
 {
     for (const Core::SmartPointer<Node>& child : children_) {
@@ -138,12 +160,14 @@ void Group::SetBoundingVolumeVisible(bool show)
 
 void Group::AddChild(const Core::SmartPointer<Node>& child)
 {
-    if (!child) {
+    // The argument may be an entry of this very list, which the append can move.
+    Node* node = child.Get();
+    if (node == nullptr) {
         return;
     }
-    child->SetParent(this);
+    node->SetParent(this);
     children_.push_back(child);
-    child->OnAttach();
+    node->OnAttach();
 }
 
 void Group::RemoveChild(const Core::SmartPointer<Node>& child)

@@ -55,6 +55,10 @@ public:
     const Core::SmartPointer<ParentLink>& GetLink() const { return link_; }
     // True while the group reads itself from a stream.
     bool IsLoading() const { return loading_; }
+    // Checks the links of the subtree: no empty child entry, every group's link names
+    // that group, and no group lies below itself (such a cycle would make Update and
+    // the draw traversal recurse without end).
+    bool Validate() const;
 
 protected:
     // Update of every group kind: hooks, world transform, world box, children, and
@@ -65,6 +69,9 @@ protected:
     void LoadChildren(Core::File& file);
 
 private:
+    // Validate below the groups on the path from the root.
+    bool ValidateBelow(std::vector<const Group*>& path) const;
+
     std::vector<Core::SmartPointer<Node>> children_;
     Core::SmartPointer<ParentLink> link_;
     bool loading_ = false;

@@ -172,6 +172,7 @@ TEST(TransformationGroup, TransformsApplyOutermostFirst)
 
     root->Update(0.0f);
 
+    EXPECT_TRUE(root->Validate());
     ExpectNear(OriginOf(*leaf), {0, 100, 0});
     ExpectNear(OriginOf(*moved), {0, 100, 0});
     EXPECT_EQ(moved->GetNodeType(), 4);
@@ -269,6 +270,23 @@ TEST(Group, ACloneCopiesTheSubtreeUnderItself)
     EXPECT_EQ(copy->GetChild(0)->GetName(), "leaf");
     EXPECT_EQ(copy->GetChild(0)->GetParent(), copy.Get());
     EXPECT_FLOAT_EQ(copy->GetTransform().m[12], 7.0f);
+    EXPECT_TRUE(copy->Validate());
+}
+
+TEST(Group, ValidateFindsAGroupHungBelowItself)
+{
+    SmartPointer<Group> outer(new Group());
+    SmartPointer<Group> inner(new Group());
+    outer->AddChild(inner);
+    inner->AddChild(SmartPointer<Node>(new Node()));
+    inner->AddChild(inner->GetChild(0));
+    EXPECT_TRUE(outer->Validate());
+
+    inner->AddChild(outer);
+    EXPECT_FALSE(outer->Validate());
+    EXPECT_FALSE(inner->Validate());
+    inner->RemoveChild(outer);
+    EXPECT_TRUE(outer->Validate());
 }
 
 TEST(Node, TheThreeNodeClassesAreRegistered)
@@ -329,6 +347,7 @@ TEST(Group, ATreeReadsBackWithItsTransformsNamesFlagsAndParents)
     EXPECT_TRUE(child->IsHUD());
     EXPECT_FALSE(child->GetVisible());
     EXPECT_EQ(child->GetParent(), read.Get());
+    EXPECT_TRUE(read->Validate());
 }
 
 // Reading a node whose group reaches the stream only through the node's parent field:
