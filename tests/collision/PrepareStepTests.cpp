@@ -24,11 +24,8 @@ protected:
 
     void MoveBy(const Math::Vector2D& offset, float fromDegrees, float toDegrees)
     {
-        object.SetOldPosition(Math::Point2D(100, 100));
-        object.SetPosition(Math::Point2D(100, 100) + offset);
-        object.SetOldOrientation(fromDegrees);
-        object.SetOrientation(toDegrees);
-        object.PrepareStep();
+        CollisionTests::PrepareStepBetween(object, Math::Point2D(100, 100), Math::Point2D(100, 100) + offset,
+                                           fromDegrees, toDegrees);
     }
 
     TestActor test;

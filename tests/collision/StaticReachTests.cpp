@@ -37,11 +37,7 @@ protected:
 
     void Step(const Math::Point2D& from, const Math::Point2D& to, float fromDegrees = 0, float toDegrees = 0)
     {
-        object.SetOldPosition(from);
-        object.SetPosition(to);
-        object.SetOldOrientation(fromDegrees);
-        object.SetOrientation(toDegrees);
-        object.PrepareStep();
+        CollisionTests::PrepareStepBetween(object, from, to, fromDegrees, toDegrees);
     }
 
     TestActor test;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collision/Collision_CollisionActor.h"
+#include "collision/Collision_DynamicObject.h"
 
 #include <memory>
 #include <vector>
@@ -37,5 +38,16 @@ private:
     std::vector<std::unique_ptr<Collision2D::CollisionAnimation>> animations_;
     std::vector<std::unique_ptr<Collision2D::CollisionFrame>> frames_;
 };
+
+// Prepares the object's step from one pose (game position, degrees) to another.
+inline void PrepareStepBetween(Collision2D::DynamicObject& object, const Math::Point2D& from,
+                               const Math::Point2D& to, float fromDegrees, float toDegrees)
+{
+    object.SetOldPosition(from);
+    object.SetPosition(to);
+    object.SetOldOrientation(fromDegrees);
+    object.SetOrientation(toDegrees);
+    object.PrepareStep();
+}
 
 } // namespace CollisionTests
