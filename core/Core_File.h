@@ -68,6 +68,9 @@ public:
     // first zero byte. A negative length or one past the stream's end fails the stream.
     void ReadString(String& text);
 
+    // Fails the stream; also for a reader whose bytes contradict what it has rebuilt.
+    void SetError() { error_ = true; }
+
     // Reads an int32 element count. A negative count, or one whose elements of at
     // least bytesPerElement bytes could not fit in the bytes that remain, fails the
     // stream and gives count 0 and false.
@@ -94,7 +97,6 @@ public:
     bool ReadObject(SmartPointer<T>& object);
 
 protected:
-    void SetError() { error_ = true; }
     // Forgets every object written or read, restarts the ids and clears the error.
     void ResetStream();
 
