@@ -1,0 +1,381 @@
+#include "zorvex/Zorvex_GameObject.h"
+
+#include "collision/Collision_Engine.h"
+#include "core/Core_ClassRegistry.h"
+#include "core/Math_Matrix4x4.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_Layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+QEL_REGISTER_CLASS(Zorvex::GameObject, "Zorvex::GameObject")
+
+namespace Zorvex {
+
+namespace {
+
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+std::int32_t objectIdCounter = 0;
+
+std::int32_t NextObjectId()
+{
+    return objectIdCounter++;
+}
+
+} // namespace
+
+GameObject::GameObject() : node_(QEL_NEW Engine::TransformationGroup()), id_(NextObjectId()) {}
+
+GameObject::GameObject(lua_State*) : GameObject()
+{
+    hasScript_ = true;
+}
+
+GameObject::GameObject(const GameObject& source)
+    : Core::Object(source),
+      hasScript_(source.hasScript_),
+      scriptLoaded_(source.scriptLoaded_),
+      node_(QEL_NEW Engine::TransformationGroup()),
+      position_(source.position_),
+      center_(source.center_),
+      rotationAngle_(source.rotationAngle_),
+      name_(source.name_),
+      scaleX_(source.scaleX_),
+      scaleY_(source.scaleY_),
+      opacity_(source.opacity_),
+      modulationColor_(source.modulationColor_),
+      lifeTime_(source.lifeTime_),
+      age_(source.age_),
+      zOrder_(source.zOrder_),
+      id_(NextObjectId()),
+      removed_(source.removed_),
+      destroyRequested_(source.destroyRequested_),
+      transformEnabled_(source.transformEnabled_),
+      removalDone_(source.removalDone_)
+{
+    node_->SetVisible(source.GetVisible(), true);
+    scriptFileName_ = source.scriptFileName_;
+    scriptSource_ = source.scriptState_;
+    collisionId_ = AddCollisionCopy(source.collisionId_, this);
+    if (Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine()) {
+        physicsId_ = physics->CloneRigidBody(source.physicsId_, this);
+    }
+}
+
+GameObject::~GameObject()
+{
+    GameObject::RemoveFromWorld();
+}
+
+Core::Object* GameObject::Clone() const
+{
+    return QEL_NEW GameObject(*this);
+}
+
+void GameObject::ResetObjectIdCounter()
+{
+    objectIdCounter = 0;
+}
+
+std::int32_t GameObject::GetObjectIdCounter()
+{
+    return objectIdCounter;
+}
+
+void GameObject::SetObjectIdCounter(std::int32_t value)
+{
+    objectIdCounter = value;
+}
+
+void GameObject::SetName(const Core::String& name)
+{
+    if (name == name_) {
+        return;
+    }
+    if (layer_ != nullptr) {
+        layer_->RenameGameObject(this, name_, name);
+    }
+    name_ = name;
+}
+
+void GameObject::InternalUpdate(float dt)
+{
+    Game* game = GetGame();
+    if (game != nullptr && game->IsNetworkGame() && HasNetObjectID() && !game->IsServer()) {
+        EaseTowardsNetworkTarget(dt);
+        return;
+    }
+    if (lifeTime_ > 0.0f) {
+        age_ += dt;
+        if (age_ > lifeTime_) {
+            Destroy();
+            return;
+        }
+    }
+    Update(dt);
+    PostUpdate(dt);
+}
+
+void GameObject::EaseTowardsNetworkTarget(float dt)
+{
+    const Math::Vector2D remaining = networkTargetPosition_ - position_;
+    if (remaining.Length() > 0.0f) {
+        position_ = position_ + remaining * 0.5f;
+    }
+    if (std::fabs(networkTargetAngle_ - rotationAngle_) > 0.0f) {
+        rotationAngle_ += (networkTargetAngle_ - rotationAngle_) * 0.5f;
+    }
+    // The fields already hold the eased pose: these push it out, and mounted
+    // objects see no change.
+    SetRotationAngle(rotationAngle_);
+    SetPosition(position_);
+    PostUpdate(dt);
+}
+
+void GameObject::Destroy()
+{
+    if (removed_ || destroyRequested_) {
+        return;
+    }
+    destroyRequested_ = true;
+    if (layer_ != nullptr) {
+        layer_->RemoveGameObject(this);
+    }
+}
+
+void GameObject::RemoveFromWorld()
+{
+    if (removalDone_) {
+        return;
+    }
+    layer_ = nullptr;
+    removed_ = true;
+    for (GameObject* child : mounts_) {
+        child->mountSupport_ = nullptr;
+    }
+    if (mountSupport_ != nullptr) {
+        mountSupport_->UnMount(this);
+    }
+    RemoveCollision();
+    RemovePhysicalProperties();
+    scriptState_ = nullptr;
+    DeleteManagedObjects();
+    removalDone_ = true;
+}
+
+void GameObject::DeleteManagedObjects()
+{
+    for (Core::Object* object : managedObjects_) {
+        if (object != nullptr) {
+            object->DeletingDestructor(1);
+        }
+    }
+    managedObjects_.clear();
+    managedObjectNames_.clear();
+}
+
+void GameObject::PushPositionToWorlds(bool old)
+{
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine()) {
+        if (old) {
+            collision->SetObjectOldPosition(collisionId_, position_);
+        } else {
+            collision->SetObjectPosition(collisionId_, position_);
+        }
+    }
+    if (Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine()) {
+        physics->SetRigidBodyPosition(physicsId_, position_);
+    }
+}
+
+void GameObject::PushOrientationToWorlds(bool old)
+{
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine()) {
+        if (old) {
+            collision->SetObjectOldOrientation(collisionId_, rotationAngle_);
+        } else {
+            collision->SetObjectOrientation(collisionId_, rotationAngle_);
+        }
+    }
+    if (Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine()) {
+        physics->SetRigidBodyOrientation(physicsId_, rotationAngle_);
+    }
+}
+
+void GameObject::SetPosition(const Math::Vector2D& position)
+{
+    MoveTo(position, false);
+}
+
+void GameObject::SetOldPosition(const Math::Vector2D& position)
+{
+    MoveTo(position, true);
+}
+
+void GameObject::MoveTo(const Math::Vector2D& position, bool old)
+{
+    const Math::Vector2D delta = position - position_;
+    position_ = position;
+    PushPositionToWorlds(old);
+    for (GameObject* child : mounts_) {
+        child->MoveWithMountSupport(position_, delta, 0.0f);
+    }
+    UpdateTransform();
+}
+
+void GameObject::GetPosition(float& x, float& y) const
+{
+    x = position_.x;
+    y = position_.y;
+}
+
+void GameObject::SetCenter(const Math::Vector2D& center)
+{
+    center_ = center;
+    if (Collision2D::CollisionEngine* collision = GetGameCollisionEngine()) {
+        collision->SetObjectCenter(collisionId_, center_);
+    }
+    if (Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine()) {
+        Physics2D::MassProperties massProperties;
+        if (physics->GetMassProperties(physicsId_, massProperties)) {
+            massProperties.SetCenterOfMass(center_);
+            physics->SetMassProperties(physicsId_, massProperties);
+        }
+    }
+    UpdateTransform();
+}
+
+void GameObject::GetCenter(float& x, float& y) const
+{
+    x = center_.x;
+    y = center_.y;
+}
+
+void GameObject::SetRotationAngle(float degrees)
+{
+    TurnTo(degrees, false);
+}
+
+void GameObject::SetOldRotationAngle(float degrees)
+{
+    TurnTo(degrees, true);
+}
+
+void GameObject::TurnTo(float degrees, bool old)
+{
+    const float change = degrees - rotationAngle_;
+    rotationAngle_ = degrees;
+    PushOrientationToWorlds(old);
+    for (GameObject* child : mounts_) {
+        child->MoveWithMountSupport(position_, Math::Vector2D(), change);
+    }
+    UpdateTransform();
+}
+
+void GameObject::MoveWithMountSupport(const Math::Vector2D& s, const Math::Vector2D& delta, float change)
+{
+    if (change != 0.0f) {
+        const Math::Matrix4x4 turn = Math::Matrix4x4::Translation(s.x, s.y, 0.0f) *
+                                     Math::Matrix4x4::RotationZ(change) *
+                                     Math::Matrix4x4::Translation(-s.x, -s.y, 0.0f);
+        const Math::Vector3D turned = Math::TransformPoint(turn, Math::Vector3D(position_.x, position_.y, 0.0f));
+        position_ = Math::Vector2D(turned.x, turned.y);
+        rotationAngle_ += change;
+        PushOrientationToWorlds(false);
+    }
+    position_ = position_ + delta;
+    PushPositionToWorlds(false);
+    for (GameObject* child : mounts_) {
+        child->MoveWithMountSupport(s, delta, change);
+    }
+    UpdateTransform();
+}
+
+void GameObject::SetDirection(const Math::Vector2D& direction)
+{
+    SetRotationAngle(std::atan2(direction.y, direction.x) * kDegreesPerRadian);
+}
+
+void GameObject::SetDirectionX(float x)
+{
+    Math::Vector2D direction = GetDirection();
+    direction.x = x;
+    SetDirection(direction);
+}
+
+void GameObject::SetDirectionY(float y)
+{
+    Math::Vector2D direction = GetDirection();
+    direction.y = y;
+    SetDirection(direction);
+}
+
+Math::Vector2D GameObject::GetDirection() const
+{
+    const float radians = rotationAngle_ * kRadiansPerDegree;
+    return Math::Vector2D(std::cos(radians), std::sin(radians));
+}
+
+void GameObject::GetDirection(float& x, float& y) const
+{
+    const Math::Vector2D direction = GetDirection();
+    x = direction.x;
+    y = direction.y;
+}
+
+void GameObject::SetScale(float x, float y)
+{
+    scaleX_ = x;
+    scaleY_ = y;
+    UpdateTransform();
+}
+
+void GameObject::GetScale(float& x, float& y) const
+{
+    x = scaleX_;
+    y = scaleY_;
+}
+
+void GameObject::UpdateTransform()
+{
+    if (!transformEnabled_) {
+        return;
+    }
+    using Math::Matrix4x4;
+    node_->SetTransform(Matrix4x4::Translation(position_.x - center_.x, position_.y - center_.y, zOrder_) *
+                        Matrix4x4::Translation(center_.x, center_.y, 0.0f) * Matrix4x4::RotationZ(rotationAngle_) *
+                        Matrix4x4::Translation(-center_.x, -center_.y, 0.0f) *
+                        Matrix4x4::Scale(scaleX_, scaleY_, 1.0f));
+}
+
+void GameObject::SetVisible(bool visible)
+{
+    node_->SetVisible(visible, true);
+}
+
+void GameObject::Mount(GameObject* child)
+{
+    if (child == this) {
+        return;
+    }
+    mounts_.push_back(child);
+    child->mountSupport_ = this;
+}
+
+void GameObject::UnMount(GameObject* child)
+{
+    if (child == this) {
+        return;
+    }
+    const auto found = std::find(mounts_.begin(), mounts_.end(), child);
+    if (found != mounts_.end()) {
+        child->mountSupport_ = nullptr;
+        mounts_.erase(found);
+    }
+}
+
+} // namespace Zorvex
