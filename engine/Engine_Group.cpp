@@ -186,9 +186,12 @@ void Group::RemoveAllChildren()
     children_.clear();
 }
 
+// A child's update may change the list (a callback that detaches its node): the index
+// is checked against the list as it stands, and the child is held while it updates.
 void Group::UpdateChildren(float dt)
 {
-    for (const Core::SmartPointer<Node>& child : children_) {
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        const Core::SmartPointer<Node> child = children_[i];
         child->Update(dt);
     }
 }

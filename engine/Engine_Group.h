@@ -46,6 +46,9 @@ public:
     void RemoveChild(const Core::SmartPointer<Node>& child);
     // OnDetach of every child in order, then the list is emptied.
     void RemoveAllChildren();
+    // Update of every child in order. A child that changes the list while it updates
+    // is safe: entries added behind it update this pass, and removing an entry before
+    // the next one lets that one wait a frame.
     void UpdateChildren(float dt);
 
     std::int32_t GetChildCount() const { return static_cast<std::int32_t>(children_.size()); }

@@ -214,6 +214,24 @@ TEST(Group, AfterOneUpdateEveryGroupBoxEnclosesItsContributingDescendants)
     EXPECT_FLOAT_EQ(ExtentOf(rootBox).minimum.x, -5.0f);
 }
 
+TEST(Group, AChildMayLeaveItsGroupWhileItUpdates)
+{
+    SmartPointer<Group> group(new Group());
+    SmartPointer<Node> leaving(new Node());
+    leaving->SetUpdateCallback([](const SmartPointer<Node>& node, float) { node->GetParent()->RemoveChild(node); });
+    group->AddChild(leaving);
+    leaving = nullptr;
+    SmartPointer<CountingLeaf> staying(new CountingLeaf());
+    group->AddChild(staying);
+
+    group->Update(0.0f);
+    group->Update(0.0f);
+
+    ASSERT_EQ(group->GetChildCount(), 1);
+    EXPECT_EQ(group->GetChild(0), staying);
+    EXPECT_EQ(staying->updates, 1) << "it moved into the leaving node's place during the first pass";
+}
+
 TEST(Group, AChildThatOutlivesItsGroupHasNoParentAndUpdatesAtTheOrigin)
 {
     SmartPointer<TransformationGroup> leaf = MakeTransformationGroup(Math::Matrix4x4::Translation(1, 2, 3));
