@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace Lua {
 
@@ -230,5 +233,136 @@ void* NewObjectUserdata(lua_State* state, std::size_t size, const char* scriptCl
 }
 
 } // namespace Detail
+
+} // namespace Lua
+
+namespace Lua {
+
+namespace {
+
+struct ValueClass {
+    const char* className;
+    const char* constructor;
+    std::vector<const char*> fields;
+};
+
+const ValueClass* FindValueClass(const char* className)
+{
+    static const ValueClass valueClasses[] = {
+        {"Point2D", "CreatePoint", {"X", "Y"}},
+        {"Vector2D", "CreateVector", {"X", "Y"}},
+        {"Color", "CreateColor", {"R", "G", "B", "A"}},
+    };
+    for (const ValueClass& valueClass : valueClasses) {
+        if (std::strcmp(valueClass.className, className) == 0) {
+            return &valueClass;
+        }
+    }
+    return nullptr;
+}
+
+// The source table's value class, or null when its "className" names none.
+const ValueClass* ValueClassOf(lua_State* source, int position)
+{
+    lua_getfield(source, position, "className");
+    const char* className = lua_type(source, -1) == LUA_TSTRING ? lua_tostring(source, -1) : nullptr;
+    const ValueClass* valueClass = className != nullptr ? FindValueClass(className) : nullptr;
+    lua_pop(source, 1);
+    return valueClass;
+}
+
+// A point, vector or colour table rebuilt through the destination's constructor.
+// The source may be a state that is not running, where a script error could not be
+// caught: a field that is not a number makes the value one that is not copied.
+bool CopyValueTable(lua_State* source, lua_State* destination, int position)
+{
+    const ValueClass* valueClass = ValueClassOf(source, position);
+    if (valueClass == nullptr) {
+        return false;
+    }
+    std::vector<lua_Number> values;
+    for (const char* field : valueClass->fields) {
+        lua_getfield(source, position, field);
+        const bool isNumber = lua_isnumber(source, -1) != 0;
+        values.push_back(lua_tonumber(source, -1));
+        lua_pop(source, 1);
+        if (!isNumber) {
+            return false;
+        }
+    }
+    const int table = PushConstructed(destination, valueClass->constructor);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        lua_pushnumber(destination, static_cast<float>(values[i]));
+        lua_setfield(destination, table, valueClass->fields[i]);
+    }
+    return true;
+}
+
+// Pushes the source's value at the position onto the destination; false when the
+// kind of value is not copied.
+bool CopyValue(lua_State* source, lua_State* destination, int position)
+{
+    switch (lua_type(source, position)) {
+    case LUA_TNIL:
+        lua_pushnil(destination);
+        return true;
+    case LUA_TBOOLEAN:
+        lua_pushboolean(destination, lua_toboolean(source, position));
+        return true;
+    case LUA_TLIGHTUSERDATA:
+        lua_pushlightuserdata(destination, lua_touserdata(source, position));
+        return true;
+    case LUA_TNUMBER:
+        lua_pushnumber(destination, lua_tonumber(source, position));
+        return true;
+    case LUA_TSTRING:
+        // Up to the first zero byte.
+        lua_pushstring(destination, lua_tostring(source, position));
+        return true;
+    case LUA_TTABLE:
+        return CopyValueTable(source, destination, position);
+    case LUA_TUSERDATA: {
+        Core::Base* object = Core::ToScriptObject(source, position);
+        return object != nullptr && object->PushToScript(destination) > 0;
+    }
+    default:
+        return false;
+    }
+}
+
+int CopyPositions(lua_State* source, lua_State* destination, int first, int last)
+{
+    const int top = lua_gettop(source);
+    lua_checkstack(destination, top + 1);
+    int pushed = 0;
+    for (int position = std::max(first, 1); position <= std::min(last, top); ++position) {
+        pushed += CopyValue(source, destination, position) ? 1 : 0;
+    }
+    return pushed;
+}
+
+} // namespace
+
+int CopyValues(lua_State* source, lua_State* destination, int skip, int count)
+{
+    const int top = lua_gettop(source);
+    if (skip != 0) {
+        return top <= 1 ? 0 : CopyPositions(source, destination, skip + 2, top);
+    }
+    if (count != 0 && top > count) {
+        return CopyPositions(source, destination, top - count + 1, top);
+    }
+    return CopyPositions(source, destination, 1, count);
+}
+
+int CopyValueRange(lua_State* source, lua_State* destination, int first, int last)
+{
+    const int end = last == -1 ? lua_gettop(source) : (source == destination ? last : last - 1);
+    const int pushed = CopyPositions(source, destination, first, end);
+    if (source != destination && pushed > 0) {
+        lua_settop(source, 0);
+    }
+    return pushed;
+}
 
 } // namespace Lua

@@ -41,6 +41,19 @@ int PushMatrix3x3(lua_State* state, const Math::Matrix3x3& matrix);
 // the table on top of the stack and returns its stack index.
 int PushConstructed(lua_State* state, const char* constructor);
 
+// Copies values of one state's stack onto another's by type (nil, booleans, light
+// userdata, numbers, strings up to a zero byte, engine objects, and point, vector
+// and colour tables rebuilt through the destination's constructors); functions,
+// threads and other tables are skipped. With skip != 0 the positions from skip + 2
+// to the top (nothing when the source holds at most one value); else the top count
+// values. Returns the number of values pushed.
+int CopyValues(lua_State* source, lua_State* destination, int skip, int count);
+// Positions first to the end (the top for last == -1; last itself within one state,
+// last - 1 between two). Between two states the source is emptied when something
+// was copied. Returns the number of values pushed.
+int CopyValueRange(lua_State* source, lua_State* destination, int first, int last);
+
+
 // A script method finds its object at stack index 1 and its argument n at index n + 1.
 inline int Argument(int position) { return position + 1; }
 // Whether a script method was called with at least one argument after its object.
