@@ -60,6 +60,7 @@ GameObject::GameObject(const GameObject& source)
     node_->SetVisible(source.GetVisible(), true);
     scriptFileName_ = source.scriptFileName_;
     scriptSource_ = source.scriptState_;
+    CopyScriptFrom(source);
     collisionId_ = AddCollisionCopy(source.collisionId_, this);
     if (Physics2D::PhysicsEngine* physics = GetGamePhysicsEngine()) {
         physicsId_ = physics->CloneRigidBody(source.physicsId_, this);
@@ -141,6 +142,9 @@ void GameObject::Destroy()
     if (removed_ || destroyRequested_) {
         return;
     }
+    if (IsScriptRunning()) {
+        CallScriptHook("Destroy");
+    }
     destroyRequested_ = true;
     if (layer_ != nullptr) {
         layer_->RemoveGameObject(this);
@@ -162,7 +166,7 @@ void GameObject::RemoveFromWorld()
     }
     RemoveCollision();
     RemovePhysicalProperties();
-    scriptState_ = nullptr;
+    DeleteScript();
     DeleteManagedObjects();
     removalDone_ = true;
 }

@@ -61,7 +61,8 @@ public:
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject() override;
 
-    lua_State* GetScriptState() const override { return nullptr; }
+    // The coroutine of the object's script; null without one.
+    lua_State* GetScriptState() const override;
     const char* GetScriptClassName() const override { return "GameObject"; }
     Core::Object* Clone() const override;
     void Save(Core::File& file) override;
@@ -80,13 +81,13 @@ public:
     // The synchronisation record sent every network tick.
     virtual void NetworkSyncSend(Core::File& file);
     virtual void NetworkSyncReceive(Core::File& file);
-    // Run by the layer when the object goes live.
-    virtual void OnStart() {}
+    // Run by the layer when the object goes live; calls the script's "OnStart".
+    virtual void OnStart();
     // The per-frame step: lifetime, then Update and PostUpdate; a replicated object on
     // a client only eases towards the pose last received.
     virtual void InternalUpdate(float dt);
-    // Per-frame behaviour of subclasses.
-    virtual void Update(float dt) {}
+    // Per-frame behaviour of subclasses; calls the script's "Update" with dt.
+    virtual void Update(float dt);
     // True when this side hosts the network session.
     virtual bool CreateNetworkComponents();
     // Cuts the object from the worlds, its script, managed objects and mounts; once.
@@ -227,7 +228,11 @@ public:
     static void OnRigidBodyMovedOld(Physics2D::RigidBody* body, void* object);
 
     // Script. The file name is relative to "\Resources\Scripts\" and must be a bare
-    // file name: one with a path separator or ".." runs nothing.
+    // file name: one with a path separator or ".." runs nothing. RunScript loads the
+    // file (or reuses the compiled chunk of a script loaded from the same path) with
+    // the object as the script's "self", and then runs "Constructor" unless told not
+    // to. Without a global script state no script is made: the script only counts as
+    // loaded. The engine calls the script's functions only while it is not suspended.
     void SetScript(const Core::String& fileName) { scriptFileName_ = fileName; }
     const Core::String& GetScriptFileName() const { return scriptFileName_; }
     void RunScript(bool skipConstructor);
@@ -260,6 +265,16 @@ private:
     void PushPositionToWorlds(bool old);
     void PushOrientationToWorlds(bool old);
     void EaseTowardsNetworkTarget(float dt);
+    // The script exists and is not suspended.
+    bool IsScriptRunning() const;
+    // Calls the script's global function without arguments; a missing or failing
+    // one is ignored. Only while the script is running.
+    void CallScriptHook(const char* name);
+    // A copy's own script state, with clones of the source's managed objects
+    // published in it; nothing runs.
+    void CopyScriptFrom(const GameObject& source);
+    void DeleteScript();
+    void LoadManagedObjects(Core::File& file);
     void DeleteManagedObjects();
 
     std::vector<Core::Object*> managedObjects_;

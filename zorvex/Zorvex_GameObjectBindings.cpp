@@ -1,5 +1,4 @@
-// The game object's ties to the collision and physics engines, its script and its
-// network identity.
+// The game object's ties to the collision and physics engines and its network identity.
 
 #include "zorvex/Zorvex_GameObject.h"
 
@@ -11,18 +10,6 @@
 #include <memory>
 
 namespace Zorvex {
-
-namespace {
-
-// A script name from a stream or a peer must stay inside the scripts folder.
-bool IsBareFileName(const Core::String& name)
-{
-    const std::string_view text(name.data(), name.size());
-    return !text.empty() && text.find('\\') == std::string_view::npos && text.find('/') == std::string_view::npos &&
-           text.find("..") == std::string_view::npos;
-}
-
-} // namespace
 
 std::int32_t GameObject::AddCollision(Collision2D::MainCollisionObject* object, std::uint8_t collisionLayer)
 {
@@ -219,15 +206,6 @@ void RestoreRigidBodyCallbacks(const std::vector<Core::SmartPointer<Physics2D::R
             body->SetUpdateCallback(&GameObject::OnRigidBodyMoved);
             body->SetPostCollisionUpdateCallback(&GameObject::OnRigidBodyMovedOld);
         }
-    }
-}
-
-void GameObject::RunScript(bool skipConstructor)
-{
-    // This build has no script state to load the file into: a valid name only marks
-    // the script as loaded, so the records carry it on.
-    if (IsBareFileName(scriptFileName_)) {
-        scriptLoaded_ = true;
     }
 }
 

@@ -62,15 +62,20 @@ void GameObject::Save(Core::File& file)
     file << name_ << scaleX_ << scaleY_ << opacity_ << modulationColor_ << GetVisible() << lifeTime_ << age_
          << zOrder_ << id_ << collisionId_ << physicsId_ << removed_ << destroyRequested_ << transformEnabled_
          << removalDone_ << hasScript_ << scriptFileName_ << scriptCloned_ << scriptLoaded_;
-    // The managed objects belong to a running script; this build runs none.
-    const bool managedObjectsFollow = hasScript_ && scriptState_ != nullptr && scriptLoaded_;
+    // The managed objects belong to the running script. The flag and the count let
+    // the reader take exactly what was written.
+    const bool managedObjectsFollow = hasScript_ && scriptLoaded_ && IsScriptRunning();
     file << managedObjectsFollow;
-    if (managedObjectsFollow) {
-        file << static_cast<std::int32_t>(managedObjects_.size());
-        for (Core::Object* object : managedObjects_) {
+    if (!managedObjectsFollow) {
+        return;
+    }
+    file << static_cast<std::int32_t>(managedObjects_.size());
+    for (Core::Object* object : managedObjects_) {
+        if (object != nullptr) {
             object->Save(file);
         }
     }
+    CallScriptHook("Save");
 }
 
 void GameObject::Load(Core::File& file)
@@ -90,9 +95,16 @@ void GameObject::Load(Core::File& file)
     }
     bool managedObjectsFollow = false;
     file >> managedObjectsFollow;
-    if (!managedObjectsFollow) {
-        return;
+    if (managedObjectsFollow) {
+        LoadManagedObjects(file);
     }
+    if (IsScriptRunning()) {
+        CallScriptHook("Load");
+    }
+}
+
+void GameObject::LoadManagedObjects(Core::File& file)
+{
     std::int32_t count = 0;
     file.ReadCount(count);
     // The rebuilt script must have made the objects the saved one had.
@@ -115,6 +127,9 @@ void GameObject::NetworkSave(Core::File& file)
         file << networkId_->GetOwnerID() << networkId_->GetID();
     }
     file << hasScript_ << scriptFileName_ << scriptCloned_ << scriptLoaded_;
+    if (hasScript_ && scriptLoaded_ && IsScriptRunning()) {
+        CallScriptHook("NetworkSave");
+    }
 }
 
 void GameObject::NetworkLoad(Core::File& file)
@@ -143,6 +158,9 @@ void GameObject::NetworkLoad(Core::File& file)
     file >> hasScript_ >> scriptFileName_ >> scriptCloned_ >> scriptLoaded_;
     if (hasScript_ && scriptLoaded_) {
         RunScript(false);
+        if (IsScriptRunning()) {
+            CallScriptHook("NetworkLoad");
+        }
     }
 }
 
@@ -152,6 +170,9 @@ void GameObject::NetworkSyncSend(Core::File& file)
          << hasScript_ << scriptLoaded_;
     if (hasScript_ && scriptLoaded_) {
         file << scriptFileName_;
+        if (IsScriptRunning()) {
+            CallScriptHook("NetworkSyncSend");
+        }
     }
 }
 
@@ -174,6 +195,9 @@ void GameObject::NetworkSyncReceive(Core::File& file)
         file >> scriptFileName_;
         if (!scriptLoaded_) {
             RunScript(true);
+        }
+        if (IsScriptRunning()) {
+            CallScriptHook("NetworkSyncReceive");
         }
     }
 }

@@ -1,0 +1,125 @@
+// The game object's script: loading it, and the hooks through which the engine
+// calls the script's global functions.
+
+#include "zorvex/Zorvex_GameObject.h"
+
+#include "script/Lua_ScriptEngine.h"
+#include "zorvex/Zorvex_Game.h"
+
+#include <lua.hpp>
+
+#include <string_view>
+
+namespace Zorvex {
+
+namespace {
+
+// A script name from a stream or a peer must stay inside the scripts folder.
+bool IsBareFileName(const Core::String& name)
+{
+    const std::string_view text(name.data(), name.size());
+    return !text.empty() && text.find('\\') == std::string_view::npos && text.find('/') == std::string_view::npos &&
+           text.find("..") == std::string_view::npos;
+}
+
+// Calls the script's global function with the arguments already pushed after it; a
+// missing or failing function is ignored.
+void CallGlobal(lua_State* state, const char* name, int argumentCount)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, name);
+    lua_insert(state, -argumentCount - 1);
+    if (lua_pcall(state, argumentCount, 0, 0) != 0) {
+        lua_pop(state, 1);
+    }
+}
+
+} // namespace
+
+lua_State* GameObject::GetScriptState() const
+{
+    return scriptState_ != nullptr ? scriptState_->GetLuaState() : nullptr;
+}
+
+bool GameObject::IsScriptRunning() const
+{
+    return scriptState_ != nullptr && !scriptState_->IsSuspended();
+}
+
+void GameObject::CallScriptHook(const char* name)
+{
+    CallGlobal(scriptState_->GetLuaState(), name, 0);
+}
+
+void GameObject::OnStart()
+{
+    if (hasScript_ && IsScriptRunning()) {
+        CallScriptHook("OnStart");
+    }
+}
+
+void GameObject::Update(float dt)
+{
+    if (hasScript_ && IsScriptRunning()) {
+        lua_State* state = scriptState_->GetLuaState();
+        lua_pushnumber(state, dt);
+        CallGlobal(state, "Update", 1);
+    }
+}
+
+void GameObject::RunScript(bool skipConstructor)
+{
+    if (!IsBareFileName(scriptFileName_)) {
+        return;
+    }
+    if (scriptState_ == nullptr) {
+        scriptState_ = Lua::CreateScript();
+    }
+    scriptLoaded_ = true;
+    // Without a global script state no script runs.
+    if (scriptState_ == nullptr) {
+        return;
+    }
+    const Game* game = GetGame();
+    const Core::String path =
+        (game != nullptr ? game->GetDirectory() : Core::String()) + "\\Resources\\Scripts\\" + scriptFileName_;
+    scriptSource_ = Lua::FindScript(path);
+    lua_State* state = scriptState_->GetLuaState();
+    PushToScript(state);
+    lua_setfield(state, LUA_GLOBALSINDEX, "self");
+    if (scriptSource_ != nullptr) {
+        scriptState_->CopyScript(*scriptSource_);
+    } else {
+        scriptState_->SetScript(path.c_str());
+    }
+    if (!skipConstructor) {
+        CallScriptHook("Constructor");
+    }
+}
+
+void GameObject::CopyScriptFrom(const GameObject& source)
+{
+    if (!source.hasScript_ || source.scriptState_ == nullptr) {
+        return;
+    }
+    scriptCloned_ = true;
+    scriptState_ = Lua::CreateScript();
+    for (std::size_t i = 0; i < source.managedObjects_.size(); ++i) {
+        Core::Object* managed = source.managedObjects_[i];
+        Core::Object* clone = managed != nullptr ? managed->Clone() : nullptr;
+        managedObjectNames_.push_back(source.managedObjectNames_[i]);
+        managedObjects_.push_back(clone);
+        if (clone != nullptr && scriptState_ != nullptr) {
+            lua_State* state = scriptState_->GetLuaState();
+            clone->PushToScript(state);
+            lua_setfield(state, LUA_GLOBALSINDEX, managedObjectNames_.back().c_str());
+        }
+    }
+}
+
+void GameObject::DeleteScript()
+{
+    Lua::DeleteScript(scriptState_);
+    scriptState_ = nullptr;
+}
+
+} // namespace Zorvex
