@@ -1,0 +1,13 @@
+#include "gui/Gui_ImageRenderContext.h"
+
+namespace GUI {
+
+void ImageRenderContext::PrepareDraw()
+{
+    if (auto* imageEffect = dynamic_cast<ImageEffect*>(effect.Get())) {
+        imageEffect->SetFilterMode(filter);
+        imageEffect->UpdateStates();
+    }
+}
+
+} // namespace GUI
