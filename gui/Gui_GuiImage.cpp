@@ -29,17 +29,40 @@ GuiImage::GuiImage(const Core::String& name, const Math::Vector2D& size)
     if (name.empty()) {
         return;
     }
-    name_ = name;
-    records_ = LoadSkinTable(name_ + ".gui");
+    LoadSkin(name);
     width_ = size.x;
     height_ = size.y;
-    TakePicture();
-    textureWidth_ = texture_ ? static_cast<float>(texture_->GetWidth()) : 0.0f;
-    textureHeight_ = texture_ ? static_cast<float>(texture_->GetHeight()) : 0.0f;
     color_ = Math::White;
     Layout();
     CreateContexts();
     PlaceParts();
+}
+
+GuiImage::GuiImage(const Core::String& name, const GuiImage& source)
+{
+    if (name.empty()) {
+        return;
+    }
+    LoadSkin(name);
+    visible_ = source.visible_;
+    opacity_ = source.opacity_;
+    width_ = source.width_;
+    height_ = source.height_;
+    depth_ = source.depth_;
+    color_ = source.color_;
+    state_ = source.state_ < records_.size() ? source.state_ : 0;
+    Layout();
+    CreateContexts();
+    PlaceParts();
+}
+
+void GuiImage::LoadSkin(const Core::String& name)
+{
+    name_ = name;
+    records_ = LoadSkinTable(name_ + ".gui");
+    TakePicture();
+    textureWidth_ = texture_ ? static_cast<float>(texture_->GetWidth()) : 0.0f;
+    textureHeight_ = texture_ ? static_cast<float>(texture_->GetHeight()) : 0.0f;
 }
 
 void GuiImage::TakePicture()

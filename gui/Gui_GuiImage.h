@@ -33,6 +33,9 @@ public:
 
     // Reads name + ".gui" and name + ".png". An empty name builds the shell that Load fills.
     GuiImage(const Core::String& name = Core::String(), const Math::Vector2D& size = {32.0f, 32.0f});
+    // Reskins: the skin of the name in the source's size, visibility, opacity, depth,
+    // colour and state (state 0 when the new table has no such record), at (0, 0).
+    GuiImage(const Core::String& name, const GuiImage& source);
 
     // Each setter ignores a value equal to the current one. SetState also ignores an
     // index outside the table.
@@ -72,6 +75,8 @@ public:
 
 private:
     bool HasRecord() const { return state_ < records_.size(); }
+    // Reads the table and the picture of the name.
+    void LoadSkin(const Core::String& name);
     void TakePicture();
     void CreateContexts();
     void Fill(const NRectangle& clip);

@@ -183,6 +183,21 @@ TEST_F(SkinImage, BadTablesGiveOnlyTheRecordsPresent)
     EXPECT_EQ(QueuedObjects(), 0u);
 }
 
+TEST_F(SkinImage, AReskinnedImageKeepsItsLookButNotAStateTheNewSkinLacks)
+{
+    GuiImage source(WriteSkin("Three", {kFramed, kFramed, kFramed}), {100, 30});
+    source.SetState(2);
+    source.SetOpacity(0.5f);
+    source.SetPosition({40, 50});
+    GuiImage same(WriteSkin("AlsoThree", {kFramed, kFramed, kFramed}), source);
+    EXPECT_EQ(same.GetState(), 2u);
+    EXPECT_EQ(same.GetOpacity(), 0.5f);
+    EXPECT_EQ(same.GetPart(GuiImage::Centre).GetWidth(), 92.0f);
+    EXPECT_EQ(same.GetPart(GuiImage::BottomLeft).GetPosition(), Math::Vector2D(0, 0));
+    GuiImage fewer(WriteSkin("One", {kFramed}), source);
+    EXPECT_EQ(fewer.GetState(), 0u);
+}
+
 TEST_F(SkinImage, AShellDrawsNothingUntilLoaded)
 {
     GuiImage shell;
