@@ -44,6 +44,9 @@ if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
   cmake --build "$build-asan" --parallel "$jobs" --target engine_tests
   (cd "$build-asan" && "$build-asan/tests/engine/engine_tests" \
     --gtest_filter='Mesh.*:BoundingVolume.*:Group.*:Node.*:TransformationGroup.*')
+  # The script engine's states, scripts and value copies under the leak check.
+  cmake --build "$build-asan" --parallel "$jobs" --target script_tests
+  (cd "$build-asan" && "$build-asan/tests/script/script_tests")
   sanitized_tests thread "$build-tsan" 'MemoryLock.*' 'ThreadManagerTest.*'
   # The sound streaming thread against the main thread's calls, on OpenAL Soft's null driver.
   cmake --build "$build-tsan" --parallel "$jobs" --target sound_tests

@@ -2,6 +2,7 @@
 
 #include "core/Core_ScriptValues.h"
 #include "pal/PAL_MessageBox.h"
+#include "tests/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -41,11 +42,7 @@ protected:
 
     static double GlobalNumber(const LuaScript& script, const char* name)
     {
-        lua_State* state = script.GetLuaState();
-        lua_getfield(state, LUA_GLOBALSINDEX, name);
-        const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : -1.0;
-        lua_pop(state, 1);
-        return value;
+        return ScriptTest::GlobalNumber(script.GetLuaState(), name);
     }
 
 private:

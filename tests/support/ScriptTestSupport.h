@@ -14,6 +14,15 @@
 
 namespace ScriptTest {
 
+// The global of that name as a number as the state sees it; -1 when it is not a number.
+inline double GlobalNumber(lua_State* state, const char* name)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, name);
+    const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : -1.0;
+    lua_pop(state, 1);
+    return value;
+}
+
 // A Lua state with the standard libraries; the caller closes it.
 inline lua_State* NewState()
 {

@@ -2,6 +2,7 @@
 
 #include "pal/PAL_Path.h"
 #include "script/Lua_ScriptEngine.h"
+#include "tests/support/ScriptTestSupport.h"
 #include "zorvex/Zorvex_GameObject.h"
 
 #include <lua.hpp>
@@ -30,20 +31,24 @@ protected:
     {
         GameFixture::SetUp();
         Lua::InitializeScriptEngine();
-        const std::filesystem::path folder = std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "Probe.lua", std::ios::binary) << kProbeScript;
+        std::filesystem::create_directories(ScriptsFolder());
+        std::ofstream(ScriptsFolder() / "Probe.lua", std::ios::binary) << kProbeScript;
     }
 
-    void TearDown() override { Lua::ShutdownScriptEngine(); }
+    void TearDown() override
+    {
+        Lua::ShutdownScriptEngine();
+        std::filesystem::remove(ScriptsFolder() / "Probe.lua");
+    }
+
+    static std::filesystem::path ScriptsFolder()
+    {
+        return std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";
+    }
 
     static double Global(const GameObject& object, const char* name)
     {
-        lua_State* state = object.GetScriptState();
-        lua_getfield(state, LUA_GLOBALSINDEX, name);
-        const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : -1.0;
-        lua_pop(state, 1);
-        return value;
+        return ScriptTest::GlobalNumber(object.GetScriptState(), name);
     }
 
     static Core::SmartPointer<GameObject> MakeScripted()
