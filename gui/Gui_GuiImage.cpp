@@ -85,28 +85,23 @@ void GuiImage::SetState(std::uint32_t index)
         return;
     }
     state_ = index;
-    Layout();
-    PlaceParts();
-    dirty_ = true;
+    Relayout();
 }
 
-void GuiImage::SetWidth(float width)
+void GuiImage::SetWidth(float width) { Resize(width_, width); }
+void GuiImage::SetHeight(float height) { Resize(height_, height); }
+
+void GuiImage::Resize(float& extent, float value)
 {
-    if (width == width_ || !HasRecord()) {
+    if (value == extent || !HasRecord()) {
         return;
     }
-    width_ = width;
-    Layout();
-    PlaceParts();
-    dirty_ = true;
+    extent = value;
+    Relayout();
 }
 
-void GuiImage::SetHeight(float height)
+void GuiImage::Relayout()
 {
-    if (height == height_ || !HasRecord()) {
-        return;
-    }
-    height_ = height;
     Layout();
     PlaceParts();
     dirty_ = true;

@@ -75,6 +75,9 @@ public:
 
 private:
     bool HasRecord() const { return state_ < records_.size(); }
+    // Stores a new width or height unless equal or without a record, and lays out again.
+    void Resize(float& extent, float value);
+    void Relayout();
     // Reads the table and the picture of the name.
     void LoadSkin(const Core::String& name);
     void TakePicture();
