@@ -41,6 +41,9 @@ public:
     Layer();
     // Makes a new collision layer in the game's collision engine.
     explicit Layer(float zOrder);
+    // Script construction: z order from the first argument (0 without one), and a
+    // new collision layer.
+    explicit Layer(lua_State* state);
     ~Layer() override;
 
     const char* GetScriptClassName() const override { return "Layer"; }

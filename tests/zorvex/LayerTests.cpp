@@ -7,6 +7,8 @@
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Line.h"
 
+#include <lua.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +107,20 @@ TEST_F(LayerTests, AnObjectRemovedDuringAFrameStaysLiveUntilTheNextUpdate)
     EXPECT_EQ(later->GetLayer(), nullptr);
     EXPECT_EQ(layer->FindObjectById(later->GetID()), nullptr);
     EXPECT_EQ(layer->GetSceneGroup()->GetChildCount(), 1);
+}
+
+TEST_F(LayerTests, AScriptMadeLayerTakesItsDepthFromTheFirstArgument)
+{
+    lua_State* state = luaL_newstate();
+    lua_pushnumber(state, 4.5);
+    Core::SmartPointer<Layer> scripted(QEL_NEW Layer(state));
+    lua_settop(state, 0);
+    Core::SmartPointer<Layer> plain(QEL_NEW Layer(state));
+    lua_close(state);
+    EXPECT_FLOAT_EQ(scripted->GetZOrder(), 4.5f);
+    EXPECT_FLOAT_EQ(plain->GetZOrder(), 0.0f);
+    EXPECT_NE(scripted->GetCollisionId(), plain->GetCollisionId());
+    EXPECT_NE(plain->GetLayerCollision(), nullptr);
 }
 
 TEST_F(LayerTests, AddingToASecondLayerOrAddingTwiceDoesNothing)
