@@ -202,7 +202,7 @@ Object* File::ReadObject()
         return nullptr;
     }
     const auto known = readObjects_.find(id);
-    return known != readObjects_.end() ? known->second : CreateAndLoad(className, id);
+    return known != readObjects_.end() ? known->second.Get() : CreateAndLoad(className, id);
 }
 
 bool File::ReadClassName(String& name)
@@ -218,6 +218,8 @@ Object* File::CreateAndLoad(const String& className, std::int32_t id)
         SetError();
         return nullptr;
     }
+    // Held before Load runs: a reference back to this id inside its own data, or a
+    // reader that drops the object, must still find it alive.
     readObjects_.emplace(id, object);
     ++loadDepth_;
     object->Load(*this);
@@ -225,17 +227,10 @@ Object* File::CreateAndLoad(const String& className, std::int32_t id)
     return object;
 }
 
-void File::RejectObject(Object* object)
-{
-    SetError();
-    KeepUntilClosed(object);
-}
-
 void File::ResetStream()
 {
     writtenIds_.clear();
     readObjects_.clear();
-    keptObjects_.clear();
     lastId_ = 0;
     loadDepth_ = 0;
     error_ = false;

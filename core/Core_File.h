@@ -34,8 +34,11 @@ public:
     virtual void Read(void* destination, std::uint32_t count) = 0;
     // Null, or the object with its class name and id, and its Save data the first time.
     virtual void WriteObject(Object* object);
-    // The object read (count 0, for the caller's smart pointer to take), or null
-    // for a null reference or a failure (HasError tells them apart).
+    // The object read, or null for a null reference or a failure (HasError tells
+    // them apart). The stream holds a reference to every object it has made until
+    // it is reset or destroyed, so that a later reference to the same id never
+    // names an object that a reader has meanwhile discarded; the caller's smart
+    // pointer takes a reference of its own.
     virtual Object* ReadObject();
 
     // True once a read or write failed; it stays set.
@@ -76,14 +79,10 @@ public:
     // stream and gives count 0 and false.
     bool ReadCount(std::int32_t& count, std::uint32_t bytesPerElement = 1);
 
-    // Holds a reference to an object the stream made until the stream is reset or
-    // destroyed: for an object a reader created that nothing owns yet, which would
-    // otherwise outlive every use.
-    void KeepUntilClosed(Object* object) { keptObjects_.emplace_back(object); }
-
     void WriteObjectPointer(Object* object) { WriteObject(object); }
-    // Reads an object reference into a raw pointer; an object of another class
-    // fails the stream and gives null. False once the stream has failed.
+    // Reads an object reference into a raw pointer, which stays valid while the
+    // stream lives (longer only if someone retains the object); an object of
+    // another class fails the stream and gives null. False once the stream has failed.
     template <class T>
     bool ReadObjectPointer(T*& object);
 
@@ -103,13 +102,9 @@ protected:
 private:
     bool ReadClassName(String& name);
     Object* CreateAndLoad(const String& className, std::int32_t id);
-    // Fails the stream and keeps the object of an unexpected class alive with it, as
-    // the stream may hand it out again.
-    void RejectObject(Object* object);
 
     std::unordered_map<const Object*, std::int32_t> writtenIds_;
-    std::unordered_map<std::int32_t, Object*> readObjects_;
-    std::vector<SmartPointer<Object>> keptObjects_;
+    std::unordered_map<std::int32_t, SmartPointer<Object>> readObjects_;
     std::int32_t lastId_ = 0;
     std::int32_t loadDepth_ = 0;
     bool error_ = false;
@@ -121,7 +116,7 @@ bool File::ReadObjectPointer(T*& object)
     Object* read = ReadObject();
     object = dynamic_cast<T*>(read);
     if (read != nullptr && object == nullptr) {
-        RejectObject(read);
+        SetError(); // the object of the wrong class stays with the stream
     }
     return !HasError();
 }

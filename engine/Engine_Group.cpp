@@ -40,10 +40,8 @@ void Group::Save(Core::File& file)
 
 void Group::Load(Core::File& file)
 {
-    loading_ = true;
     Node::Load(file);
     LoadChildren(file);
-    loading_ = false;
 }
 
 void Group::SaveChildren(Core::File& file)

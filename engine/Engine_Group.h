@@ -56,8 +56,6 @@ public:
 
     // The link this group's children hold as their parent reference.
     const Core::SmartPointer<ParentLink>& GetLink() const { return link_; }
-    // True while the group reads itself from a stream.
-    bool IsLoading() const { return loading_; }
     // Checks the links of the subtree: no empty child entry, every group's link names
     // that group, and no group lies below itself (such a cycle would make Update and
     // the draw traversal recurse without end).
@@ -77,7 +75,6 @@ private:
 
     std::vector<Core::SmartPointer<Node>> children_;
     Core::SmartPointer<ParentLink> link_;
-    bool loading_ = false;
 };
 
 } // namespace Engine

@@ -54,16 +54,11 @@ void Node::Save(Core::File& file)
 void Node::Load(Core::File& file)
 {
     file >> worldTransform_;
+    // A group that came into being only through this field lives as long as the
+    // stream holds it; afterwards the node finds no parent unless somebody took it.
     Group* parent = nullptr;
     file.ReadObjectPointer(parent);
     SetParent(parent);
-    if (parent != nullptr && parent->GetReferenceCount() == 0 && !parent->IsLoading()) {
-        // The group came into being only through this field: nothing else in the
-        // stream holds it (a group still loading belongs to whoever asked for it).
-        // The stream keeps it alive as long as it is open; afterwards the node finds
-        // no parent unless somebody took the group.
-        file.KeepUntilClosed(parent);
-    }
     file >> reserved_ >> contributesToParent_ >> showBoundingVolume_ >> visible_ >> hud_;
     file.ReadString(name_);
 }

@@ -132,6 +132,24 @@ Bytes ReadWholeFile(const std::string& path)
 
 QEL_REGISTER_CLASS(Node, "Tests::Node")
 
+// Saves the node it holds, but its reader lets the node go at once, as a reader does
+// that replaces a part it cannot use.
+class Discarder : public Core::Object {
+public:
+    Core::SmartPointer<Node> part;
+
+    void Save(Core::File& file) override { file.WriteObject(part); }
+    void Load(Core::File& file) override
+    {
+        Core::SmartPointer<Node> unusable;
+        file.ReadObject(unusable);
+    }
+    const char* GetClassName() const override { return "Tests::Discarder"; }
+    std::uint32_t GetSize() const override { return sizeof(Discarder); }
+};
+
+QEL_REGISTER_CLASS(Discarder, "Tests::Discarder")
+
 TEST(File, ScalarsAreFixedWidthLittleEndian)
 {
     struct Case {
@@ -211,6 +229,26 @@ TEST(File, KnownIdReturnsTheSameObjectWithoutReadingMore)
     EXPECT_EQ(first.Get(), second.Get());
     EXPECT_EQ(first->value, 9);
     EXPECT_EQ(file.GetReadPosition() - afterFirst, 1u + 4u + 11u + 4u);
+}
+
+// The stream keeps every object it made: a later reference to an object that a
+// reader dropped gets that object alive, not freed memory.
+TEST(File, ReferenceToAnObjectItsReaderDroppedStaysValid)
+{
+    Core::SmartPointer<Discarder> discarder(new (__FILE__, __LINE__) Discarder());
+    discarder->part = MakeNode(7);
+    const Bytes bytes = Written([&](Core::File& f) {
+        f.WriteObject(discarder);
+        f.WriteObject(discarder->part);
+    });
+    Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    Core::SmartPointer<Discarder> readDiscarder;
+    Core::SmartPointer<Node> dropped;
+    EXPECT_TRUE(file.ReadObject(readDiscarder));
+    EXPECT_TRUE(file.ReadObject(dropped));
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->value, 7);
+    EXPECT_EQ(file.GetRemaining(), 0u);
 }
 
 TEST(File, HostileStreamsFailCleanly)

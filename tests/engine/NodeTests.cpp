@@ -386,7 +386,7 @@ TEST(Node, AParentReadOnlyThroughTheParentFieldLivesWithTheStream)
         ASSERT_TRUE(reader.ReadObject(read));
         ASSERT_NE(read->GetParent(), nullptr);
         EXPECT_EQ(read->GetParent()->GetChildCount(), 1);
-        EXPECT_EQ(read->GetReferenceCount(), 2) << "held by the caller and by its group";
+        EXPECT_EQ(read->GetReferenceCount(), 3) << "held by the caller, by its group and by the stream";
     }
     EXPECT_EQ(read->GetParent(), nullptr);
     EXPECT_EQ(read->GetReferenceCount(), 1) << "the group is gone with the stream";

@@ -263,3 +263,31 @@ TEST_F(RigidBodies, BodyWhoseStreamNamesAnotherBodysIntegratorsGetsItsOwn)
     loadedFirst->Update(1.0f);
     EXPECT_CLOSE(loadedFirst->GetPosition().x, 1.0f);
 }
+
+// A body whose stream names one integrator for both roles replaces them and drops
+// the one read; a later reference to that integrator still finds it alive.
+TEST_F(RigidBodies, IntegratorABodyDroppedStaysValidForLaterReferences)
+{
+    auto body = MakeBody(1.0f, 1.0f);
+    Core::MemoryFile own;
+    body->Save(own);
+    const Core::String integratorClass(body->GetVelocityIntegrator().GetClassName());
+
+    Core::MemoryFile file;
+    file << static_cast<unsigned char>(1) << Core::String("Physics2D::RigidBody") << std::int32_t{99};
+    file.Write(own.GetData(), static_cast<std::uint32_t>(IntegratorsOffset));
+    file.WriteObject(const_cast<ODESolver*>(&body->GetVelocityIntegrator())); // id 1, in full
+    file << static_cast<unsigned char>(1) << integratorClass << std::int32_t{1}; // again as the pose integrator
+    file << static_cast<unsigned char>(1) << integratorClass << std::int32_t{1}; // and once more at the top
+
+    Core::MemoryFile reader(file.GetData(), file.GetSize());
+    Core::SmartPointer<RigidBody> loaded;
+    Core::SmartPointer<ODESolver> dropped;
+    ASSERT_TRUE(reader.ReadObject(loaded));
+    ASSERT_TRUE(reader.ReadObject(dropped));
+    ASSERT_TRUE(loaded && dropped);
+    EXPECT_NE(&loaded->GetVelocityIntegrator(), &loaded->GetPoseIntegrator());
+    EXPECT_NE(&loaded->GetVelocityIntegrator(), dropped.Get());
+    EXPECT_TRUE(dropped->HasStateSize(3));
+    EXPECT_EQ(reader.GetRemaining(), 0u);
+}
