@@ -284,7 +284,7 @@ void PhysicsEngine::RemoveContact(Contact* contact)
 
 void PhysicsEngine::SetAccuracy(std::uint32_t iterations)
 {
-    solver_.SetIterations(std::max(iterations, MinimumIterations));
+    solver_.SetIterations(std::clamp(iterations, MinimumIterations, MaximumIterations));
 }
 
 void PhysicsEngine::SetSimulationStep(float& dt)
@@ -567,13 +567,14 @@ void PhysicsEngine::Save(Core::File& file)
          << settings.scale << settings.epsilon;
 }
 
-// Every count is checked against what the stream holds (a count the stream
-// cannot hold fails it). Free ids that do not
-// name an empty entry of the body table read are dropped, and a joint read
-// without one of its bodies is given the static body, so that a damaged stream
-// leaves a world that is safe to step.
+// The world read replaces the whole world: bodies, joints and contacts of before
+// are dropped first. Every count is checked against what the stream holds (a count
+// the stream cannot hold fails it). Free ids that do not name an empty entry of the
+// body table read are dropped, and a joint read without one of its bodies is given
+// the static body, so that a damaged stream leaves a world that is safe to step.
 void PhysicsEngine::Load(Core::File& file)
 {
+    Reset();
     std::int32_t tag = 0;
     file >> tag;
     Core::SmartPointer<RigidBody> staticBody;
@@ -596,7 +597,7 @@ void PhysicsEngine::Load(Core::File& file)
     std::vector<Core::SmartPointer<RigidBody>> touched;
     Core::ReadVector(file, touched);
     std::erase(touched, Core::SmartPointer<RigidBody>());
-    touchedBodies_.insert(touchedBodies_.end(), touched.begin(), touched.end());
+    touchedBodies_ = std::move(touched);
 
     std::vector<Core::SmartPointer<Joint>> joints;
     Core::ReadVector(file, joints);
@@ -618,8 +619,9 @@ void PhysicsEngine::Load(Core::File& file)
 
 // The solver settings, the merge limits and the process-wide values are taken
 // only from a stream that held them all, so that a cut stream cannot leave a
-// scale, step or iteration count of 0 behind; negative counts mark a damaged
-// stream too (they would turn into billions of solver sweeps).
+// scale, step or iteration count of 0 behind; negative counts and iteration
+// counts that SetAccuracy would not give mark a damaged stream too (they would
+// turn into billions of solver sweeps a step).
 void PhysicsEngine::LoadSettings(Core::File& file)
 {
     ConstraintSolver solverSettings;
@@ -630,7 +632,7 @@ void PhysicsEngine::LoadSettings(Core::File& file)
     ProcessSettings read = settings;
     file >> read.plusInfinity >> read.simulationStep >> read.inverseStep >> read.maximumStep >> read.scale >>
         read.epsilon;
-    const bool countsValid = solverSettings.GetIterations() <= static_cast<std::uint32_t>(INT32_MAX) &&
+    const bool countsValid = solverSettings.GetIterations() <= MaximumIterations &&
                              maximumKept >= 0 && maximumKeptPerContact >= 0;
     if (file.HasError() || !countsValid) {
         return;

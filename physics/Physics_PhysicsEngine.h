@@ -83,7 +83,9 @@ public:
     const std::vector<Core::SmartPointer<RigidBody>>& GetTouchedBodies() const { return touchedBodies_; }
     ConstraintSolver& GetSolver() { return solver_; }
 
-    // Solver iterations; values below 10 give 10.
+    // Solver iterations (sweeps a step): values below 10 give 10, values above
+    // MaximumIterations give MaximumIterations.
+    static constexpr std::uint32_t MaximumIterations = 1000;
     void SetAccuracy(std::uint32_t iterations);
     std::uint32_t GetAccuracy() const { return solver_.GetIterations(); }
     void SetContactListUpdate(ContactListUpdate callback) { contactListUpdate_ = callback; }
@@ -123,6 +125,9 @@ public:
     static void SetPostCollision(bool postCollision);
 
     void Save(Core::File& file) override;
+    // Replaces the whole world (bodies, joints, contacts) by the one read; the
+    // solver settings and process-wide values change only when the stream held
+    // them all within their limits.
     void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Physics2D::PhysicsEngine"; }
     std::uint32_t GetSize() const override { return sizeof(PhysicsEngine); }

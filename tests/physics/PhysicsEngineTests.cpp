@@ -81,6 +81,8 @@ TEST_F(World, SettingsFollowTheirRules)
     EXPECT_EQ(world.GetAccuracy(), 10u);
     world.SetAccuracy(150);
     EXPECT_EQ(world.GetAccuracy(), 150u);
+    world.SetAccuracy(UINT32_MAX);
+    EXPECT_EQ(world.GetAccuracy(), PhysicsEngine::MaximumIterations);
 
     float dt = 0.05f;
     PhysicsEngine::SetSimulationStep(dt);
@@ -366,7 +368,9 @@ TEST_F(World, SavedFormFollowsFieldOrder)
     EXPECT_EQ(reader.GetRemaining(), 0u);
 }
 
-TEST_F(World, NegativeCountsInTheSettingsAreNotTaken)
+// Counts out of range would turn into billions of solver sweeps or merge steps a
+// frame: the settings of such a stream are not taken.
+TEST_F(World, OutOfRangeCountsInTheSettingsAreNotTaken)
 {
     world.SetAccuracy(150);
     Core::MemoryFile file;
@@ -374,17 +378,46 @@ TEST_F(World, NegativeCountsInTheSettingsAreNotTaken)
     auto bytes = PhysicsTest::BytesOf(file);
     // The settings tail: iterations, warm start, relaxation, two merge limits, six floats.
     const std::size_t tail = 4 + 1 + 4 + 4 + 4 + 6 * 4;
-    const std::size_t fieldOffsets[] = {bytes.size() - tail, bytes.size() - tail + 9, bytes.size() - tail + 13};
-    for (std::size_t offset : fieldOffsets) {
+    const std::size_t iterations = bytes.size() - tail;
+    const struct {
+        std::size_t offset;
+        std::int32_t value;
+    } cases[] = {
+        {iterations, -1},
+        {iterations, static_cast<std::int32_t>(PhysicsEngine::MaximumIterations) + 1},
+        {iterations, 0x7fffffff},
+        {iterations + 9, -1},
+        {iterations + 13, -1},
+    };
+    for (const auto& c : cases) {
         auto damaged = bytes;
-        const std::int32_t negative = -1;
-        std::memcpy(damaged.data() + offset, &negative, sizeof(negative));
+        std::memcpy(damaged.data() + c.offset, &c.value, sizeof(c.value));
         PhysicsEngine loaded;
         Core::MemoryFile reader(damaged.data(), static_cast<std::uint32_t>(damaged.size()));
         loaded.Load(reader);
-        EXPECT_EQ(loaded.GetAccuracy(), 75u) << offset;
+        EXPECT_EQ(loaded.GetAccuracy(), 75u) << c.offset << ": " << c.value;
         loaded.Update(0.02f);
     }
+}
+
+// Loading into a world that already holds bodies, joints and contacts leaves the
+// world read, not the two mixed.
+TEST_F(World, LoadReplacesTheWorldItIsReadInto)
+{
+    Add({1, 0});
+    Add({2, 0});
+    world.AddJoint(1, 2, new (__FILE__, __LINE__) JointNail({1.5f, 0.0f}, 0.3f));
+    Core::MemoryFile file;
+    world.Save(file);
+    world.AddContact(1, 0, new (__FILE__, __LINE__) Contact());
+
+    Core::MemoryFile reader(file.GetData(), file.GetSize());
+    world.Load(reader);
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_EQ(world.GetRigidBodyList().size(), 2u);
+    EXPECT_EQ(world.GetJoints().size(), 1u);
+    EXPECT_TRUE(world.GetContacts().empty());
+    EXPECT_EQ(world.GetJoints()[0]->GetBody1(), world.GetRigidBody(1).Get());
 }
 
 // A world destroyed after another was built must not leave the process-wide
