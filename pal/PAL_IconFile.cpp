@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t DirectorySize = 6;
 constexpr std::size_t EntrySize = 16;
 constexpr std::size_t BitmapHeaderSize = 40;
-constexpr std::int32_t LargestBitmapSide = 1024;
+// Icon entries are at most 256 x 256; the limit also keeps a small file from asking
+// the PNG decoder for a huge picture.
+constexpr std::int32_t LargestIconSide = 256;
 constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::uint32_t ReadUint16(const std::uint8_t* bytes)
@@ -44,8 +46,12 @@ bool DecodePng(const Payload& payload, IconImage& image)
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(payload.bytes, static_cast<int>(payload.size), &width, &height,
-                                            &channels, 4);
+    const int size = static_cast<int>(std::min<std::size_t>(payload.size, INT32_MAX));
+    if (stbi_info_from_memory(payload.bytes, size, &width, &height, &channels) == 0 || width <= 0 ||
+        height <= 0 || width > LargestIconSide || height > LargestIconSide) {
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(payload.bytes, size, &width, &height, &channels, 4);
     if (pixels == nullptr) {
         return false;
     }
@@ -69,7 +75,7 @@ bool DecodeBitmap(const Payload& payload, IconImage& image)
     const std::uint32_t bitCount = ReadUint16(payload.bytes + 14);
     const std::uint32_t compression = ReadUint32(payload.bytes + 16);
     if (headerSize < BitmapHeaderSize || bitCount != 32 || compression != 0 || width <= 0 || height <= 0 ||
-        width > LargestBitmapSide || height > LargestBitmapSide) {
+        width > LargestIconSide || height > LargestIconSide) {
         return false;
     }
     const std::size_t rowSize = static_cast<std::size_t>(width) * 4;

@@ -16,8 +16,8 @@ struct IconImage {
 
 // Decodes an ".ico" file held in memory: of its entries that are PNG pictures or
 // uncompressed 32-bit bitmaps, the largest that decodes. Every offset and size is
-// checked against the data, so a damaged file only fails. False when no entry
-// decodes.
+// checked against the data, so a damaged file only fails; an entry larger than
+// 256 x 256 does not decode. False when no entry decodes.
 bool DecodeIcon(const std::uint8_t* bytes, std::size_t size, IconImage& image);
 
 // Reads and decodes the ".ico" file at a native path.

@@ -77,11 +77,18 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
     TestTools::Bytes countPastEnd = good;
     countPastEnd[4] = 200;
     countPastEnd.resize(6 + 16);
+    // A PNG header that asks for 16384 x 16384 pixels (1 GiB) in a file of a few bytes.
+    TestTools::Bytes hugePng = MakePng(SmallPicture);
+    for (std::size_t side : {16u, 20u}) {
+        hugePng[side + 2] = 0x40;
+        hugePng[side + 3] = 0x00;
+    }
+    const TestPicture tooWide{257, 1, 0x11223344, 0x11223344};
     struct Case {
         const char* name;
         TestTools::Bytes icon;
     };
-    const std::array<Case, 7> cases = {{
+    const std::array<Case, 10> cases = {{
         {"empty", {}},
         {"truncated", truncated},
         {"cursor type", wrongType},
@@ -89,6 +96,9 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
         {"count past end", countPastEnd},
         {"24-bit bitmap", MakeIcon({{16, 16, MakeBitmap(SmallPicture, 24)}})},
         {"no entries", MakeIcon({})},
+        {"png of 16384 x 16384", MakeIcon({{0, 0, hugePng}})},
+        {"png wider than 256", MakeIcon({{0, 1, MakePng(tooWide)}})},
+        {"bitmap wider than 256", MakeIcon({{0, 1, MakeBitmap(tooWide)}})},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
