@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 
 namespace Renderer {
@@ -30,6 +31,19 @@ bool EndsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+bool StartsWith(const std::uint8_t* data, std::size_t size, std::initializer_list<std::uint8_t> signature)
+{
+    return size >= signature.size() && std::equal(signature.begin(), signature.end(), data);
+}
+
+// stb_image reads many more formats (PNM, TGA, GIF, PSD, HDR, PIC); only the three
+// the engine takes reach it, known by their first bytes whatever the file is named.
+bool HasImageSignature(const std::uint8_t* data, std::size_t size)
+{
+    return StartsWith(data, size, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}) ||
+           StartsWith(data, size, {'B', 'M'}) || StartsWith(data, size, {0xFF, 0xD8, 0xFF});
+}
+
 } // namespace
 
 bool IsWithinImageLimits(std::int32_t width, std::int32_t height)
@@ -46,7 +60,8 @@ bool HasImageExtension(const std::string& fileName)
 
 bool DecodeImage(const std::uint8_t* data, std::size_t size, Image& image)
 {
-    if (data == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (data == nullptr || size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        !HasImageSignature(data, size)) {
         return false;
     }
     const int length = static_cast<int>(size);

@@ -35,8 +35,8 @@ bool IsWithinImageLimits(std::int32_t width, std::int32_t height);
 // True for names ending in .png, .bmp or .jpg, in any case.
 bool HasImageExtension(const std::string& fileName);
 
-// Decodes a PNG, BMP or JPG held in memory; false for anything it cannot decode or
-// that is larger than the limits above.
+// Decodes a PNG, BMP or JPG held in memory, known by its signature; false for any
+// other format, for anything it cannot decode and for pictures beyond the limits above.
 bool DecodeImage(const std::uint8_t* data, std::size_t size, Image& image);
 
 // Reads and decodes an image file whose name passes HasImageExtension.

@@ -95,18 +95,23 @@ bool Surface::LoadRawFile(const std::string& fileName)
 {
     const std::size_t maxBytes = kRawHeaderBytes + static_cast<std::size_t>(kMaxImagePixels) * 4;
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(fileName, maxBytes, bytes) || bytes.size() < kRawHeaderBytes) {
+    return ReadFileBytes(fileName, maxBytes, bytes) && LoadRawBytes(bytes.data(), bytes.size());
+}
+
+bool Surface::LoadRawBytes(const std::uint8_t* bytes, std::size_t size)
+{
+    if (bytes == nullptr || size < kRawHeaderBytes) {
         return false;
     }
-    const std::int32_t width = ReadInt32(bytes.data() + 4);
-    const std::int32_t height = ReadInt32(bytes.data() + 8);
+    const std::int32_t width = ReadInt32(bytes + 4);
+    const std::int32_t height = ReadInt32(bytes + 8);
     if (!IsWithinImageLimits(width, height)) {
         return false;
     }
-    format_ = ReadInt32(bytes.data());
+    format_ = ReadInt32(bytes);
     Resize(width, height);
-    const std::size_t available = std::min(pixels_.size(), bytes.size() - kRawHeaderBytes);
-    std::memcpy(pixels_.data(), bytes.data() + kRawHeaderBytes, available);
+    const std::size_t available = std::min(pixels_.size(), size - kRawHeaderBytes);
+    std::memcpy(pixels_.data(), bytes + kRawHeaderBytes, available);
     return true;
 }
 

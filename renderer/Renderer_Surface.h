@@ -32,11 +32,15 @@ public:
     bool LoadImageFile(const std::string& fileName);
     // Fills the surface from a decoded image, fixing the colour of fully transparent pixels.
     void FromImage(const Image& image);
+    // The engine's raw surface file held in memory: four int32 (format, width, height,
+    // pitch), then the pixels bottom row first. A short file leaves the missing pixels
+    // 0. False, and the surface unchanged, for a header shorter than 16 bytes or a
+    // size outside the image limits.
+    bool LoadRawBytes(const std::uint8_t* bytes, std::size_t size);
 
 private:
     void Resize(std::int32_t width, std::int32_t height);
-    // The engine's raw surface file: four int32 (format, width, height, pitch), then the
-    // pixels bottom row first. A short file leaves the missing pixels 0.
+    // Reads the raw surface file of that name (see LoadRawBytes).
     bool LoadRawFile(const std::string& fileName);
 
     std::int32_t format_ = 0;

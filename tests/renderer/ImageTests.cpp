@@ -2,6 +2,8 @@
 #include "renderer/Renderer_Surface.h"
 #include "tests/support/ImageFiles.h"
 
+#include <stb_image.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -161,6 +163,25 @@ TEST(Image, RawSurfaceHeadersOutsideTheLimitsGiveTheTestPattern)
         SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
         const Renderer::Surface surface(folder.Write("bad.raw", RawSurfaceFile(0, size[0], size[1], 4)));
         EXPECT_EQ(surface.GetWidth(), 256);
+    }
+}
+
+// stb_image reads these formats too; the engine takes only PNG, BMP and JPEG, known
+// by their signatures, whatever the file is named.
+TEST(Image, OtherFormatsThatTheDecoderKnowsAreRefused)
+{
+    const std::vector<std::uint8_t> pnm = {'P', '6', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 255, 0, 0};
+    const std::vector<std::uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0, 0, 255};
+    for (const auto& bytes : {pnm, tga}) {
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        ASSERT_NE(stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels), 0);
+        Renderer::Image decoded;
+        EXPECT_FALSE(Renderer::DecodeImage(bytes.data(), bytes.size(), decoded));
+        const TestSupport::TemporaryFolder folder;
+        const Renderer::Surface surface(folder.Write("other.png", bytes));
+        EXPECT_EQ(surface.GetWidth(), 256); // the test pattern
     }
 }
 
