@@ -40,17 +40,21 @@ CollisionLayer* CollisionEngine::GetLayer(std::int32_t layer) const
     return layers_[static_cast<std::size_t>(layer)].get();
 }
 
-void CollisionEngine::SetGrid(std::int32_t layer, const Math::Vector2D& origin, std::int32_t width,
+bool CollisionEngine::SetGrid(std::int32_t layer, const Math::Vector2D& origin, std::int32_t width,
                               std::int32_t height, std::int32_t cellSize)
 {
     CollisionLayer* target = GetLayer(layer);
     if (target == nullptr) {
-        return;
+        return false;
     }
     const std::int32_t size = std::max(cellSize, MinimumCellSize);
     const std::int32_t rows = std::max(height / size + 1, 1);
     const std::int32_t columns = std::max(width / size + 1, 1);
+    if (std::int64_t{rows} * columns > MaxGridCells) {
+        return false;
+    }
     target->SetGrid(origin, width, height, rows, columns, size);
+    return true;
 }
 
 CollisionGrid* CollisionEngine::GetGrid(std::uint8_t layer) const
@@ -399,6 +403,9 @@ const std::vector<Math::Point2D>* CollisionEngine::GetCurrentDynamicObjectHotSpo
 
 void CollisionEngine::SetMaximumInterpolationValue(std::int32_t value)
 {
+    if (value > MaxInterpolationValue) {
+        return;
+    }
     Collision2D::SetMaximumInterpolationValue(value);
 }
 

@@ -30,7 +30,11 @@ public:
     std::size_t GetLayerCount() const { return layers_.size(); }
     CollisionLayer* GetLayer(std::int32_t layer) const;
     // Rebuilds a layer's grid with cells of at least 50 units covering width x height.
-    void SetGrid(std::int32_t layer, const Math::Vector2D& origin, std::int32_t width, std::int32_t height,
+    // False, and the grid unchanged, for a layer that does not exist or a grid of
+    // more than MaxGridCells cells (a field of 12800 x 12800 units at the smallest cells;
+    // a larger field takes larger cells).
+    static constexpr std::int64_t MaxGridCells = std::int64_t{1} << 16;
+    bool SetGrid(std::int32_t layer, const Math::Vector2D& origin, std::int32_t width, std::int32_t height,
                  std::int32_t cellSize);
     CollisionGrid* GetGrid(std::uint8_t layer) const;
     // Runs the collision pass of every layer in order.
@@ -92,6 +96,9 @@ public:
     const std::vector<Math::Circle2D>* GetCurrentDynamicObjectCircles(CollisionId id) const;
     const std::vector<Math::Point2D>* GetCurrentDynamicObjectHotSpots(CollisionId id) const;
 
+    // Stores values from 2 to MaxInterpolationValue (sub-steps of one object's move in
+    // a pass); others leave the value as it was.
+    static constexpr std::int32_t MaxInterpolationValue = 1000;
     static void SetMaximumInterpolationValue(std::int32_t value);
     static std::int32_t GetMaximumInterpolationValue();
 

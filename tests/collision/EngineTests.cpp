@@ -66,8 +66,22 @@ TEST_F(EngineTest, SetGridComputesCellsRowsAndColumns)
     engine.SetGrid(layer, Math::Vector2D(0, 0), -5000, -5000, 100);
     EXPECT_EQ(grid->GetColumns(), 1);
     EXPECT_EQ(grid->GetRows(), 1);
-    engine.SetGrid(7, Math::Vector2D(0, 0), 800, 600, 100); // no such layer
+    EXPECT_FALSE(engine.SetGrid(7, Math::Vector2D(0, 0), 800, 600, 100)); // no such layer
     EXPECT_EQ(engine.GetGrid(7), nullptr);
+}
+
+// A grid of billions of cells would throw out of the engine: it is refused, and the
+// grid stays as it was.
+TEST_F(EngineTest, SetGridRefusesGridsOfMoreThanTheCellLimit)
+{
+    ASSERT_TRUE(engine.SetGrid(layer, Math::Vector2D(0, 0), 800, 600, 100));
+    const CollisionGrid* grid = engine.GetGrid(layer);
+    EXPECT_FALSE(engine.SetGrid(layer, Math::Vector2D(0, 0), INT32_MAX, INT32_MAX, 0));
+    EXPECT_FALSE(engine.SetGrid(layer, Math::Vector2D(0, 0), 256 * 50, 255 * 50, 50));
+    EXPECT_EQ(grid->GetColumns(), 9);
+    EXPECT_EQ(grid->GetRows(), 7);
+    EXPECT_TRUE(engine.SetGrid(layer, Math::Vector2D(0, 0), 255 * 50, 255 * 50, 50));
+    EXPECT_EQ(std::int64_t{grid->GetColumns()} * grid->GetRows(), CollisionEngine::MaxGridCells);
 }
 
 TEST_F(EngineTest, ClearRestartsLayersAndCounters)
@@ -151,13 +165,19 @@ TEST_F(EngineTest, ByIdSettersReachTheDynamicObject)
     EXPECT_EQ(engine.GetDynamicObjectCircles(id)->size(), 1u);
 }
 
-TEST_F(EngineTest, MaximumInterpolationValueTakesOnlyValuesAboveOne)
+TEST_F(EngineTest, MaximumInterpolationValueTakesOnlyValuesFromTwoToTheLimit)
 {
     CollisionEngine::SetMaximumInterpolationValue(1);
     CollisionEngine::SetMaximumInterpolationValue(0);
     EXPECT_EQ(CollisionEngine::GetMaximumInterpolationValue(), 20);
     CollisionEngine::SetMaximumInterpolationValue(2);
     EXPECT_EQ(CollisionEngine::GetMaximumInterpolationValue(), 2);
+    // Beyond the limit one pass of two objects would take minutes, or never end.
+    CollisionEngine::SetMaximumInterpolationValue(CollisionEngine::MaxInterpolationValue + 1);
+    CollisionEngine::SetMaximumInterpolationValue(INT32_MAX);
+    EXPECT_EQ(CollisionEngine::GetMaximumInterpolationValue(), 2);
+    CollisionEngine::SetMaximumInterpolationValue(CollisionEngine::MaxInterpolationValue);
+    EXPECT_EQ(CollisionEngine::GetMaximumInterpolationValue(), CollisionEngine::MaxInterpolationValue);
     CollisionEngine::SetMaximumInterpolationValue(20);
 }
 
