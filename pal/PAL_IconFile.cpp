@@ -1,9 +1,10 @@
 #include "pal/PAL_IconFile.h"
 
+#include "pal/PAL_PngChunks.h"
+
 #include <stb_image.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -17,7 +18,6 @@ constexpr std::size_t BitmapHeaderSize = 40;
 // Icon entries are at most 256 x 256; the limit also keeps a small file from asking
 // the PNG decoder for a huge picture.
 constexpr std::int32_t LargestIconSide = 256;
-constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::uint32_t ReadUint16(const std::uint8_t* bytes)
 {
@@ -37,8 +37,7 @@ struct Payload {
 
 bool IsPng(const Payload& payload)
 {
-    return payload.size >= sizeof(PngSignature) &&
-           std::memcmp(payload.bytes, PngSignature, sizeof(PngSignature)) == 0;
+    return HasPngSignature(payload.bytes, payload.size);
 }
 
 bool DecodePng(const Payload& payload, IconImage& image)
@@ -47,7 +46,8 @@ bool DecodePng(const Payload& payload, IconImage& image)
     int height = 0;
     int channels = 0;
     const int size = static_cast<int>(std::min<std::size_t>(payload.size, INT32_MAX));
-    if (stbi_info_from_memory(payload.bytes, size, &width, &height, &channels) == 0 || width <= 0 ||
+    if (!PngChunksFit(payload.bytes, payload.size) ||
+        stbi_info_from_memory(payload.bytes, size, &width, &height, &channels) == 0 || width <= 0 ||
         height <= 0 || width > LargestIconSide || height > LargestIconSide) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "renderer/Renderer_Image.h"
 
 #include "pal/PAL_Path.h"
+#include "pal/PAL_PngChunks.h"
 
 #include <stb_image.h>
 #include <stb_image_resize.h>
@@ -38,10 +39,11 @@ bool StartsWith(const std::uint8_t* data, std::size_t size, std::initializer_lis
 
 // stb_image reads many more formats (PNM, TGA, GIF, PSD, HDR, PIC); only the three
 // the engine takes reach it, known by their first bytes whatever the file is named.
-bool HasImageSignature(const std::uint8_t* data, std::size_t size)
+// A PNG must also hold every chunk it announces (see PAL::PngChunksFit).
+bool IsAcceptedImage(const std::uint8_t* data, std::size_t size)
 {
-    return StartsWith(data, size, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}) ||
-           StartsWith(data, size, {'B', 'M'}) || StartsWith(data, size, {0xFF, 0xD8, 0xFF});
+    return PAL::PngChunksFit(data, size) || StartsWith(data, size, {'B', 'M'}) ||
+           StartsWith(data, size, {0xFF, 0xD8, 0xFF});
 }
 
 } // namespace
@@ -61,7 +63,7 @@ bool HasImageExtension(const std::string& fileName)
 bool DecodeImage(const std::uint8_t* data, std::size_t size, Image& image)
 {
     if (data == nullptr || size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
-        !HasImageSignature(data, size)) {
+        !IsAcceptedImage(data, size)) {
         return false;
     }
     const int length = static_cast<int>(size);

@@ -84,11 +84,16 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
         hugePng[side + 3] = 0x00;
     }
     const TestPicture tooWide{257, 1, 0x11223344, 0x11223344};
+    // A chunk after the header that claims 2 GiB: the decoder would grow its buffer to that.
+    TestTools::Bytes hugeChunk = MakePng(SmallPicture);
+    const std::size_t afterHeader = 8 + 12 + 13;
+    hugeChunk[afterHeader] = 0x7F;
+    hugeChunk[afterHeader + 1] = 0xFF;
     struct Case {
         const char* name;
         TestTools::Bytes icon;
     };
-    const std::array<Case, 10> cases = {{
+    const std::array<Case, 11> cases = {{
         {"empty", {}},
         {"truncated", truncated},
         {"cursor type", wrongType},
@@ -99,6 +104,7 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
         {"png of 16384 x 16384", MakeIcon({{0, 0, hugePng}})},
         {"png wider than 256", MakeIcon({{0, 1, MakePng(tooWide)}})},
         {"bitmap wider than 256", MakeIcon({{0, 1, MakeBitmap(tooWide)}})},
+        {"png chunk longer than the file", MakeIcon({{16, 16, hugeChunk}})},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

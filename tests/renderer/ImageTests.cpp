@@ -185,6 +185,19 @@ TEST(Image, OtherFormatsThatTheDecoderKnowsAreRefused)
     }
 }
 
+// A PNG chunk that claims more bytes than the file holds would make the decoder grow
+// its buffer to that length before finding the data missing.
+TEST(Image, PngWhoseChunkOutrunsTheFileIsRefused)
+{
+    std::vector<std::uint8_t> png = TestSupport::EncodePng(MakeImage(2, 2, [](int, int) { return kRed; }));
+    Renderer::Image decoded;
+    ASSERT_TRUE(Renderer::DecodeImage(png.data(), png.size(), decoded));
+    const std::size_t afterHeader = 8 + 12 + 13;
+    png[afterHeader] = 0x7F;
+    png[afterHeader + 1] = 0xFF;
+    EXPECT_FALSE(Renderer::DecodeImage(png.data(), png.size(), decoded));
+}
+
 // Every truncation of a valid file and a bounded run of random byte changes: the
 // decoder either fails or gives an image within the limits, and never crashes.
 TEST(Image, DecoderSurvivesTruncatedAndCorruptedFiles)

@@ -1,0 +1,45 @@
+#include "pal/PAL_PngChunks.h"
+
+#include <cstring>
+
+namespace PAL {
+
+namespace {
+
+constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Length, type and CRC around each chunk's data.
+constexpr std::size_t ChunkFrameSize = 12;
+
+std::uint32_t ReadBigEndian32(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
+}
+
+} // namespace
+
+bool HasPngSignature(const std::uint8_t* bytes, std::size_t size)
+{
+    return bytes != nullptr && size >= sizeof(PngSignature) &&
+           std::memcmp(bytes, PngSignature, sizeof(PngSignature)) == 0;
+}
+
+bool PngChunksFit(const std::uint8_t* bytes, std::size_t size)
+{
+    if (!HasPngSignature(bytes, size)) {
+        return false;
+    }
+    for (std::size_t offset = sizeof(PngSignature); size - offset >= ChunkFrameSize;) {
+        const std::uint32_t length = ReadBigEndian32(bytes + offset);
+        if (length > size - offset - ChunkFrameSize) {
+            return false;
+        }
+        if (std::memcmp(bytes + offset + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        offset += ChunkFrameSize + length;
+    }
+    return true;
+}
+
+} // namespace PAL
