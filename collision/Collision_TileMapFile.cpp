@@ -10,8 +10,9 @@ namespace Collision2D {
 
 namespace {
 
-// Limits that keep a hostile file from asking for huge allocations.
-constexpr std::int64_t MaxCells = 16 * 1024 * 1024;
+// Limits that keep a hostile file from asking for huge allocations: the cells are a
+// dense grid that a file of a few bytes can size, so at most 512 x 512 of them.
+constexpr std::int64_t MaxCells = 512 * 512;
 constexpr std::int32_t MaxTiles = 65536;
 constexpr std::int32_t MaxFramesPerTile = 65536;
 constexpr long MaxFileBytes = 64L * 1024 * 1024;

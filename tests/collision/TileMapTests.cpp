@@ -122,6 +122,7 @@ TEST(TileMapFile, BrokenFilesFailAndLeaveTheMapUnchanged)
         replace("LLLLLLLLLLLL2\n(", "LLLLLLLLLLLL3\n("),       // more cells announced than given
         replace("LLL15", "LLL123456789012345"),                // a field longer than 11 characters
         replace("LLLLLLLLLLLL2\nT0", "LLLLLLLLLLLL99999\nT0"), // more tiles than the file holds
+        replace("LLL15", "LLL13108"),                          // 20 x 13108 cells: past 512 x 512
     };
     for (const std::string& text : broken) {
         TileMap map;
