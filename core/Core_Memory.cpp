@@ -18,12 +18,25 @@ public:
 
 std::atomic<AllocationHook> allocationHook{nullptr};
 
+// A build with the pool off (QUIVALA_POOL=OFF) gives every block a heap block of its
+// own, so that AddressSanitizer sees a use after free or an overrun of an engine object.
+#ifdef QUIVALA_POOL_OFF
+constexpr bool kPoolOn = false;
+#else
+constexpr bool kPoolOn = true;
+#endif
+
+PoolAllocator* Pool()
+{
+    return kPoolOn ? PoolAllocator::Instance() : nullptr;
+}
+
 // After the pool's exit handler has run, late allocations fall back to the heap
 // and late releases are dropped: their memory went with the pool.
 void* AllocateUnderLock(std::uint32_t size)
 {
     MemoryLock lock;
-    PoolAllocator* pool = PoolAllocator::Instance();
+    PoolAllocator* pool = Pool();
     return pool != nullptr ? pool->Allocate(size) : std::malloc(size == 0 ? 1 : size);
 }
 
@@ -52,14 +65,22 @@ void Free(void* block, std::uint32_t size)
     if (block == nullptr) {
         return;
     }
+    if (!kPoolOn) {
+        std::free(block);
+        return;
+    }
     MemoryLock lock;
     if (PoolAllocator* pool = PoolAllocator::Instance()) {
         pool->Free(block, size);
     }
 }
 
-void FreeTracked(void*, const char*, int)
+void FreeTracked(void* block, const char*, int)
 {
+    if (!kPoolOn) {
+        std::free(block);
+        return;
+    }
     MemoryLock lock;
 }
 

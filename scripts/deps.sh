@@ -16,6 +16,8 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libenet-dev
 )
+# Packages a calling script needs beyond these (scripts/fuzz.sh: clang and libFuzzer).
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
