@@ -44,6 +44,10 @@ if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
   cmake --build "$build-asan" --parallel "$jobs" --target engine_tests
   (cd "$build-asan" && "$build-asan/tests/engine/engine_tests" \
     --gtest_filter='Mesh.*:BoundingVolume.*:Group.*:Node.*:TransformationGroup.*')
+  # The GUI's rectangles, effect and skin-table reader (its drawing tests need a window).
+  cmake --build "$build-asan" --parallel "$jobs" --target gui_tests
+  (cd "$build-asan" && "$build-asan/tests/gui/gui_tests" \
+    --gtest_filter='GuiRectangle.*:GuiImageEffect.*:SkinTable.*:HUDLifetime.*')
   # The script engine's states, scripts and value copies under the leak check.
   cmake --build "$build-asan" --parallel "$jobs" --target script_tests
   (cd "$build-asan" && "$build-asan/tests/script/script_tests")

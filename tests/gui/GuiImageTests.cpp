@@ -150,15 +150,16 @@ TEST_F(SkinImage, ASavedImageComesBackInItsStateWithoutALayout)
     EXPECT_EQ(QueuedObjects(), 9u);
 }
 
-TEST_F(SkinImage, BadTablesGiveOnlyTheRecordsPresent)
+struct BadTable {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t records;
+};
+
+std::vector<BadTable> BadTables()
 {
     const std::vector<std::uint8_t> full = TableBytes(3, {kFramed, kFramed, kFramed});
-    struct Case {
-        const char* name;
-        std::vector<std::uint8_t> bytes;
-        std::size_t records;
-    };
-    const Case cases[] = {
+    return {
         {"negative", TableBytes(-1, {kFramed}), 0},
         {"zero", TableBytes(0, {kFramed}), 0},
         {"huge", TableBytes(INT_MAX, {kFramed}), 1},
@@ -166,9 +167,24 @@ TEST_F(SkinImage, BadTablesGiveOnlyTheRecordsPresent)
         {"cut record", {full.begin(), full.end() - 5}, 2},
         {"three bytes", {3, 0, 0}, 0},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(SkinTable, OnlyWholeRecordsPresentCount)
+{
+    for (const BadTable& c : BadTables()) {
+        EXPECT_EQ(GUI::ReadSkinTable(c.bytes.data(), c.bytes.size()).size(), c.records) << c.name;
+    }
+    const std::vector<std::uint8_t> good = TableBytes(2, {kFramed, {1, 2, 3, 4, 5, 6, 7, 8}});
+    const std::vector<SkinRecord> records = GUI::ReadSkinTable(good.data(), good.size());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].x, 1.0f);
+    EXPECT_EQ(records[1].topStart, 8.0f);
+}
+
+TEST_F(SkinImage, BadTablesDrawOnlyTheRecordsPresent)
+{
+    for (const BadTable& c : BadTables()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(GUI::ReadSkinTable(c.bytes.data(), c.bytes.size()).size(), c.records);
         GuiImage image(WriteSkin("Bad", c.bytes, FourColorImage()), {100, 30});
         EXPECT_EQ(image.GetRecordCount(), c.records);
         image.SetWidth(50);
