@@ -13,9 +13,11 @@ constexpr std::size_t PlainRecordRoom = 20;
 // Room for the geometric records of a pool that shares its layer's stock: more meetings
 // than this in one step make the list itself grow.
 constexpr std::size_t SharedGeometricRoom = 32;
-// A pool sharing the stock always keeps as many geometric records as a new pool has, so
-// that only the few objects meeting more than that in a step pass records around.
-constexpr std::size_t KeptGeometricRecords = CollisionResultPool::DefaultGrowthStep;
+// Fewest records a geometric record stock makes when it runs dry.
+constexpr std::size_t MinimumRefill = 64;
+// A pool sharing the stock keeps the record at its count; all others circulate, so that
+// the stock serves many pools from the first steps on and its size settles early.
+constexpr std::size_t KeptGeometricRecords = 1;
 
 template <class Record>
 void Commit(std::vector<Record>& records, std::int32_t& count, std::int32_t& capacity, std::int32_t step)
@@ -64,6 +66,20 @@ void ResetShapeContacts(std::vector<Record>& records, std::int32_t count, std::i
 
 } // namespace
 
+DGEO_C GeometricRecordStock::Take()
+{
+    if (records_.empty()) {
+        const std::size_t added = std::max(MinimumRefill, made_);
+        made_ += added;
+        // Room for every record made, so that giving them all back allocates nothing.
+        records_.reserve(made_);
+        records_.resize(added);
+    }
+    DGEO_C record = std::move(records_.back());
+    records_.pop_back();
+    return record;
+}
+
 CollisionResultPool::CollisionResultPool()
     : rectangleResults(DefaultGrowthStep), geometricResults(DefaultGrowthStep), circleResults(DefaultGrowthStep),
       lineSegmentResults(DefaultGrowthStep), tileMapResults(DefaultTileMapCapacity)
@@ -89,15 +105,9 @@ void CollisionResultPool::NextDGEO_C()
     if (geometricCount >= geometricCapacity) {
         geometricCapacity += growthStep;
     }
-    // The record at the count must exist: the stock lends one, or a new one is made when
-    // the layer's pools hold more records at once than ever before.
+    // The record at the count must exist: the stock lends one.
     if (geometricResults.size() <= static_cast<std::size_t>(geometricCount)) {
-        if (stock->empty()) {
-            geometricResults.emplace_back();
-        } else {
-            geometricResults.push_back(std::move(stock->back()));
-            stock->pop_back();
-        }
+        geometricResults.push_back(stock->Take());
     }
 }
 
@@ -144,6 +154,10 @@ void CollisionResultPool::ShareGeometricRecords(GeometricRecordStock& stock)
 {
     geometricStock_.records = &stock;
     geometricResults.reserve(SharedGeometricRoom);
+    const std::size_t kept = std::max(WrittenRecords(geometricCount, geometricCapacity), KeptGeometricRecords);
+    if (geometricResults.size() > kept) {
+        HandBackGeometricRecords(kept);
+    }
 }
 
 void CollisionResultPool::HandBackGeometricRecords(std::size_t kept)
@@ -151,7 +165,7 @@ void CollisionResultPool::HandBackGeometricRecords(std::size_t kept)
     // Records from the kept ones on are in their reset state: no step wrote them since
     // the last Reset.
     while (geometricResults.size() > kept) {
-        geometricStock_.records->push_back(std::move(geometricResults.back()));
+        geometricStock_.records->GiveBack(std::move(geometricResults.back()));
         geometricResults.pop_back();
     }
 }

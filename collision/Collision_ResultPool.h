@@ -7,9 +7,20 @@
 
 namespace Collision2D {
 
-// Geometric records lent to the result pools of one layer's objects (see
-// CollisionResultPool::ShareGeometricRecords).
-using GeometricRecordStock = std::vector<DGEO_C>;
+// Geometric records in their reset state, lent to the result pools of one layer's
+// objects (see CollisionResultPool::ShareGeometricRecords). When it runs dry it makes
+// as many records again as it has made so far (64 at least), so that once a scene has
+// run a while, taking and giving back allocate nothing.
+class GeometricRecordStock {
+public:
+    DGEO_C Take();
+    void GiveBack(DGEO_C&& record) { records_.push_back(std::move(record)); }
+    std::size_t Size() const { return records_.size(); }
+
+private:
+    std::vector<DGEO_C> records_;
+    std::size_t made_ = 0; // records this stock made, lent out or not
+};
 
 // The results one collision pass wrote for a dynamic object. Each list holds a stock of
 // records that are overwritten in place: a writer fills the record at the count of its
@@ -48,8 +59,8 @@ struct CollisionResultPool {
 
     // From now on the geometric records beyond the count come from and go back to stock,
     // which must outlive the pool's use of it: a commit takes the next record from it
-    // when the list has none, and Reset hands back the records beyond the first five that
-    // the last step did not reach. A geometric record owns lists of contact entries, so
+    // when the list has none, and Reset hands back the records the last step did not
+    // reach, all but the first. A geometric record owns lists of contact entries, so
     // lending records is what keeps a new per-object maximum of geometric meetings from
     // allocating. Copies of the pool do not share the stock.
     void ShareGeometricRecords(GeometricRecordStock& stock);

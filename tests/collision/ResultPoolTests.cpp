@@ -152,7 +152,8 @@ TEST(ResultPool, PoolsOfALayerLendEachOtherTheirGeometricRecords)
     CollisionResultPool second;
     first.ShareGeometricRecords(stock);
     second.ShareGeometricRecords(stock);
-    EXPECT_EQ(first.geometricResults.size(), 5u); // a pool keeps the records it starts with
+    EXPECT_EQ(first.geometricResults.size(), 1u); // each keeps the record at its count
+    EXPECT_EQ(stock.Size(), 8u);
 
     for (int k = 0; k < 9; ++k) {
         first.CurrentDGEO_C().circles[0].myCircleUserId[0] = 40 + k;
@@ -162,12 +163,12 @@ TEST(ResultPool, PoolsOfALayerLendEachOtherTheirGeometricRecords)
     EXPECT_EQ(first.geometricCount, 9);
     EXPECT_EQ(first.geometricCapacity, 10); // the capacity grows as for any pool
     EXPECT_EQ(first.geometricResults.size(), 10u);
+    EXPECT_EQ(stock.Size(), 63u); // eight given, 64 made when it ran dry, nine lent
     first.Reset(); // keeps what its last step reached
     EXPECT_EQ(first.geometricResults.size(), 10u);
-    EXPECT_TRUE(stock.empty());
-    first.Reset(); // a step without meetings: the records beyond the first five go back
-    EXPECT_EQ(first.geometricResults.size(), 5u);
-    EXPECT_EQ(stock.size(), 5u);
+    first.Reset(); // a step without meetings: all but the record at the count go back
+    EXPECT_EQ(first.geometricResults.size(), 1u);
+    EXPECT_EQ(stock.Size(), 72u);
 
     // The second pool reaches a new maximum on records the first gave back, in their reset state.
     const std::size_t before = TestSupport::AllocationCount();
@@ -175,7 +176,7 @@ TEST(ResultPool, PoolsOfALayerLendEachOtherTheirGeometricRecords)
         second.NextDGEO_C();
     }
     EXPECT_EQ(TestSupport::AllocationCount(), before);
-    EXPECT_TRUE(stock.empty());
+    EXPECT_EQ(stock.Size(), 63u);
     for (std::size_t k = 0; k < second.geometricResults.size(); ++k) {
         EXPECT_EQ(second.geometricResults[k].circles[0].myCircleUserId[0], NoUserId) << k;
         EXPECT_EQ(second.geometricResults[k].currentCirclesNumber, 0) << k;
@@ -187,6 +188,6 @@ TEST(ResultPool, PoolsOfALayerLendEachOtherTheirGeometricRecords)
     }
     copy.Reset();
     copy.Reset();
-    EXPECT_TRUE(stock.empty());
+    EXPECT_EQ(stock.Size(), 63u);
     EXPECT_EQ(copy.geometricResults.size(), static_cast<std::size_t>(copy.geometricCapacity));
 }
