@@ -21,9 +21,19 @@ Core::String TextureFileName(const Core::SmartPointer<Renderer::ITexture>& textu
     return texture ? Core::String(PAL::GetFileNamePart(texture->GetFileName().ToStd())) : Core::String();
 }
 
-Core::SmartPointer<Renderer::ITexture> TextureFromCurrentDirectory(const Core::String& fileName)
+// A stream names the image by its bare file name; whatever folder a damaged or hostile
+// stream puts before it is cut off, and "." or ".." name no image, so the name cannot
+// reach outside the current directory.
+Core::String ContainedFileName(const Core::String& storedName)
+{
+    const std::string name = PAL::GetFileNamePart(storedName.ToStd());
+    return name == "." || name == ".." ? Core::String() : Core::String(name);
+}
+
+Core::SmartPointer<Renderer::ITexture> TextureFromCurrentDirectory(const Core::String& storedName)
 {
     Renderer::TextureManager* textures = Renderer::GetTextureManager();
+    const Core::String fileName = ContainedFileName(storedName);
     if (fileName.empty() || textures == nullptr) {
         return nullptr;
     }

@@ -33,7 +33,8 @@ public:
     void Save(Core::File& file) override;
     // Appends the frames read. The texture comes from the texture cache, mipmapped:
     // the rendering application's current directory, a backslash and the stored file
-    // name. An empty file name leaves the animation without texture.
+    // name cut after its last '\' or '/'. An empty file name, or one that is then "." or
+    // "..", leaves the animation without texture.
     void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Engine::SpriteAnimation"; }
     std::uint32_t GetSize() const override { return sizeof(SpriteAnimation); }

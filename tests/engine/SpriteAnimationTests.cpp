@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -135,4 +136,44 @@ TEST_F(SpriteAnimationRecord, SavesTheImageNameAndLoadsItFromTheCurrentDirectory
     EXPECT_EQ(loaded.GetTexture()->GetFileName(), Core::String(folder.PathOf("")) + "\\sheet.png");
     EXPECT_EQ(loaded.GetTexture()->GetWidth(), 64);
     EXPECT_TRUE(loaded.GetTexture()->IsMipmapped());
+}
+
+TEST_F(SpriteAnimationRecord, StoredImageNamesStayInsideTheCurrentDirectory)
+{
+    TestSupport::TemporaryFolder folder;
+    const Renderer::Image image =
+        TestSupport::MakeImage(8, 8, [](std::int32_t, std::int32_t) { return Renderer::PixelRGBA{1, 2, 3, 255}; });
+    const std::string outside = folder.Write("outside.png", TestSupport::EncodePng(image));
+    std::filesystem::create_directory(folder.PathOf("current"));
+    const std::string current = folder.PathOf("current");
+    GetApplication().SetCurrentDirectory(current.c_str());
+
+    // Whatever folder comes before the name is cut off; "." and ".." name no image.
+    const struct {
+        std::string stored;
+        std::string requested; // empty: no texture
+    } cases[] = {
+        {"..\\outside.png", "outside.png"},
+        {"../outside.png", "outside.png"},
+        {outside, "outside.png"},
+        {"sub\\..\\..\\outside.png", "outside.png"},
+        {"/elsewhere/sheet.png", "sheet.png"},
+        {"..", ""},
+        {"sheet.png\\..", ""},
+        {"sheet.png/.", ""},
+    };
+    for (const auto& row : cases) {
+        const Bytes bytes = Record(0, "walk", row.stored.c_str(), 0, 0, 16, 16);
+        Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        SpriteAnimation loaded;
+        loaded.Load(file);
+        EXPECT_FALSE(file.HasError()) << row.stored;
+        if (row.requested.empty()) {
+            EXPECT_FALSE(loaded.GetTexture()) << row.stored;
+        } else {
+            ASSERT_TRUE(loaded.GetTexture()) << row.stored;
+            EXPECT_EQ(loaded.GetTexture()->GetFileName(), Core::String(current + "\\" + row.requested)) << row.stored;
+            EXPECT_NE(loaded.GetTexture()->GetWidth(), image.width) << row.stored; // the outside image stays unread
+        }
+    }
 }
