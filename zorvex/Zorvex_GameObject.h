@@ -252,6 +252,12 @@ public:
     const Math::Vector2D& GetNetworkTargetPosition() const { return networkTargetPosition_; }
     float GetNetworkTargetAngle() const { return networkTargetAngle_; }
 
+protected:
+    // For subclass copies, once their own parts are copied: runs the copy's script
+    // function "OnClone" with the source as its one argument, when the copy has a
+    // cloned script that is running.
+    void RunOnCloneHook(const GameObject& source);
+
 private:
     friend class Layer;
 

@@ -116,6 +116,17 @@ void GameObject::CopyScriptFrom(const GameObject& source)
     }
 }
 
+void GameObject::RunOnCloneHook(const GameObject& source)
+{
+    if (!hasScript_ || !scriptCloned_ || !IsScriptRunning()) {
+        return;
+    }
+    lua_State* state = scriptState_->GetLuaState();
+    // Pushing hands the script a reference to the source; it does not change it.
+    const_cast<GameObject&>(source).PushToScript(state);
+    CallGlobal(state, "OnClone", 1);
+}
+
 void GameObject::DeleteScript()
 {
     Lua::DeleteScript(scriptState_);

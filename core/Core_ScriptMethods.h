@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/Core_ScriptValues.h"
+#include "core/Core_String.h"
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <string_view>
+
+// Builders of script methods over a class's own getters and setters, for the classes
+// whose bindings need nothing of their own.
+//
+// A script method finds its object at stack index 1 and its argument n at index n + 1.
+// Called on an object of another class, or without the argument it needs, it changes
+// nothing and returns nothing. Numbers and strings are read with the script library's
+// checks, so a value of the wrong type raises a script error; integers are the numbers
+// truncated toward zero and held within the integer's range.
+namespace Lua {
+
+template <class Self>
+Self* ToSelf(lua_State* state)
+{
+    return ToObject<Self>(state, 1);
+}
+
+inline int PushNumber(lua_State* state, double value)
+{
+    lua_pushnumber(state, value);
+    return 1;
+}
+
+inline int PushString(lua_State* state, const Core::String& text)
+{
+    lua_pushlstring(state, text.data(), text.size());
+    return 1;
+}
+
+inline float ToFloat(lua_State* state, int stackIndex)
+{
+    return static_cast<float>(luaL_checknumber(state, stackIndex));
+}
+
+inline std::int32_t ToInt32(lua_State* state, int stackIndex)
+{
+    return ToInteger<std::int32_t>(state, stackIndex);
+}
+
+inline Core::String ToString(lua_State* state, int stackIndex)
+{
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(state, stackIndex, &length);
+    return Core::String(std::string_view(text, length));
+}
+
+// Pushes what a getter without arguments answers, as a number.
+template <class Self, auto Getter>
+int GetNumberMethod(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushNumber(state, (self->*Getter)()) : 0;
+}
+
+// Pushes what a getter without arguments answers, as a string.
+template <class Self, auto Getter>
+int GetStringMethod(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushString(state, (self->*Getter)()) : 0;
+}
+
+// Calls the setter with argument 1 read by Read.
+template <class Self, auto Setter, auto Read>
+int SetMethod(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1)) {
+        (self->*Setter)(Read(state, Argument(1)));
+    }
+    return 0;
+}
+
+// Pushes, as a number, what the getter answers for argument 1 read by Read.
+template <class Self, auto Getter, auto Read>
+int GetNumberOfMethod(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    return PushNumber(state, (self->*Getter)(Read(state, Argument(1))));
+}
+
+} // namespace Lua
