@@ -30,6 +30,7 @@ class PhysicsEngine;
 
 namespace Zorvex {
 
+class GameObject;
 class Level;
 
 // The application every game derives from: the window of the rendering
@@ -86,6 +87,15 @@ public:
     void AddCollisionAssets(Collision2D::CollisionActor* actor);
     std::vector<Collision2D::CollisionActor*> GetCollisionAssets() const { return collisionAssets_; }
     void DeleteCollisionAssets();
+
+    // The game's say on each contact made from collision results (Zorvex_Contacts.h):
+    // b is null for a static shape; restitution and friction come filled in and may be
+    // changed, and the one-way flag may be set; false drops the contact. By default
+    // every contact is taken as it is.
+    virtual bool GetContactProperties(GameObject* a, GameObject* b, float& restitution, float& friction)
+    {
+        return true;
+    }
 
     bool IsNetworkGame() const { return networkEngine_ && networkEngine_->IsConnected(); }
     bool IsServer() const { return networkEngine_ && networkEngine_->IsHost(); }

@@ -7,6 +7,7 @@
 #include "core/Math_Point2D.h"
 #include "core/Math_Vector2D.h"
 #include "engine/Engine_TransformationGroup.h"
+#include "zorvex/Zorvex_CollisionResults.h"
 
 #include <cstdint>
 #include <vector>
@@ -201,6 +202,9 @@ public:
     std::int32_t GetCollisionId() const { return collisionId_; }
     // The dynamic object or tile map the id names in its collision layer, else null.
     Collision2D::DynamicObject* GetCollisionObject() const;
+    // The latest collision pass's results of the dynamic body; a view without results
+    // for an object without one.
+    CollisionResults GetCollisionResults() const;
     Collision2D::TileMap* GetTileMapCollisionObject() const;
     bool ObjectInCollision() const;
 

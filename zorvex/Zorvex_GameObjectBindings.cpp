@@ -42,6 +42,12 @@ Collision2D::DynamicObject* GameObject::GetCollisionObject() const
     return collision != nullptr ? collision->FindDynamicObject(collisionId_) : nullptr;
 }
 
+CollisionResults GameObject::GetCollisionResults() const
+{
+    Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
+    return CollisionResults(collision != nullptr ? collision->GetResultPool(collisionId_) : nullptr);
+}
+
 Collision2D::TileMap* GameObject::GetTileMapCollisionObject() const
 {
     Collision2D::CollisionEngine* collision = GetGameCollisionEngine();
