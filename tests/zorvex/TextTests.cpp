@@ -1,0 +1,130 @@
+#include "tests/zorvex/GameFixture.h"
+
+#include "core/Core_MemoryFile.h"
+#include "engine/Engine_FontCache.h"
+#include "tests/support/ScriptTestSupport.h"
+#include "zorvex/Zorvex_Text.h"
+
+namespace ZorvexTests {
+namespace {
+
+using Zorvex::Text;
+
+class TextTests : public GameFixture {};
+
+TEST_F(TextTests, TextsOfOneFontPathShareTheFont)
+{
+    Core::SmartPointer<Text> first(QEL_NEW Text("score", "\\Fonts\\Shared\\Shared"));
+    Core::SmartPointer<Text> second(QEL_NEW Text("lives", "\\Fonts\\Shared\\Shared"));
+    Core::SmartPointer<Text> other(QEL_NEW Text("time", "\\Fonts\\Other\\Other"));
+    ASSERT_NE(first->GetTextNode().Get(), nullptr);
+    EXPECT_EQ(first->GetNode()->GetChild(0).Get(), first->GetTextNode().Get());
+    EXPECT_EQ(first->GetTextNode()->GetFont().Get(), second->GetTextNode()->GetFont().Get());
+    EXPECT_NE(first->GetTextNode()->GetFont().Get(), other->GetTextNode()->GetFont().Get());
+    EXPECT_EQ(first->GetText(), Core::String("score"));
+    EXPECT_FALSE(first->GetTextNode()->IsNearestFilter());
+}
+
+TEST_F(TextTests, OpacityNotTheColoursAlphaDecidesTheTransparency)
+{
+    struct Case {
+        Math::Color color;
+        float opacity;
+    };
+    for (const Case& c : {Case{{1, 0, 0, 1}, 0.5f}, Case{{1, 0, 0, 0}, 1.0f}}) {
+        Text text("x", "");
+        text.SetModulationColor(c.color);
+        text.SetOpacity(c.opacity);
+        text.InternalUpdate(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(text.GetTextNode()->GetColor().r, 1.0f);
+        EXPECT_FLOAT_EQ(text.GetTextNode()->GetColor().g, 0.0f);
+        EXPECT_FLOAT_EQ(text.GetTextNode()->GetAlpha(), c.opacity);
+    }
+}
+
+TEST_F(TextTests, ACloneHasItsOwnTextAndTheSameFont)
+{
+    Core::SmartPointer<Text> source(QEL_NEW Text("source", ""));
+    source->SetHUDObject(true);
+    Core::SmartPointer<Text> clone(static_cast<Text*>(source->Clone()));
+    clone->SetText("clone");
+    EXPECT_EQ(source->GetText(), Core::String("source"));
+    EXPECT_EQ(clone->GetText(), Core::String("clone"));
+    EXPECT_TRUE(clone->IsHUDObject());
+    EXPECT_EQ(clone->GetNode()->GetChild(0).Get(), clone->GetTextNode().Get());
+    EXPECT_EQ(clone->GetTextNode()->GetFont().Get(), source->GetTextNode()->GetFont().Get());
+}
+
+TEST_F(TextTests, ALoadedTextFindsItsFontByNameUnderTheGamesFonts)
+{
+    const Core::String fonts = GetGame().GetDirectory() + "\\Resources\\Fonts\\";
+    struct Case {
+        Core::String savedFontPath;
+        Core::String loadedFontPath;
+    };
+    const Case cases[] = {
+        {"\\Somewhere\\GameFont\\GameFont", fonts + "GameFont\\GameFont"},
+        {"/tmp/Unix/Named", fonts + "Named\\Named"},
+    };
+    for (const Case& c : cases) {
+        Core::SmartPointer<Text> source(QEL_NEW Text("1234", c.savedFontPath));
+        source->SetHUDObject(true);
+        source->SetVisible(false);
+        Core::MemoryFile file;
+        file.WriteObject(source);
+        Core::SmartPointer<Text> loaded;
+        ASSERT_TRUE(file.ReadObject(loaded));
+        EXPECT_EQ(loaded->GetText(), Core::String("1234"));
+        EXPECT_TRUE(loaded->IsHUDObject());
+        EXPECT_FALSE(loaded->GetTextNode()->GetVisible());
+        EXPECT_EQ(loaded->GetTextNode()->GetFont().Get(), Engine::GetFontCache()->GetFont(c.loadedFontPath).Get());
+    }
+}
+
+TEST_F(TextTests, ASavedFontNameCannotLeaveTheFontsFolder)
+{
+    const Core::String fonts = GetGame().GetDirectory() + "\\Resources\\Fonts\\";
+    struct Case {
+        const char* savedName;
+        Core::String loadedFontPath;
+    };
+    const Case cases[] = {
+        {"..\\..\\Secret", fonts + "Secret\\Secret"},
+        {"../../etc", fonts + "etc\\etc"},
+        {"..", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        Text source("t", "");
+        Core::MemoryFile file;
+        source.Zorvex::GameObject::Save(file);
+        file << Core::String("t") << Core::String(c.savedName) << false;
+        Text loaded;
+        loaded.Load(file);
+        EXPECT_FALSE(file.HasError()) << c.savedName;
+        EXPECT_EQ(loaded.GetTextNode()->GetFont().Get(), Engine::GetFontCache()->GetFont(c.loadedFontPath).Get())
+            << c.savedName;
+    }
+}
+
+TEST_F(TextTests, AScriptTextWithoutFontHasNoNodeAndIgnoresItsSetters)
+{
+    lua_State* state = ScriptTest::NewState();
+    lua_pushstring(state, "only text");
+    Core::SmartPointer<Text> text(QEL_NEW Text(state));
+    EXPECT_EQ(text->GetTextNode().Get(), nullptr);
+    EXPECT_TRUE(text->HasScript());
+    text->SetText("ignored");
+    text->SetHUDObject(true);
+    text->InternalUpdate(0.1f);
+    EXPECT_EQ(text->GetText(), Core::String());
+    EXPECT_FALSE(text->IsHUDObject());
+
+    lua_pushstring(state, "");
+    Core::SmartPointer<Text> full(QEL_NEW Text(state));
+    EXPECT_EQ(full->GetText(), Core::String("only text"));
+    lua_close(state);
+}
+
+} // namespace
+} // namespace ZorvexTests
