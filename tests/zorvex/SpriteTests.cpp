@@ -428,6 +428,26 @@ TEST_F(SpriteTests, ALoadedSpriteAttachesItsActorWhenTheIndexNamesOne)
     }
 }
 
+TEST_F(SpriteTests, EveryTruncatedSpriteStreamFailsCleanly)
+{
+    Core::SmartPointer<Sprite> source = MakeSpriteWithBody();
+    source->SetVisibleCollisionData(true);
+    layer->Update(kStep);
+    Core::MemoryFile file;
+    file.WriteObject(source);
+    const std::vector<unsigned char> bytes(file.GetData(), file.GetData() + file.GetSize());
+
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        Core::MemoryFile truncated(bytes.data(), static_cast<std::uint32_t>(length));
+        Core::SmartPointer<Sprite> read;
+        EXPECT_FALSE(truncated.ReadObject(read));
+        if (read) {
+            read->RemoveFromWorld();
+        }
+    }
+}
+
 TEST_F(SpriteTests, ScriptsBuildSpritesFromANameOrDefinitions)
 {
     lua_State* state = ScriptTest::NewState();

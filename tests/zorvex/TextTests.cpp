@@ -107,6 +107,21 @@ TEST_F(TextTests, ASavedFontNameCannotLeaveTheFontsFolder)
     }
 }
 
+TEST_F(TextTests, EveryTruncatedTextStreamFailsCleanly)
+{
+    Core::SmartPointer<Text> source(QEL_NEW Text("score 100", "\\Fonts\\GameFont\\GameFont"));
+    Core::MemoryFile file;
+    file.WriteObject(source);
+    const std::vector<unsigned char> bytes(file.GetData(), file.GetData() + file.GetSize());
+
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        Core::MemoryFile truncated(bytes.data(), static_cast<std::uint32_t>(length));
+        Core::SmartPointer<Text> read;
+        EXPECT_FALSE(truncated.ReadObject(read));
+    }
+}
+
 TEST_F(TextTests, AScriptTextWithoutFontHasNoNodeAndIgnoresItsSetters)
 {
     lua_State* state = ScriptTest::NewState();
