@@ -48,6 +48,9 @@ if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
   cmake --build "$build-asan" --parallel "$jobs" --target gui_tests
   (cd "$build-asan" && "$build-asan/tests/gui/gui_tests" \
     --gtest_filter='GuiRectangle.*:GuiImageEffect.*:SkinTable.*:HUDLifetime.*')
+  # The sound-file readers and the WAV-to-Ogg encoder, which need no device.
+  cmake --build "$build-asan" --parallel "$jobs" --target sound_file_tests
+  (cd "$build-asan" && "$build-asan/tests/sound/sound_file_tests")
   # The script engine's states, scripts and value copies under the leak check.
   cmake --build "$build-asan" --parallel "$jobs" --target script_tests
   (cd "$build-asan" && "$build-asan/tests/script/script_tests")

@@ -1,6 +1,7 @@
 #include "sound/Sound_Manager.h"
 
 #include "pal/PAL_Thread.h"
+#include "sound/Sound_OggEncoder.h"
 #include "sound/Sound_OggEntryPoints.h"
 #include "sound/Sound_OpenAL.h"
 
@@ -815,6 +816,13 @@ void SoundManager::Reset()
     }
     oneShotSources_.clear();
     ReleaseAllResources();
+}
+
+// ---- Encoding ----
+
+bool SoundManager::EncodeWavToOgg(const char* inputPath, const char* outputPath, std::int32_t level) const
+{
+    return Sound::EncodeWavToOgg(inputPath, outputPath, VorbisQualityOfLevel(level));
 }
 
 } // namespace Sound

@@ -164,6 +164,10 @@ public:
     // unbound and kept, then deletes every resource.
     void Reset();
 
+    // Encodes a WAV file into an Ogg Vorbis file at the quality of the encoder level
+    // (VorbisQualityOfLevel, Sound_OggEncoder.h). Needs no device and takes no lock.
+    bool EncodeWavToOgg(const char* inputPath, const char* outputPath, std::int32_t level) const;
+
 private:
     static void StreamingThread(PAL::Thread* thread);
     void RunPass();

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vorbis/vorbisfile.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,25 @@ TEST(SoundManagerNullBackend, EveryOperationGivesItsQuietAnswer)
     manager.ReleaseAllResources();
     manager.Shutdown();
     EXPECT_EQ(manager.GetThreadManager().GetThreadCount(), 0u);
+}
+
+// The encoder is no device operation: the silent manager encodes too.
+TEST(SoundManagerEncoder, LevelsChooseTheQualityWithoutADevice)
+{
+    SoundManager manager;
+    TempFolder folder;
+    const std::string input = folder.Write("ramp.wav", Wave16(2, 22050, Pcm16(4000, 2, &RampSample)));
+    std::vector<long> nominal;
+    for (std::int32_t level : {0, 2, 9}) {
+        const std::string output = folder.PathOf("level" + std::to_string(level) + ".ogg");
+        ASSERT_TRUE(manager.EncodeWavToOgg(input.c_str(), output.c_str(), level)) << level;
+        OggVorbis_File file;
+        ASSERT_EQ(ov_fopen(output.c_str(), &file), 0) << level;
+        nominal.push_back(ov_info(&file, -1)->bitrate_nominal);
+        ov_clear(&file);
+    }
+    EXPECT_LT(nominal[0], nominal[1]);
+    EXPECT_EQ(nominal[1], nominal[2]);
 }
 
 TEST(SoundManagerLifetime, InitializesOnceAndShutsDownWithTheThreadGone)

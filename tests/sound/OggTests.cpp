@@ -26,19 +26,6 @@ protected:
     }
 };
 
-// Root mean square of one channel of 16-bit PCM, from 0 to 1.
-double ChannelLevel(const SoundResource& resource, std::uint32_t channel, std::uint32_t channels)
-{
-    const std::uint32_t frames = resource.GetPcmSize() / (channels * 2);
-    double sum = 0.0;
-    for (std::uint32_t frame = 0; frame < frames; ++frame) {
-        std::int16_t sample = 0;
-        std::memcpy(&sample, resource.GetPcm() + (std::size_t{frame} * channels + channel) * 2, 2);
-        sum += (sample / 32768.0) * (sample / 32768.0);
-    }
-    return std::sqrt(sum / frames);
-}
-
 } // namespace
 
 TEST_F(OggTest, DecodesWholeToSixteenBitPcm)
@@ -50,8 +37,8 @@ TEST_F(OggTest, DecodesWholeToSixteenBitPcm)
     EXPECT_EQ(resource.GetPcmSize(), 22050u * 4);
     EXPECT_NEAR(resource.GetDuration(), 0.5, 1e-9);
     // A sine of amplitude a has the level a / sqrt(2).
-    EXPECT_NEAR(ChannelLevel(resource, 0, 2), 0.5 / std::sqrt(2.0), 0.03);
-    EXPECT_NEAR(ChannelLevel(resource, 1, 2), 0.25 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(ChannelLevel(resource.GetPcm(), resource.GetPcmSize(), 0, 2), 0.5 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(ChannelLevel(resource.GetPcm(), resource.GetPcmSize(), 1, 2), 0.25 / std::sqrt(2.0), 0.03);
 }
 
 TEST_F(OggTest, ThreeChannelsHaveNoOpenALFormat)
@@ -71,7 +58,7 @@ TEST_F(OggTest, SixChannelsComeOutInOpenALOrder)
     // OpenAL order: front left, front right, centre, LFE, rear left, rear right.
     const float expected[6] = {0.10f, 0.30f, 0.20f, 0.60f, 0.40f, 0.50f};
     for (std::uint32_t channel = 0; channel < 6; ++channel) {
-        EXPECT_NEAR(ChannelLevel(resource, channel, 6), expected[channel] / std::sqrt(2.0), 0.03) << channel;
+        EXPECT_NEAR(ChannelLevel(resource.GetPcm(), resource.GetPcmSize(), channel, 6), expected[channel] / std::sqrt(2.0), 0.03) << channel;
     }
 }
 

@@ -169,6 +169,18 @@ struct Encoder {
 
 } // namespace
 
+double ChannelLevel(const std::uint8_t* pcm, std::uint32_t size, std::uint32_t channel, std::uint32_t channels)
+{
+    const std::uint32_t frames = size / (channels * 2);
+    double sum = 0.0;
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, pcm + (std::size_t{frame} * channels + channel) * 2, 2);
+        sum += (sample / 32768.0) * (sample / 32768.0);
+    }
+    return std::sqrt(sum / frames);
+}
+
 Bytes EncodeOgg(std::uint32_t channels, std::uint32_t rate, std::uint32_t frames, const std::vector<float>& amplitudes)
 {
     Encoder encoder(channels, rate);

@@ -42,6 +42,10 @@ Bytes Wave16(std::uint32_t channels, std::uint32_t rate, const Bytes& pcm);
 // A 16-bit stereo ramp that is never 0 in either channel: left climbs, right falls.
 std::int16_t RampSample(std::uint32_t frame, std::uint32_t channel);
 
+// Root mean square of one channel of interleaved 16-bit PCM, from 0 to 1 (a sine of
+// amplitude a has the level a / sqrt(2)).
+double ChannelLevel(const std::uint8_t* pcm, std::uint32_t size, std::uint32_t channel, std::uint32_t channels);
+
 // Vorbis-encoded sine waves, one amplitude (0 to 1) per channel in Vorbis's own
 // channel order, at 220 Hz.
 Bytes EncodeOgg(std::uint32_t channels, std::uint32_t rate, std::uint32_t frames, const std::vector<float>& amplitudes);
