@@ -1,9 +1,20 @@
 #include "tests/zorvex/GameFixture.h"
 
 #include "core/Core_MemoryFile.h"
+#include "engine/Engine_Camera.h"
 #include "engine/Engine_FontCache.h"
+#include "engine/Engine_SceneGraph.h"
+#include "engine/Engine_Viewport.h"
+#include "tests/engine/FontTestFiles.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/ScriptTestSupport.h"
 #include "zorvex/Zorvex_Text.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
 
 namespace ZorvexTests {
 namespace {
@@ -40,6 +51,62 @@ TEST_F(TextTests, OpacityNotTheColoursAlphaDecidesTheTransparency)
         EXPECT_FLOAT_EQ(text.GetTextNode()->GetColor().g, 0.0f);
         EXPECT_FLOAT_EQ(text.GetTextNode()->GetAlpha(), c.opacity);
     }
+}
+
+// An atlas whose only opaque texels, white, are the cell of 'A' (column 3, row 3 from the top).
+Renderer::PixelRGBA AtlasPixel(std::int32_t x, std::int32_t y)
+{
+    const bool inA = x >= 48 && x < 64 && y >= 48 && y < 64;
+    return inA ? Renderer::PixelRGBA{255, 255, 255, 255} : Renderer::PixelRGBA{0, 0, 0, 0};
+}
+
+std::array<int, 3> ReadPixel(std::int32_t x, std::int32_t y)
+{
+    std::array<unsigned char, 4> pixel{};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+TEST_F(TextTests, OpacityAndColourReachTheScreen)
+{
+    TestSupport::TemporaryFolder folder;
+    const std::string font =
+        EngineTests::WriteFont(folder, "Block", EngineTests::MakeUniformMetrics(12, 10, 14, 16, 20));
+    folder.Write("Block.png", TestSupport::EncodePng(TestSupport::MakeImage(256, 256, AtlasPixel)));
+    // Screen-space letters 16 pixels square, their lower-left corners 100 pixels either
+    // side of the window's centre.
+    Core::SmartPointer<Text> half(QEL_NEW Text("A", font));
+    half->SetModulationColor(Math::Color(1, 0, 0, 1));
+    half->SetOpacity(0.5f);
+    half->SetPosition(-100.0f, 0.0f);
+    Core::SmartPointer<Text> opaque(QEL_NEW Text("A", font));
+    opaque->SetModulationColor(Math::Color(1, 0, 0, 0));
+    opaque->SetPosition(100.0f, 0.0f);
+
+    Engine::SceneGraph& scene = *GetGame().GetSceneGraph();
+    for (Text* text : {half.Get(), opaque.Get()}) {
+        text->SetHUDObject(true);
+        text->InternalUpdate(1.0f / 60.0f);
+        scene.AddChild(text->GetNode());
+    }
+    const Core::SmartPointer<Engine::Camera> camera(QEL_NEW Engine::Camera(45.0f, 1.0f, 10000.0f));
+    const Core::SmartPointer<Engine::Viewport> viewport(QEL_NEW Engine::Viewport(0, 0, 800, 600));
+    viewport->SetClearColor(Math::Color(0, 0, 0, 1));
+    scene.SetPassCount(1);
+    scene.SetPassIndex(0);
+    scene.UpdateScene(0.0f);
+    scene.RenderView(camera, viewport);
+    glFinish();
+    const std::array<int, 3> halfRed = ReadPixel(307, 307);
+    const std::array<int, 3> fullRed = ReadPixel(507, 307);
+    scene.RemoveChild(half->GetNode());
+    scene.RemoveChild(opaque->GetNode());
+
+    EXPECT_NEAR(halfRed[0], 128, 2);
+    EXPECT_EQ(halfRed[1], 0);
+    EXPECT_EQ(fullRed[0], 255);
+    EXPECT_EQ(fullRed[1], 0);
+    EXPECT_EQ(ReadPixel(290, 307)[0], 0) << "beside the letter";
 }
 
 TEST_F(TextTests, ACloneHasItsOwnTextAndTheSameFont)
