@@ -1,11 +1,14 @@
 // Seeds: one object of every registered class as made by the registry, the sample
-// physics world and a small scene graph, each written through an object stream.
+// physics world, a small scene graph and game objects with content (an animated
+// sprite showing its collision display, a text), each written through an object stream.
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_MemoryFile.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/SampleWorld.h"
+#include "zorvex/Zorvex_Sprite.h"
+#include "zorvex/Zorvex_Text.h"
 
 #include <algorithm>
 
@@ -30,6 +33,23 @@ Core::Object* MakeScene()
     return root;
 }
 
+// A sprite of two animations (no image: the seeds are made without a renderer) with
+// its playback state and collision display set.
+Core::Object* MakeSprite()
+{
+    const Zorvex::Sprite::Animations animations{
+        new (__FILE__, __LINE__) Zorvex::SpriteAnimation("walk.png", 4, 2, std::vector<float>{0.1f, 0.2f, 0.3f}),
+        new (__FILE__, __LINE__) Zorvex::SpriteAnimation("idle.png", 1, 1, 1, 0.5f)};
+    auto* sprite = new (__FILE__, __LINE__) Zorvex::Sprite(animations);
+    sprite->SetName("dot");
+    sprite->Play(true);
+    sprite->SetCurrentAnimationIndex(1, true);
+    sprite->SetFlipVertical(true);
+    sprite->SetCollisionActorIndex(0);
+    sprite->SetVisibleCollisionData(true);
+    return sprite;
+}
+
 std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
     std::vector<FuzzSeeds::Seed> seeds;
@@ -42,6 +62,10 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     FuzzSeeds::FillSampleWorld(*world);
     seeds.push_back({"sample-world", Written(world)});
     seeds.push_back({"sample-scene", Written(MakeScene())});
+    seeds.push_back({"sample-sprite", Written(MakeSprite())});
+    auto* text = new (__FILE__, __LINE__) Zorvex::Text("SCORE 0000", "\\Resources\\Fonts\\GameFont\\GameFont");
+    text->SetHUDObject(true);
+    seeds.push_back({"sample-text", Written(text)});
     return seeds;
 }
 
