@@ -228,6 +228,9 @@ std::uint32_t ConvertPcmToFloat(const WaveFileInfo& info, float** planes, std::u
     const std::uint32_t wanted = framesDone < totalFrames ? std::min(frames, totalFrames - framesDone) : 0;
     std::vector<std::uint8_t> scratch(static_cast<std::size_t>(wanted) * frameSize);
     const std::uint32_t converted = static_cast<std::uint32_t>(info.file->Read(scratch.data(), scratch.size()) / frameSize);
+    if (converted == 0) {
+        return 0;
+    }
     const std::uint8_t* order = VorbisOrderOf(format);
     for (std::uint32_t plane = 0; plane < format.channels; ++plane) {
         const std::uint32_t channel = order != nullptr ? order[plane] : plane;
