@@ -245,6 +245,9 @@ public:
 
     // Network identity.
     bool HasNetObjectID() const { return networkId_.Get() != nullptr; }
+    // Null for an object that is not replicated.
+    const NetObjectID* GetNetObjectID() const { return networkId_.Get(); }
+    void SetNetObjectID(NetObjectID* id);
     bool IsRemoteNetworkObject() const;
     QelPlayer* GetNetworkOwner() const;
     bool ChangeNetworkOwner(QelPlayer* player);

@@ -221,6 +221,11 @@ bool GameObject::IsRemoteNetworkObject() const
     return HasNetObjectID() && !(game != nullptr && game->IsServer());
 }
 
+void GameObject::SetNetObjectID(NetObjectID* id)
+{
+    networkId_ = id;
+}
+
 QelPlayer* GameObject::GetNetworkOwner() const
 {
     QelNet* network = GetGameNetworkEngine();

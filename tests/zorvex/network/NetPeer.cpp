@@ -1,0 +1,210 @@
+// A peer of the network layer tests: one network layer in a process of its own
+// (the layer is one per process), driven line by line through stdin and telling
+// what it does and receives line by line on stdout. It runs frames of about 5 ms
+// between commands. Only addresses in 127.0.0.0/8 are reachable.
+#include "core/Core_Initializer.h"
+#include "network/Network_LocalHost.h"
+#include "network/Network_Socket.h"
+#include "zorvex/Zorvex_Network.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Zorvex::QelNet* layer = nullptr;
+
+void Say(const std::string& line)
+{
+    std::cout << line << std::endl;
+}
+
+std::string PlayerText(const Zorvex::QelPlayer* player)
+{
+    return player != nullptr ? std::to_string(player->GetID()) + ":" + player->GetName().ToStd() : "none";
+}
+
+bool OnMessage(Zorvex::NetMessage* message)
+{
+    switch (message->GetType()) {
+    case Zorvex::NetMessage::kJoinAnswer: {
+        const auto* answer = static_cast<Zorvex::NetDataMessage*>(message);
+        Say("answer " + std::to_string(*static_cast<const std::int32_t*>(answer->GetData())));
+        break;
+    }
+    case Zorvex::NetMessage::kPlayerAdded:
+        Say("added " + PlayerText(static_cast<Zorvex::NetPlayerMessage*>(message)->GetPlayer()));
+        break;
+    case Zorvex::NetMessage::kPlayerRemoved:
+        Say("removed " + PlayerText(static_cast<Zorvex::NetPlayerMessage*>(message)->GetPlayer()));
+        break;
+    case Zorvex::NetMessage::kText: {
+        const auto* text = static_cast<Zorvex::NetTextMessage*>(message);
+        Say("text " + PlayerText(text->GetSender()) + " " + text->GetText().ToStd());
+        break;
+    }
+    case Zorvex::NetMessage::kData: {
+        const auto* data = static_cast<Zorvex::NetDataMessage*>(message);
+        Say("data " + PlayerText(data->GetSender()) + " " + std::to_string(data->GetDataType()) + " " +
+            std::to_string(data->GetDataSize()) + (data->GetData() == nullptr ? " null" : " bytes"));
+        break;
+    }
+    case Zorvex::NetMessage::kSessionLost:
+        Say("lost");
+        break;
+    default:
+        Say("message " + std::to_string(message->GetType()));
+        break;
+    }
+    return true;
+}
+
+std::string Rest(std::istringstream& words)
+{
+    std::string rest;
+    std::getline(words, rest);
+    return rest.empty() ? rest : rest.substr(1);
+}
+
+std::string PasswordOf(const std::string& word)
+{
+    return word == "-" ? std::string() : word;
+}
+
+void Join(const Network::Address& address, const std::string& player, const std::string& password)
+{
+    if (layer->JoinSession(player.c_str(), address, PasswordOf(password).c_str())) {
+        Say("joined " + std::to_string(layer->GetLocalPlayer()->GetID()));
+    } else {
+        Say("join failed");
+    }
+}
+
+void ListSessions()
+{
+    const auto& sessions = layer->GetSessionList();
+    Say("sessions " + std::to_string(sessions.size()));
+    for (const Zorvex::QelBroadcast& entry : sessions) {
+        Say("session " + entry.GetHostName().ToStd() + " " + std::to_string(entry.GetSessionAddress().GetPort()) +
+            " " + std::to_string(entry.GetPlayersNumber()) + " " + std::to_string(entry.GetMaxPlayers()) + " " +
+            entry.GetNetworkID().ToStd());
+    }
+}
+
+void ListPlayers()
+{
+    std::string line = "players";
+    for (const Zorvex::QelPlayer* player : layer->GetSessionPlayers()) {
+        line += " " + PlayerText(player);
+    }
+    Say(line);
+}
+
+// False on "quit".
+bool Run(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "client") {
+        const bool started = layer->Initialize(false, &OnMessage, "", "", 5, 3, 60, 3000, 0);
+        layer->SetNetworkID("quivala");
+        Say(started ? "client ok" : "client failed");
+    } else if (command == "host") {
+        std::string name, password, player;
+        std::int32_t maxPlayers = 0;
+        words >> name >> password >> player >> maxPlayers;
+        layer->SetNetworkID("quivala");
+        const bool hosted = layer->Initialize(true, &OnMessage, name.c_str(), PasswordOf(password).c_str(), 5, 3,
+                                              60, 3000, 0) &&
+                            layer->HostSession(player.c_str(), maxPlayers, 3, 0.25f);
+        Say(hosted ? "hosted " + std::to_string(layer->GetHostAddress().GetPort()) : "host failed");
+    } else if (command == "join") {
+        std::uint16_t port = 0;
+        std::string player, password;
+        words >> port >> player >> password;
+        Join(Network::Address("127.0.0.1", port), player, password);
+    } else if (command == "joinlisted") {
+        std::string player, password;
+        words >> player >> password;
+        if (layer->GetSessionList().empty()) {
+            Say("join failed");
+        } else {
+            Join(layer->GetSessionList().front().GetSessionAddress(), player, password);
+        }
+    } else if (command == "sessions") {
+        ListSessions();
+    } else if (command == "players") {
+        ListPlayers();
+    } else if (command == "text") {
+        Say(layer->SendTextMessage(true, Rest(words).c_str(), false) ? "sent" : "send failed");
+    } else if (command == "textto") {
+        std::int32_t id = 0;
+        words >> id;
+        Say(layer->SendTextMessageToPlayer(true, Rest(words).c_str(), layer->QueryPlayer(id), false) ? "sent"
+                                                                                                     : "send failed");
+    } else if (command == "data") {
+        std::int32_t type = 0, size = 0;
+        words >> type >> size;
+        std::string bytes(static_cast<std::size_t>(size), 'd');
+        Say(layer->SendDataMessage(true, type, size, size > 0 ? bytes.data() : nullptr, false) ? "sent"
+                                                                                                 : "send failed");
+    } else if (command == "quit") {
+        return false;
+    } else {
+        Say("unknown " + command);
+    }
+    return true;
+}
+
+bool IsLoopback(const Network::Address& destination)
+{
+    return destination.GetByte(1) == 127;
+}
+
+} // namespace
+
+int main()
+{
+    Core::Initializer core;
+    Network::Socket::SetDestinationCheck(&IsLoopback);
+    Network::LocalHost::SetAddress("127.0.0.1");
+    Zorvex::QelNet net;
+    layer = &net;
+    Say("ready");
+    std::string pending;
+    auto last = Clock::now();
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 5) == 1) {
+            char chunk[512];
+            const ssize_t count = read(STDIN_FILENO, chunk, sizeof(chunk));
+            if (count <= 0) {
+                break;
+            }
+            pending.append(chunk, static_cast<std::size_t>(count));
+            for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                if (!Run(line)) {
+                    net.Shutdown();
+                    return 0;
+                }
+            }
+        }
+        const auto now = Clock::now();
+        net.UpdatePlayerInput();
+        net.Update(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    net.Shutdown();
+    return 0;
+}
