@@ -1,6 +1,6 @@
 #include "game/RVN_HighScoreTable.h"
 
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ protected:
 
     Table ReadBack() { return ParseTable(ReadText(path)); }
 
-    TestSupport::TemporaryFolder folder{"quivala-highscores"};
+    TestSupport::TemporaryFolder folder;
     std::string path = folder.PathOf("highscore.txt");
 };
 
@@ -220,7 +220,7 @@ TEST_F(HighScoreFile, ACutFileIsRepairedWhenAScoreIsInserted)
 
 TEST(HighScoreFileMissing, StaysMissing)
 {
-    TestSupport::TemporaryFolder folder("quivala-highscores");
+    TestSupport::TemporaryFolder folder;
     const std::string path = folder.PathOf("highscore.txt");
     Table table;
     table.names.fill("old");

@@ -1,27 +1,14 @@
 #include "game/RVN_MyGame.h"
 #include "physics/Physics_PhysicsEngine.h"
-#include "tests/support/RendererFixture.h"
+#include "tests/game/GameTestSupport.h"
 #include "zorvex/Zorvex_Sprite.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A factory of the game's ten levels that builds none: these tests look at the game
-// object alone.
-class EmptyLevels : public Zorvex::LevelFactory {
-public:
-    std::int32_t GetLevelsCount() override { return 10; }
-    Zorvex::Level* CreateLevel(std::int32_t) override { return nullptr; }
-    void OnLevelCreated(Zorvex::Level*) override {}
-    void Reset() override {}
-    bool GetLevelIndex(const Core::String&, std::int32_t&) override { return false; }
-};
-
-Core::SmartPointer<MyGame> MakeGame(std::uint32_t level)
-{
-    return QEL_NEW MyGame(QEL_NEW EmptyLevels(), Engine::ApplicationSettings(800, 600), level);
-}
+using GameTests::MakeGame;
+using MyGameTest = GameTests::GameTest;
 
 Core::SmartPointer<Zorvex::Sprite> MakeSprite(const char* name)
 {
@@ -29,19 +16,6 @@ Core::SmartPointer<Zorvex::Sprite> MakeSprite(const char* name)
     sprite->SetName(name);
     return sprite;
 }
-
-class MyGameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!TestSupport::HasDisplay()) {
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        }
-        game = MakeGame(0);
-    }
-
-    Core::SmartPointer<MyGame> game;
-};
 
 TEST_F(MyGameTest, FixesTheGamesSettings)
 {

@@ -40,6 +40,7 @@ public:
     // The path of a file in the folder, written with the bytes.
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
     std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
 
 private:
     std::filesystem::path path_;
