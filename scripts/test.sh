@@ -55,6 +55,9 @@ if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
   cmake --build "$build-asan" --parallel "$jobs" --target script_tests
   (cd "$build-asan" && "$build-asan/tests/script/script_tests")
   sanitized_tests thread "$build-tsan" 'MemoryLock.*' 'ThreadManagerTest.*'
+  # The network game layer against its peer processes, with the session's threads.
+  cmake --build "$build-tsan" --parallel "$jobs" --target zorvex_network_tests
+  (cd "$build-tsan" && "$build-tsan/tests/zorvex/zorvex_network_tests")
   # The sound streaming thread against the main thread's calls, on OpenAL Soft's null driver.
   cmake --build "$build-tsan" --parallel "$jobs" --target sound_tests
   (cd "$build-tsan" && TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp" \
