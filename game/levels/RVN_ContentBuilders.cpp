@@ -1,0 +1,187 @@
+#include "game/levels/RVN_ContentBuilders.h"
+
+#include "collision/Collision_DynamicObject.h"
+#include "game/RVN_CreditsButton.h"
+#include "game/RVN_EndButton.h"
+#include "game/RVN_FullscreenButton.h"
+#include "game/RVN_HelpButton.h"
+#include "game/RVN_HighscoreButton.h"
+#include "game/RVN_IntroLogo.h"
+#include "game/RVN_MenuButton.h"
+#include "game/RVN_MuteButton.h"
+#include "game/RVN_PhasingClass.h"
+#include "game/RVN_StartButton.h"
+#include "game/RVN_TransitionLayer.h"
+#include "game/levels/RVN_SpriteSheets.h"
+#include "physics/Physics_MassProperties.h"
+#include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_Text.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr float kCollisionThickness = 4.0f;
+constexpr float kFrameDelay = 1.0f;  // seconds per frame at speed 1
+constexpr std::int32_t kEulerIntegrator = 0;
+
+using SpriteMaker = Zorvex::Sprite* (*)(const Zorvex::Sprite::Animations&);
+
+template <class T>
+Zorvex::Sprite* Make(const Zorvex::Sprite::Animations& animations)
+{
+    return QEL_NEW T(animations);
+}
+
+constexpr std::array<std::pair<std::string_view, SpriteMaker>, 12> kSpriteClasses = {{
+    {"Zorvex::Sprite", Make<Zorvex::Sprite>},
+    {"IntroLogo", Make<IntroLogo>},
+    {"PhasingClass", Make<PhasingClass>},
+    {"TransitionLayer", Make<TransitionLayer>},
+    {"StartButton", Make<StartButton>},
+    {"EndButton", Make<EndButton>},
+    {"HighscoreButton", Make<HighscoreButton>},
+    {"MenuButton", Make<MenuButton>},
+    {"HelpButton", Make<HelpButton>},
+    {"CreditsButton", Make<CreditsButton>},
+    {"FullscreenButton", Make<FullscreenButton>},
+    {"MuteButton", Make<MuteButton>},
+}};
+
+Core::String GameDirectory()
+{
+    Zorvex::Game* game = Zorvex::GetGame();
+    return game != nullptr ? game->GetDirectory() : Core::String();
+}
+
+// One animation per image, cut as its sheet is, named after the image.
+Zorvex::Sprite::Animations MakeAnimations(const SpriteRow& row)
+{
+    Zorvex::Sprite::Animations animations;
+    for (std::size_t index = 0; index < row.AnimationCount(); ++index) {
+        const std::string_view image = row.images[index];
+        const SpriteSheet* sheet = FindSpriteSheet(image);
+        const SpriteSheet cut = sheet != nullptr ? *sheet : SpriteSheet{image, 1, 1, 1, 0, 0};
+        const Core::String path = GameDirectory() + "\\Resources\\Animations\\" + Core::String(image) + ".png";
+        const std::vector<float> delays(static_cast<std::size_t>(cut.frames), kFrameDelay);
+        Core::SmartPointer<Zorvex::SpriteAnimation> animation(
+            QEL_NEW Zorvex::SpriteAnimation(path, cut.columns, cut.rows, delays));
+        animation->SetName(Core::String(image));
+        animations.push_back(animation);
+    }
+    return animations;
+}
+
+// Built on the host of a network game or offline; a client takes the host's bodies.
+bool BuildsBodies()
+{
+    Zorvex::Game* game = Zorvex::GetGame();
+    return game == nullptr || !game->IsNetworkGame() || game->IsServer();
+}
+
+void AddCollisionBody(const SpriteRow& row, Zorvex::Sprite& sprite, const Zorvex::Layer& layer,
+                      Collision2D::CollisionActor* actor)
+{
+    auto* body = new Collision2D::DynamicObject();
+    if (actor != nullptr) {
+        body->AddCollisionData(actor, 0, 0);
+    }
+    body->SetCollisionType(static_cast<std::uint8_t>(row.collisionType));
+    body->SetCollisionThickness(kCollisionThickness);
+    body->SetBoundingRectangleCheckingTileMap(true);
+    body->SetZCollision(0);
+    body->SetCanCollid(0, true);
+    body->SetUpdateOnIdle(row.updateOnIdle);
+    sprite.AddCollision(body, layer.GetCollisionId());
+}
+
+void SetPlayback(const SpriteRow& row, Zorvex::Sprite& sprite)
+{
+    sprite.SetOpacity(1.0f);
+    sprite.Play(row.playing);
+    sprite.SetPosition(row.x, row.y);
+    sprite.SetCurrentAnimationIndex(0, false);
+    sprite.SetCurrentFrameIndex(0, false);
+    sprite.SetLoop(row.loop);
+    sprite.SetAnimationSpeed(row.speed);
+    sprite.SetFlipHorizontal(false);
+    sprite.SetFlipVertical(false);
+}
+
+void SetPlacement(const SpriteRow& row, Zorvex::Sprite& sprite)
+{
+    sprite.SetLifeTime(0.0f);
+    sprite.SetVisible(row.visible);
+    sprite.SetRotationAngle(0.0f);
+    sprite.SetScale(row.scaleX, row.scaleY);
+    sprite.SetCenter(0.0f, 0.0f);
+    sprite.SetZOrder(row.z);
+}
+
+// No inertia: contacts never turn the body.
+void AddRigidBody(const SpriteRow& row, Zorvex::Sprite& sprite)
+{
+    sprite.SetCenter(0.0f, 0.0f);
+    sprite.AddPhysicalProperties(Physics2D::MassProperties(row.mass, 0.0f, Math::Point2D(0.0f, 0.0f)),
+                                 kEulerIntegrator);
+    sprite.SetVelocity(Math::Vector2D(row.velocityX, row.velocityY));
+    sprite.SetAngularVelocity(0.0f);
+}
+
+} // namespace
+
+Zorvex::Sprite* MakeSpriteOfClass(std::string_view className, const Zorvex::Sprite::Animations& animations)
+{
+    for (const auto& [name, make] : kSpriteClasses) {
+        if (name == className) {
+            return make(animations);
+        }
+    }
+    return nullptr;
+}
+
+Zorvex::Sprite* BuildSprite(const SpriteRow& row, Zorvex::Layer& layer, bool hud, Collision2D::CollisionActor* actor)
+{
+    Zorvex::Sprite* sprite = MakeSpriteOfClass(row.className, MakeAnimations(row));
+    if (sprite == nullptr) {
+        return nullptr;
+    }
+    const bool bodies = BuildsBodies();
+    if (bodies && row.collisionType != SpriteRow::kNoCollision) {
+        AddCollisionBody(row, *sprite, layer, actor);
+    }
+    sprite->SetName(Core::String(row.name));
+    sprite->SetCollisionActorIndex(row.actor);
+    SetPlayback(row, *sprite);
+    SetPlacement(row, *sprite);
+    if (bodies && row.physics) {
+        AddRigidBody(row, *sprite);
+    }
+    if (hud) {
+        sprite->SetHUDObject(true);
+    }
+    layer.AddGameObject(sprite, false, nullptr);
+    return sprite;
+}
+
+Zorvex::Text* BuildText(const TextRow& row, Zorvex::Layer& layer, bool hud)
+{
+    auto* text = QEL_NEW Zorvex::Text(Core::String(row.text), GameDirectory() + "\\Resources\\Fonts\\GameFont\\GameFont");
+    text->SetName(Core::String(row.name));
+    text->SetPosition(row.x, row.y);
+    text->SetLifeTime(0.0f);
+    text->SetVisible(row.visible);
+    text->SetRotationAngle(0.0f);
+    text->SetScale(1.0f, 1.0f);
+    text->SetCenter(0.0f, 0.0f);
+    text->SetOpacity(row.opacity);
+    text->SetZOrder(row.z);
+    if (hud) {
+        text->SetHUDObject(true);
+    }
+    layer.AddGameObject(text, false, nullptr);
+    return text;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/levels/RVN_LevelContent.h"
+#include "zorvex/Zorvex_Sprite.h"
+
+namespace Collision2D {
+class CollisionActor;
+}
+
+namespace Zorvex {
+class Layer;
+class Text;
+} // namespace Zorvex
+
+// The builders of the level content, one per kind of row: each makes its object with
+// the row's values, in the fixed order of calls every object of that kind gets, and
+// adds it to the layer (not networked, no owner). Objects of the HUD layer are drawn
+// in screen space. Image and font paths start at the running game's folder.
+
+// A sprite of the row's class made from its sheets. On the host of a network game or
+// offline it gets its collision body with the shapes of actor (the actor of the row's
+// index; unless the row has no collision) and, when the row says so, a rigid body; a
+// client builds neither. Null, adding nothing, for a class name no sprite class has.
+Zorvex::Sprite* BuildSprite(const SpriteRow& row, Zorvex::Layer& layer, bool hud, Collision2D::CollisionActor* actor);
+
+// A text in the game font.
+Zorvex::Text* BuildText(const TextRow& row, Zorvex::Layer& layer, bool hud);
+
+// The sprite of a registered class name made from animations, or null for a name that
+// is no sprite class of the game.
+Zorvex::Sprite* MakeSpriteOfClass(std::string_view className, const Zorvex::Sprite::Animations& animations);
