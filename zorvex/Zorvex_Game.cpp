@@ -2,15 +2,31 @@
 
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_Engine.h"
+#include "core/Core_Time.h"
 #include "engine/Engine_SceneGraph.h"
+#include "gui/Gui_HUD.h"
 #include "pal/PAL_Path.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "sound/Sound_Manager.h"
+#include "zorvex/Zorvex_Contacts.h"
+#include "zorvex/Zorvex_GameObject.h"
+#include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_Line.h"
+
+#include <algorithm>
 
 namespace Zorvex {
 
 namespace {
 
 Game* currentGame = nullptr;
+
+// The sound engine as the game runs it: the default device, a streaming pass every
+// 30 ms and the inverse-distance model, clamped.
+constexpr std::int32_t kDefaultSoundDevice = -1;
+constexpr std::int32_t kStreamingPeriodMilliseconds = 30;
+constexpr std::int32_t kInverseDistanceClamped = 2;
+constexpr float kMaxMasterVolume = 10.0f;
 
 } // namespace
 
@@ -37,10 +53,12 @@ QelNet* GetGameNetworkEngine()
 Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settings, std::uint32_t startingLevelIndex)
     : Engine::RenderingApplication(settings),
       resolutionWidth_(settings.width),
-      resolutionHeight_(settings.height)
+      resolutionHeight_(settings.height),
+      hud_(std::make_unique<GUI::HUD>())
 {
     currentGame = this;
     levelFactory_ = levelFactory;
+    timeStamp_ = Core::GetTime();
     sceneGraph_ = QEL_NEW Engine::SceneGraph(*GetRenderer());
     const std::int32_t levelsCount = GetLevelsCount();
     const bool startsInRange = levelsCount > 0 && startingLevelIndex < static_cast<std::uint32_t>(levelsCount);
@@ -48,6 +66,11 @@ Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settin
     currentLevelIndex_ = startingLevelIndex_;
     collisionEngine_ = std::make_unique<Collision2D::CollisionEngine>();
     physicsEngine_.reset(QEL_NEW Physics2D::PhysicsEngine());
+    physicsEngine_->SetContactListUpdate(&GenerateContacts);
+    physicsEngine_->SetContactListUpdateData(this);
+    soundManager_ = std::make_unique<Sound::SoundManager>();
+    soundManager_->Initialize(kDefaultSoundDevice, kStreamingPeriodMilliseconds);
+    soundManager_->SetDistanceModel(kInverseDistanceClamped);
     networkEngine_ = std::make_unique<QelNet>();
 }
 
@@ -62,14 +85,247 @@ Game::~Game()
 
 void Game::Exit()
 {
+    hud_.reset();
     if (networkEngine_) {
         networkEngine_->Shutdown();
+    }
+    if (currentLevel_) {
+        currentLevel_->Unload();
+        currentLevel_ = nullptr;
     }
     DeleteCollisionAssets();
     levelFactory_ = nullptr;
     networkEngine_.reset();
+    soundManager_.reset();
     physicsEngine_.reset();
     collisionEngine_.reset();
+}
+
+void Game::Update()
+{
+    if (!levelFactory_) {
+        return;
+    }
+    if (!currentLevel_) {
+        CreateFirstLevel();
+    }
+    const auto dt = static_cast<float>(frameDuration_ / 1000.0);
+    if (dt != 0.0f) {
+        UpdateFrame(dt);
+    }
+    const double now = Core::GetTime();
+    frameDuration_ = now - timeStamp_;
+    timeStamp_ = now;
+}
+
+// A factory that makes no level for an index leaves the game without one; the next
+// frame asks again.
+void Game::CreateFirstLevel()
+{
+    currentLevel_ = levelFactory_->CreateLevel(static_cast<std::int32_t>(currentLevelIndex_));
+    OnFirstLevelCreated();
+    if (currentLevel_) {
+        currentLevel_->OnStart();
+    }
+    timeStamp_ = Core::GetTime();
+}
+
+void Game::UpdateFrame(float dt)
+{
+    if (!collisionEngine_) {
+        return;
+    }
+    if (switchRequested_) {
+        SwitchLevel();
+    }
+    PollInput();
+    hud_->Update(dt);
+    PreLevelUpdate(dt);
+    UpdateWorld(dt);
+    DrawWorld(dt);
+}
+
+void Game::PollInput()
+{
+    if (Input::Mouse* mouse = GetMouse()) {
+        mouse->Update();
+    }
+    if (Input::Keyboard* keyboard = GetKeyboard()) {
+        keyboard->Update();
+    }
+}
+
+void Game::UpdateWorld(float dt)
+{
+    if (currentLevel_) {
+        currentLevel_->UpdateLevel(dt);
+        currentLevel_->PrePhysicsPass1(dt);
+        currentLevel_->PrePhysicsPass2(dt);
+    }
+    physicsEngine_->Update(dt);
+    collisionEngine_->Update(dt);
+    PostCollisionUpdate(dt);
+    physicsEngine_->PostCollisionUpdate(dt);
+    networkEngine_->UpdatePlayerInput();
+    networkEngine_->Update(dt);
+    RefreshOnlineSessions();
+}
+
+void Game::DrawWorld(float dt)
+{
+    if (currentLevel_) {
+        currentLevel_->TransformPass();
+    }
+    sceneGraph_->UpdateScene(dt);
+    if (currentLevel_ && currentLevel_->GetClearBackBuffer()) {
+        sceneGraph_->ClearWindow(currentLevel_->GetClearColor());
+    }
+    if (currentLevel_) {
+        currentLevel_->Render(dt);
+    }
+    hud_->Draw();
+}
+
+void Game::SwitchLevel()
+{
+    hud_->Clear();
+    if (currentLevel_) {
+        currentLevel_->Unload();
+        currentLevel_ = nullptr;
+    }
+    ResetWorlds();
+    DeleteCollisionAssets();
+    currentLevelIndex_ = requestedLevelIndex_;
+    levelFactory_->Reset();
+    if (networkEngine_->IsConnected()) {
+        networkEngine_->ClearBaseNetObjects();
+    }
+    GameObject::ResetObjectIdCounter();
+    currentLevel_ = levelFactory_->CreateLevel(static_cast<std::int32_t>(currentLevelIndex_));
+    if (currentLevel_) {
+        currentLevel_->OnStart();
+    }
+    switchRequested_ = false;
+    timeStamp_ = Core::GetTime();
+}
+
+// Nothing of the old level stays in the engines or in the input devices.
+void Game::ResetWorlds()
+{
+    collisionEngine_->Clear();
+    physicsEngine_->Reset();
+    soundManager_->Reset();
+    if (Input::Keyboard* keyboard = GetKeyboard()) {
+        keyboard->Clear();
+    }
+    if (Input::Mouse* mouse = GetMouse()) {
+        mouse->Reset();
+    }
+}
+
+void Game::GoToLevel(std::uint32_t index)
+{
+    const std::int32_t count = GetLevelsCount();
+    if (count > 0 && index < static_cast<std::uint32_t>(count)) {
+        requestedLevelIndex_ = index;
+        switchRequested_ = true;
+    }
+}
+
+void Game::GoToLevelByName(const Core::String& name)
+{
+    std::int32_t index = -1;
+    if (levelFactory_ && levelFactory_->GetLevelIndex(name, index) && index >= 0) {
+        GoToLevel(static_cast<std::uint32_t>(index));
+    }
+}
+
+void Game::GoToNextLevel()
+{
+    GoToLevel(currentLevelIndex_ + 1);
+}
+
+void Game::GoToPreviousLevel()
+{
+    if (currentLevelIndex_ != 0) {
+        GoToLevel(currentLevelIndex_ - 1);
+    }
+}
+
+void Game::GoToLastLevel()
+{
+    const std::int32_t count = GetLevelsCount();
+    if (count > 0) {
+        GoToLevel(static_cast<std::uint32_t>(count - 1));
+    }
+}
+
+void Game::GoToFirstLevel()
+{
+    GoToLevel(0);
+}
+
+void Game::GoToStartingLevel()
+{
+    GoToLevel(startingLevelIndex_);
+}
+
+void Game::RestartLevel()
+{
+    GoToLevel(currentLevelIndex_);
+}
+
+void Game::SetMasterVolume(float volume)
+{
+    if (soundManager_) {
+        soundManager_->SetListenerGain(std::clamp(volume, 0.0f, kMaxMasterVolume));
+    }
+}
+
+float Game::GetMasterVolume() const
+{
+    return soundManager_ ? soundManager_->GetListenerGain() : 0.0f;
+}
+
+void Game::RefreshOnlineSessions()
+{
+    onlineSessions_.clear();
+    for (const QelBroadcast& session : networkEngine_->GetSessionList()) {
+        if (session.GetNetworkID() == networkEngine_->GetNetworkID()) {
+            onlineSessions_.push_back(session);
+        }
+    }
+}
+
+bool Game::GetOnlineSession(std::int32_t index, QelBroadcast& session) const
+{
+    if (index < 0 || index >= GetOnlineSessionsCount()) {
+        return false;
+    }
+    session = onlineSessions_[static_cast<std::size_t>(index)];
+    return true;
+}
+
+void Game::ShowCollisionGrid(std::uint8_t layer)
+{
+    const Collision2D::CollisionGrid* grid = collisionEngine_ ? collisionEngine_->GetGrid(layer) : nullptr;
+    Layer* levelLayer = currentLevel_ ? currentLevel_->GetLayer(layer) : nullptr;
+    if (grid == nullptr || levelLayer == nullptr) {
+        return;
+    }
+    const float x = grid->GetOrigin().x;
+    const float y = grid->GetOrigin().y;
+    const float size = grid->GetCellSize();
+    const auto columns = static_cast<float>(grid->GetColumns());
+    const auto rows = static_cast<float>(grid->GetRows());
+    for (std::int32_t i = 0; i <= grid->GetColumns(); ++i) {
+        const float lineX = x + static_cast<float>(i) * size;
+        levelLayer->AddGameObject(QEL_NEW Line(Math::Point2D(lineX, y), Math::Point2D(lineX, y + rows * size)));
+    }
+    for (std::int32_t j = 0; j <= grid->GetRows(); ++j) {
+        const float lineY = y + static_cast<float>(j) * size;
+        levelLayer->AddGameObject(QEL_NEW Line(Math::Point2D(x, lineY), Math::Point2D(x + columns * size, lineY)));
+    }
 }
 
 std::int32_t Game::GetLevelsCount() const

@@ -24,8 +24,16 @@ namespace Engine {
 class SceneGraph;
 }
 
+namespace GUI {
+class HUD;
+}
+
 namespace Physics2D {
 class PhysicsEngine;
+}
+
+namespace Sound {
+class SoundManager;
 }
 
 namespace Zorvex {
@@ -34,15 +42,18 @@ class GameObject;
 class Level;
 
 // The application every game derives from: the window of the rendering
-// application plus the world the game's objects live in, namely the level factory,
-// the scene graph and the collision, physics and network engines. One game exists
-// at a time; it publishes itself through GetGame from construction until it is
-// destroyed.
+// application plus the world the game's objects live in, namely the level factory
+// and the current level, the scene graph, the HUD and the collision, physics, sound
+// and network engines. One game exists at a time; it publishes itself through
+// GetGame from construction until it is destroyed.
 //
-// Construction builds the engines; the first level is made by the first frame.
-// Exit (once, after the main loop) deletes the engines; from then on the engine
-// accessors give null, and everything that reaches an engine through the game
-// (game objects, layers) does nothing.
+// Construction builds the HUD and the engines; the first level is made by the first
+// frame. Every frame, Update runs the frame pipeline (UpdateFrame) with the real
+// duration of the previous frame. Level switches are requests, carried out at the
+// start of the next frame. Exit (once, after the main loop) unloads the level and
+// deletes the HUD and the engines; from then on the engine accessors give null,
+// Update does nothing, and everything that reaches an engine through the game (game
+// objects, layers) does nothing.
 class Game : public Engine::RenderingApplication {
 public:
     // Takes a reference to the factory. A starting index at or past the factory's
@@ -50,6 +61,21 @@ public:
     Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settings, std::uint32_t startingLevelIndex);
     ~Game() override;
 
+    // Makes the first level when there is none (that frame runs nothing more), then
+    // runs UpdateFrame with the time since the end of the previous Update (or since
+    // the level was made) in seconds; a time of exactly 0 runs nothing.
+    void Update() override;
+    // One frame of the world, in this order: a pending level switch; input (mouse,
+    // then keyboard); the HUD's update; PreLevelUpdate; UpdateWorld; DrawWorld.
+    void UpdateFrame(float dt);
+    // The level's pass and the two object passes before physics, physics, collision,
+    // PostCollisionUpdate, the physics engine's contacts and solver, the network tick.
+    void UpdateWorld(float dt);
+    // The objects' transforms and the scene graph's update, then the drawing: the
+    // window cleared when the level asks for it, every viewport, the HUD on top.
+    void DrawWorld(float dt);
+    // Clears and deletes the HUD, shuts the network down, unloads the level and
+    // deletes the collision assets, the factory and the engines; once.
     void Exit() override;
 
     lua_State* GetScriptState() const override { return nullptr; }
@@ -58,10 +84,12 @@ public:
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph_.Get(); }
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine_.get(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine_.get(); }
+    Sound::SoundManager* GetSoundEngine() const { return soundManager_.get(); }
     QelNet* GetNetworkEngine() const { return networkEngine_.get(); }
+    GUI::HUD* GetHUD() const { return hud_.get(); }
     LevelFactory* GetLevelFactory() const { return levelFactory_.Get(); }
-    // Null until the game's first frame makes a level.
-    Level* GetCurrentLevel() const { return nullptr; }
+    // Null until the game's first frame makes a level, and after Exit.
+    Level* GetCurrentLevel() const { return currentLevel_.Get(); }
     std::uint32_t GetCurrentLevelIndex() const { return currentLevelIndex_; }
     std::uint32_t GetStartingLevelIndex() const { return startingLevelIndex_; }
     // The factory's count; 0 once the factory is released.
@@ -100,18 +128,83 @@ public:
     bool IsNetworkGame() const { return networkEngine_ && networkEngine_->IsConnected(); }
     bool IsServer() const { return networkEngine_ && networkEngine_->IsHost(); }
 
+    // Level navigation: each only asks for a switch, which the next frame carries
+    // out (the last request of a frame wins). A target that does not exist is
+    // ignored: an index at or past the level count, a name the factory does not
+    // know, the level before level 0 or after the last one.
+    void GoToLevel(std::uint32_t index);
+    void GoToLevelByName(const Core::String& name);
+    void GoToNextLevel();
+    void GoToPreviousLevel();
+    void GoToLastLevel();
+    void GoToFirstLevel();
+    void GoToStartingLevel();
+    // The current level is unloaded and built again, with object ids from 0.
+    void RestartLevel();
+    bool IsLevelSwitchRequested() const { return switchRequested_; }
+
+    // The sound listener's gain, held within 0 to 10; 0 without a sound engine.
+    void SetMasterVolume(float volume);
+    float GetMasterVolume() const;
+
+    // Sessions of this game found on the network, rebuilt every frame: those the
+    // network layer lists whose network id equals its game identifier.
+    std::int32_t GetOnlineSessionsCount() const { return static_cast<std::int32_t>(onlineSessions_.size()); }
+    // False (session untouched) for an index at or past the count.
+    bool GetOnlineSession(std::int32_t index, QelBroadcast& session) const;
+
+    // A diagnostic aid: adds to layer n of the current level one line object per
+    // line of the broad-phase grid of collision layer n. Nothing without that level
+    // layer or that collision layer.
+    void ShowCollisionGrid(std::uint8_t layer);
+
+    // Hooks for derived games; all do nothing by default. dt in seconds.
+    // Once, after the first level was made and before its OnStart.
+    virtual void OnFirstLevelCreated() {}
+    // Every frame before the level's pass.
+    virtual void PreLevelUpdate(float dt) {}
+    // Every frame after the collision pass, before the contacts are made.
+    virtual void PostCollisionUpdate(float dt) {}
+    // Network hooks, called from the network layer's messages; the join request
+    // accepts by default.
+    virtual bool OnJoinRequest(QelPlayer* player) { return true; }
+    virtual void OnJoinRefused(std::int32_t code) {}
+    virtual void OnSessionJoined() {}
+    virtual void OnSessionCreated() {}
+    virtual void OnSessionLost() {}
+    virtual void OnPlayerAdded(QelPlayer* player) {}
+    virtual void OnPlayerRemoved(QelPlayer* player) {}
+    virtual void OnTextMessage(QelPlayer* sender, const Core::String& text) {}
+    virtual void OnDataMessage(QelPlayer* sender, std::int32_t dataType, std::int32_t size, const void* data) {}
+
 private:
+    void CreateFirstLevel();
+    void SwitchLevel();
+    void ResetWorlds();
+    void PollInput();
+    void RefreshOnlineSessions();
+
     Core::SmartPointer<LevelFactory> levelFactory_;
     Core::File* currentFile_ = nullptr;
+    std::vector<QelBroadcast> onlineSessions_;
     Core::SmartPointer<Engine::SceneGraph> sceneGraph_;
     std::unique_ptr<Collision2D::CollisionEngine> collisionEngine_;
     std::unique_ptr<Physics2D::PhysicsEngine> physicsEngine_;
+    std::unique_ptr<Sound::SoundManager> soundManager_;
     std::unique_ptr<QelNet> networkEngine_;
+    Core::SmartPointer<Level> currentLevel_;
+    // Milliseconds: the clock at the end of the last Update (or level creation), and
+    // the time between the last two such readings.
+    double timeStamp_ = 0.0;
+    double frameDuration_ = 0.0;
     std::int32_t resolutionWidth_;
     std::int32_t resolutionHeight_;
     std::uint32_t currentLevelIndex_ = 0;
     std::uint32_t startingLevelIndex_ = 0;
+    std::uint32_t requestedLevelIndex_ = 0;
+    bool switchRequested_ = false;
     std::vector<Collision2D::CollisionActor*> collisionAssets_;
+    std::unique_ptr<GUI::HUD> hud_;
 };
 
 // The game alive now; null before the first game is built and after it is destroyed.

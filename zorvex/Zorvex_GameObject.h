@@ -242,6 +242,10 @@ public:
     void RunScript(bool skipConstructor);
     bool HasScript() const { return hasScript_; }
     bool IsScriptLoaded() const { return scriptLoaded_; }
+    // Starts a copy's script: with a script state of its own, the object becomes its
+    // "self" and the source's compiled chunk is loaded into it and run. Nothing
+    // without a script state or a source.
+    void StartClonedScript();
 
     // Network identity.
     bool HasNetObjectID() const { return networkId_.Get() != nullptr; }

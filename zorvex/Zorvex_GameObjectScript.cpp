@@ -4,36 +4,11 @@
 #include "zorvex/Zorvex_GameObject.h"
 
 #include "script/Lua_ScriptEngine.h"
-#include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_ObjectScript.h"
 
 #include <lua.hpp>
 
-#include <string_view>
-
 namespace Zorvex {
-
-namespace {
-
-// A script name from a stream or a peer must stay inside the scripts folder.
-bool IsBareFileName(const Core::String& name)
-{
-    const std::string_view text(name.data(), name.size());
-    return !text.empty() && text.find('\\') == std::string_view::npos && text.find('/') == std::string_view::npos &&
-           text.find("..") == std::string_view::npos;
-}
-
-// Calls the script's global function with the arguments already pushed after it; a
-// missing or failing function is ignored.
-void CallGlobal(lua_State* state, const char* name, int argumentCount)
-{
-    lua_getfield(state, LUA_GLOBALSINDEX, name);
-    lua_insert(state, -argumentCount - 1);
-    if (lua_pcall(state, argumentCount, 0, 0) != 0) {
-        lua_pop(state, 1);
-    }
-}
-
-} // namespace
 
 lua_State* GameObject::GetScriptState() const
 {
@@ -68,7 +43,9 @@ void GameObject::Update(float dt)
 
 void GameObject::RunScript(bool skipConstructor)
 {
-    if (!IsBareFileName(scriptFileName_)) {
+    // A script name from a stream or a peer must stay inside the scripts folder.
+    const Core::String path = GetScriptPath(scriptFileName_);
+    if (path.empty()) {
         return;
     }
     if (scriptState_ == nullptr) {
@@ -79,9 +56,6 @@ void GameObject::RunScript(bool skipConstructor)
     if (scriptState_ == nullptr) {
         return;
     }
-    const Game* game = GetGame();
-    const Core::String path =
-        (game != nullptr ? game->GetDirectory() : Core::String()) + "\\Resources\\Scripts\\" + scriptFileName_;
     scriptSource_ = Lua::FindScript(path);
     lua_State* state = scriptState_->GetLuaState();
     PushToScript(state);
@@ -94,6 +68,17 @@ void GameObject::RunScript(bool skipConstructor)
     if (!skipConstructor) {
         CallScriptHook("Constructor");
     }
+}
+
+void GameObject::StartClonedScript()
+{
+    if (scriptState_ == nullptr || scriptSource_ == nullptr) {
+        return;
+    }
+    lua_State* state = scriptState_->GetLuaState();
+    PushToScript(state);
+    lua_setfield(state, LUA_GLOBALSINDEX, "self");
+    scriptState_->CopyScript(*scriptSource_);
 }
 
 void GameObject::CopyScriptFrom(const GameObject& source)
