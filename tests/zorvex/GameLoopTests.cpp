@@ -1,12 +1,15 @@
 #include "tests/zorvex/TestLevels.h"
 
+#include "collision/Collision_DynamicObject.h"
 #include "core/Core_Time.h"
+#include "tests/collision/TestActors.h"
 #include "engine/Engine_Node.h"
 #include "engine/Engine_SceneGraph.h"
 #include "tests/support/RendererFixture.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_Line.h"
 #include "zorvex/Zorvex_Viewport.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +265,80 @@ TEST_F(GameLoopTests, NoSessionsAreListedWithoutANetwork)
     EXPECT_EQ(game->GetOnlineSessionsCount(), 0);
     Zorvex::QelBroadcast session;
     EXPECT_FALSE(game->GetOnlineSession(0, session));
+}
+
+// Records in every step whether its body was in collision.
+class ResultReader : public GameObject {
+public:
+    void Update(float) override { seen.push_back(ObjectInCollision()); }
+
+    std::vector<bool> seen;
+};
+
+TEST(GameLoopCollisionTests, AnObjectReadsThePreviousFramesCollisionResults)
+{
+    if (!TestSupport::HasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    CollisionTests::TestActor actor;
+    actor.AddCircleFrame(6.0f, 5.0f);
+    ResultReader* reader = nullptr;
+    auto* factory = QEL_NEW BuilderLevelFactory({"overlap"}, [&](std::int32_t) {
+        auto* level = QEL_NEW Level();
+        auto* layer = QEL_NEW Layer(0.0f);
+        level->AddLayer(layer);
+        layer->SetCollisionProperties(Math::Vector2D(-100.0f, -100.0f), 200, 200, 50);
+        layer->AddCollisionCircle(Math::Point2D(3.0f, 0.0f), 5.0f, 0, 1);
+        auto* body = new Collision2D::DynamicObject();
+        body->SetCollisionActor(&actor.actor, 0, 0);
+        body->SetCollisionType(1);
+        body->SetUpdateOnIdle(true);
+        body->SetCanCollid(0, true);
+        reader = QEL_NEW ResultReader();
+        reader->AddCollision(body, layer->GetCollisionId());
+        layer->AddGameObject(reader);
+        return level;
+    });
+    Core::SmartPointer<Zorvex::Game> game(QEL_NEW Zorvex::Game(factory, Engine::ApplicationSettings(800, 600), 0));
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update();
+    }
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->seen, (std::vector<bool>{false, true})) << "the first step comes before any collision pass";
+    game = nullptr;
+}
+
+TEST(GameLoopCollisionTests, TheGridDisplayDrawsEveryGridLineOfTheLayer)
+{
+    if (!TestSupport::HasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    auto* factory = QEL_NEW BuilderLevelFactory({"grid"}, [](std::int32_t) {
+        auto* level = QEL_NEW Level();
+        auto* layer = QEL_NEW Layer(0.0f);
+        level->AddLayer(layer);
+        // Cells of 50 units: 5 columns and 3 rows.
+        layer->SetCollisionProperties(Math::Vector2D(10.0f, 20.0f), 200, 100, 50);
+        return level;
+    });
+    Core::SmartPointer<Zorvex::Game> game(QEL_NEW Zorvex::Game(factory, Engine::ApplicationSettings(800, 600), 0));
+    game->ShowCollisionGrid(0);
+    game->Update();
+    Layer& layer = *game->GetCurrentLevel()->GetLayer(0);
+    ASSERT_EQ(layer.GetGameObjectsCount(), 0);
+    game->ShowCollisionGrid(0);
+    game->ShowCollisionGrid(1);
+    game->GetCurrentLevel()->UpdateLevel(0.1f);
+    ASSERT_EQ(layer.GetGameObjectsCount(), 6 + 4);
+    std::list<GameObject*> lines;
+    layer.GetGameObjects(lines);
+    const auto* first = dynamic_cast<Zorvex::Line*>(lines.front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->GetEndPoint().y, 20.0f + 150.0f) << "the first column line spans the rows";
+    const auto* last = dynamic_cast<Zorvex::Line*>(lines.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_FLOAT_EQ(last->GetStartPoint().y, 20.0f + 150.0f) << "the last row line";
+    EXPECT_FLOAT_EQ(last->GetEndPoint().x, 10.0f + 250.0f);
 }
 
 // Objects named alike in layers 0 and 2 of a level of three layers.
