@@ -1,6 +1,7 @@
 #include "game/RVN_GameButton.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "gui/Gui_HUD.h"
 #include "input/Input_Mouse.h"
 #include "zorvex/Zorvex_Game.h"
 
@@ -62,9 +63,14 @@ bool GameButton::IsMouseOver() const
 void GameButton::OnRelease()
 {
     Input::Mouse* mouse = GetGameMouse();
-    if (mouse != nullptr && mouse->IsUp(Input::MOUSE_LEFT)) {
-        clicked_ = true;
+    if (mouse == nullptr || !mouse->IsUp(Input::MOUSE_LEFT)) {
+        return;
     }
+    // The next screen shows the cursor again when it is entered.
+    if (GUI::HUD* hud = Zorvex::GetGame()->GetHUD()) {
+        hud->SetCursorVisible(false);
+    }
+    clicked_ = true;
 }
 
 void GameButton::EnterHoverFrames()

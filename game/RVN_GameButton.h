@@ -35,7 +35,8 @@ public:
     bool IsClicked() const { return clicked_; }
 
     virtual void OnPress() {}
-    // The left button went up over the button: clicked.
+    // The left button went up over the button: the HUD's cursor is hidden and the
+    // button clicked.
     virtual void OnRelease();
     virtual void OnMouseEnter() {}
     virtual void OnMouseLeave() {}

@@ -24,10 +24,29 @@ MyGame::MyGame(Zorvex::LevelFactory* levelFactory, const Engine::ApplicationSett
 {
     SetFrameRate(kFramesPerSecond);
     SetFixedFrameRate(true);
+    SetMasterVolume(1.0f);
     Physics2D::PhysicsEngine::SetScale(kPhysicsScale);
     GetPhysicsEngine()->SetAccuracy(kPhysicsAccuracy);
     SetTitle("RVN");
     SetIcon((GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico").c_str());
+    screenMachine_ = BuildGameStateMachine();
+}
+
+MyGame::~MyGame()
+{
+    screenMachine_ = nullptr;
+}
+
+void MyGame::OnFirstLevelCreated()
+{
+    lastScore_ = 0;
+    muted_ = false;
+    SetTitle("Quivala");
+}
+
+void MyGame::PreLevelUpdate(float dt)
+{
+    screenMachine_->Update(dt);
 }
 
 bool MyGame::GetContactProperties(Zorvex::GameObject* a, Zorvex::GameObject* b, float& restitution, float& friction)

@@ -1,20 +1,54 @@
 #pragma once
 
 #include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_StateMachine.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class GameButton;
+class TransitionLayer;
+
 // The game application: fixes every setting of the game (there is no configuration),
-// answers the framework's contact question per level, owns the high-score file and
-// keeps the two values the screens share, the last final score and the mute flag.
-// Game objects reach it through Zorvex::GetGame, downcast to MyGame.
+// runs the screen flow, answers the framework's contact question per level, owns the
+// high-score file and keeps the two values the screens share, the last final score
+// and the mute flag. Game objects reach it through Zorvex::GetGame, downcast to MyGame.
+//
+// The screen flow is one state machine, stepped once per frame before the level:
+// each state stands for a screen and requests that screen's level when entered; its
+// transitions read flags of objects found by name in the current level every time
+// (a button's clicked flag, the fade's finished flag, a logo's finished flag).
 class MyGame : public Zorvex::Game {
 public:
-    // 60 frames per second with the frame lock on, physics velocity scale 15 and
-    // solver accuracy 150, the caption "RVN" and the game's icon.
+    using ScreenMachine = Zorvex::StateMachine<MyGame>;
+
+    // 60 frames per second with the frame lock on, master volume 1, physics velocity
+    // scale 15 and solver accuracy 150, the caption "RVN", the game's icon and the
+    // screen machine, which starts in the first intro screen at the first frame.
     MyGame(Zorvex::LevelFactory* levelFactory, const Engine::ApplicationSettings& settings,
            std::uint32_t startingLevelIndex);
+    ~MyGame() override;
+
+    // Last score 0, not muted, caption "Quivala": once, for the engine's first level.
+    void OnFirstLevelCreated() override;
+    // One step of the screen machine.
+    void PreLevelUpdate(float dt) override;
+    ScreenMachine* GetScreenMachine() const { return screenMachine_.Get(); }
+
+    // The screens, by state index.
+    enum Screen : std::int32_t {
+        kIntroZorvex = 0,
+        kCreditsState = 1,
+        kTutPrompt = 2,
+        kExitState = 3,
+        kHighScoreState = 4,
+        kGameState = 5,
+        kGameOverState = 6,
+        kHelpState = 7,
+        kIntroState = 8,
+        kMainMenuState = 9,
+        kIntroMarnovi = 10,
+    };
 
     // The contact filter of the level now shown (FilterContactMainMenu on the main
     // menu, level 3); elsewhere every contact is kept with the values given.
@@ -38,9 +72,47 @@ public:
     bool IsMuted() const { return muted_; }
     void SetMuted(bool muted) { muted_ = muted; }
 
+    // The screen machine's callbacks and conditions (dt is ignored by every one).
+    void OnEnterIntroMarnovi(float dt);
+    void OnEnterIntroZorvex(float dt);
+    void OnEnterIntroState(float dt);
+    void OnEnterMainMenuState(float dt);
+    void OnEnterCreditsState(float dt);
+    void OnEnterHighScoreState(float dt);
+    void OnEnterTutPrompt(float dt);
+    void OnEnterGameState(float dt);
+    void OnEnterGameOverState(float dt);
+    void OnEnterHelpState(float dt);
+    void OnExitHelpState(float dt);
+    void OnEnterExitState(float dt);
+    // Turn a click on the screen's buttons into a request to fade out.
+    void OnUpdateMainMenuState(float dt);
+    void OnUpdateTutPrompt(float dt);
+    void OnUpdateMenuReturn(float dt);
+    // An intro logo finished, or a left click in this frame.
+    bool IsIntroMarnoviDone(float dt);
+    bool IsIntroZorvexDone(float dt);
+    bool IsIntroTarnelDone(float dt);
+    // That button clicked and the fade finished.
+    bool IsHelpPressed(float dt);
+    bool IsHighscorePressed(float dt);
+    bool IsCreditsPressed(float dt);
+    bool IsStartPressed(float dt);
+    bool IsEndPressed(float dt);
+    bool IsMenuPressed(float dt);
+
 private:
+    Core::SmartPointer<ScreenMachine> BuildGameStateMachine();
+    void GoToScreen(const char* levelName, bool cursorVisible);
+    void SetCursorVisible(bool visible);
+    bool IsIntroDone(const char* logoName);
+    bool IsButtonPressed(const char* buttonName);
+    // Asks the current level's fade to cover the screen when one of the buttons was clicked.
+    void FadeOutOnClick(std::initializer_list<const char*> buttonNames);
+
     std::int32_t lastScore_ = 0;
     bool muted_ = false;
+    Core::SmartPointer<ScreenMachine> screenMachine_;
 };
 
 // The running game as the game's own class; null while there is none (or it is

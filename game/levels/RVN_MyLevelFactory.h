@@ -1,15 +1,28 @@
 #pragma once
 
 #include "game/levels/RVN_CollisionActors.h"
+#include "game/levels/RVN_LevelContent.h"
 #include "zorvex/Zorvex_LevelFactory.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Zorvex {
+class Camera;
+class GameObject;
+class Layer;
+class Viewport;
+} // namespace Zorvex
 
 // The game's level factory: the ten levels of the level table, each built on the
-// common skeleton and filled with its content. Before every level, whatever its
-// index, the collision actors of the game's sprites are built anew and registered
-// with the running game.
+// common skeleton (the level object of its class, three layers with their collision
+// grids, "camera0" in "layer2", one 800 x 600 viewport) and filled with its content.
+// Before every level, whatever its index, the collision actors of the game's sprites
+// are built anew and registered with the running game.
 //
 // The factory owns nothing: its pointers name what the last build made, which the
 // game and the level own. Reset forgets them.
@@ -32,7 +45,23 @@ public:
     // Actor i of the latest build; null for an index outside 0 to 33 or before a build.
     Collision2D::CollisionActor* GetCollisionActor(std::int32_t index) const;
 
+    // Every level build reseeds the engine's random numbers with the time in seconds;
+    // tests fix the seed here instead (nullopt goes back to the time).
+    static void SetRandomSeedForTests(std::optional<std::uint32_t> seed);
 
 private:
+    Zorvex::Level* BuildLevel(std::size_t index);
+    void BuildLayers(std::size_t index);
+    void BuildLayerContent(std::size_t index, std::size_t layer);
+    void LoadLayerCollisions(std::size_t index, std::size_t layer);
+    void MountObjects(std::size_t index);
+    Zorvex::GameObject* FindBuilt(std::string_view name) const;
+
     std::array<Collision2D::CollisionActor*, kCollisionActorCount> actors_{};
+    // The level being built: its layers (HUD layer, "layer1", "layer2"), camera and viewport.
+    std::array<Zorvex::Layer*, 3> layers_{};
+    Zorvex::Camera* camera_ = nullptr;
+    Zorvex::Viewport* viewport_ = nullptr;
+    // Every object the content of the latest build made, with its row's name.
+    std::vector<std::pair<std::string_view, Zorvex::GameObject*>> built_;
 };

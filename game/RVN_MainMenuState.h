@@ -1,0 +1,15 @@
+#pragma once
+
+#include "zorvex/Zorvex_Level.h"
+
+// The level of the main menu. Its buttons, title and fade are level content; the way
+// out is the screen flow's. Starting it restores full volume unless the game is
+// muted (the pause screen may have lowered it).
+class MainMenuState : public Zorvex::Level {
+public:
+    const char* GetClassName() const override { return "MainMenuState"; }
+    std::uint32_t GetSize() const override { return sizeof(MainMenuState); }
+    void OnStart() override;
+    // No level script runs.
+    void Update(float dt) override {}
+};

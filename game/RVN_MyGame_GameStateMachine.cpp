@@ -1,0 +1,255 @@
+// The screen flow of MyGame: the states of its screen machine, their callbacks and
+// the conditions of their transitions.
+
+#include "game/RVN_GameButton.h"
+#include "game/RVN_IntroLogo.h"
+#include "game/RVN_MyGame.h"
+#include "game/RVN_TransitionLayer.h"
+#include "gui/Gui_HUD.h"
+#include "input/Input_Mouse.h"
+#include "zorvex/Zorvex_Level.h"
+
+#include <array>
+
+namespace {
+
+using ScreenState = Zorvex::State<MyGame>;
+using Condition = Zorvex::Transition<MyGame>::Condition;
+
+struct TransitionRow {
+    std::int32_t target;
+    Condition condition;
+};
+
+// One state of the flow: its callbacks and its transitions in the order they are checked.
+struct StateRow {
+    const char* name;
+    ScreenState::Action onEnter;
+    ScreenState::Action onUpdate;
+    ScreenState::Action onExit;
+    std::vector<TransitionRow> transitions;
+};
+
+// The states in index order. Every state and transition fires without delay (minimum
+// time and hold time 0). The game screen's way out, game over and the tutorial's
+// way out come with the game's and the tutorial's classes.
+std::vector<StateRow> ScreenTable()
+{
+    return {
+        {"IntroZorvex", &MyGame::OnEnterIntroZorvex, nullptr, nullptr,
+         {{MyGame::kIntroState, &MyGame::IsIntroZorvexDone}}},
+        {"CreditsState", &MyGame::OnEnterCreditsState, &MyGame::OnUpdateMenuReturn, nullptr,
+         {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}},
+        {"TutPrompt", &MyGame::OnEnterTutPrompt, &MyGame::OnUpdateTutPrompt, nullptr,
+         {{MyGame::kGameState, &MyGame::IsStartPressed},
+          {MyGame::kMainMenuState, &MyGame::IsMenuPressed},
+          {MyGame::kHelpState, &MyGame::IsHelpPressed}}},
+        {"ExitState", &MyGame::OnEnterExitState, nullptr, nullptr, {}},
+        {"HighScoreState", &MyGame::OnEnterHighScoreState, &MyGame::OnUpdateMenuReturn, nullptr,
+         {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}},
+        {"GameState", &MyGame::OnEnterGameState, nullptr, nullptr, {}},
+        {"GameOverState", &MyGame::OnEnterGameOverState, nullptr, nullptr, {}},
+        {"HelpState", &MyGame::OnEnterHelpState, nullptr, &MyGame::OnExitHelpState, {}},
+        {"IntroState", &MyGame::OnEnterIntroState, nullptr, nullptr,
+         {{MyGame::kMainMenuState, &MyGame::IsIntroTarnelDone}}},
+        {"MainMenuState", &MyGame::OnEnterMainMenuState, &MyGame::OnUpdateMainMenuState, nullptr,
+         {{MyGame::kHelpState, &MyGame::IsHelpPressed},
+          {MyGame::kHighScoreState, &MyGame::IsHighscorePressed},
+          {MyGame::kCreditsState, &MyGame::IsCreditsPressed},
+          {MyGame::kTutPrompt, &MyGame::IsStartPressed},
+          {MyGame::kExitState, &MyGame::IsEndPressed}}},
+        {"IntroMarnovi", &MyGame::OnEnterIntroMarnovi, nullptr, nullptr,
+         {{MyGame::kIntroZorvex, &MyGame::IsIntroMarnoviDone}}},
+    };
+}
+
+Core::SmartPointer<Zorvex::StateBase<MyGame>> MakeState(const StateRow& row)
+{
+    Core::SmartPointer<ScreenState> state(QEL_NEW ScreenState(0.0f));
+    state->name = row.name;
+    state->SetOnEnter(row.onEnter);
+    state->SetOnUpdate(row.onUpdate);
+    state->SetOnExit(row.onExit);
+    for (const TransitionRow& transition : row.transitions) {
+        state->transitions.push_back({transition.target, transition.condition, 0.0f, 0.0f});
+    }
+    return Core::SmartPointer<Zorvex::StateBase<MyGame>>(state.Get());
+}
+
+} // namespace
+
+Core::SmartPointer<MyGame::ScreenMachine> MyGame::BuildGameStateMachine()
+{
+    ScreenMachine::StateList states;
+    for (const StateRow& row : ScreenTable()) {
+        states.push_back(MakeState(row));
+    }
+    Core::SmartPointer<ScreenMachine> machine(QEL_NEW ScreenMachine(states, kIntroMarnovi, 0.0f, this));
+    machine->name = "GameStateMachine";
+    return machine;
+}
+
+void MyGame::GoToScreen(const char* levelName, bool cursorVisible)
+{
+    GoToLevelByName(levelName);
+    SetCursorVisible(cursorVisible);
+}
+
+void MyGame::SetCursorVisible(bool visible)
+{
+    if (GUI::HUD* hud = GetHUD()) {
+        hud->SetCursorVisible(visible);
+    }
+}
+
+// The window is made windowed; the first screen turns it to full screen, once.
+void MyGame::OnEnterIntroMarnovi(float)
+{
+    GoToScreen("IntroMarnovi", false);
+    ToggleFullScreen();
+}
+
+void MyGame::OnEnterIntroZorvex(float)
+{
+    GoToLevelByName("IntroZorvex");
+}
+
+void MyGame::OnEnterIntroState(float)
+{
+    GoToLevelByName("IntroTarnel");
+}
+
+void MyGame::OnEnterMainMenuState(float)
+{
+    GoToScreen("MainMenu", true);
+}
+
+void MyGame::OnEnterCreditsState(float)
+{
+    GoToScreen("Credits", true);
+}
+
+void MyGame::OnEnterHighScoreState(float)
+{
+    GoToScreen("HighScore", true);
+}
+
+void MyGame::OnEnterTutPrompt(float)
+{
+    GoToScreen("TutPrompt", true);
+}
+
+void MyGame::OnEnterGameState(float)
+{
+    GoToScreen("Game", false);
+}
+
+void MyGame::OnEnterGameOverState(float)
+{
+    GoToScreen("GameOver", true);
+}
+
+void MyGame::OnEnterHelpState(float)
+{
+    GoToScreen("Help", false);
+}
+
+void MyGame::OnExitHelpState(float)
+{
+    SetCursorVisible(true);
+}
+
+void MyGame::OnEnterExitState(float)
+{
+    Quit();
+}
+
+void MyGame::FadeOutOnClick(std::initializer_list<const char*> buttonNames)
+{
+    auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
+    if (fade == nullptr) {
+        return;
+    }
+    for (const char* name : buttonNames) {
+        const auto* button = Zorvex::FindObjectByName<GameButton>(name);
+        if (button != nullptr && button->IsClicked()) {
+            fade->RequestFadeOut();
+            return;
+        }
+    }
+}
+
+void MyGame::OnUpdateMainMenuState(float)
+{
+    FadeOutOnClick({"endButton", "highscoreButton", "startButton", "helpButton", "creditsButton"});
+}
+
+void MyGame::OnUpdateTutPrompt(float)
+{
+    FadeOutOnClick({"menuButton", "startButton", "helpButton"});
+}
+
+void MyGame::OnUpdateMenuReturn(float)
+{
+    FadeOutOnClick({"menuButton"});
+}
+
+// A missing logo leaves the click alone.
+bool MyGame::IsIntroDone(const char* logoName)
+{
+    const auto* logo = Zorvex::FindObjectByName<IntroLogo>(logoName);
+    Input::Mouse* mouse = GetMouse();
+    return (logo != nullptr && logo->IsFinished()) || (mouse != nullptr && mouse->IsTriggered(Input::MOUSE_LEFT));
+}
+
+bool MyGame::IsIntroMarnoviDone(float)
+{
+    return IsIntroDone("logo1");
+}
+
+bool MyGame::IsIntroZorvexDone(float)
+{
+    return IsIntroDone("logo2");
+}
+
+bool MyGame::IsIntroTarnelDone(float)
+{
+    return IsIntroDone("logo3");
+}
+
+bool MyGame::IsButtonPressed(const char* buttonName)
+{
+    const auto* button = Zorvex::FindObjectByName<GameButton>(buttonName);
+    const auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
+    return button != nullptr && button->IsClicked() && fade != nullptr && fade->IsFinished();
+}
+
+bool MyGame::IsHelpPressed(float)
+{
+    return IsButtonPressed("helpButton");
+}
+
+bool MyGame::IsHighscorePressed(float)
+{
+    return IsButtonPressed("highscoreButton");
+}
+
+bool MyGame::IsCreditsPressed(float)
+{
+    return IsButtonPressed("creditsButton");
+}
+
+bool MyGame::IsStartPressed(float)
+{
+    return IsButtonPressed("startButton");
+}
+
+bool MyGame::IsEndPressed(float)
+{
+    return IsButtonPressed("endButton");
+}
+
+bool MyGame::IsMenuPressed(float)
+{
+    return IsButtonPressed("menuButton");
+}

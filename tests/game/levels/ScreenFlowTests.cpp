@@ -1,0 +1,222 @@
+#include "collision/Collision_Layer.h"
+#include "game/RVN_CreditState.h"
+#include "game/RVN_GameButton.h"
+#include "game/RVN_HighscoreState.h"
+#include "game/RVN_MyGame.h"
+#include "game/RVN_TransitionLayer.h"
+#include "game/levels/RVN_MyLevelFactory.h"
+#include "gui/Gui_HUD.h"
+#include "tests/support/ImageFiles.h"
+#include "tests/support/RendererFixture.h"
+#include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_Text.h"
+#include "zorvex/Zorvex_Viewport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// The real game on its real level factory, stepped frame by frame with a fixed frame
+// time and a fixed random seed; the pointer rests outside every button.
+class ScreenFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TestSupport::HasDisplay()) {
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        }
+        MyLevelFactory::SetRandomSeedForTests(1234);
+        factory = QEL_NEW MyLevelFactory();
+        game = QEL_NEW MyGame(factory, Engine::ApplicationSettings(800, 600), 0);
+        game->GetMouse()->SetPosition(799, 1);
+        game->Update();
+        first = game->GetCurrentLevel();
+        // The screen machine's first step: it enters the first intro screen.
+        Step();
+    }
+    void TearDown() override
+    {
+        game = nullptr;
+        MyLevelFactory::SetRandomSeedForTests(std::nullopt);
+    }
+
+    void Step(int frames = 1)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            game->UpdateFrame(kFrameTime);
+        }
+    }
+
+    // Frames stepped until the current level has that name; -1 after the limit.
+    int StepUntilLevel(const char* name, int limit = 1000)
+    {
+        for (int frames = 1; frames <= limit; ++frames) {
+            Step();
+            if (game->GetCurrentLevel() != nullptr && game->GetCurrentLevel()->GetName() == name) {
+                return frames;
+            }
+        }
+        return -1;
+    }
+
+    std::int32_t CurrentState() const { return game->GetScreenMachine()->GetCurrent(); }
+
+    MyLevelFactory* factory = nullptr;
+    Core::SmartPointer<MyGame> game;
+    // The level the engine made before the first step, kept alive to tell it apart.
+    Core::SmartPointer<Zorvex::Level> first;
+};
+
+TEST_F(ScreenFlow, TheFirstLevelIsBuiltTwiceAndTheCaptionTurnsToTheGamesName)
+{
+    ASSERT_NE(first.Get(), nullptr);
+    EXPECT_EQ(first->GetName(), "IntroMarnovi");
+    EXPECT_STREQ(game->GetTitle(), "Quivala");
+    EXPECT_EQ(CurrentState(), MyGame::kIntroMarnovi);
+    EXPECT_FALSE(game->GetHUD()->IsCursorVisible());
+    EXPECT_TRUE(game->IsLevelSwitchRequested());
+    Step();
+    EXPECT_TRUE(first->IsUnloaded());
+    EXPECT_NE(game->GetCurrentLevel(), first.Get());
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), "IntroMarnovi");
+}
+
+TEST_F(ScreenFlow, IntroScreensLastTheirLogosAndLeadToTheMenu)
+{
+    const int zorvex = StepUntilLevel("IntroZorvex");
+    const int tarnel = StepUntilLevel("IntroTarnel");
+    const int menu = StepUntilLevel("MainMenu");
+    EXPECT_EQ(zorvex, 205);
+    EXPECT_EQ(tarnel, 204);
+    EXPECT_EQ(menu, 204);
+    EXPECT_TRUE(game->GetHUD()->IsCursorVisible());
+    EXPECT_EQ(CurrentState(), MyGame::kMainMenuState);
+}
+
+// Every level has the common skeleton.
+TEST_F(ScreenFlow, EveryLevelStandsOnTheSkeleton)
+{
+    for (std::int32_t index = 0; index < 10; ++index) {
+        game->GoToLevel(static_cast<std::uint32_t>(index));
+        Step();
+        Zorvex::Level* level = game->GetCurrentLevel();
+        ASSERT_NE(level, nullptr);
+        SCOPED_TRACE(level->GetName().ToStd());
+        ASSERT_EQ(level->GetLayersCount(), 3u);
+        EXPECT_EQ(level->GetLayer(0)->GetName(), level->GetName() + "_HUD");
+        EXPECT_EQ(level->GetLayer(1)->GetName(), "layer1");
+        EXPECT_EQ(level->GetLayer(2)->GetName(), "layer2");
+        EXPECT_EQ(level->GetLayer(0)->GetZOrder(), 0.0f);
+        EXPECT_EQ(level->GetLayer(1)->GetZOrder(), 0.0f);
+        EXPECT_FLOAT_EQ(level->GetLayer(2)->GetZOrder(), 724.26398f);
+        EXPECT_FALSE(level->GetClearBackBuffer());
+        ASSERT_EQ(level->GetViewportsCount(), 1u);
+        Zorvex::Viewport* viewport = level->GetViewport(0);
+        EXPECT_FLOAT_EQ(viewport->GetClearColor().r, 64.0f / 255.0f);
+        ASSERT_NE(viewport->GetCamera(), nullptr);
+        EXPECT_EQ(viewport->GetCamera()->GetName(), "camera0");
+        EXPECT_EQ(viewport->GetCamera()->GetFOV(), 45.0f);
+        EXPECT_EQ(viewport->GetCamera()->GetLayer(), level->GetLayer(2));
+        EXPECT_EQ(game->GetCollisionAssets().size(), 34u);
+    }
+    game->GoToLevel(3);
+    Step();
+    const Collision2D::CollisionGrid& grid = game->GetCurrentLevel()->GetLayer(1)->GetLayerCollision()->GetGrid();
+    EXPECT_EQ(grid.GetOrigin().x, -406.0f);
+    EXPECT_EQ(grid.GetOrigin().y, -301.0f);
+    EXPECT_EQ(grid.GetWidth(), 810);
+    EXPECT_EQ(grid.GetHeight(), 601);
+}
+
+TEST_F(ScreenFlow, HighScoresShowTheTableFromTheWorkingDirectory)
+{
+    TestSupport::TemporaryFolder folder;
+    std::filesystem::create_directory(folder.PathOf("Resources"));
+    std::string table;
+    for (int rank = 1; rank <= 10; ++rank) {
+        table += std::to_string(rank) + "\nAAA\n0\n";
+    }
+    std::ofstream(folder.PathOf("Resources/highscore.txt")) << table;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    game->GoToLevelByName("HighScore");
+    Step(2);
+    std::filesystem::current_path(previous);
+
+    auto* names = Zorvex::FindObjectByName<Zorvex::Text>("highscoreDisplay1");
+    auto* scores = Zorvex::FindObjectByName<Zorvex::Text>("highscoreDisplay2");
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(scores, nullptr);
+    std::string expectedNames = " ";
+    std::string expectedScores;
+    for (int entry = 0; entry < 10; ++entry) {
+        expectedNames += "AAA.\n ";
+        expectedScores += "0000000000\n";
+    }
+    EXPECT_EQ(names->GetText().ToStd(), expectedNames);
+    EXPECT_EQ(scores->GetText().ToStd(), expectedScores);
+}
+
+TEST_F(ScreenFlow, WithoutATableTheHighScoreTextsKeepTheirPlaceholders)
+{
+    TestSupport::TemporaryFolder folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    game->GoToLevelByName("HighScore");
+    Step(2);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(Zorvex::FindObjectByName<Zorvex::Text>("highscoreDisplay1")->GetText(), "MyText");
+    EXPECT_EQ(Zorvex::FindObjectByName<Zorvex::Text>("highscoreDisplay2")->GetText(), "MyText");
+}
+
+TEST(HighscoreStateText, ScoresPrintUnsignedWithTenDigits)
+{
+    const std::uint32_t scores[] = {0, 25000, 4294967295u};
+    EXPECT_EQ(HighscoreState::FormatScores(scores, 3), "0000000000\n0000025000\n4294967295\n");
+    const Core::String names[] = {"ACE", "BOB"};
+    EXPECT_EQ(HighscoreState::FormatNames(names, 2), " ACE.\n BOB.\n ");
+}
+
+TEST_F(ScreenFlow, CreditsRunTheirPagesInOrderAndEndWithTheThanks)
+{
+    game->GoToLevelByName("Credits");
+    Step();
+    auto* credits = dynamic_cast<CreditState*>(game->GetCurrentLevel());
+    ASSERT_NE(credits, nullptr);
+    auto* closing = Zorvex::FindObjectByName<Zorvex::Text>("text2");
+    ASSERT_NE(closing, nullptr);
+    const std::vector<std::string> expected = {"DEVELOPERS", "INSTRUCTORS", "SUPPORT", "QUALITY", "PRESIDENT",
+                                               "SPECIAL", "S6", "WEEK1", "S8", "S9", "S10", "S11", "S12",
+                                               "S13", "S14", "S15"};
+    std::vector<std::string> shown;
+    std::vector<int> durations;
+    int frames = 0;
+    // The level's own step alone: the pages need no drawing.
+    for (int frame = 0; frame < 5000 && (shown.empty() || shown.back() != "S15"); ++frame) {
+        credits->Update(kFrameTime);
+        ++frames;
+        const auto& states = credits->GetPageMachine()->GetStates();
+        const std::string page = states[static_cast<std::size_t>(credits->GetPageMachine()->GetCurrent())]->name.ToStd();
+        if (shown.empty() || shown.back() != page) {
+            if (!shown.empty()) {
+                durations.push_back(frames);
+            }
+            shown.push_back(page);
+            frames = 0;
+        }
+        EXPECT_EQ(closing->GetVisible(), page == "S15") << page;
+    }
+    EXPECT_EQ(shown, expected);
+    ASSERT_GE(durations.size(), 9u);
+    EXPECT_EQ(durations[7], 1);  // "- Week 1"
+    EXPECT_NEAR(durations[1], 234, 2);
+    EXPECT_NEAR(durations[8], 280, 2);
+}
+
+} // namespace
