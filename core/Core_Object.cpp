@@ -13,6 +13,13 @@ int Base::PushToScript(lua_State* state)
     return PushScriptObject(state, this, "Object");
 }
 
+Object::~Object()
+{
+    if (pushedToScript_) {
+        ForgetScriptObject(*this);
+    }
+}
+
 int Object::PushToScript(lua_State* state)
 {
     return PushScriptObject(state, this, GetScriptClassName());

@@ -16,7 +16,8 @@ public:
     Object() = default;
     Object(const Object&) : Base(), referenceCount_(0) {}
     Object& operator=(const Object&) { return *this; }
-    ~Object() override = default;
+    // An object that was pushed to a script empties the script's userdata of it.
+    ~Object() override;
 
     int PushToScript(lua_State* state) override;
 
@@ -47,7 +48,11 @@ public:
     static void operator delete(void* block, const char* sourceFile, int line);
 
 private:
+    friend std::uint64_t ScriptSerialOf(Object& object);
+
     std::int32_t referenceCount_ = 0;
+    // Set by the first push into a script; the script layer then tracks the object.
+    bool pushedToScript_ = false;
 };
 
 // Allocates an engine object from the pool, recording the allocation site.

@@ -1,39 +1,111 @@
 #include "core/Core_ScriptObject.h"
 
+#include "core/Core_Object.h"
+
 #include <lua.hpp>
+
+#include <unordered_map>
 
 namespace Core {
 
 namespace {
 
-// Registry key of the weak-keyed set of userdata that hold engine objects.
-const char* const EngineObjectsKey = "Core.EngineObjects";
+// Registry keys (their addresses): the weak-keyed set of userdata that hold engine
+// objects, and the cache of pushed objects' userdata (script class name -> object
+// address -> userdata, with weak values).
+const char engineObjectsKey = 0;
+const char pushedObjectsKey = 0;
 
-void PushEngineObjectSet(lua_State* state)
+std::unordered_map<const Object*, std::uint64_t>& LiveSerials()
 {
-    lua_getfield(state, LUA_REGISTRYINDEX, EngineObjectsKey);
+    static std::unordered_map<const Object*, std::uint64_t> serials;
+    return serials;
+}
+
+std::uint64_t lastSerial = 0;
+
+// Pushes the registry table under the key, made with the given weak mode when missing.
+void PushRegistryTable(lua_State* state, const char* key, const char* weakMode)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(key));
+    lua_rawget(state, LUA_REGISTRYINDEX);
     if (lua_istable(state, -1)) {
         return;
     }
     lua_pop(state, 1);
     lua_newtable(state);
-    lua_newtable(state);
-    lua_pushstring(state, "k");
-    lua_setfield(state, -2, "__mode");
-    lua_setmetatable(state, -2);
-    lua_pushvalue(state, -1);
-    lua_setfield(state, LUA_REGISTRYINDEX, EngineObjectsKey);
+    if (weakMode != nullptr) {
+        lua_newtable(state);
+        lua_pushstring(state, weakMode);
+        lua_setfield(state, -2, "__mode");
+        lua_setmetatable(state, -2);
+    }
+    lua_pushlightuserdata(state, const_cast<char*>(key));
+    lua_pushvalue(state, -2);
+    lua_rawset(state, LUA_REGISTRYINDEX);
 }
 
 bool IsEngineObject(lua_State* state, int stackIndex)
 {
     const int absolute = AbsoluteStackIndex(state, stackIndex);
-    PushEngineObjectSet(state);
+    PushRegistryTable(state, &engineObjectsKey, "k");
     lua_pushvalue(state, absolute);
     lua_rawget(state, -2);
     const bool listed = lua_toboolean(state, -1) != 0;
     lua_pop(state, 2);
     return listed;
+}
+
+// Pushes the weak table of the userdata pushed under the script class name.
+void PushObjectCache(lua_State* state, const char* scriptClassName)
+{
+    PushRegistryTable(state, &pushedObjectsKey, nullptr);
+    lua_getfield(state, -1, scriptClassName);
+    if (!lua_istable(state, -1)) {
+        lua_pop(state, 1);
+        lua_newtable(state);
+        lua_newtable(state);
+        lua_pushstring(state, "v");
+        lua_setfield(state, -2, "__mode");
+        lua_setmetatable(state, -2);
+        lua_pushvalue(state, -1);
+        lua_setfield(state, -3, scriptClassName);
+    }
+    lua_remove(state, -2);
+}
+
+// Gives the userdata on top the metatable registered under the script class name,
+// when there is one.
+void SetClassMetatable(lua_State* state, const char* scriptClassName)
+{
+    lua_getfield(state, LUA_REGISTRYINDEX, scriptClassName);
+    if (lua_istable(state, -1)) {
+        lua_setmetatable(state, -2);
+    } else {
+        lua_pop(state, 1);
+    }
+}
+
+// Leaves the cached userdata of the object on top and answers true, when there is
+// one that still holds this very object (not an earlier one at the same address).
+// A class installed since it was made gives it its metatable now.
+bool PushCachedUserdata(lua_State* state, Base* object, std::uint64_t serial, const char* scriptClassName)
+{
+    lua_pushlightuserdata(state, object);
+    lua_rawget(state, -2);
+    const auto* block = static_cast<const ScriptObjectBlock*>(lua_touserdata(state, -1));
+    if (lua_type(state, -1) == LUA_TUSERDATA && block->object == object && block->serial == serial) {
+        SetClassMetatable(state, scriptClassName);
+        return true;
+    }
+    lua_pop(state, 1);
+    return false;
+}
+
+std::uint64_t SerialOf(Base* object)
+{
+    auto* counted = dynamic_cast<Object*>(object);
+    return counted != nullptr ? ScriptSerialOf(*counted) : 0;
 }
 
 } // namespace
@@ -46,13 +118,9 @@ int AbsoluteStackIndex(lua_State* state, int stackIndex)
 void* NewScriptUserdata(lua_State* state, std::size_t size, const char* scriptClassName)
 {
     void* memory = lua_newuserdata(state, size);
-    lua_getfield(state, LUA_REGISTRYINDEX, scriptClassName);
-    if (lua_istable(state, -1)) {
-        lua_setmetatable(state, -2);
-    } else {
-        lua_pop(state, 1);
-    }
-    PushEngineObjectSet(state);
+    *static_cast<ScriptObjectBlock*>(memory) = ScriptObjectBlock{nullptr, 0};
+    SetClassMetatable(state, scriptClassName);
+    PushRegistryTable(state, &engineObjectsKey, "k");
     lua_pushvalue(state, -2);
     lua_pushboolean(state, 1);
     lua_rawset(state, -3);
@@ -65,16 +133,50 @@ int PushScriptObject(lua_State* state, Base* object, const char* scriptClassName
     if (state == nullptr) {
         return 0;
     }
-    *static_cast<Base**>(NewScriptUserdata(state, sizeof(Base*), scriptClassName)) = object;
+    const std::uint64_t serial = object != nullptr ? SerialOf(object) : 0;
+    PushObjectCache(state, scriptClassName);
+    if (!PushCachedUserdata(state, object, serial, scriptClassName)) {
+        auto* block = static_cast<ScriptObjectBlock*>(NewScriptUserdata(state, sizeof(ScriptObjectBlock), scriptClassName));
+        *block = ScriptObjectBlock{object, serial};
+        if (object != nullptr) {
+            lua_pushlightuserdata(state, object);
+            lua_pushvalue(state, -2);
+            lua_rawset(state, -4);
+        }
+    }
+    lua_remove(state, -2);
     return 1;
 }
 
 Base* ToScriptObject(lua_State* state, int stackIndex)
 {
-    if (state == nullptr || lua_type(state, stackIndex) != LUA_TUSERDATA || !IsEngineObject(state, stackIndex)) {
+    if (state == nullptr || lua_type(state, stackIndex) != LUA_TUSERDATA ||
+        lua_objlen(state, stackIndex) < sizeof(ScriptObjectBlock)) {
         return nullptr;
     }
-    return *static_cast<Base**>(lua_touserdata(state, stackIndex));
+    const auto* block = static_cast<const ScriptObjectBlock*>(lua_touserdata(state, stackIndex));
+    if (block->serial == 0) {
+        return IsEngineObject(state, stackIndex) ? block->object : nullptr;
+    }
+    // A serial is given only by our own pushes, and a live object keeps the one it
+    // got; a userdata of a destroyed object (or of an earlier one at its address)
+    // no longer matches.
+    const auto live = LiveSerials().find(static_cast<const Object*>(block->object));
+    return live != LiveSerials().end() && live->second == block->serial ? block->object : nullptr;
+}
+
+std::uint64_t ScriptSerialOf(Object& object)
+{
+    if (!object.pushedToScript_) {
+        object.pushedToScript_ = true;
+        LiveSerials()[&object] = ++lastSerial;
+    }
+    return LiveSerials()[&object];
+}
+
+void ForgetScriptObject(const Object& object)
+{
+    LiveSerials().erase(&object);
 }
 
 } // namespace Core

@@ -271,9 +271,9 @@ const ValueClass* ValueClassOf(lua_State* source, int position)
     return valueClass;
 }
 
-// A point, vector or colour table rebuilt through the destination's constructor.
-// The source may be a state that is not running, where a script error could not be
-// caught: a field that is not a number makes the value one that is not copied.
+// A point, vector or colour table rebuilt through the destination's constructor;
+// false for any other table. The source may be a state that is not running, where a
+// script error could not be caught: a field that is not a number gives false too.
 bool CopyValueTable(lua_State* source, lua_State* destination, int position)
 {
     const ValueClass* valueClass = ValueClassOf(source, position);
@@ -298,8 +298,27 @@ bool CopyValueTable(lua_State* source, lua_State* destination, int position)
     return true;
 }
 
+bool ShareUniverse(lua_State* first, lua_State* second)
+{
+    return lua_topointer(first, LUA_REGISTRYINDEX) == lua_topointer(second, LUA_REGISTRYINDEX);
+}
+
+// An engine object: within one script universe the userdata itself (a copy owned by
+// its userdata stays alive with it), else the object pushed into the destination.
+void CopyObject(lua_State* source, lua_State* destination, int position)
+{
+    Core::Base* object = Core::ToScriptObject(source, position);
+    if (object != nullptr && ShareUniverse(source, destination)) {
+        lua_pushvalue(source, position);
+        lua_xmove(source, destination, 1);
+    } else if (object == nullptr || object->PushToScript(destination) == 0) {
+        lua_pushnil(destination);
+    }
+}
+
 // Pushes the source's value at the position onto the destination; false when the
-// kind of value is not copied.
+// kind of value is not copied (functions, threads). A table that is no point, vector
+// or colour and a userdata that holds no live object arrive as nil.
 bool CopyValue(lua_State* source, lua_State* destination, int position)
 {
     switch (lua_type(source, position)) {
@@ -320,11 +339,13 @@ bool CopyValue(lua_State* source, lua_State* destination, int position)
         lua_pushstring(destination, lua_tostring(source, position));
         return true;
     case LUA_TTABLE:
-        return CopyValueTable(source, destination, position);
-    case LUA_TUSERDATA: {
-        Core::Base* object = Core::ToScriptObject(source, position);
-        return object != nullptr && object->PushToScript(destination) > 0;
-    }
+        if (!CopyValueTable(source, destination, position)) {
+            lua_pushnil(destination);
+        }
+        return true;
+    case LUA_TUSERDATA:
+        CopyObject(source, destination, position);
+        return true;
     default:
         return false;
     }

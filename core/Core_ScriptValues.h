@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Core_Base.h"
+#include "core/Core_ScriptObject.h"
 #include "core/Core_String.h"
 #include "core/Math_Color.h"
 #include "core/Math_Matrix3x3.h"
@@ -43,8 +44,10 @@ int PushConstructed(lua_State* state, const char* constructor);
 
 // Copies values of one state's stack onto another's by type (nil, booleans, light
 // userdata, numbers, strings up to a zero byte, engine objects, and point, vector
-// and colour tables rebuilt through the destination's constructors); functions,
-// threads and other tables are skipped. With skip != 0 the positions from skip + 2
+// and colour tables rebuilt through the destination's constructors); functions and
+// threads are skipped; other tables, tables with a field that is not a number and
+// userdata holding no live object arrive as nil. A malformed value raises no script
+// error in the source, which therefore need not be running. With skip != 0 the positions from skip + 2
 // to the top (nothing when the source holds at most one value); else the top count
 // values. Returns the number of values pushed.
 int CopyValues(lua_State* source, lua_State* destination, int skip, int count);
@@ -133,7 +136,7 @@ void* NewObjectUserdata(lua_State* state, std::size_t size, const char* scriptCl
 
 template <class T>
 struct OwnedObject {
-    Core::Base* object;
+    Core::ScriptObjectBlock block;
     T value;
 };
 
@@ -191,8 +194,8 @@ int PushCopy(lua_State* state, const T& value, const char* scriptClassName)
     using Block = Detail::OwnedObject<T>;
     static_assert(alignof(Block) <= alignof(double), "script userdata is aligned for doubles and pointers only");
     void* memory = Detail::NewObjectUserdata(state, sizeof(Block), scriptClassName);
-    auto* block = new (memory) Block{nullptr, value};
-    block->object = &block->value;
+    auto* owned = new (memory) Block{{nullptr, 0}, value};
+    owned->block.object = &owned->value;
     return 1;
 }
 
