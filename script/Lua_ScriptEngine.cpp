@@ -1,129 +1,107 @@
 #include "script/Lua_ScriptEngine.h"
 
-#include "pal/PAL_MessageBox.h"
-#include "pal/PAL_MessagePump.h"
+#include "core/Core_ScriptObject.h"
+#include "core/Core_ScriptValues.h"
 #include "pal/PAL_Path.h"
+#include "script/Lua_Chunk.h"
+#include "script/Lua_ScriptLibrary.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
-#include <list>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 lua_State* globalState = nullptr;
 
-// Owns the scripts, in creation order.
-std::list<LuaScript*>& ScriptList()
-{
-    static std::list<LuaScript*> scripts;
-    return scripts;
-}
-
-// lua_dump's writer: appends the bytes to the chunk being kept.
-int AppendChunk(lua_State*, const void* bytes, std::size_t size, void* chunk)
-{
-    const auto* first = static_cast<const char*>(bytes);
-    static_cast<std::vector<char>*>(chunk)->insert(static_cast<std::vector<char>*>(chunk)->end(), first, first + size);
-    return 0;
-}
-
-// lua_load's reader: the whole chunk in one piece.
-struct ChunkSource {
-    const std::vector<char>* chunk;
-    bool handedOver = false;
+// The scripts in creation order; the list owns them. During a pass a deleted
+// script's slot is emptied rather than erased, so the pass keeps its place; the
+// empty slots go when the pass ends.
+struct ScriptList {
+    std::vector<LuaScript*> scripts;
+    bool passRunning = false;
 };
 
-const char* ReadChunk(lua_State*, void* data, std::size_t* size)
+ScriptList& Scripts()
 {
-    auto* source = static_cast<ChunkSource*>(data);
-    if (source->handedOver || source->chunk->empty()) {
-        *size = 0;
-        return nullptr;
-    }
-    source->handedOver = true;
-    *size = source->chunk->size();
-    return source->chunk->data();
+    static ScriptList list;
+    return list;
 }
 
-void ReportCompileError(lua_State* state)
+void Destroy(LuaScript* script)
 {
-    const char* message = lua_tostring(state, -1);
-    Core::ShowMessageBox("Script Error", message != nullptr ? message : "", Core::MessageBoxIcon::Error,
-                         Core::MessageBoxButton::Ok);
-    PAL::PostQuitMessage();
-}
-
-void DeleteListed(std::list<LuaScript*>::iterator entry)
-{
-    LuaScript* script = *entry;
     script->Kill();
-    ScriptList().erase(entry);
     script->DeletingDestructor(1);
 }
 
+void RemoveEmptySlots()
+{
+    auto& scripts = Scripts().scripts;
+    scripts.erase(std::remove(scripts.begin(), scripts.end(), nullptr), scripts.end());
+}
+
+// Deletes the script in the slot now, or marks it dead while the engine is inside it.
+void DeleteSlot(LuaScript*& slot)
+{
+    if (slot->IsRunning()) {
+        slot->Kill();
+        return;
+    }
+    Destroy(slot);
+    slot = nullptr;
+    if (!Scripts().passRunning) {
+        RemoveEmptySlots();
+    }
+}
+
+// Property lookup for installed classes with properties.
+const Lua::PropertyEntry* FindProperty(lua_State* state, int keyIndex)
+{
+    const auto* entry = static_cast<const Lua::PropertyEntry*>(lua_touserdata(state, lua_upvalueindex(2)));
+    const char* key = lua_type(state, keyIndex) == LUA_TSTRING ? lua_tostring(state, keyIndex) : nullptr;
+    for (; key != nullptr && entry->name != nullptr; ++entry) {
+        if (std::strcmp(entry->name, key) == 0) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// __index(object, key): the method of that name, else the property's value.
+int IndexObject(lua_State* state)
+{
+    lua_pushvalue(state, 2);
+    lua_rawget(state, lua_upvalueindex(1));
+    if (!lua_isnil(state, -1)) {
+        return 1;
+    }
+    lua_pop(state, 1);
+    const Lua::PropertyEntry* entry = FindProperty(state, 2);
+    return entry != nullptr ? entry->getter(state, entry->field(Core::ToScriptObject(state, 1))) : 0;
+}
+
+// __newindex(object, key, value): the property's setter; other keys are ignored.
+int AssignProperty(lua_State* state)
+{
+    if (const Lua::PropertyEntry* entry = FindProperty(state, 2)) {
+        entry->setter(state, entry->field(Core::ToScriptObject(state, 1)));
+    }
+    return 0;
+}
+
+void PushMethodTable(lua_State* state, const luaL_Reg* methods)
+{
+    lua_newtable(state);
+    for (; methods != nullptr && methods->name != nullptr; ++methods) {
+        lua_pushcfunction(state, methods->func);
+        lua_setfield(state, -2, methods->name);
+    }
+}
+
 } // namespace
-
-LuaScript::LuaScript()
-{
-    // The coroutine stays on the global state's stack for the life of the state,
-    // which keeps the collector from taking it.
-    lua_checkstack(globalState, 100);
-    thread_ = lua_newthread(globalState);
-    lua_checkstack(thread_, 100);
-    // Own globals that fall back to the shared ones: what the script defines stays
-    // its own.
-    lua_newtable(thread_);
-    lua_newtable(thread_);
-    lua_pushvalue(thread_, LUA_GLOBALSINDEX);
-    lua_setfield(thread_, -2, "__index");
-    lua_setmetatable(thread_, -2);
-    lua_replace(thread_, LUA_GLOBALSINDEX);
-    // The shared globals map the coroutine to its script.
-    lua_pushlightuserdata(globalState, thread_);
-    lua_pushlightuserdata(globalState, this);
-    lua_settable(globalState, LUA_GLOBALSINDEX);
-}
-
-void LuaScript::SetScript(const char* path)
-{
-    if (path == nullptr) {
-        return;
-    }
-    name_ = path;
-    LoadFile(path);
-    Resume();
-}
-
-void LuaScript::LoadFile(const char* path)
-{
-    if (luaL_loadfile(thread_, PAL::ToNativePath(path).c_str()) != 0) {
-        ReportCompileError(thread_);
-        return;
-    }
-    StoreChunk();
-}
-
-// Keeps the compiled function at the top of the stack as bytes for later copies.
-void LuaScript::StoreChunk()
-{
-    chunk_.clear();
-    lua_dump(thread_, AppendChunk, &chunk_);
-}
-
-void LuaScript::CopyScript(const LuaScript& source)
-{
-    ChunkSource reader{&source.chunk_};
-    lua_load(thread_, ReadChunk, &reader, "loaded_chunk");
-    chunk_ = source.chunk_;
-    Resume();
-}
-
-int LuaScript::Resume()
-{
-    state_ = Active;
-    return lua_resume(thread_, 0);
-}
 
 namespace Lua {
 
@@ -133,7 +111,7 @@ void InitializeScriptEngine()
         return;
     }
     globalState = luaL_newstate();
-    luaL_openlibs(globalState);
+    OpenScriptLibraries(globalState);
 }
 
 lua_State* GetGlobalState()
@@ -143,11 +121,11 @@ lua_State* GetGlobalState()
 
 void ShutdownScriptEngine()
 {
+    DeleteAllScripts();
     if (globalState != nullptr) {
         lua_close(globalState);
         globalState = nullptr;
     }
-    DeleteAllScripts();
 }
 
 LuaScript* CreateScript()
@@ -156,30 +134,117 @@ LuaScript* CreateScript()
         return nullptr;
     }
     auto* script = QEL_NEW LuaScript();
-    ScriptList().push_back(script);
+    Scripts().scripts.push_back(script);
     return script;
 }
 
 LuaScript* FindScript(const Core::String& path)
 {
-    const auto found = std::find_if(ScriptList().begin(), ScriptList().end(),
-                                    [&path](const LuaScript* script) { return script->GetName() == path; });
-    return found != ScriptList().end() ? *found : nullptr;
+    for (LuaScript* script : Scripts().scripts) {
+        if (script != nullptr && !script->IsDead() && script->GetName() == path) {
+            return script;
+        }
+    }
+    return nullptr;
 }
 
 void DeleteScript(LuaScript* script)
 {
-    const auto found = std::find(ScriptList().begin(), ScriptList().end(), script);
-    if (script != nullptr && found != ScriptList().end()) {
-        DeleteListed(found);
+    auto& scripts = Scripts().scripts;
+    const auto found = std::find(scripts.begin(), scripts.end(), script);
+    if (script != nullptr && found != scripts.end()) {
+        DeleteSlot(*found);
     }
 }
 
 void DeleteAllScripts()
 {
-    while (!ScriptList().empty()) {
-        DeleteListed(ScriptList().begin());
+    for (LuaScript*& slot : Scripts().scripts) {
+        if (slot != nullptr) {
+            Destroy(slot);
+            slot = nullptr;
+        }
     }
+    Scripts().scripts.clear();
+}
+
+void UpdateScripts(float dt)
+{
+    ScriptList& list = Scripts();
+    list.passRunning = true;
+    const std::size_t count = list.scripts.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A script killed while the engine was inside it is already dead: its owner
+        // is gone, so it is not updated.
+        if (list.scripts[i] != nullptr && !list.scripts[i]->IsDead()) {
+            list.scripts[i]->Update(dt);
+        }
+        if (list.scripts[i] != nullptr && list.scripts[i]->IsDead() && !list.scripts[i]->IsRunning()) {
+            Destroy(list.scripts[i]);
+            list.scripts[i] = nullptr;
+        }
+    }
+    list.passRunning = false;
+    RemoveEmptySlots();
+}
+
+std::size_t GetScriptCount()
+{
+    return Scripts().scripts.size();
+}
+
+int CallObjectFunction(LuaScript* receiver, lua_State* caller)
+{
+    const int resultCount =
+        lua_gettop(caller) >= Argument(2) ? std::max(0, ToInteger<std::int32_t>(caller, Argument(2))) : 0;
+    const char* name = luaL_checkstring(caller, Argument(1));
+    if (receiver == nullptr) {
+        return 0;
+    }
+    LuaScript::FunctionCall call(*receiver);
+    // The values from the third argument on (stack index 4, after the object).
+    CopyValues(caller, call.GetState(), Argument(3) - 2, 0);
+    call.Invoke(name, resultCount);
+    return call.HandResultsTo(caller);
+}
+
+void CompileFile(const char* sourcePath, const char* destinationPath)
+{
+    if (sourcePath == nullptr || destinationPath == nullptr || globalState == nullptr) {
+        return;
+    }
+    const int top = lua_gettop(globalState);
+    if (luaL_loadfile(globalState, PAL::ToNativePath(sourcePath).c_str()) != 0) {
+        lua_settop(globalState, top);
+        return;
+    }
+    const std::vector<char> chunk = DumpStripped(globalState);
+    lua_settop(globalState, top);
+    std::FILE* file = std::fopen(PAL::ToNativePath(destinationPath).c_str(), "wb");
+    if (file == nullptr) {
+        return;
+    }
+    std::fwrite(chunk.data(), 1, chunk.size(), file);
+    std::fclose(file);
+}
+
+void RegisterScriptClass(lua_State* state, const char* scriptName, const luaL_Reg* methods,
+                         const PropertyEntry* properties)
+{
+    lua_newtable(state);
+    PushMethodTable(state, methods);
+    if (properties == nullptr) {
+        lua_setfield(state, -2, "__index");
+    } else {
+        lua_pushvalue(state, -1);
+        lua_pushlightuserdata(state, const_cast<PropertyEntry*>(properties));
+        lua_pushcclosure(state, IndexObject, 2);
+        lua_setfield(state, -3, "__index");
+        lua_pushlightuserdata(state, const_cast<PropertyEntry*>(properties));
+        lua_pushcclosure(state, AssignProperty, 2);
+        lua_setfield(state, -2, "__newindex");
+    }
+    lua_setfield(state, LUA_REGISTRYINDEX, scriptName);
 }
 
 } // namespace Lua

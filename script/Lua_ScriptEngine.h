@@ -1,69 +1,69 @@
 #pragma once
 
-#include "core/Core_Object.h"
 #include "core/Core_String.h"
-
-#include <cstdint>
-#include <vector>
+#include "script/Lua_Script.h"
 
 struct lua_State;
-
-// The script of one scripted object (game object, level, emitter): a coroutine of
-// the process-wide script state whose globals fall back to the shared ones, plus a
-// copy of its compiled chunk so that another object can run the same script without
-// compiling the file again.
-//
-// A script is suspended until its main chunk has been started; the engine calls no
-// script function of a suspended script. Scripts are made, found and deleted
-// through the functions of namespace Lua below, which own them.
-class LuaScript : public Core::Object {
-public:
-    enum State : std::int32_t { Created = 0, Active = 1, WaitingForTime = 3, WaitingForFrames = 4 };
-
-    // Needs the global state (Lua::CreateScript checks it).
-    LuaScript();
-
-    // The coroutine every call into the script goes through.
-    lua_State* GetLuaState() const { return thread_; }
-    // Loads and compiles the file (an engine path) and runs its main chunk once. A
-    // file that does not compile shows the compiler's message in a "Script Error"
-    // box and quits the application. Null does nothing.
-    void SetScript(const char* path);
-    // Runs the source's compiled chunk as this script's main chunk, keeping a copy.
-    void CopyScript(const LuaScript& source);
-    // Makes the script active and resumes its coroutine; the lua_resume status.
-    int Resume();
-    bool IsSuspended() const { return state_ != Active; }
-    void Kill() { dead_ = true; }
-    bool IsDead() const { return dead_; }
-    const Core::String& GetName() const { return name_; }
-    const std::vector<char>& GetChunk() const { return chunk_; }
-
-private:
-    void LoadFile(const char* path);
-    void StoreChunk();
-
-    lua_State* thread_ = nullptr;
-    State state_ = Created;
-    bool dead_ = false;
-    std::vector<char> chunk_;
-    Core::String name_;
-};
+struct luaL_Reg;
 
 namespace Lua {
 
-// Creates the global script state with the standard libraries; once.
+struct PropertyEntry;
+
+// The process-wide script state and its scripts. Main thread only.
+//
+// The state's scripts see a sandbox: the base library (with coroutines), table,
+// string, math and of os only clock, time, date and difftime; no io, package or
+// debug, no dofile or loadfile, and load and loadstring take source text only
+// (Lua 5.1 does not verify precompiled code). The library "Script" adds the waits,
+// Compile and Run.
+
+// Creates the global script state; once (again after ShutdownScriptEngine).
 void InitializeScriptEngine();
 // The global state, or null before InitializeScriptEngine and after ShutdownScriptEngine.
 lua_State* GetGlobalState();
-// Closes the global state, then deletes every script.
+// Deletes every script, then closes the global state.
 void ShutdownScriptEngine();
 
-// A new script, appended to the script list; null without a global state.
+// A new script, appended to the script list; null without a global state. A script
+// created during a per-frame pass is first updated by the next pass.
 LuaScript* CreateScript();
-// The first listed script loaded from exactly that path, or null.
+// The first listed live script loaded from exactly that path, or null.
 LuaScript* FindScript(const Core::String& path);
-// Deletes a listed script; null or an unlisted script is left alone.
+// Deletes a listed script; null or an unlisted script is left alone. A script the
+// engine is inside (see LuaScript::IsRunning) is only killed, and the next per-frame
+// pass deletes it without updating it.
 void DeleteScript(LuaScript* script);
 void DeleteAllScripts();
+// The per-frame pass: updates every script listed at its start once, with dt in
+// seconds, and deletes those that are dead after their update.
+void UpdateScripts(float dt);
+// The number of listed scripts.
+std::size_t GetScriptCount();
+
+// The script method "ObjectFunction" of scripted objects, called on an object whose
+// script is the receiver (null: none) with the caller's arguments (the object at
+// stack index 1): a function name, an optional result count (default 0; a negative
+// one counts as 0) and the values to pass. Calls the receiver's global function of
+// that name with copies of the values (Lua::CopyValues) and hands that many results
+// back to the caller; a missing or failing function gives its error message as the
+// last of them. A function name that is not a string is the caller's argument error.
+// A receiver without a script, or a suspended one, calls nothing. Returns the
+// number of results pushed.
+int CallObjectFunction(LuaScript* receiver, lua_State* caller);
+
+// Compiles the source file in the global state and writes the compiled chunk without
+// debug information to the destination (both engine paths). Nothing is written when
+// either path is null, the source does not compile or the destination cannot be
+// opened.
+void CompileFile(const char* sourcePath, const char* destinationPath);
+
+// Installs a script class: a metatable stored in the registry under its script
+// name, which every push of an object of the class gives its userdata. Without
+// properties the methods table is the metatable's __index; with properties a method
+// name gives the method, any other key the property's value, and an assignment goes
+// to the property's setter (other keys are ignored). Null methods: none.
+void RegisterScriptClass(lua_State* state, const char* scriptName, const luaL_Reg* methods,
+                         const PropertyEntry* properties);
+
 } // namespace Lua

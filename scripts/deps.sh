@@ -9,7 +9,7 @@ packages=(
   xvfb xauth xdotool
   libopenal-dev libopenal1
   libvorbis-dev libogg-dev
-  liblua5.1-0-dev
+  liblua5.1-0-dev lua5.1
   libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libsfml-dev

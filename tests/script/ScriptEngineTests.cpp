@@ -2,13 +2,12 @@
 
 #include "core/Core_ScriptValues.h"
 #include "pal/PAL_MessageBox.h"
+#include "tests/script/ScriptFixture.h"
 #include "tests/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -21,33 +20,7 @@ std::int32_t RecordMessageBox(const char* caption, const char*, std::int32_t, st
     return Core::MessageBoxButton::Ok;
 }
 
-// A fresh global state for every test, and script files beside the test.
-class ScriptEngineTests : public ::testing::Test {
-protected:
-    void SetUp() override { Lua::InitializeScriptEngine(); }
-    void TearDown() override
-    {
-        Lua::ShutdownScriptEngine();
-        for (const std::string& name : written_) {
-            std::remove(name.c_str());
-        }
-    }
-
-    Core::String WriteScript(const std::string& name, const std::string& text)
-    {
-        std::ofstream(name, std::ios::binary) << text;
-        written_.push_back(name);
-        return Core::String(name);
-    }
-
-    static double GlobalNumber(const LuaScript& script, const char* name)
-    {
-        return ScriptTest::GlobalNumber(script.GetLuaState(), name);
-    }
-
-private:
-    std::vector<std::string> written_;
-};
+using ScriptEngineTests = ScriptTests::ScriptFixture;
 
 TEST(ScriptEngineWithoutStateTests, NoScriptIsMadeWithoutTheGlobalState)
 {

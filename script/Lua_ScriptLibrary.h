@@ -1,0 +1,11 @@
+#pragma once
+
+struct lua_State;
+
+namespace Lua {
+
+// Opens the sandboxed standard libraries (see Lua_ScriptEngine.h) and the library
+// "Script" in a new state.
+void OpenScriptLibraries(lua_State* state);
+
+} // namespace Lua

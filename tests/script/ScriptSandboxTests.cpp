@@ -1,0 +1,178 @@
+#include "tests/script/ScriptFixture.h"
+
+#include "pal/PAL_Path.h"
+#include "script/Lua_Chunk.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace ScriptTests {
+namespace {
+
+using ScriptSandboxTests = ScriptFixture;
+
+namespace fs = std::filesystem;
+
+fs::path GameFolder()
+{
+    return fs::path(PAL::GetExecutableDirectory());
+}
+
+std::vector<char> ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Files written into the game's folder by a test, removed afterwards.
+class GameFolderFiles {
+public:
+    ~GameFolderFiles()
+    {
+        for (const fs::path& path : paths_) {
+            fs::remove_all(path);
+        }
+    }
+    fs::path Write(const std::string& relative, const std::string& text)
+    {
+        const fs::path path = Add(relative);
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    fs::path Add(const std::string& relative)
+    {
+        paths_.push_back(GameFolder() / relative);
+        return paths_.back();
+    }
+
+private:
+    std::vector<fs::path> paths_;
+};
+
+TEST_F(ScriptSandboxTests, ScriptsReachNoFilesCommandsOrDebugHooks)
+{
+    LuaScript* script = StartScript("");
+    const char* const absent[] = {"io",      "os.execute", "os.remove", "os.exit",  "os.getenv", "package",
+                                  "require", "debug",      "dofile",    "loadfile", "module"};
+    for (const char* name : absent) {
+        EXPECT_EQ(ScriptTest::CallAndFormat(script->GetLuaState(), std::string("return type(") + name + ")", "",
+                                            [script](int index) { return std::string(lua_tostring(script->GetLuaState(), index)); }),
+                  "nil")
+            << name;
+    }
+    EXPECT_EQ(RunInGlobalState("assert(os.clock() and os.time() and os.date() and os.difftime(2, 1) == 1)"), "");
+    EXPECT_EQ(RunInGlobalState("assert(coroutine and string.format('%d', 3) == '3' and table.concat({1, 2}) == '12')"),
+              "");
+}
+
+TEST_F(ScriptSandboxTests, LoadAndLoadstringTakeSourceTextOnly)
+{
+    EXPECT_EQ(RunInGlobalState(R"(
+        local f, message = loadstring(string.dump(function() return 1 end))
+        assert(f == nil and message)
+        assert(loadstring("return 1")() == 1)
+        local parts = { string.dump(function() return 1 end) }
+        assert(load(function() return table.remove(parts) end) == nil)
+        local source = { "return ", "2" }
+        assert(load(function() return table.remove(source, 1) end)() == 2)
+        assert(loadstring("x = = 1") == nil)
+    )"),
+              "");
+}
+
+TEST_F(ScriptSandboxTests, RunTakesABareNameFromTheScriptsFolder)
+{
+    GameFolderFiles files;
+    files.Write("Resources/Scripts/shared.lua", "shared = (shared or 0) + 1");
+    files.Write("outside.lua", "outside = 1");
+    EXPECT_EQ(RunInGlobalState(R"(
+        Script.Run("shared.lua")
+        Script.Run("../../outside.lua")
+        Script.Run("..\\..\\outside.lua")
+        Script.Run("/etc/passwd")
+        Script.Run("missing.lua")
+        Script.Run()
+    )"),
+              "");
+    LuaScript* first = StartScript("");
+    LuaScript* second = StartScript("shared = 10");
+    EXPECT_EQ(GlobalNumber(*first, "shared"), 1.0) << "a global defined by Run is seen by every script";
+    EXPECT_EQ(GlobalNumber(*second, "shared"), 10.0) << "unless the script defines its own";
+    EXPECT_EQ(GlobalNumber(*first, "outside"), -1.0);
+    EXPECT_EQ(lua_gettop(Lua::GetGlobalState()), 0);
+}
+
+TEST_F(ScriptSandboxTests, CompileWritesWhatTheStandaloneCompilerWritesStripped)
+{
+    GameFolderFiles files;
+    const fs::path source = files.Write("compiled.lua", R"(
+        local shared = { 1, 2.5, "three", true }
+        local function Inner(a, b, ...)
+            local sum, extra = a + b, select('#', ...)
+            return function() return sum + #shared + extra end
+        end
+        flag = false
+        return Inner(1, 2, nil, "x")()
+    )");
+    const fs::path ours = files.Add("compiled.luac");
+    const fs::path theirs = files.Add("reference.luac");
+    EXPECT_EQ(RunInGlobalState(R"(Script.Compile("compiled.lua", "compiled.luac") Script.Compile("compiled.lua"))"), "");
+    if (std::system("luac5.1 -v > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "luac5.1 is not installed (Debian package lua5.1)";
+    }
+    const std::string command = "luac5.1 -s -o '" + theirs.string() + "' '" + source.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<char> written = ReadBytes(ours);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written, ReadBytes(theirs));
+    EXPECT_EQ(Lua::StripChunk(written), written) << "stripping a stripped chunk changes nothing";
+}
+
+TEST_F(ScriptSandboxTests, CompileTakesOnlyPathsThatStayInTheGameFolder)
+{
+    GameFolderFiles files;
+    files.Write("source.lua", "x = 1");
+    fs::create_directory_symlink("/tmp", files.Add("link_out"));
+    const char* const refused[] = {
+        R"(Script.Compile("source.lua", "/tmp/quivala_compiled.luac"))",
+        R"(Script.Compile("source.lua", "../quivala_compiled.luac"))",
+        R"(Script.Compile("source.lua", "a/../quivala_compiled.luac"))",
+        R"(Script.Compile("source.lua", "link_out/quivala_compiled.luac"))",
+        R"(Script.Compile("source.lua", "missing_folder/quivala_compiled.luac"))",
+        R"(Script.Compile("/etc/hostname", "quivala_compiled.luac"))",
+        R"(Script.Compile("./source.lua", "quivala_compiled.luac"))",
+        R"(Script.Compile("source.lua", ""))",
+    };
+    for (const char* call : refused) {
+        EXPECT_EQ(RunInGlobalState(call), "") << call;
+        EXPECT_FALSE(fs::exists("/tmp/quivala_compiled.luac")) << call;
+        EXPECT_FALSE(fs::exists(GameFolder() / "quivala_compiled.luac")) << call;
+        EXPECT_FALSE(fs::exists(GameFolder().parent_path() / "quivala_compiled.luac")) << call;
+    }
+    files.Add("sub");
+    fs::create_directory(GameFolder() / "sub");
+    EXPECT_EQ(RunInGlobalState(R"(Script.Compile("source.lua", "sub\\out.luac"))"), "");
+    EXPECT_TRUE(fs::exists(GameFolder() / "sub" / "out.luac"));
+}
+
+TEST(ScriptChunkTests, DamagedChunksStripToNothing)
+{
+    lua_State* state = luaL_newstate();
+    ASSERT_EQ(luaL_loadstring(state, "local a = 'text' return function(b) return a .. b end"), 0);
+    const std::vector<char> stripped = Lua::DumpStripped(state);
+    lua_close(state);
+    ASSERT_FALSE(stripped.empty());
+    for (std::size_t size = 0; size < stripped.size(); ++size) {
+        EXPECT_TRUE(Lua::StripChunk(std::vector<char>(stripped.begin(), stripped.begin() + static_cast<long>(size))).empty())
+            << size;
+    }
+    std::vector<char> longer = stripped;
+    longer.push_back(0);
+    EXPECT_TRUE(Lua::StripChunk(longer).empty());
+}
+
+} // namespace
+} // namespace ScriptTests
