@@ -172,7 +172,8 @@ void LuaScript::RequestTimeWait(float wakeTime)
     requestedWakeTime_ = wakeTime;
 }
 
-LuaScript::FunctionCall::FunctionCall(LuaScript& script) : script_(script), base_(lua_gettop(script.thread_))
+LuaScript::FunctionCall::FunctionCall(LuaScript& script, int pushedArguments)
+    : script_(script), base_(lua_gettop(script.thread_) - pushedArguments)
 {
     ++script_.runDepth_;
 }

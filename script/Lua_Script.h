@@ -103,7 +103,9 @@ private:
 // result. A suspended script is not called.
 class LuaScript::FunctionCall {
 public:
-    explicit FunctionCall(LuaScript& script);
+    // pushedArguments: values already on top of the script's stack that are the
+    // call's first arguments.
+    explicit FunctionCall(LuaScript& script, int pushedArguments = 0);
     ~FunctionCall();
     FunctionCall(const FunctionCall&) = delete;
     FunctionCall& operator=(const FunctionCall&) = delete;

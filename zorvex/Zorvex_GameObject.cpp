@@ -173,11 +173,6 @@ void GameObject::RemoveFromWorld()
 
 void GameObject::DeleteManagedObjects()
 {
-    for (Core::Object* object : managedObjects_) {
-        if (object != nullptr) {
-            object->DeletingDestructor(1);
-        }
-    }
     managedObjects_.clear();
     managedObjectNames_.clear();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class LuaScript;
+struct luaL_Reg;
 
 namespace Collision2D {
 class DynamicObject;
@@ -246,6 +247,14 @@ public:
     // "self" and the source's compiled chunk is loaded into it and run. Nothing
     // without a script state or a source.
     void StartClonedScript();
+    // The object's script, or null.
+    LuaScript* GetScript() const { return scriptState_; }
+    // The receiver keeps a reference to the object, with its name, for as long as it
+    // keeps its script; the objects are saved, loaded and cloned with it. Null is ignored.
+    void AddManagedObject(Core::Object* object, const Core::String& name);
+
+    // The methods scripts call on game objects ("GameObject").
+    static const luaL_Reg* ScriptMethods();
 
     // Network identity.
     bool HasNetObjectID() const { return networkId_.Get() != nullptr; }
@@ -294,7 +303,7 @@ private:
     void LoadManagedObjects(Core::File& file);
     void DeleteManagedObjects();
 
-    std::vector<Core::Object*> managedObjects_;
+    std::vector<Core::SmartPointer<Core::Object>> managedObjects_;
     std::vector<Core::String> managedObjectNames_;
     bool scriptCloned_ = false;
     LuaScript* scriptSource_ = nullptr;

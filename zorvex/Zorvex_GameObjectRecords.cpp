@@ -70,8 +70,8 @@ void GameObject::Save(Core::File& file)
         return;
     }
     file << static_cast<std::int32_t>(managedObjects_.size());
-    for (Core::Object* object : managedObjects_) {
-        if (object != nullptr) {
+    for (const Core::SmartPointer<Core::Object>& object : managedObjects_) {
+        if (object) {
             object->Save(file);
         }
     }
@@ -112,8 +112,8 @@ void GameObject::LoadManagedObjects(Core::File& file)
         file.SetError();
         return;
     }
-    for (Core::Object* object : managedObjects_) {
-        if (object != nullptr) {
+    for (const Core::SmartPointer<Core::Object>& object : managedObjects_) {
+        if (object) {
             object->Load(file);
         }
     }

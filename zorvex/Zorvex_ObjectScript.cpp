@@ -1,5 +1,7 @@
 #include "zorvex/Zorvex_ObjectScript.h"
 
+#include "script/Lua_Script.h"
+#include "script/Lua_ScriptPaths.h"
 #include "zorvex/Zorvex_Game.h"
 
 #include <lua.hpp>
@@ -8,20 +10,9 @@
 
 namespace Zorvex {
 
-namespace {
-
-bool IsBareFileName(const Core::String& name)
-{
-    const std::string_view text(name.data(), name.size());
-    return !text.empty() && text.find('\\') == std::string_view::npos && text.find('/') == std::string_view::npos &&
-           text.find("..") == std::string_view::npos;
-}
-
-} // namespace
-
 Core::String GetScriptPath(const Core::String& fileName)
 {
-    if (!IsBareFileName(fileName)) {
+    if (!Lua::IsBareFileName(std::string_view(fileName.data(), fileName.size()))) {
         return Core::String();
     }
     const Game* game = GetGame();
@@ -30,11 +21,13 @@ Core::String GetScriptPath(const Core::String& fileName)
 
 void CallGlobal(lua_State* state, const char* name, int argumentCount)
 {
-    lua_getfield(state, LUA_GLOBALSINDEX, name);
-    lua_insert(state, -argumentCount - 1);
-    if (lua_pcall(state, argumentCount, 0, 0) != 0) {
-        lua_pop(state, 1);
+    LuaScript* script = LuaScript::FromCoroutine(state);
+    if (script == nullptr) {
+        lua_pop(state, argumentCount);
+        return;
     }
+    LuaScript::FunctionCall call(*script, argumentCount);
+    call.Invoke(name, 0);
 }
 
 } // namespace Zorvex

@@ -13,9 +13,10 @@ namespace Zorvex {
 // folder. Without a game the path starts at "\Resources".
 Core::String GetScriptPath(const Core::String& fileName);
 
-// Calls the script's global function with the argumentCount values already pushed
-// on top of the stack as its arguments; a missing or failing function is ignored
-// and the arguments are gone afterwards.
+// Calls the global function of the script whose coroutine the state is, with the
+// argumentCount values already pushed on top of the stack as its arguments
+// (LuaScript::FunctionCall): a missing or failing function is ignored, a suspended
+// script is not called, and the stack is given back without the arguments.
 void CallGlobal(lua_State* state, const char* name, int argumentCount);
 
 } // namespace Zorvex

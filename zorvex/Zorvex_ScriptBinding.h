@@ -1,0 +1,189 @@
+#pragma once
+
+#include "core/Core_ScriptValues.h"
+
+#include <lua.hpp>
+
+#include <cstdint>
+
+// Building blocks of the framework's script methods.
+//
+// A method is called as obj:Method(...): it finds its object at stack index 1 and
+// argument n at index n + 1. Called on an object of another class, on a userdata
+// whose object is gone, or without an argument it needs, it does nothing and
+// returns nothing. Numbers, integers and strings are checked by the script library
+// (a wrong kind is the script's argument error, raised before anything changes); a
+// boolean is false only for nil and false; an object, point, vector or colour
+// argument of another kind makes the method do nothing. Booleans are pushed as
+// booleans.
+namespace Zorvex::Script {
+
+using Lua::Argument;
+using Lua::HasArguments;
+using Lua::ToInteger;
+
+template <class Self>
+Self* ToSelf(lua_State* state)
+{
+    return Lua::ToObject<Self>(state, 1);
+}
+
+inline float ToFloat(lua_State* state, int stackIndex)
+{
+    return static_cast<float>(luaL_checknumber(state, stackIndex));
+}
+
+inline int PushNumber(lua_State* state, double value)
+{
+    lua_pushnumber(state, value);
+    return 1;
+}
+
+inline int PushBoolean(lua_State* state, bool value)
+{
+    lua_pushboolean(state, value ? 1 : 0);
+    return 1;
+}
+
+// The object through its own push operation, or nil.
+inline int PushObjectOrNil(lua_State* state, Core::Base* object)
+{
+    if (object == nullptr) {
+        lua_pushnil(state);
+        return 1;
+    }
+    return object->PushToScript(state);
+}
+
+// The object through its own push operation, or no value.
+inline int PushObjectOrNothing(lua_State* state, Core::Base* object)
+{
+    return object != nullptr ? object->PushToScript(state) : 0;
+}
+
+inline bool IsTable(lua_State* state, int stackIndex)
+{
+    return lua_type(state, stackIndex) == LUA_TTABLE;
+}
+
+inline int DoNothing(lua_State*)
+{
+    return 0;
+}
+
+// Pushes what a getter without arguments answers: a number, or a boolean.
+template <class Self, auto Getter>
+int GetNumber(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushNumber(state, (self->*Getter)()) : 0;
+}
+
+template <class Self, auto Getter>
+int GetBoolean(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushBoolean(state, (self->*Getter)()) : 0;
+}
+
+// Calls the operation without arguments; any result is dropped.
+template <class Self, auto Operation>
+int Call(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr) {
+        (self->*Operation)();
+    }
+    return 0;
+}
+
+// Calls the operation without arguments and pushes its boolean answer.
+template <class Self, auto Operation>
+int CallForBoolean(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushBoolean(state, (self->*Operation)()) : 0;
+}
+
+// Calls the operation with the number at argument 1.
+template <class Self, auto Operation>
+int CallWithNumber(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1)) {
+        (self->*Operation)(ToFloat(state, Argument(1)));
+    }
+    return 0;
+}
+
+// Calls the operation with the numbers at arguments 1 and 2.
+template <class Self, auto Operation>
+int CallWithTwoNumbers(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 2)) {
+        const float first = ToFloat(state, Argument(1));
+        (self->*Operation)(first, ToFloat(state, Argument(2)));
+    }
+    return 0;
+}
+
+// Calls the operation with the point or vector table at argument 1.
+template <class Self, auto Operation>
+int CallWithVector(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1) && IsTable(state, Argument(1))) {
+        (self->*Operation)(Lua::ToVector2D(state, Argument(1)));
+    }
+    return 0;
+}
+
+// As CallWithVector, pushing the operation's boolean answer.
+template <class Self, auto Operation>
+int CallWithVectorForBoolean(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self == nullptr || !HasArguments(state, 1) || !IsTable(state, Argument(1))) {
+        return 0;
+    }
+    return PushBoolean(state, (self->*Operation)(Lua::ToVector2D(state, Argument(1))));
+}
+
+// Calls the operation with the number at argument 1 and pushes its boolean answer.
+template <class Self, auto Operation>
+int CallWithNumberForBoolean(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    return PushBoolean(state, (self->*Operation)(ToFloat(state, Argument(1))));
+}
+
+// Pushes a point or vector getter's value through the push conversion (which picks
+// the script constructor, "CreatePoint" or "CreateVector").
+template <class Self, auto Getter, int (*Push)(lua_State*, const Math::Vector2D&)>
+int GetVector(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    Push(state, (self->*Getter)());
+    return 1;
+}
+
+// Calls the operation with the object of class Argument at argument 1.
+template <class Self, class ArgumentClass, auto Operation>
+int CallWithObject(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    ArgumentClass* argument = Lua::ToObject<ArgumentClass>(state, Argument(1));
+    if (self != nullptr && argument != nullptr) {
+        (self->*Operation)(argument);
+    }
+    return 0;
+}
+
+} // namespace Zorvex::Script

@@ -1,0 +1,31 @@
+#pragma once
+
+struct lua_State;
+
+namespace Collision2D {
+class DynamicObject;
+}
+
+namespace Physics2D {
+class MassProperties;
+}
+
+namespace Zorvex {
+class GameObject;
+class Layer;
+} // namespace Zorvex
+
+// The framework's push functions: each pushes one userdata under a fixed script
+// name, whatever the object's own class, and returns 1. A null object gives a
+// userdata holding null.
+namespace Lua {
+
+int PushGameObject(lua_State* state, Zorvex::GameObject* object);
+int PushLayer(lua_State* state, Zorvex::Layer* layer);
+int PushDynamicObject(lua_State* state, Collision2D::DynamicObject* object);
+// The value itself: the script reads and changes it.
+int PushMassProperties(lua_State* state, Physics2D::MassProperties* massProperties);
+// A copy that lives in its userdata and goes with it.
+int PushMassPropertiesCopy(lua_State* state, const Physics2D::MassProperties& massProperties);
+
+} // namespace Lua
