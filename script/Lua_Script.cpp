@@ -160,6 +160,11 @@ bool LuaScript::CanWait(lua_State* caller) const
     return caller == thread_ && resumingScript == this;
 }
 
+LuaScript* LuaScript::WaitingScript(lua_State* caller)
+{
+    return resumingScript != nullptr && resumingScript->thread_ == caller ? resumingScript : nullptr;
+}
+
 void LuaScript::RequestFrameWait(std::int32_t frames)
 {
     requestedWait_ = WaitingForFrames;

@@ -62,9 +62,11 @@ public:
 
     // The waits of the library "Script". Only the script's own main chunk (and what
     // it calls) can wait, while Resume runs it: CanWait answers whether the caller,
-    // a coroutine, is that. The wait starts when the coroutine has yielded back to
+    // a coroutine, is that, and WaitingScript gives the script that the caller can
+    // make wait, or null. The wait starts when the coroutine has yielded back to
     // Resume; a yield that fails changes nothing.
     bool CanWait(lua_State* caller) const;
+    static LuaScript* WaitingScript(lua_State* caller);
     void RequestFrameWait(std::int32_t frames);
     void RequestTimeWait(float wakeTime);
     // The script whose coroutine this is, or null.

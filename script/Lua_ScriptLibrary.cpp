@@ -32,8 +32,8 @@ namespace {
 // The script whose main chunk may wait here; raises a script error otherwise.
 LuaScript& WaitingScript(lua_State* state)
 {
-    LuaScript* script = LuaScript::FromCoroutine(state);
-    if (script == nullptr || !script->CanWait(state)) {
+    LuaScript* script = LuaScript::WaitingScript(state);
+    if (script == nullptr) {
         luaL_error(state, "a script can wait only in its own main chunk");
     }
     return *script;
