@@ -4,6 +4,7 @@
 #include "zorvex/Zorvex_GameObject.h"
 
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_ResultRecordsScript.h"
 #include "collision/Collision_TileMap.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
@@ -115,10 +116,10 @@ void GameObject::RunOnCloneHook(const GameObject& source)
     if (!hasScript_ || !scriptCloned_ || !IsScriptRunning()) {
         return;
     }
-    lua_State* state = scriptState_->GetLuaState();
+    LuaScript::FunctionCall call(*scriptState_);
     // Pushing hands the script a reference to the source; it does not change it.
-    const_cast<GameObject&>(source).PushToScript(state);
-    CallGlobal(state, "OnClone", 1);
+    const_cast<GameObject&>(source).PushToScript(call.GetState());
+    call.Invoke("OnClone", 0);
 }
 
 void GameObject::DeleteScript()
@@ -147,13 +148,6 @@ namespace {
 
 using namespace Script;
 
-Core::String ToString(lua_State* state, int stackIndex)
-{
-    std::size_t length = 0;
-    const char* text = luaL_checklstring(state, stackIndex, &length);
-    return Core::String(text, static_cast<std::uint32_t>(length));
-}
-
 int ObjectFunction(lua_State* state)
 {
     GameObject* self = ToSelf<GameObject>(state);
@@ -167,7 +161,7 @@ int AddManagedObject(lua_State* state)
         return 0;
     }
     auto* object = Lua::ToObject<Core::Object>(state, Argument(1));
-    const Core::String name = ToString(state, Argument(2));
+    const Core::String name = Lua::ToString(state, Argument(2));
     self->AddManagedObject(object, name);
     return 0;
 }
@@ -202,7 +196,7 @@ int SetName(lua_State* state)
 {
     GameObject* self = ToSelf<GameObject>(state);
     if (self != nullptr && HasArguments(state, 1)) {
-        self->SetName(ToString(state, Argument(1)));
+        self->SetName(Lua::ToString(state, Argument(1)));
     }
     return 0;
 }
@@ -420,7 +414,7 @@ int SetScript(lua_State* state)
 {
     GameObject* self = ToSelf<GameObject>(state);
     if (self != nullptr && HasArguments(state, 1)) {
-        self->SetScript(ToString(state, Argument(1)));
+        self->SetScript(Lua::ToString(state, Argument(1)));
     }
     return 0;
 }
@@ -443,6 +437,191 @@ int Destroy(lua_State* state)
     return 0;
 }
 
+// The collision-result queries: each reads the object's latest results.
+
+// How many hits of a kind; the sprite count needs its geometric flag.
+template <std::int32_t (CollisionResults::*Count)() const>
+int GetCollidedCount(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    return self != nullptr ? PushNumber(state, (self->GetCollisionResults().*Count)()) : 0;
+}
+
+int GetNumberOfCollidedSprites(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    const bool geometric = lua_toboolean(state, Argument(1)) != 0;
+    return PushNumber(state, self->GetCollisionResults().GetNumberOfCollidedSprites(geometric));
+}
+
+int GetCollidedSprite(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 2)) {
+        return 0;
+    }
+    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, Argument(1)));
+    const bool geometric = lua_toboolean(state, Argument(2)) != 0;
+    return PushObjectOrNothing(state, self->GetCollisionResults().GetCollidedSprite(index, geometric));
+}
+
+// A hit with an object (or tile map) of the name; the sprite query needs its geometric flag.
+int IsCollidedWithSprite(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 2)) {
+        return 0;
+    }
+    const Core::String name = Lua::ToString(state, Argument(1));
+    const bool geometric = lua_toboolean(state, Argument(2)) != 0;
+    return PushBoolean(state, self->GetCollisionResults().IsCollidedWithSprite(name, geometric));
+}
+
+int IsCollidedWithTileMap(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    return PushBoolean(state, self->GetCollisionResults().IsCollidedWithTileMap(Lua::ToString(state, Argument(1))));
+}
+
+std::uint32_t ToUserId(lua_State* state, int stackIndex)
+{
+    return static_cast<std::uint32_t>(ToInteger<std::int64_t>(state, stackIndex));
+}
+
+// A hit with a shape of the user id.
+template <bool (CollisionResults::*Query)(std::uint32_t) const>
+int IsCollidedWithUserId(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    return PushBoolean(state, (self->GetCollisionResults().*Query)(ToUserId(state, Argument(1))));
+}
+
+// One of the object's own shapes with the id took part in a hit; with a second
+// argument the other shape's user id must match too.
+template <bool (CollisionResults::*Query)(std::int32_t) const,
+          bool (CollisionResults::*QueryWithOther)(std::int32_t, std::uint32_t) const>
+int IsMyShapeCollided(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    const auto myId = ToInteger<std::int32_t>(state, Argument(1));
+    const CollisionResults results = self->GetCollisionResults();
+    if (HasArguments(state, 2)) {
+        return PushBoolean(state, (results.*QueryWithOther)(myId, ToUserId(state, Argument(2))));
+    }
+    return PushBoolean(state, (results.*Query)(myId));
+}
+
+std::int32_t CheckInt32(lua_State* state, int argument)
+{
+    return static_cast<std::int32_t>(luaL_checkinteger(state, Argument(argument)));
+}
+
+int PushEntryList(lua_State* state, const std::vector<std::uint8_t>& entries)
+{
+    lua_createtable(state, 0, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        lua_pushnumber(state, static_cast<double>(i + 1));
+        lua_pushnumber(state, entries[i]);
+        lua_settable(state, -3);
+    }
+    return 1;
+}
+
+// The tile-map entries of one hit that match: (id, cell x, cell y, collision side,
+// hit index, first entry).
+template <bool (CollisionResults::*Query)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                          std::vector<std::uint8_t>&, std::int32_t) const>
+int GetTileMapEntriesByRectangle(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 6)) {
+        return 0;
+    }
+    const auto id = ToInteger<std::int32_t>(state, Argument(1));
+    const std::int32_t cellX = CheckInt32(state, 2);
+    const std::int32_t cellY = CheckInt32(state, 3);
+    const std::int32_t side = CheckInt32(state, 4);
+    const std::int32_t hitIndex = CheckInt32(state, 5);
+    const std::int32_t first = CheckInt32(state, 6);
+    std::vector<std::uint8_t> entries;
+    (self->GetCollisionResults().*Query)(id, cellX, cellY, side, hitIndex, entries, first);
+    return PushEntryList(state, entries);
+}
+
+// As above with a hot-spot index after the id: (id, hot spot, cell x, cell y,
+// collision side, hit index, first entry). Static entries carry no collision side.
+template <bool UsesSide>
+int GetTileMapEntriesByHotSpot(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 7)) {
+        return 0;
+    }
+    const auto id = ToInteger<std::int32_t>(state, Argument(1));
+    const std::int32_t hotSpot = CheckInt32(state, 2);
+    const std::int32_t cellX = CheckInt32(state, 3);
+    const std::int32_t cellY = CheckInt32(state, 4);
+    const std::int32_t side = CheckInt32(state, 5);
+    const std::int32_t hitIndex = CheckInt32(state, 6);
+    const std::int32_t first = CheckInt32(state, 7);
+    std::vector<std::uint8_t> entries;
+    const CollisionResults results = self->GetCollisionResults();
+    if constexpr (UsesSide) {
+        results.GetTileMapNewEntries_UsingHotSpot(id, hotSpot, cellX, cellY, side, hitIndex, entries, first);
+    } else {
+        results.GetTileMapStaticEntries_UsingHotSpot(id, hotSpot, cellX, cellY, hitIndex, entries, first);
+    }
+    return PushEntryList(state, entries);
+}
+
+// A result record as a table, or nil.
+template <class Record>
+int PushRecordOrNil(lua_State* state, int (*push)(lua_State*, const Record*), const Record* record)
+{
+    if (push(state, record) < 0) {
+        lua_pushnil(state);
+    }
+    return 1;
+}
+
+template <class Record, Record* (CollisionResults::*Get)(std::int32_t) const,
+          int (*Push)(lua_State*, const Record*)>
+int GetCollidedData(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    const auto index = ToInteger<std::int32_t>(state, Argument(1));
+    return PushRecordOrNil(state, Push, (self->GetCollisionResults().*Get)(index));
+}
+
+int GetCollidedSpriteData(lua_State* state)
+{
+    GameObject* self = ToSelf<GameObject>(state);
+    if (self == nullptr || !HasArguments(state, 2)) {
+        return 0;
+    }
+    const auto index = ToInteger<std::int32_t>(state, Argument(1));
+    const CollisionResults results = self->GetCollisionResults();
+    if (lua_toboolean(state, Argument(2)) != 0) {
+        return PushRecordOrNil(state, Collision2D::PushDGEO_C, results.GetCollidedSpriteGeometricData(index));
+    }
+    return PushRecordOrNil(state, Collision2D::PushBRECT_C, results.GetCollidedSpriteData(index));
+}
+
 int PushPoint(lua_State* state, const Math::Point2D& point)
 {
     return Lua::PushPoint2D(state, point);
@@ -461,16 +640,16 @@ const luaL_Reg GameObjectMethods[] = {
     {"Mount", CallWithObject<G, G, &G::Mount>},
     {"GetMount", GetMount},
     {"UnMount", CallWithObject<G, G, &G::UnMount>},
-    {"GetMountsCount", GetNumber<G, &G::GetMountsCount>},
+    {"GetMountsCount", GetNumberMethod<G, &G::GetMountsCount>},
     {"IsMounted", GetBoolean<G, &G::IsMounted>},
     {"GetMountSupport", GetMountSupport},
     {"GetLayer", GetLayer},
     {"SetName", SetName},
     {"GetName", GetName},
-    {"GetID", GetNumber<G, &G::GetID>},
+    {"GetID", GetNumberMethod<G, &G::GetID>},
     {"SetLifeTime", CallWithNumber<G, &G::SetLifeTime>},
-    {"GetLifeTime", GetNumber<G, &G::GetLifeTime>},
-    {"GetAge", GetNumber<G, &G::GetAge>},
+    {"GetLifeTime", GetNumberMethod<G, &G::GetLifeTime>},
+    {"GetAge", GetNumberMethod<G, &G::GetAge>},
     {"ResetAge", Call<G, &G::ResetAge>},
     {"SetVisible", SetVisible},
     {"GetVisible", GetBoolean<G, &G::GetVisible>},
@@ -480,42 +659,42 @@ const luaL_Reg GameObjectMethods[] = {
     {"SetPositionX", CallWithNumber<G, &G::SetPositionX>},
     {"SetPositionY", CallWithNumber<G, &G::SetPositionY>},
     {"GetPosition", GetVector<G, static_cast<const Math::Vector2D& (G::*)() const>(&G::GetPosition), PushPoint>},
-    {"GetPositionX", GetNumber<G, &G::GetPositionX>},
-    {"GetPositionY", GetNumber<G, &G::GetPositionY>},
+    {"GetPositionX", GetNumberMethod<G, &G::GetPositionX>},
+    {"GetPositionY", GetNumberMethod<G, &G::GetPositionY>},
     {"SetOldPosition", SetPoint<static_cast<void (G::*)(float, float)>(&G::SetOldPosition)>},
     {"SetZOrder", CallWithNumber<G, &G::SetZOrder>},
-    {"GetZOrder", GetNumber<G, &G::GetZOrder>},
+    {"GetZOrder", GetNumberMethod<G, &G::GetZOrder>},
     {"SetRotationAngle", CallWithNumber<G, &G::SetRotationAngle>},
     {"SetOldRotationAngle", CallWithNumber<G, &G::SetOldRotationAngle>},
-    {"GetRotationAngle", GetNumber<G, &G::GetRotationAngle>},
+    {"GetRotationAngle", GetNumberMethod<G, &G::GetRotationAngle>},
     {"SetDirection", CallWithVector<G, static_cast<void (G::*)(const Math::Vector2D&)>(&G::SetDirection)>},
     {"SetDirectionX", CallWithNumber<G, &G::SetDirectionX>},
     {"SetDirectionY", CallWithNumber<G, &G::SetDirectionY>},
     {"GetDirection", GetVector<G, static_cast<Math::Vector2D (G::*)() const>(&G::GetDirection), PushVector>},
-    {"GetDirectionX", GetNumber<G, &G::GetDirectionX>},
-    {"GetDirectionY", GetNumber<G, &G::GetDirectionY>},
+    {"GetDirectionX", GetNumberMethod<G, &G::GetDirectionX>},
+    {"GetDirectionY", GetNumberMethod<G, &G::GetDirectionY>},
     {"SetScale", CallWithTwoNumbers<G, &G::SetScale>},
     {"SetScaleX", CallWithNumber<G, &G::SetScaleX>},
     {"SetScaleY", CallWithNumber<G, &G::SetScaleY>},
     {"GetScale", GetScale},
-    {"GetScaleX", GetNumber<G, &G::GetScaleX>},
-    {"GetScaleY", GetNumber<G, &G::GetScaleY>},
+    {"GetScaleX", GetNumberMethod<G, &G::GetScaleX>},
+    {"GetScaleY", GetNumberMethod<G, &G::GetScaleY>},
     {"SetCenter", CallWithVector<G, static_cast<void (G::*)(const Math::Vector2D&)>(&G::SetCenter)>},
     {"SetCenterX", CallWithNumber<G, &G::SetCenterX>},
     {"SetCenterY", CallWithNumber<G, &G::SetCenterY>},
     {"GetCenter", GetVector<G, static_cast<const Math::Vector2D& (G::*)() const>(&G::GetCenter), PushPoint>},
-    {"GetCenterX", GetNumber<G, &G::GetCenterX>},
-    {"GetCenterY", GetNumber<G, &G::GetCenterY>},
+    {"GetCenterX", GetNumberMethod<G, &G::GetCenterX>},
+    {"GetCenterY", GetNumberMethod<G, &G::GetCenterY>},
     {"SetModulationColor", SetModulationColor},
     {"SetModulationR", CallWithNumber<G, &G::SetModulationR>},
     {"SetModulationG", CallWithNumber<G, &G::SetModulationG>},
     {"SetModulationB", CallWithNumber<G, &G::SetModulationB>},
     {"GetModulationColor", GetModulationColor},
-    {"GetModulationR", GetNumber<G, &G::GetModulationR>},
-    {"GetModulationG", GetNumber<G, &G::GetModulationG>},
-    {"GetModulationB", GetNumber<G, &G::GetModulationB>},
+    {"GetModulationR", GetNumberMethod<G, &G::GetModulationR>},
+    {"GetModulationG", GetNumberMethod<G, &G::GetModulationG>},
+    {"GetModulationB", GetNumberMethod<G, &G::GetModulationB>},
     {"SetOpacity", CallWithNumber<G, &G::SetOpacity>},
-    {"GetOpacity", GetNumber<G, &G::GetOpacity>},
+    {"GetOpacity", GetNumberMethod<G, &G::GetOpacity>},
     {"AddCollision", AddCollision},
     {"RemoveCollision", Call<G, &G::RemoveCollision>},
     {"ObjectInCollision", GetBoolean<G, &G::ObjectInCollision>},
@@ -538,12 +717,40 @@ const luaL_Reg GameObjectMethods[] = {
     {"AddForce", AddForce},
     {"RemoveForce", RemoveForce},
     {"RemoveAllForces", Call<G, &G::RemoveAllForces>},
-    {"GetPhysicsId", GetNumber<G, &G::GetPhysicsId>},
+    {"GetPhysicsId", GetNumberMethod<G, &G::GetPhysicsId>},
     {"GetNetworkKeyboard", GetNetworkKeyboard},
     {"GetNetworkMouse", GetNetworkMouse},
     {"GetNetworkOwner", GetNetworkOwner},
     {"ChangeNetworkOwner", ChangeNetworkOwner},
+    {"GetNumberOfCollidedSprites", GetNumberOfCollidedSprites},
+    {"GetNumberOfCollidedCircles", GetCollidedCount<&CollisionResults::GetNumberOfCollidedCircles>},
+    {"GetNumberOfCollidedLineSegments", GetCollidedCount<&CollisionResults::GetNumberOfCollidedLineSegments>},
+    {"GetNumberOfCollidedTileMaps", GetCollidedCount<&CollisionResults::GetNumberOfCollidedTileMaps>},
+    {"GetCollidedSprite", GetCollidedSprite},
     {"GetCollidedTileMap", DoNothing},
+    {"IsCollidedWithSprite", IsCollidedWithSprite},
+    {"IsCollidedWithSpriteLineSegment", IsCollidedWithUserId<&CollisionResults::IsCollidedWithSpriteLineSegment>},
+    {"IsCollidedWithSpriteCircle", IsCollidedWithUserId<&CollisionResults::IsCollidedWithSpriteCircle>},
+    {"IsCollidedWithLineSegment", IsCollidedWithUserId<&CollisionResults::IsCollidedWithLineSegment>},
+    {"IsCollidedWithCircle", IsCollidedWithUserId<&CollisionResults::IsCollidedWithCircle>},
+    {"IsCollidedWithTileMap", IsCollidedWithTileMap},
+    {"IsMyLineSegmentCollided",
+     IsMyShapeCollided<&CollisionResults::IsMyLineSegmentCollided, &CollisionResults::IsMyLineSegmentCollided>},
+    {"IsMyCircleCollided",
+     IsMyShapeCollided<&CollisionResults::IsMyCircleCollided, &CollisionResults::IsMyCircleCollided>},
+    {"GetTileMapNewEntries_UsingBoundingRectangle",
+     GetTileMapEntriesByRectangle<&CollisionResults::GetTileMapNewEntries_UsingBoundingRectangle>},
+    {"GetTileMapStaticEntries_UsingBoundingRectangle",
+     GetTileMapEntriesByRectangle<&CollisionResults::GetTileMapStaticEntries_UsingBoundingRectangle>},
+    {"GetTileMapNewEntries_UsingHotSpot", GetTileMapEntriesByHotSpot<true>},
+    {"GetTileMapStaticEntries_UsingHotSpot", GetTileMapEntriesByHotSpot<false>},
+    {"GetCollidedCircleData",
+     GetCollidedData<Collision2D::CIR_C, &CollisionResults::GetCollidedCircleData, Collision2D::PushCIR_C>},
+    {"GetCollidedLineSegmentData",
+     GetCollidedData<Collision2D::LNS_C, &CollisionResults::GetCollidedLineSegmentData, Collision2D::PushLNS_C>},
+    {"GetCollidedTileMapData",
+     GetCollidedData<Collision2D::TMAP_C, &CollisionResults::GetCollidedTileMapData, Collision2D::PushTMAP_C>},
+    {"GetCollidedSpriteData", GetCollidedSpriteData},
     {"SetScript", SetScript},
     {"RunScript", RunScript},
     {nullptr, nullptr},

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/Core_ScriptValues.h"
+#include "core/Core_ScriptMethods.h"
 
 #include <lua.hpp>
 
 #include <cstdint>
 
-// Building blocks of the framework's script methods.
+// Building blocks of the framework's script methods, beside the general ones of
+// core/Core_ScriptMethods.h.
 //
 // A method is called as obj:Method(...): it finds its object at stack index 1 and
 // argument n at index n + 1. Called on an object of another class, on a userdata
@@ -20,24 +21,11 @@ namespace Zorvex::Script {
 
 using Lua::Argument;
 using Lua::HasArguments;
+using Lua::PushNumber;
+using Lua::ToFloat;
 using Lua::ToInteger;
-
-template <class Self>
-Self* ToSelf(lua_State* state)
-{
-    return Lua::ToObject<Self>(state, 1);
-}
-
-inline float ToFloat(lua_State* state, int stackIndex)
-{
-    return static_cast<float>(luaL_checknumber(state, stackIndex));
-}
-
-inline int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
+using Lua::GetNumberMethod;
+using Lua::ToSelf;
 
 inline int PushBoolean(lua_State* state, bool value)
 {
@@ -71,14 +59,7 @@ inline int DoNothing(lua_State*)
     return 0;
 }
 
-// Pushes what a getter without arguments answers: a number, or a boolean.
-template <class Self, auto Getter>
-int GetNumber(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushNumber(state, (self->*Getter)()) : 0;
-}
-
+// Pushes what a getter without arguments answers, as a boolean.
 template <class Self, auto Getter>
 int GetBoolean(lua_State* state)
 {

@@ -173,6 +173,16 @@ TEST_F(GameObjectMethodTests, BodylessObjectsAnswerWithZeroNothingOrAnEmptyUserd
         {"return obj:GetCollisionId(), obj:ObjectInCollision(), obj:GetPhysicsId()", "0 false 0"},
         {"return obj:GetLayer() ~= nil, obj:GetMountSupport()", "true nil"},
         {"return obj:GetNetworkOwner()", ""},
+        {"return obj:GetNumberOfCollidedSprites(true), obj:GetNumberOfCollidedCircles()", "0 0"},
+        {"return obj:GetNumberOfCollidedSprites()", ""},
+        {"return obj:IsMyCircleCollided(5), obj:IsMyCircleCollided(5, 7), obj:IsCollidedWithSprite('a', false)",
+         "false false false"},
+        {"return obj:GetTileMapNewEntries_UsingBoundingRectangle(-1, -1, -1, 0, 0)", ""},
+        {"return #obj:GetTileMapNewEntries_UsingBoundingRectangle(-1, -1, -1, 0, 0, 0)", "0"},
+        {"return #obj:GetTileMapStaticEntries_UsingHotSpot(-1, -1, -1, -1, 0, 0, 0)", "0"},
+        {"return obj:GetTileMapNewEntries_UsingHotSpot(-1, -1, -1, -1, 0, 'x', 0)", "error"},
+        {"return obj:GetCollidedCircleData(0), obj:GetCollidedSpriteData(0, true)", "nil nil"},
+        {"return select('#', obj:GetCollidedSprite(0, false))", "0"},
     });
 }
 
@@ -315,14 +325,7 @@ TEST_F(GameObjectMethodTests, TheTableHoldsEveryGameObjectMethod)
     const std::vector<std::string> names = ScriptTest::NamesOf(GameObject::ScriptMethods());
     const std::set<std::string> unique(names.begin(), names.end());
     EXPECT_EQ(unique.size(), names.size()) << "no name twice";
-    // The collision-result queries come with the level's collision results.
-    std::set<std::string> missing;
-    std::set_difference(expected.begin(), expected.end(), unique.begin(), unique.end(),
-                        std::inserter(missing, missing.begin()));
-    for (const std::string& name : missing) {
-        EXPECT_TRUE(name.find("Collided") != std::string::npos || name.find("TileMap") != std::string::npos) << name;
-    }
-    EXPECT_TRUE(std::includes(expected.begin(), expected.end(), unique.begin(), unique.end()));
+    EXPECT_EQ(unique, expected);
 }
 
 } // namespace
