@@ -116,10 +116,10 @@ void GameObject::RunOnCloneHook(const GameObject& source)
     if (!hasScript_ || !scriptCloned_ || !IsScriptRunning()) {
         return;
     }
-    LuaScript::FunctionCall call(*scriptState_);
+    lua_State* state = scriptState_->GetLuaState();
     // Pushing hands the script a reference to the source; it does not change it.
-    const_cast<GameObject&>(source).PushToScript(call.GetState());
-    call.Invoke("OnClone", 0);
+    const_cast<GameObject&>(source).PushToScript(state);
+    CallGlobal(state, "OnClone", 1);
 }
 
 void GameObject::DeleteScript()
