@@ -7,6 +7,7 @@
 #include "gui/Gui_HUD.h"
 #include "pal/PAL_Path.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "script/Lua_ScriptEngine.h"
 #include "sound/Sound_Manager.h"
 #include "zorvex/Zorvex_Contacts.h"
 #include "zorvex/Zorvex_GameObject.h"
@@ -93,6 +94,7 @@ void Game::Exit()
         currentLevel_->Unload();
         currentLevel_ = nullptr;
     }
+    ShutdownScripts();
     DeleteCollisionAssets();
     levelFactory_ = nullptr;
     networkEngine_.reset();
@@ -141,6 +143,9 @@ void Game::UpdateFrame(float dt)
     PollInput();
     hud_->Update(dt);
     PreLevelUpdate(dt);
+    if (scriptsEnabled_) {
+        Lua::UpdateScripts(dt);
+    }
     UpdateWorld(dt);
     DrawWorld(dt);
 }

@@ -81,6 +81,13 @@ public:
     lua_State* GetScriptState() const override { return nullptr; }
     const char* GetScriptClassName() const override { return "Game"; }
 
+    // Switches scripts on: creates the global script state and installs every script
+    // class. From then on each frame runs the script pass (Lua::UpdateScripts) just
+    // before the level pass, and Exit closes the state once the level is unloaded.
+    // Objects made before it get no script. Once; later calls do nothing.
+    void EnableScripts();
+    bool AreScriptsEnabled() const { return scriptsEnabled_; }
+
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph_.Get(); }
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine_.get(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine_.get(); }
@@ -183,8 +190,10 @@ private:
     void ResetWorlds();
     void PollInput();
     void RefreshOnlineSessions();
+    void ShutdownScripts();
 
     Core::SmartPointer<LevelFactory> levelFactory_;
+    bool scriptsEnabled_ = false;
     Core::File* currentFile_ = nullptr;
     std::vector<QelBroadcast> onlineSessions_;
     Core::SmartPointer<Engine::SceneGraph> sceneGraph_;

@@ -96,6 +96,10 @@ void InstallScriptClasses(lua_State* state)
         MethodsOf<Force>("GravityForce"),
         MethodsOf<Forces>("Forces"),
         MethodsOf<GameObject>("GameObject"),
+        // Until their own tables come, the game objects' methods.
+        MethodsOf<GameObject>("Sprite"),
+        MethodsOf<GameObject>("Text"),
+        MethodsOf<GameObject>("Camera"),
     };
     for (const ScriptClass& scriptClass : classes) {
         Lua::RegisterScriptClass(state, scriptClass.name, scriptClass.methods, scriptClass.properties);
