@@ -70,12 +70,15 @@ void GameObject::RunScript(bool skipConstructor)
     lua_State* state = scriptState_->GetLuaState();
     PushToScript(state);
     lua_setfield(state, LUA_GLOBALSINDEX, "self");
+    // The main chunk may remove this very object; its script, killed rather than
+    // deleted while it runs, then tells that nothing here may be touched any more.
+    LuaScript* script = scriptState_;
     if (scriptSource_ != nullptr) {
-        scriptState_->CopyScript(*scriptSource_);
+        script->CopyScript(*scriptSource_);
     } else {
-        scriptState_->SetScript(path.c_str());
+        script->SetScript(path.c_str());
     }
-    if (!skipConstructor) {
+    if (!script->IsDead() && !skipConstructor) {
         CallScriptHook("Constructor");
     }
 }

@@ -234,6 +234,36 @@ TEST_F(GameObjectMethodTests, AnObjectPushedTwiceIsOneUserdataThatEmptiesWithThe
     EXPECT_EQ(next.GetPositionX(), 0.0f);
 }
 
+// Removing a plain object is immediate: here the script drops the last reference to
+// its own object while its main chunk runs.
+TEST_F(GameObjectMethodTests, AScriptThatRemovesItsObjectFromItsMainChunkIsDeletedByThePass)
+{
+    lua_pushlightuserdata(state_, &objects_);
+    lua_pushcclosure(
+        state_,
+        [](lua_State* state) {
+            static_cast<std::vector<Core::SmartPointer<GameObject>>*>(lua_touserdata(state, lua_upvalueindex(1)))
+                ->clear();
+            return 0;
+        },
+        1);
+    lua_setfield(state_, LUA_GLOBALSINDEX, "RemoveAll");
+    MakeObject("other");
+    std::ofstream(ScriptsFolder() / "doomed.lua", std::ios::binary)
+        << "RemoveAll() after = self:GetPositionX() function Constructor() end";
+    scripts_.push_back("doomed.lua");
+    objects_.emplace_back(QEL_NEW GameObject(static_cast<lua_State*>(nullptr)));
+    GameObject& doomed = *objects_.back();
+    Publish(doomed, "doomed");
+    doomed.SetScript("doomed.lua");
+    doomed.RunScript(false);
+    EXPECT_TRUE(objects_.empty());
+    const std::size_t scripts = Lua::GetScriptCount();
+    Lua::UpdateScripts(1.0f);
+    EXPECT_EQ(Lua::GetScriptCount(), scripts - 1);
+    Expect({{"return select('#', doomed:GetName())", "0"}});
+}
+
 TEST_F(GameObjectMethodTests, MethodsOfAnotherClassOrAForeignUserdataDoNothing)
 {
     MakeObject("obj");
