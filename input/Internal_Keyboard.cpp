@@ -1,6 +1,7 @@
 #include "input/Internal_Keyboard.h"
 
 #include "pal/PAL_Keyboard.h"
+#include "pal/PAL_PressLatch.h"
 
 #include <algorithm>
 
@@ -52,7 +53,13 @@ char GetFixedChar(std::int32_t keyCode)
 
 } // namespace
 
-KeyboardImp::KeyboardImp(Mode mode) : mode_(mode) {}
+// Presses latched before the keyboard existed are not its own.
+KeyboardImp::KeyboardImp(Mode mode) : mode_(mode)
+{
+    if (IsHardware()) {
+        PAL::ForgetLatchedPresses(PAL::PressReader::Keyboard);
+    }
+}
 
 KeyboardImp::~KeyboardImp()
 {
@@ -67,7 +74,7 @@ void KeyboardImp::Update()
         return;
     }
     std::uint8_t keys[StateCount] = {};
-    PAL::GetKeyboardState(keys);
+    PAL::PollKeyboardState(keys);
     if (waitingAfterClear_ && KeepWaiting(keys)) {
         return;
     }

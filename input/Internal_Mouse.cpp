@@ -1,6 +1,7 @@
 #include "input/Internal_Mouse.h"
 
 #include "pal/PAL_Mouse.h"
+#include "pal/PAL_PressLatch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +28,13 @@ std::int32_t ClampToSize(std::int32_t value, std::int32_t size)
 
 } // namespace
 
-MouseImp::MouseImp(Mode mode) : mode_(mode) {}
+// Presses latched before the mouse existed are not its own.
+MouseImp::MouseImp(Mode mode) : mode_(mode)
+{
+    if (IsHardware()) {
+        PAL::ForgetLatchedPresses(PAL::PressReader::Mouse);
+    }
+}
 
 MouseImp::~MouseImp()
 {
@@ -49,7 +56,7 @@ void MouseImp::Update()
     }
     changedButtons_.clear();
     changedStates_.clear();
-    const PAL::CursorState cursor = PAL::GetCursorState();
+    const PAL::CursorState cursor = PAL::PollCursorState();
     moved_ = cursor.x != previousX_ || cursor.y != previousY_;
     previousX_ = x_ = cursor.x;
     previousY_ = y_ = cursor.y;
@@ -64,7 +71,8 @@ bool MouseImp::IsActive() const
     const bool positionChanged = x_ != lastTested.x || y_ != lastTested.y;
     lastTested.x = x_;
     lastTested.y = y_;
-    const PAL::CursorState cursor = PAL::GetCursorState();
+    // A poll: a click latched while waiting counts as activity and is used up.
+    const PAL::CursorState cursor = PAL::PollCursorState();
     return positionChanged || cursor.left || cursor.middle || cursor.right;
 }
 
@@ -208,7 +216,8 @@ void MouseImp::Reset()
     if (!IsHardware()) {
         return;
     }
-    const PAL::CursorState cursor = PAL::GetCursorState();
+    // A poll, so presses latched before the reset are forgotten with the rest.
+    const PAL::CursorState cursor = PAL::PollCursorState();
     moved_ = false;
     previousX_ = x_ = cursor.x;
     previousY_ = y_ = cursor.y;

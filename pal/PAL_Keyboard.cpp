@@ -1,6 +1,11 @@
 #include "pal/PAL_Keyboard.h"
 
+#include "pal/PAL_PressLatch.h"
+
 #include <SDL.h>
+
+#include <algorithm>
+#include <array>
 
 #include <cstring>
 
@@ -148,6 +153,19 @@ void GetKeyboardState(std::uint8_t (&keys)[VirtualKeyCount])
     const std::uint8_t* scancodeState = SDL_GetKeyboardState(&scancodeCount);
     const std::uint32_t mouseButtons = SDL_GetGlobalMouseState(nullptr, nullptr);
     BuildKeyboardState(scancodeState, scancodeCount, SDL_GetModState(), mouseButtons, keys);
+}
+
+void PollKeyboardState(std::uint8_t (&keys)[VirtualKeyCount])
+{
+    int scancodeCount = 0;
+    const std::uint8_t* live = SDL_GetKeyboardState(&scancodeCount);
+    std::array<std::uint8_t, SDL_NUM_SCANCODES> scancodeState{};
+    const int count = std::min(scancodeCount, static_cast<int>(scancodeState.size()));
+    std::copy(live, live + count, scancodeState.begin());
+    TakeLatchedKeys(scancodeState.data(), count);
+    const std::uint32_t mouseButtons =
+        SDL_GetGlobalMouseState(nullptr, nullptr) | TakeLatchedButtons(PressReader::Keyboard);
+    BuildKeyboardState(scancodeState.data(), count, SDL_GetModState(), mouseButtons, keys);
 }
 
 bool IsKeyToggled(std::uint8_t virtualKey)

@@ -34,6 +34,10 @@ constexpr std::uint8_t KeyToggledBit = 0x01;
 // virtual keys. Keys are named by their place on a US keyboard.
 void GetKeyboardState(std::uint8_t (&keys)[VirtualKeyCount]);
 
+// The keyboard state of a poll: as GetKeyboardState, with every key and mouse button
+// that was pressed since the last poll reading down (see PAL_PressLatch.h).
+void PollKeyboardState(std::uint8_t (&keys)[VirtualKeyCount]);
+
 // Whether the lock key (CapsLock, NumLock or ScrollLock) is toggled on.
 bool IsKeyToggled(std::uint8_t virtualKey);
 

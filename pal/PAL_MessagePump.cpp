@@ -1,5 +1,6 @@
 #include "pal/PAL_MessagePump.h"
 
+#include "pal/PAL_PressLatch.h"
 #include "pal/PAL_Video.h"
 #include "pal/PAL_Window.h"
 
@@ -47,6 +48,7 @@ bool PumpMessages()
                 quitPending = false;
                 return false;
             }
+            LatchPress(message);
             if (message.type == SDL_WINDOWEVENT) {
                 DispatchWindowMessage(message.window);
             }

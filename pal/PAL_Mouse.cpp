@@ -1,5 +1,7 @@
 #include "pal/PAL_Mouse.h"
 
+#include "pal/PAL_PressLatch.h"
+
 #include <SDL.h>
 
 namespace PAL {
@@ -17,6 +19,16 @@ CursorState GetCursorState()
     state.left = (buttons & SDL_BUTTON_LMASK) != 0;
     state.middle = (buttons & SDL_BUTTON_MMASK) != 0;
     state.right = (buttons & SDL_BUTTON_RMASK) != 0;
+    return state;
+}
+
+CursorState PollCursorState()
+{
+    CursorState state = GetCursorState();
+    const std::uint32_t latched = TakeLatchedButtons(PressReader::Mouse);
+    state.left = state.left || (latched & SDL_BUTTON_LMASK) != 0;
+    state.middle = state.middle || (latched & SDL_BUTTON_MMASK) != 0;
+    state.right = state.right || (latched & SDL_BUTTON_RMASK) != 0;
     return state;
 }
 

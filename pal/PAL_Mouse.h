@@ -32,6 +32,10 @@ struct ClientArea {
 // window has the focus.
 CursorState GetCursorState();
 
+// The cursor state of a poll: as GetCursorState, with every button that was pressed
+// since the last poll reading down (see PAL_PressLatch.h).
+CursorState PollCursorState();
+
 // Moves the cursor to a point in screen coordinates.
 void WarpCursor(std::int32_t x, std::int32_t y);
 

@@ -1,0 +1,105 @@
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "pal/PAL_MessagePump.h"
+#include "pal/PAL_Window.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace {
+
+// Engine key code 1 names the right button's virtual key.
+constexpr std::int32_t kRightButtonKey = 1;
+
+// A press and its release that both reach the window system between two polls: the
+// live state reads up at the poll, so only the latched event shows the press.
+class PressLatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_ = std::make_unique<PAL::Window>(320, 240);
+        mouse_ = Input::CreateMainMouse();
+        mouse_->SetWindow(window_->GetHandle());
+        keyboard_ = Input::CreateMainKeyboard();
+        PAL::PumpMessages();
+        mouse_->Update();
+        keyboard_->Update();
+    }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+    static void PushClick(Uint8 button)
+    {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = button;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            Push(event);
+        }
+    }
+
+    static void PushKeyTap(SDL_Scancode scancode)
+    {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.scancode = scancode;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            Push(event);
+        }
+    }
+
+    void Poll()
+    {
+        PAL::PumpMessages();
+        mouse_->Update();
+        keyboard_->Update();
+    }
+
+    std::unique_ptr<PAL::Window> window_;
+    Core::SmartPointer<Input::Mouse> mouse_;
+    Core::SmartPointer<Input::Keyboard> keyboard_;
+};
+
+TEST_F(PressLatch, AClickWithinOneFrameReadsDownForOnePollThenUp)
+{
+    PushClick(SDL_BUTTON_RIGHT);
+    Poll();
+    EXPECT_TRUE(mouse_->IsDown(Input::MOUSE_RIGHT));
+    EXPECT_FALSE(mouse_->IsDown(Input::MOUSE_LEFT));
+    EXPECT_TRUE(keyboard_->IsDown(kRightButtonKey)) << "the keyboard sees the button at its virtual key";
+    Poll();
+    EXPECT_TRUE(mouse_->IsUp(Input::MOUSE_RIGHT));
+    EXPECT_TRUE(keyboard_->IsUp(kRightButtonKey));
+    Poll();
+    EXPECT_FALSE(mouse_->IsPressed(Input::MOUSE_RIGHT));
+    EXPECT_FALSE(mouse_->IsUp(Input::MOUSE_RIGHT));
+}
+
+TEST_F(PressLatch, AKeyTapWithinOneFrameReadsTriggeredForOnePoll)
+{
+    PushKeyTap(SDL_SCANCODE_TAB);
+    Poll();
+    EXPECT_TRUE(keyboard_->IsTriggered(Input::KEY_TAB));
+    EXPECT_FALSE(mouse_->IsPressed(Input::MOUSE_LEFT));
+    Poll();
+    EXPECT_FALSE(keyboard_->IsPressed(Input::KEY_TAB));
+    EXPECT_TRUE(keyboard_->IsUp(Input::KEY_TAB));
+}
+
+TEST_F(PressLatch, AResetForgetsALatchedClick)
+{
+    PushClick(SDL_BUTTON_LEFT);
+    PAL::PumpMessages();
+    mouse_->Reset();
+    mouse_->Update();
+    mouse_->Update();
+    EXPECT_FALSE(mouse_->IsDown(Input::MOUSE_LEFT));
+    EXPECT_FALSE(mouse_->IsPressed(Input::MOUSE_LEFT));
+}
+
+} // namespace
