@@ -94,6 +94,18 @@ Math::Matrix3x3 ToMatrix3x3(lua_State* state, int stackIndex)
     return m;
 }
 
+Math::Vector2D ToSize(lua_State* state, int stackIndex)
+{
+    Math::Vector2D size;
+    ReadFields(state, stackIndex, {{"Width", &size.x}, {"Height", &size.y}});
+    return size;
+}
+
+int PushSize(lua_State* state, float width, float height)
+{
+    return PushFields(state, "CreateSize", {{"Width", width}, {"Height", height}});
+}
+
 int PushPoint2D(lua_State* state, const Math::Point2D& point)
 {
     return PushFields(state, "CreatePoint", {{"X", point.x}, {"Y", point.y}});

@@ -27,6 +27,8 @@ Math::Point2D ToPoint2D(lua_State* state, int stackIndex);
 Math::Vector2D ToVector2D(lua_State* state, int stackIndex);
 // The fields "R", "G", "B", "A"; (0, 0, 0, 1) for a value that is not a table.
 Math::Color ToColor(lua_State* state, int stackIndex);
+// The fields "Width" and "Height" as x and y; (0, 0) for a value that is not a table.
+Math::Vector2D ToSize(lua_State* state, int stackIndex);
 // The fields "Ma00" to "Ma22" (row and column); the identity for a value that is not a table.
 Math::Matrix3x3 ToMatrix3x3(lua_State* state, int stackIndex);
 
@@ -37,6 +39,8 @@ int PushPoint2D(lua_State* state, const Math::Point2D& point);
 int PushVector2D(lua_State* state, const Math::Vector2D& vector);
 int PushColor(lua_State* state, const Math::Color& color);
 int PushMatrix3x3(lua_State* state, const Math::Matrix3x3& matrix);
+// A size table from "CreateSize" with the fields "Width" and "Height".
+int PushSize(lua_State* state, float width, float height);
 // A new table from the named script global constructor, called without arguments;
 // a plain table when the constructor is missing, fails or gives no table. Leaves
 // the table on top of the stack and returns its stack index.

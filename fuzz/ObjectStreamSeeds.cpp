@@ -1,12 +1,14 @@
 // Seeds: one object of every registered class as made by the registry, the sample
-// physics world, a small scene graph and game objects with content (an animated
-// sprite showing its collision display, a text), each written through an object stream.
+// physics world, a small scene graph, game objects with content (an animated
+// sprite showing its collision display, a text) and a control tree, each written
+// through an object stream.
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_MemoryFile.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/SampleWorld.h"
+#include "gui/Gui_Control.h"
 #include "zorvex/Zorvex_Sprite.h"
 #include "zorvex/Zorvex_Text.h"
 
@@ -50,6 +52,17 @@ Core::Object* MakeSprite()
     return sprite;
 }
 
+// A control holding two children, one of them with a child of its own.
+Core::Object* MakeControls()
+{
+    auto* root = new (__FILE__, __LINE__) GUI::Control({10.0f, 10.0f}, {200.0f, 100.0f});
+    Core::SmartPointer<GUI::Control> inner(new (__FILE__, __LINE__) GUI::Control({5.0f, 5.0f}, {50.0f, 50.0f}));
+    inner->AddControl(new (__FILE__, __LINE__) GUI::Control({1.0f, 1.0f}, {10.0f, 10.0f}));
+    root->AddControl(inner.Get());
+    root->AddControl(new (__FILE__, __LINE__) GUI::Control({60.0f, 5.0f}, {50.0f, 50.0f}));
+    return root;
+}
+
 std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
     std::vector<FuzzSeeds::Seed> seeds;
@@ -66,6 +79,7 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     auto* text = new (__FILE__, __LINE__) Zorvex::Text("SCORE 0000", "\\Resources\\Fonts\\GameFont\\GameFont");
     text->SetHUDObject(true);
     seeds.push_back({"sample-text", Written(text)});
+    seeds.push_back({"sample-controls", Written(MakeControls())});
     return seeds;
 }
 

@@ -17,7 +17,9 @@ namespace {
 
 Graphics* currentGraphics = nullptr;
 
-NRectangle WholeDisplay()
+} // namespace
+
+NRectangle GetDisplayRectangle()
 {
     const Core::SmartPointer<Renderer::IRenderer> renderer = Renderer::GetRenderer();
     if (!renderer) {
@@ -26,6 +28,8 @@ NRectangle WholeDisplay()
     const Renderer::DisplaySettings settings = renderer->GetDisplaySettings();
     return {0.0f, 0.0f, static_cast<float>(settings.width), static_cast<float>(settings.height)};
 }
+
+namespace {
 
 // Which texture coordinate of the clipped rectangle each corner of the quad takes:
 // a horizontal flip swaps left and right, a vertical one bottom and top.
@@ -72,13 +76,13 @@ void SetGraphics(Graphics* graphics) { currentGraphics = graphics; }
 Graphics::Graphics()
     : nearestEffect_(new (__FILE__, __LINE__) ImageEffect(ImageEffect::kNearest)),
       linearEffect_(new (__FILE__, __LINE__) ImageEffect(ImageEffect::kLinear)),
-      clip_(WholeDisplay())
+      clip_(GetDisplayRectangle())
 {
 }
 
 void Graphics::Reset()
 {
-    clip_ = WholeDisplay();
+    clip_ = GetDisplayRectangle();
     depth_ = 0.0f;
     flipHorizontal_ = false;
     flipVertical_ = false;

@@ -101,6 +101,9 @@ private:
     bool smooth_ = false;
 };
 
+// (0, 0, display width, display height), read from the renderer; empty without one.
+NRectangle GetDisplayRectangle();
+
 // The graphics object every GUI element draws through: the HUD's, null without a HUD.
 Graphics* GetGraphics();
 // Set by the HUD when it is made and cleared when it goes.

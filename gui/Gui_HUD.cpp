@@ -1,8 +1,12 @@
 #include "gui/Gui_HUD.h"
 
+#include "core/Core_File.h"
 #include "engine/Internal_RenderQueue.h"
+#include "gui/Gui_Mouse.h"
 #include "gui/Gui_Paths.h"
 #include "input/Input_Mouse.h"
+
+#include <algorithm>
 
 namespace GUI {
 
@@ -12,6 +16,63 @@ HUD* instance = nullptr;
 
 // The arrow's hotspot is its picture's top-left corner.
 constexpr Math::Vector2D kArrowHotspot{0.0f, Cursor::kSize};
+
+template <class List>
+void EraseAll(List& list, const Control* control)
+{
+    list.erase(std::remove(list.begin(), list.end(), control), list.end());
+}
+
+template <class List>
+bool Contains(const List& list, const Control* control)
+{
+    return std::find(list.begin(), list.end(), control) != list.end();
+}
+
+// The candidate with the highest z-order number: updated last, drawn on top.
+template <class Candidate>
+Control* TopMost(const std::vector<Control*>& controls, Candidate isCandidate)
+{
+    Control* top = nullptr;
+    for (Control* control : controls) {
+        if (isCandidate(*control) && (top == nullptr || control->GetZOrder() >= top->GetZOrder())) {
+            top = control;
+        }
+    }
+    return top;
+}
+
+void WriteControlPointers(Core::File& file, const std::vector<Control*>& controls)
+{
+    file << static_cast<std::int32_t>(controls.size());
+    for (Control* control : controls) {
+        file.WriteObject(control);
+    }
+}
+
+// Appends every control read; null references are dropped.
+void ReadControlPointers(Core::File& file, std::vector<Control*>& controls)
+{
+    std::int32_t count = 0;
+    file.ReadCount(count);
+    for (std::int32_t index = 0; index < count && !file.HasError(); ++index) {
+        Control* control = nullptr;
+        if (file.ReadObjectPointer(control) && control != nullptr) {
+            controls.push_back(control);
+        }
+    }
+}
+
+void ReadControlReferences(Core::File& file, ControlList& controls)
+{
+    ControlList read;
+    Core::ReadVector(file, read);
+    for (const Core::SmartPointer<Control>& control : read) {
+        if (control) {
+            controls.push_back(control);
+        }
+    }
+}
 
 } // namespace
 
@@ -37,6 +98,7 @@ HUD::~HUD()
     if (GUI::GetGraphics() == graphics_.get()) {
         SetGraphics(nullptr);
     }
+    ForgetAllControls();
 }
 
 void HUD::HideSystemCursor()
@@ -62,14 +124,197 @@ void HUD::SyncSystemCursor()
 void HUD::Update(float dt)
 {
     SyncSystemCursor();
+    DropClosedForms();
+    SetZOrderCounter(0.0f);
+    RaiseRequestedForm();
+    UpdateForms(dt);
     cursorManager_->Draw(dt);
+    hoveredControl_ = FindHoveredControl();
     ChooseNextCursor();
+    TrackPressedControl();
+    DeleteRequestedControls();
 }
 
-// With nothing under the mouse the default cursor shows, unless the game hid it.
+void HUD::DropClosedForms()
+{
+    for (const Core::SmartPointer<Control>& form : formsToClose_) {
+        EraseAll(forms_, form.Get());
+    }
+    // Moved out first: a form released here may still reach the HUD from its destructor.
+    ControlList closed;
+    closed.swap(formsToClose_);
+}
+
+// Only a form still listed is raised: one closed in the same frame has just been
+// released and must not come back.
+void HUD::RaiseRequestedForm()
+{
+    Control* form = formToRaise_;
+    formToRaise_ = nullptr;
+    auto found = std::find(forms_.begin(), forms_.end(), form);
+    if (form == nullptr || found == forms_.end()) {
+        return;
+    }
+    const Core::SmartPointer<Control> kept = *found;
+    forms_.erase(found);
+    forms_.push_back(kept);
+}
+
+// By index with a reference held: a handler may add forms, or close the one running.
+void HUD::UpdateForms(float dt)
+{
+    for (const Core::SmartPointer<Control>& form : forms_) {
+        form->ResetZOrder();
+    }
+    for (std::size_t index = 0; index < forms_.size(); ++index) {
+        const Core::SmartPointer<Control> form = forms_[index];
+        form->Update(dt);
+        form->PostUpdate(dt);
+    }
+    for (std::size_t index = 0; index < forms_.size(); ++index) {
+        const Core::SmartPointer<Control> form = forms_[index];
+        form->UpdateLayout();
+    }
+}
+
+// With nothing under the mouse the default cursor shows, unless the game hid it; a
+// hovered control chose its own cursor during its update.
 void HUD::ChooseNextCursor()
 {
-    cursorManager_->SetCursor(showCursor_ ? defaultCursor_ : nullptr);
+    if (hoveredControl_ == nullptr) {
+        cursorManager_->SetCursor(showCursor_ ? defaultCursor_ : nullptr);
+    }
+}
+
+// The first control under the mouse when a button goes down keeps every mouse event
+// until no button is down.
+void HUD::TrackPressedControl()
+{
+    Input::Mouse* mouse = Input::GetMainMouse();
+    const bool anyDown = mouse != nullptr && (mouse->IsPressed(Input::MOUSE_LEFT) ||
+                                              mouse->IsPressed(Input::MOUSE_MIDDLE) ||
+                                              mouse->IsPressed(Input::MOUSE_RIGHT));
+    if (!anyDown) {
+        pressedControl_ = nullptr;
+    } else if (pressedControl_ == nullptr) {
+        pressedControl_ = hoveredControl_;
+    }
+}
+
+// One at a time from the front: deleting a control may destroy others still listed,
+// whose destructors take them off the list.
+void HUD::DeleteRequestedControls()
+{
+    while (!controlsToDelete_.empty()) {
+        Control* control = controlsToDelete_.front();
+        controlsToDelete_.erase(controlsToDelete_.begin());
+        control->Delete();
+    }
+}
+
+Control* HUD::FindHoveredControl() const
+{
+    return TopMost(controls_, [](const Control& control) { return control.GetEnabled() && control.IsMouseInside(); });
+}
+
+Control* HUD::GetTopForm() const
+{
+    return TopMost(controls_, [](const Control& control) {
+        return control.IsTopLevel() && control.GetEnabled() && control.GetVisible();
+    });
+}
+
+// ---- Forms and controls ----
+
+void HUD::AddForm(Control* form)
+{
+    forms_.push_back(form);
+    controls_.push_back(form);
+    form->Activate();
+}
+
+void HUD::RemoveForm(Control* form)
+{
+    formsToClose_.push_back(form);
+    EraseAll(controls_, form);
+    ForgetControl(form);
+}
+
+void HUD::RegisterControl(Control* control) { controls_.push_back(control); }
+
+void HUD::UnregisterControl(Control* control)
+{
+    EraseAll(controls_, control);
+    ForgetControl(control);
+}
+
+void HUD::ForgetControl(const Control* control)
+{
+    for (Control** pointer : {&activeForm_, &lastClickedControl_, &focusedControl_, &pressedControl_,
+                              &hoveredControl_, &formToRaise_, &modalForm_}) {
+        if (*pointer == control) {
+            *pointer = nullptr;
+        }
+    }
+}
+
+void HUD::ForgetDestroyedControl(const Control* control)
+{
+    EraseAll(controls_, control);
+    EraseAll(controlsToDelete_, control);
+    ForgetControl(control);
+}
+
+void HUD::DeleteControlLater(Control* control)
+{
+    if (control != nullptr) {
+        controlsToDelete_.push_back(control);
+    }
+}
+
+void HUD::SetModalForm(Control* form)
+{
+    formToRaise_ = form;
+    activeForm_ = form;
+    modalForm_ = form;
+}
+
+// Flashing arrives with the forms.
+void HUD::FlashModalForm() {}
+
+Control* HUD::GetForm(std::size_t index) const
+{
+    return index < forms_.size() ? forms_[index].Get() : nullptr;
+}
+
+Control* HUD::GetFormByName(const Core::String& name) const
+{
+    for (const Core::SmartPointer<Control>& form : forms_) {
+        if (form->GetName() == name) {
+            return form.Get();
+        }
+    }
+    return nullptr;
+}
+
+// The lists are moved out before they are released: the controls' destructors reach
+// back into the HUD.
+void HUD::ForgetAllControls()
+{
+    controls_.clear();
+    ControlList closed;
+    closed.swap(formsToClose_);
+    ControlList forms;
+    forms.swap(forms_);
+    controlsToDelete_.clear();
+    closed.clear();
+    forms.clear();
+    controls_.clear();
+    controlsToDelete_.clear();
+    for (Control** pointer : {&activeForm_, &lastClickedControl_, &focusedControl_, &pressedControl_,
+                              &hoveredControl_, &formToRaise_, &modalForm_}) {
+        *pointer = nullptr;
+    }
 }
 
 void HUD::Draw()
@@ -81,10 +326,56 @@ void HUD::Draw()
 
 void HUD::Clear()
 {
+    ForgetAllControls();
     systemCursorShown_ = false;
     HideSystemCursor();
     if (Engine::RenderQueue* queue = Engine::RenderQueue::Get()) {
         queue->ClearScreenObjects();
+    }
+    loading_ = false;
+}
+
+// ---- Saved record ----
+
+void HUD::Write(Core::File& file)
+{
+    Core::WriteVector(file, forms_);
+    Core::WriteVector(file, formsToClose_);
+    WriteControlPointers(file, controls_);
+    WriteControlPointers(file, controlsToDelete_);
+    file.WriteObject(defaultCursor_);
+    for (Control* pointer : {activeForm_, lastClickedControl_, focusedControl_, pressedControl_, hoveredControl_,
+                             formToRaise_, modalForm_}) {
+        file.WriteObject(pointer);
+    }
+    file << showCursor_ << systemCursorShown_ << GetZOrderCounter();
+    graphics_->Save(file);
+    cursorManager_->Save(file);
+    const Math::Vector2D mouse = GetMousePosition();
+    file << mouse.x << mouse.y;
+}
+
+void HUD::Read(Core::File& file)
+{
+    loading_ = true;
+    ReadControlReferences(file, forms_);
+    ReadControlReferences(file, formsToClose_);
+    ReadControlPointers(file, controls_);
+    ReadControlPointers(file, controlsToDelete_);
+    file.ReadObject(defaultCursor_);
+    for (Control** pointer : {&activeForm_, &lastClickedControl_, &focusedControl_, &pressedControl_,
+                              &hoveredControl_, &formToRaise_, &modalForm_}) {
+        file.ReadObjectPointer(*pointer);
+    }
+    float zOrderCounter = 0.0f;
+    file >> showCursor_ >> systemCursorShown_ >> zOrderCounter;
+    SetZOrderCounter(zOrderCounter);
+    graphics_->Load(file);
+    cursorManager_->Load(file);
+    Math::Vector2D mouse;
+    file >> mouse.x >> mouse.y;
+    if (!file.HasError()) {
+        SetMousePosition(mouse);
     }
     loading_ = false;
 }

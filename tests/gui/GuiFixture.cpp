@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,7 @@ void GuiFixture::SetUp()
     scene_ = new Engine::SceneGraph(GetRenderer());
     mouse_ = Input::CreateMainMouse();
     mouse_->SetWindow(GetWindow().GetHandle());
+    keyboard_ = Input::CreateMainKeyboard();
     MoveMouse(400, 300);
     hud_ = std::make_unique<GUI::HUD>();
 }
@@ -50,6 +53,7 @@ void GuiFixture::TearDown()
 {
     hud_.reset();
     mouse_ = nullptr;
+    keyboard_ = nullptr;
     scene_ = nullptr;
     RendererFixture::TearDown();
 }
@@ -70,6 +74,45 @@ void GuiFixture::MoveMouse(std::int32_t x, std::int32_t y)
     PAL::ClientArea area;
     ASSERT_TRUE(PAL::GetClientArea(GetWindow().GetHandle(), area));
     PlaceMouse(area.x + x, area.y + (area.height - 1 - y));
+}
+
+Input::MouseFrameRecord GuiFixture::ScreenRecord(std::int32_t x, std::int32_t y)
+{
+    PAL::ClientArea area;
+    EXPECT_TRUE(PAL::GetClientArea(GetWindow().GetHandle(), area));
+    Input::MouseFrameRecord record;
+    record.x = area.x + x;
+    record.y = area.y + (area.height - 1 - y);
+    return record;
+}
+
+void GuiFixture::SetInputFrame(std::int32_t x, std::int32_t y, const std::array<bool, 3>& buttons,
+                               const std::vector<std::uint8_t>& keysDown)
+{
+    std::vector<std::int32_t> buttonNumbers;
+    for (std::int32_t button = 0; button < 3; ++button) {
+        buttons_[button].Advance(buttons[button]);
+        buttonNumbers.push_back(button);
+    }
+    mouse_->SetFrameState(ScreenRecord(x, y), buttonNumbers, {buttons_.begin(), buttons_.end()});
+    std::vector<std::uint8_t> keyList;
+    std::vector<Input::ButtonState> keyStates;
+    for (std::size_t key = 0; key < keys_.size(); ++key) {
+        const bool down = std::find(keysDown.begin(), keysDown.end(), key) != keysDown.end();
+        keys_[key].Advance(down);
+        if (!keys_[key].IsClear()) {
+            keyList.push_back(static_cast<std::uint8_t>(key));
+            keyStates.push_back(keys_[key]);
+        }
+    }
+    keyboard_->SetFrameEvents(keyList, keyStates);
+}
+
+void GuiFixture::RunInputFrame(std::int32_t x, std::int32_t y, const std::array<bool, 3>& buttons,
+                               const std::vector<std::uint8_t>& keysDown)
+{
+    SetInputFrame(x, y, buttons, keysDown);
+    hud_->Update(1.0f / 60.0f);
 }
 
 void GuiFixture::MoveMouseOutside()

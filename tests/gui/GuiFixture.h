@@ -3,15 +3,18 @@
 #include "core/Core_SmartPointer.h"
 #include "engine/Engine_SceneGraph.h"
 #include "gui/Gui_HUD.h"
+#include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "renderer/Renderer_Image.h"
 #include "renderer/Renderer_ITexture.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/RendererFixture.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace GuiTests {
 
@@ -46,6 +49,14 @@ protected:
 
     // Puts the mouse at a GUI point (client pixels, y up), as a recorded frame would.
     void MoveMouse(std::int32_t x, std::int32_t y);
+    // One recorded input frame: the mouse at a GUI point with its buttons (left, middle,
+    // right) down or up, and the virtual keys down; each button and key moves on from
+    // its state in the frame before, as a poll would.
+    void SetInputFrame(std::int32_t x, std::int32_t y, const std::array<bool, 3>& buttons,
+                       const std::vector<std::uint8_t>& keysDown = {});
+    // The frame, then the HUD's update at 1/60 s.
+    void RunInputFrame(std::int32_t x, std::int32_t y, const std::array<bool, 3>& buttons,
+                       const std::vector<std::uint8_t>& keysDown = {});
     // Puts the mouse left of the window.
     void MoveMouseOutside();
     void ClearToBlack();
@@ -55,9 +66,13 @@ protected:
 
 private:
     void PlaceMouse(std::int32_t screenX, std::int32_t screenY);
+    Input::MouseFrameRecord ScreenRecord(std::int32_t x, std::int32_t y);
 
     Core::SmartPointer<Engine::SceneGraph> scene_;
     Core::SmartPointer<Input::Mouse> mouse_;
+    Core::SmartPointer<Input::Keyboard> keyboard_;
+    std::array<Input::ButtonState, 3> buttons_{};
+    std::array<Input::ButtonState, 256> keys_{};
     std::unique_ptr<GUI::HUD> hud_;
     TestSupport::TemporaryFolder folder_;
 };

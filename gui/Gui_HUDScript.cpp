@@ -1,0 +1,40 @@
+#include "gui/Gui_HUD.h"
+
+#include "core/Core_ScriptObject.h"
+#include "gui/Gui_ScriptBinding.h"
+
+namespace GUI {
+
+namespace {
+
+using namespace Script;
+
+int AddForm(lua_State* state)
+{
+    HUD* self = ToSelf<HUD>(state);
+    Control* form = Lua::ToObject<Control>(state, Argument(1));
+    if (self != nullptr && form != nullptr) {
+        self->AddForm(form);
+    }
+    return 0;
+}
+
+const luaL_Reg HUDMethods[] = {
+    {"ShowCursor", SetFlag<HUD, &HUD::SetCursorVisible>},
+    {"IsCursorVisible", GetFlag<HUD, &HUD::IsCursorVisible>},
+    {"AddForm", AddForm},
+    {"GetForm", SelectByIndexOrName<HUD, &HUD::GetForm, &HUD::GetFormByName>},
+    {"IsLoading", GetFlag<HUD, &HUD::IsLoading>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+int HUD::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "HUD");
+}
+
+const luaL_Reg* HUD::ScriptMethods() { return HUDMethods; }
+
+} // namespace GUI
