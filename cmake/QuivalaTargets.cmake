@@ -9,6 +9,30 @@ function(quivala_apply_sanitizers target)
   endif()
 endfunction()
 
+# Test code gains nothing from optimisation; building it plain keeps the suite quick to build.
+function(quivala_test_flags target)
+  target_compile_options(${target} PRIVATE ${QUIVALA_WARNINGS} -O0 -g0)
+  # SDL's flags define _REENTRANT for the tests above the platform layer; the others
+  # define it too, so that one precompiled header fits all (glibc gives it no meaning).
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  quivala_apply_sanitizers(${target})
+endfunction()
+
+# GoogleTest's header, precompiled once per build tree for every test. It is made by a
+# program of its own with the tests' flags (code for an executable, no optimisation):
+# a header whose flags differ from a test's is not used (-Winvalid-pch says so).
+function(quivala_precompile_test_headers name)
+  if(NOT TARGET quivala_test_pch)
+    set(source ${CMAKE_BINARY_DIR}/quivala_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+    add_executable(quivala_test_pch EXCLUDE_FROM_ALL ${source})
+    quivala_test_flags(quivala_test_pch)
+    target_precompile_headers(quivala_test_pch PRIVATE <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM quivala_test_pch)
+endfunction()
+
 # Drops the subsystem libraries that have no code yet from a dependency list.
 function(quivala_existing_targets out)
   set(kept)
@@ -55,11 +79,9 @@ function(quivala_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  # Test code gains nothing from optimisation; building it plain keeps the suite quick to build.
-  target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS} -O0 -g0)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  quivala_apply_sanitizers(${name})
+  quivala_test_flags(${name})
+  quivala_precompile_test_headers(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
