@@ -1,16 +1,56 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite
-# (OpenGL tests under Xvfb on Mesa's software renderer, sound on OpenAL Soft's null device).
+# (OpenGL tests under Xvfb on Mesa's software renderer, sound on OpenAL Soft's null device),
+# then the sanitizer runs below. It prints how long each step took: CI gives the whole
+# script 15 minutes on 2 cores.
+#
+# QUIVALA_TEST_BUILD_DIR: the normal tree (default build/test; the sanitizer trees sit
+#   beside it, with -asan and -tsan added). QUIVALA_TEST_JOBS: jobs at once (default: cores).
+# QUIVALA_SKIP_SANITIZERS=1 leaves the sanitizer runs out. Arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
 
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${QUIVALA_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 build="${QUIVALA_TEST_BUILD_DIR:-$root/build/test}"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUIVALA_BUILD_TESTS=ON -DQUIVALA_BUILD_BENCHMARKS=ON -DQUIVALA_BUILD_GAME=ON
-cmake --build "$build" --parallel "$jobs"
+# ccache, when installed, may reuse an earlier build (the tests' precompiled header too).
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
+fi
+
+# processor_seconds: the processor time (user + system) of every finished child of this
+# script so far, in whole seconds, into $processor. times runs in this shell: in a subshell
+# it would count only the subshell's own children.
+processor_seconds() {
+  times >"$times_file"
+  processor="$(tail -1 "$times_file" | awk '{ total = 0
+    for (i = 1; i <= 2; ++i) { split($i, part, "m"); total += part[1] * 60 + part[2] }
+    printf "%d", total }')"
+}
+times_file="$(mktemp)"
+timings=()
+# step <name> <folder> <command>...: runs the command in the folder and notes its time.
+step() {
+  local name="$1" folder="$2" start=$SECONDS processor
+  shift 2
+  processor_seconds
+  local processor_before=$processor
+  (cd "$folder" && "$@")
+  processor_seconds
+  timings+=("$(printf '%-32s %5d s %6d s of processor time' "$name" $((SECONDS - start)) \
+    $((processor - processor_before)))")
+}
+print_timings() {
+  local processor
+  processor_seconds
+  printf '\nTime per step:\n'
+  printf '  %s\n' "${timings[@]}" "$(printf '%-32s %5d s %6d s of processor time' all $SECONDS "$processor")"
+  rm -f "$times_file"
+}
+trap print_timings EXIT
 
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
@@ -18,9 +58,16 @@ export SDL_AUDIODRIVER=dummy
 # -noreset: Xvfb would otherwise restart whenever its last client leaves, and a test
 # that connects during the restart could not open the display.
 xvfb_screen="-screen 0 1280x1024x24 -noreset"
-cd "$build"
-xvfb-run -a -s "$xvfb_screen" \
-  ctest --output-on-failure --parallel "$jobs" --timeout 300 "$@"
+
+# Benchmarks are not tests: the engineers' own builds compile them. Debug information is
+# kept to line tables, which is all a backtrace needs.
+step configure "$root" cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  -DQUIVALA_BUILD_TESTS=ON -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON
+step build "$root" cmake --build "$build" --parallel "$jobs"
+# Twice as many tests as jobs at once: many spend their time waiting on a display server.
+step ctest "$build" xvfb-run -a -s "$xvfb_screen" \
+  ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@"
 
 # The core and platform tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (but for the window tests, whose leaks are Mesa's driver's own), and the memory-lock
@@ -29,7 +76,7 @@ xvfb-run -a -s "$xvfb_screen" \
 sanitized_tests() {
   local sanitizers="$1" dir="$2" core_filter="$3" pal_filter="$4"
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVALA_BUILD_TESTS=ON \
-    -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers"
+    -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers" "${launcher[@]}"
   cmake --build "$dir" --parallel "$jobs" --target core_tests pal_tests network_tests
   (cd "$dir" && "$dir/tests/core/core_tests" --gtest_filter="$core_filter")
   (cd "$dir" && xvfb-run -a -s "$xvfb_screen" "$dir/tests/pal/pal_tests" --gtest_filter="$pal_filter")
