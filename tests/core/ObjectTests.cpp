@@ -93,6 +93,9 @@ class Unregistered : public Core::Object {
 
 TEST(Object, ReleaseReturnsTheBlockOfTheTrueSizeToThePool)
 {
+#ifdef QUIVALA_POOL_OFF
+    GTEST_SKIP() << "the pool is off: every block is a heap block of its own";
+#endif
     auto* object = new (__FILE__, __LINE__) Unregistered();
     void* const block = object;
     Core::SmartPointer<Unregistered> holder(object);
