@@ -14,6 +14,8 @@
 
 namespace Zorvex {
 
+class Viewport;
+
 // The game object that shows an animated image: one engine sprite under the object's
 // node, built from sprite-animation definitions, so that the object's pose places it.
 // Every step it hands the animation, frame and mirror flags now shown to its collision
@@ -102,6 +104,12 @@ public:
     void SetHUDObject(bool hud);
     bool IsHUDObject() const;
 
+    // True when the engine sprite's world box is not wholly outside what the viewport's
+    // camera sees; false without a viewport, a camera or an engine sprite. The index
+    // form takes the current level's viewport of that number.
+    bool IsInViewport(const Viewport* viewport) const;
+    bool IsInViewport(std::int32_t viewportIndex) const;
+
     // Index into the game's collision assets of the actor that gives the body its
     // shapes; -1 for none.
     void SetCollisionActorIndex(std::int32_t index) { collisionActorIndex_ = index; }
@@ -119,6 +127,14 @@ public:
     bool GetVisibleBoundingRectangle() const { return showBoundingRectangle_; }
     void SetBoundingRectangleColor(const Math::Color& color) { boundingRectangleColor_ = color; }
     const Math::Color& GetBoundingRectangleColor() const { return boundingRectangleColor_; }
+
+    // The collided objects of a saved game, by id, without counts: the sprite of every
+    // bounding-rectangle hit, then of every geometric hit (-1 where none). Loading,
+    // with the result pool already read back, puts the sprites into the hit records:
+    // those of rectangle hits are looked up in the whole current level, those of
+    // geometric hits in this sprite's own layer.
+    void SaveCollidedObjects(Core::File& file) const;
+    void LoadCollidedObjects(Core::File& file) const;
 
     // The display objects of the last display update.
     const std::vector<Core::SmartPointer<Line>>& GetCollisionDataLines() const { return collisionLines_; }
@@ -157,5 +173,9 @@ private:
     Math::Color collisionDataColor_{0.0f, 0.0f, 0.0f, 1.0f};
     Math::Color boundingRectangleColor_{0.0f, 0.0f, 0.0f, 1.0f};
 };
+
+// The sprite of that id in the current level's layers, in layer order; null when
+// there is none, or no game or level.
+Sprite* FindSpriteById(std::int32_t id);
 
 } // namespace Zorvex
