@@ -4,6 +4,7 @@
 #include "core/Core_MemoryFile.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "gui/Gui_Control.h"
+#include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 
 namespace {
@@ -19,8 +20,9 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
     GUI::HUD hud;
     std::vector<FuzzSeeds::Seed> seeds{{"empty", Written(hud)}};
-    Core::SmartPointer<GUI::Control> lower(new (__FILE__, __LINE__) GUI::Control({10.0f, 10.0f}, {100.0f, 80.0f}));
-    Core::SmartPointer<GUI::Control> upper(new (__FILE__, __LINE__) GUI::Control({50.0f, 40.0f}, {120.0f, 90.0f}));
+    Core::SmartPointer<GUI::Form> lower(new (__FILE__, __LINE__) GUI::Form());
+    Core::SmartPointer<GUI::Form> upper(new (__FILE__, __LINE__) GUI::Form());
+    upper->SetPosition(50.0f, 40.0f);
     Core::SmartPointer<GUI::Control> child(new (__FILE__, __LINE__) GUI::Control({5.0f, 5.0f}, {20.0f, 20.0f}));
     hud.AddForm(lower.Get());
     hud.AddForm(upper.Get());

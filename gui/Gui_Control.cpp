@@ -7,6 +7,7 @@
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_Mouse.h"
 #include "gui/Gui_Paths.h"
+#include "gui/Gui_RadioButton.h"
 #include "input/Input_KeyCodes.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
@@ -689,8 +690,23 @@ void Control::RenewTabOrder()
     tabOrderDirty_ = false;
 }
 
-// Radio buttons arrive with the forms; until then no child is one.
-void Control::CheckRadioGroup() {}
+// With no radio-button child checked, the first one enabled in effect is.
+void Control::CheckRadioGroup()
+{
+    RadioButton* firstEnabled = nullptr;
+    for (const Core::SmartPointer<Control>& child : children_) {
+        auto* radio = dynamic_cast<RadioButton*>(child.Get());
+        if (radio != nullptr && radio->GetChecked()) {
+            return;
+        }
+        if (radio != nullptr && firstEnabled == nullptr && radio->GetEnabled()) {
+            firstEnabled = radio;
+        }
+    }
+    if (firstEnabled != nullptr) {
+        firstEnabled->SetChecked(true);
+    }
+}
 
 bool Control::PassesModalRule() const
 {

@@ -143,6 +143,7 @@ public:
     void SetClipMode(std::int32_t mode) { clipMode_ = mode; }
     std::int32_t GetClipMode() const { return clipMode_; }
     void SetEnterClicks(bool enterClicks) { enterClicks_ = enterClicks; }
+    bool GetEnterClicks() const { return enterClicks_; }
     void SetTextModulationColor(const Math::Color& color) { textModulationColor_ = color; }
     const Math::Color& GetModulationColor() const { return modulationColor_; }
     const Math::Color& GetTextModulationColor() const { return textModulationColor_; }
@@ -211,8 +212,18 @@ protected:
     bool PassesModalRule() const;
     // The parent for an arrow part, else the control itself; null for a root arrow.
     Control* FocusSubject();
-    const ControlList& GetChildren() const { return children_; }
     bool IsArrow() const { return arrow_; }
+    // For the drop-down arrow part of a composite control.
+    void SetArrow(bool arrow) { arrow_ = arrow; }
+    // Without the Resize event or OnSkinChanged: for a derived control's defaults.
+    void StoreSize(const Math::Vector2D& size)
+    {
+        width_ = size.x;
+        height_ = size.y;
+    }
+    void SetSkinName(const Core::String& name) { skinName_ = name; }
+    void SetClientRectangle(const NRectangle& rectangle) { clientRectangle_ = rectangle; }
+    void ClearTabCursor() { tabCursor_ = previousTabCursor_ = -1; }
 
 private:
     void RaisePendingChild();

@@ -65,27 +65,6 @@ int GetControlSize(lua_State* state)
     return 1;
 }
 
-template <void (Control::*Setter)(const Math::Color&)>
-int SetColor(lua_State* state)
-{
-    Control* self = ToSelf<Control>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        (self->*Setter)(Lua::ToColor(state, Argument(1)));
-    }
-    return 0;
-}
-
-template <const Math::Color& (Control::*Getter)() const>
-int GetColor(lua_State* state)
-{
-    const Control* self = ToSelf<Control>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    Lua::PushColor(state, (self->*Getter)());
-    return 1;
-}
-
 int SetTabIndex(lua_State* state)
 {
     Control* self = ToSelf<Control>(state);
@@ -155,10 +134,10 @@ const luaL_Reg ControlMethods[] = {
     {"GetVisible", GetFlag<Control, &Control::GetVisible>},
     {"SetFont", SetText<Control, &Control::SetFont>},
     {"GetFont", GetText<Control, &Control::GetFontName>},
-    {"SetModulationColor", SetColor<&Control::SetModulationColor>},
-    {"GetModulationColor", GetColor<&Control::GetModulationColor>},
-    {"SetTextModulationColor", SetColor<&Control::SetTextModulationColor>},
-    {"GetTextModulationColor", GetColor<&Control::GetTextModulationColor>},
+    {"SetModulationColor", SetColor<Control, &Control::SetModulationColor>},
+    {"GetModulationColor", GetColor<Control, &Control::GetModulationColor>},
+    {"SetTextModulationColor", SetColor<Control, &Control::SetTextModulationColor>},
+    {"GetTextModulationColor", GetColor<Control, &Control::GetTextModulationColor>},
     {"SetOpacity", SetNumber<Control, &Control::SetOpacity>},
     {"GetOpacity", GetNumber<Control, &Control::GetOpacity>},
     {"SetEnabled", SetFlag<Control, &Control::SetEnabled>},

@@ -50,6 +50,9 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
 
     std::uint32_t GetState() const { return state_; }
+    const Math::Vector2D& GetPosition() const { return position_; }
+    float GetWidth() const { return width_; }
+    float GetHeight() const { return height_; }
     std::size_t GetRecordCount() const { return records_.size(); }
     float GetOpacity() const { return opacity_; }
     bool IsVisible() const { return visible_; }

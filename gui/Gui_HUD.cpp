@@ -17,16 +17,14 @@ HUD* instance = nullptr;
 // The arrow's hotspot is its picture's top-left corner.
 constexpr Math::Vector2D kArrowHotspot{0.0f, Cursor::kSize};
 
+const Control* RawOf(const Control* control) { return control; }
+const Control* RawOf(const Core::SmartPointer<Form>& form) { return form.Get(); }
+
 template <class List>
 void EraseAll(List& list, const Control* control)
 {
-    list.erase(std::remove(list.begin(), list.end(), control), list.end());
-}
-
-template <class List>
-bool Contains(const List& list, const Control* control)
-{
-    return std::find(list.begin(), list.end(), control) != list.end();
+    list.erase(std::remove_if(list.begin(), list.end(), [control](const auto& item) { return RawOf(item) == control; }),
+               list.end());
 }
 
 // The candidate with the highest z-order number: updated last, drawn on top.
@@ -63,13 +61,14 @@ void ReadControlPointers(Core::File& file, std::vector<Control*>& controls)
     }
 }
 
-void ReadControlReferences(Core::File& file, ControlList& controls)
+// Appends every form read; null references are dropped.
+void ReadForms(Core::File& file, HUD::FormList& forms)
 {
-    ControlList read;
+    HUD::FormList read;
     Core::ReadVector(file, read);
-    for (const Core::SmartPointer<Control>& control : read) {
-        if (control) {
-            controls.push_back(control);
+    for (const Core::SmartPointer<Form>& form : read) {
+        if (form) {
+            forms.push_back(form);
         }
     }
 }
@@ -77,6 +76,11 @@ void ReadControlReferences(Core::File& file, ControlList& controls)
 } // namespace
 
 HUD* HUD::GetInstance() { return instance; }
+
+Math::Color MakeColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+{
+    return {red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f};
+}
 
 HUD::HUD()
     : graphics_(std::make_unique<Graphics>()), cursorManager_(new (__FILE__, __LINE__) CursorManager())
@@ -137,11 +141,11 @@ void HUD::Update(float dt)
 
 void HUD::DropClosedForms()
 {
-    for (const Core::SmartPointer<Control>& form : formsToClose_) {
+    for (const Core::SmartPointer<Form>& form : formsToClose_) {
         EraseAll(forms_, form.Get());
     }
     // Moved out first: a form released here may still reach the HUD from its destructor.
-    ControlList closed;
+    FormList closed;
     closed.swap(formsToClose_);
 }
 
@@ -149,13 +153,14 @@ void HUD::DropClosedForms()
 // released and must not come back.
 void HUD::RaiseRequestedForm()
 {
-    Control* form = formToRaise_;
+    const Control* form = formToRaise_;
     formToRaise_ = nullptr;
-    auto found = std::find(forms_.begin(), forms_.end(), form);
+    auto found = std::find_if(forms_.begin(), forms_.end(),
+                              [form](const Core::SmartPointer<Form>& listed) { return listed.Get() == form; });
     if (form == nullptr || found == forms_.end()) {
         return;
     }
-    const Core::SmartPointer<Control> kept = *found;
+    const Core::SmartPointer<Form> kept = *found;
     forms_.erase(found);
     forms_.push_back(kept);
 }
@@ -163,16 +168,16 @@ void HUD::RaiseRequestedForm()
 // By index with a reference held: a handler may add forms, or close the one running.
 void HUD::UpdateForms(float dt)
 {
-    for (const Core::SmartPointer<Control>& form : forms_) {
+    for (const Core::SmartPointer<Form>& form : forms_) {
         form->ResetZOrder();
     }
     for (std::size_t index = 0; index < forms_.size(); ++index) {
-        const Core::SmartPointer<Control> form = forms_[index];
+        const Core::SmartPointer<Form> form = forms_[index];
         form->Update(dt);
         form->PostUpdate(dt);
     }
     for (std::size_t index = 0; index < forms_.size(); ++index) {
-        const Core::SmartPointer<Control> form = forms_[index];
+        const Core::SmartPointer<Form> form = forms_[index];
         form->UpdateLayout();
     }
 }
@@ -226,16 +231,20 @@ Control* HUD::GetTopForm() const
 
 // ---- Forms and controls ----
 
-void HUD::AddForm(Control* form)
+void HUD::AddForm(Form* form)
 {
     forms_.push_back(form);
     controls_.push_back(form);
+    form->OnAdded();
     form->Activate();
 }
 
+// A top-level control that is no form was never in the form list.
 void HUD::RemoveForm(Control* form)
 {
-    formsToClose_.push_back(form);
+    if (auto* listed = dynamic_cast<Form*>(form)) {
+        formsToClose_.push_back(listed);
+    }
     EraseAll(controls_, form);
     ForgetControl(form);
 }
@@ -279,17 +288,21 @@ void HUD::SetModalForm(Control* form)
     modalForm_ = form;
 }
 
-// Flashing arrives with the forms.
-void HUD::FlashModalForm() {}
+void HUD::FlashModalForm()
+{
+    if (auto* form = dynamic_cast<Form*>(modalForm_)) {
+        form->Flash();
+    }
+}
 
-Control* HUD::GetForm(std::size_t index) const
+Form* HUD::GetForm(std::size_t index) const
 {
     return index < forms_.size() ? forms_[index].Get() : nullptr;
 }
 
-Control* HUD::GetFormByName(const Core::String& name) const
+Form* HUD::GetFormByName(const Core::String& name) const
 {
-    for (const Core::SmartPointer<Control>& form : forms_) {
+    for (const Core::SmartPointer<Form>& form : forms_) {
         if (form->GetName() == name) {
             return form.Get();
         }
@@ -302,9 +315,9 @@ Control* HUD::GetFormByName(const Core::String& name) const
 void HUD::ForgetAllControls()
 {
     controls_.clear();
-    ControlList closed;
+    FormList closed;
     closed.swap(formsToClose_);
-    ControlList forms;
+    FormList forms;
     forms.swap(forms_);
     controlsToDelete_.clear();
     closed.clear();
@@ -358,8 +371,8 @@ void HUD::Write(Core::File& file)
 void HUD::Read(Core::File& file)
 {
     loading_ = true;
-    ReadControlReferences(file, forms_);
-    ReadControlReferences(file, formsToClose_);
+    ReadForms(file, forms_);
+    ReadForms(file, formsToClose_);
     ReadControlPointers(file, controls_);
     ReadControlPointers(file, controlsToDelete_);
     file.ReadObject(defaultCursor_);

@@ -5,6 +5,7 @@
 #include "gui/Gui_Cursor.h"
 #include "gui/Gui_CursorManager.h"
 #include "gui/Gui_Control.h"
+#include "gui/Gui_Form.h"
 #include "gui/Gui_Graphics.h"
 
 #include <memory>
@@ -34,6 +35,8 @@ namespace GUI {
 // forgets it, its graphics object and its cursor manager. Main thread only.
 class HUD : public Core::Base {
 public:
+    using FormList = std::vector<Core::SmartPointer<Form>>;
+
     // Hides the system cursor and loads "Arrow.png" of the cursors folder with its
     // hotspot at the picture's top-left corner.
     HUD();
@@ -63,9 +66,9 @@ public:
     // z-order counter stay.
     void Clear();
 
-    // The form list takes a reference; the form is registered and activated.
-    void AddForm(Control* form);
-    // The form leaves the form list at the next update; it is unregistered now.
+    // The form list takes a reference; the form is registered, told and activated.
+    void AddForm(Form* form);
+    // A form leaves the form list at the next update; the control is unregistered now.
     void RemoveForm(Control* form);
     void RegisterControl(Control* control);
     // Removes every listing of the control and forgets it.
@@ -81,7 +84,7 @@ public:
     // Raises the control, makes it the active and the modal form; null clears all three.
     void SetModalForm(Control* form);
     Control* GetModalForm() const { return modalForm_; }
-    // Draws attention to the modal form when a press lands on a control it blocks.
+    // Flashes the modal form when a press lands on a control it blocks.
     void FlashModalForm();
 
     void SetActiveForm(Control* form) { activeForm_ = form; }
@@ -95,8 +98,8 @@ public:
     Control* GetFormToRaise() const { return formToRaise_; }
 
     // Null when the index is not below the number of forms, or no form has the name.
-    Control* GetForm(std::size_t index) const;
-    Control* GetFormByName(const Core::String& name) const;
+    Form* GetForm(std::size_t index) const;
+    Form* GetFormByName(const Core::String& name) const;
     std::size_t GetFormCount() const { return forms_.size(); }
     const std::vector<Control*>& GetControls() const { return controls_; }
     // The enabled, visible control under the mouse drawn on top; null if none.
@@ -130,8 +133,8 @@ private:
     void DeleteRequestedControls();
     void ForgetAllControls();
 
-    ControlList forms_;
-    ControlList formsToClose_;
+    FormList forms_;
+    FormList formsToClose_;
     std::vector<Control*> controls_;
     std::vector<Control*> controlsToDelete_;
 
@@ -149,5 +152,8 @@ private:
     bool systemCursorShown_ = false;
     bool loading_ = false;
 };
+
+// A colour from four bytes, each divided by 255.
+Math::Color MakeColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
 
 } // namespace GUI

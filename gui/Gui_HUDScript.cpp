@@ -12,7 +12,7 @@ using namespace Script;
 int AddForm(lua_State* state)
 {
     HUD* self = ToSelf<HUD>(state);
-    Control* form = Lua::ToObject<Control>(state, Argument(1));
+    Form* form = Lua::ToObject<Form>(state, Argument(1));
     if (self != nullptr && form != nullptr) {
         self->AddForm(form);
     }

@@ -11,6 +11,14 @@ bool Named(const luaL_Reg& entry, const char* name) { return std::strcmp(entry.n
 
 } // namespace
 
+luaL_Reg Method(const luaL_Reg* table, const char* name)
+{
+    while (table->name != nullptr && !Named(*table, name)) {
+        ++table;
+    }
+    return *table;
+}
+
 std::vector<luaL_Reg> ExtendTable(std::initializer_list<luaL_Reg> own, const luaL_Reg* base, const char* first,
                                   const char* last, std::initializer_list<const char*> excluded)
 {

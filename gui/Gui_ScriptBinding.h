@@ -133,6 +133,28 @@ int GetText(lua_State* state)
     return Get<Self, Getter, PushText>(state);
 }
 
+// Colours cross as tables with R, G, B and A.
+template <class Self, auto Setter>
+int SetColor(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1)) {
+        (self->*Setter)(Lua::ToColor(state, Argument(1)));
+    }
+    return 0;
+}
+
+template <class Self, auto Getter>
+int GetColor(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    Lua::PushColor(state, (self->*Getter)());
+    return 1;
+}
+
 template <class Self, auto Operation>
 int Call(lua_State* state)
 {
@@ -162,6 +184,9 @@ int SelectByIndexOrName(lua_State* state)
     }
     return 0;
 }
+
+// The entry of that name in a table (which must hold it).
+luaL_Reg Method(const luaL_Reg* table, const char* name);
 
 // A method table: a class's own entries, then the base table's entries from first to
 // last without the excluded names, then the null entry that ends a table.

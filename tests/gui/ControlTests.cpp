@@ -1,4 +1,5 @@
 #include "gui/Gui_Control.h"
+#include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "tests/gui/GuiFixture.h"
 
@@ -66,11 +67,20 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        form = new GUI::Control({100.0f, 100.0f}, {200.0f, 100.0f});
+        form = MakeForm();
         GetHUD().AddForm(form.Get());
         log.Attach(*form);
         Populate();
         RunInputFrame(20, 20, kNoButton);
+    }
+
+    // At (100, 100), 200 x 100: its client area spans (108, 108) to (292, 168).
+    static Core::SmartPointer<GUI::Form> MakeForm()
+    {
+        Core::SmartPointer<GUI::Form> made = new GUI::Form();
+        made->SetPosition(100.0f, 100.0f);
+        made->SetControlSize({200.0f, 100.0f});
+        return made;
     }
 
     // Adds what a test needs before the form's first update.
@@ -94,7 +104,7 @@ protected:
         RunInputFrame(150, 150, kNoButton);
     }
 
-    Core::SmartPointer<GUI::Control> form;
+    Core::SmartPointer<GUI::Form> form;
     EventLog log;
 };
 
@@ -137,7 +147,7 @@ TEST_F(ControlEvents, DoubleClicksNeedTheirReleasesBetweenATenthAndHalfASecondAp
     for (const Case& test : cases) {
         form = nullptr;
         GetHUD().Clear();
-        form = new GUI::Control({100.0f, 100.0f}, {200.0f, 100.0f});
+        form = MakeForm();
         GetHUD().AddForm(form.Get());
         EventLog full;
         full.Attach(*form);
@@ -249,7 +259,8 @@ protected:
     {
         child = new GUI::Control({0.0f, 0.0f}, {100.0f, 100.0f});
         grandchild = new GUI::Control({50.0f, 0.0f}, {50.0f, 50.0f});
-        other = new GUI::Control({400.0f, 100.0f}, {100.0f, 100.0f});
+        other = MakeForm();
+        other->SetPosition(400.0f, 100.0f);
         form->AddControl(child.Get());
         child->AddControl(grandchild.Get());
         GetHUD().AddForm(other.Get());
@@ -266,7 +277,7 @@ protected:
 
     Core::SmartPointer<GUI::Control> child;
     Core::SmartPointer<GUI::Control> grandchild;
-    Core::SmartPointer<GUI::Control> other;
+    Core::SmartPointer<GUI::Form> other;
     EventLog childLog;
     EventLog grandchildLog;
     EventLog otherLog;
@@ -289,23 +300,23 @@ TEST_F(ControlEvents, MovingAParentMovesItsChildren)
     Core::SmartPointer<GUI::Control> child = new GUI::Control({10.0f, 20.0f}, {30.0f, 30.0f});
     form->AddControl(child.Get());
     RunInputFrame(20, 20, kNoButton);
-    EXPECT_EQ(child->GetRectangle(), GUI::NRectangle(110.0f, 120.0f, 30.0f, 30.0f));
+    EXPECT_EQ(child->GetRectangle(), GUI::NRectangle(118.0f, 128.0f, 30.0f, 30.0f));
     form->SetPosition(200.0f, 50.0f);
     EXPECT_EQ(child->GetPosition(), (Math::Vector2D{10.0f, 20.0f}));
-    EXPECT_EQ(child->GetAbsolutePosition(), (Math::Vector2D{210.0f, 70.0f}));
-    EXPECT_EQ(child->GetRectangle(), GUI::NRectangle(210.0f, 70.0f, 30.0f, 30.0f));
+    EXPECT_EQ(child->GetAbsolutePosition(), (Math::Vector2D{218.0f, 78.0f}));
+    EXPECT_EQ(child->GetRectangle(), GUI::NRectangle(218.0f, 78.0f, 30.0f, 30.0f));
 }
 
 TEST_F(ControlEvents, AClippedChildIsHitOnlyInsideItsParentsClientArea)
 {
-    // The child sticks out 40 pixels to the right of the form (which ends at x 300).
+    // The child sticks out of the form's client area, which ends at x 292.
     Core::SmartPointer<GUI::Control> child = new GUI::Control({160.0f, 10.0f}, {80.0f, 50.0f});
     form->AddControl(child.Get());
     struct Case {
         std::int32_t x;
         bool hit;
     };
-    for (const Case& test : {Case{270, true}, Case{300, true}, Case{310, false}, Case{335, false}}) {
+    for (const Case& test : {Case{280, true}, Case{292, true}, Case{293, false}, Case{335, false}}) {
         RunInputFrame(test.x, 130, kNoButton);
         EXPECT_EQ(GetHUD().GetHoveredControl() == child.Get(), test.hit) << test.x;
     }

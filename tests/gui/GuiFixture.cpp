@@ -109,10 +109,10 @@ void GuiFixture::SetInputFrame(std::int32_t x, std::int32_t y, const std::array<
 }
 
 void GuiFixture::RunInputFrame(std::int32_t x, std::int32_t y, const std::array<bool, 3>& buttons,
-                               const std::vector<std::uint8_t>& keysDown)
+                               const std::vector<std::uint8_t>& keysDown, float dt)
 {
     SetInputFrame(x, y, buttons, keysDown);
-    hud_->Update(1.0f / 60.0f);
+    hud_->Update(dt);
 }
 
 void GuiFixture::MoveMouseOutside()

@@ -54,9 +54,9 @@ protected:
     // its state in the frame before, as a poll would.
     void SetInputFrame(std::int32_t x, std::int32_t y, const std::array<bool, 3>& buttons,
                        const std::vector<std::uint8_t>& keysDown = {});
-    // The frame, then the HUD's update at 1/60 s.
+    // The frame, then the HUD's update (1/60 s unless told).
     void RunInputFrame(std::int32_t x, std::int32_t y, const std::array<bool, 3>& buttons,
-                       const std::vector<std::uint8_t>& keysDown = {});
+                       const std::vector<std::uint8_t>& keysDown = {}, float dt = 1.0f / 60.0f);
     // Puts the mouse left of the window.
     void MoveMouseOutside();
     void ClearToBlack();

@@ -1,5 +1,6 @@
 #include "core/Core_MemoryFile.h"
 #include "gui/Gui_Control.h"
+#include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "pal/PAL_Mouse.h"
 #include "tests/gui/GuiFixture.h"
@@ -116,15 +117,18 @@ public:
     void AddChildAndForm(GUI::Control* sender)
     {
         sender->AddControl(new GUI::Control({5.0f, 5.0f}, {10.0f, 10.0f}));
-        GUI::HUD::GetInstance()->AddForm(new GUI::Control({600.0f, 400.0f}, {50.0f, 50.0f}));
+        GUI::HUD::GetInstance()->AddForm(new GUI::Form());
     }
 };
 
 class HUDForms : public GuiFixture {
 protected:
-    Core::SmartPointer<GUI::Control> AddForm(float x, float y)
+    // 100 x 100: the client area lies 8 pixels in from the bottom-left corner.
+    Core::SmartPointer<GUI::Form> AddForm(float x, float y)
     {
-        Core::SmartPointer<GUI::Control> form = new GUI::Control({x, y}, {100.0f, 100.0f});
+        Core::SmartPointer<GUI::Form> form = new GUI::Form();
+        form->SetPosition(x, y);
+        form->SetControlSize({100.0f, 100.0f});
         GetHUD().AddForm(form.Get());
         return form;
     }
@@ -151,8 +155,8 @@ TEST_F(HUDForms, WithNoFormsNothingIsHoveredOrPressed)
 
 TEST_F(HUDForms, TheTopMostFormUnderTheMouseIsHoveredAndAClickRaisesIt)
 {
-    Core::SmartPointer<GUI::Control> lower = AddForm(100.0f, 100.0f);
-    Core::SmartPointer<GUI::Control> upper = AddForm(150.0f, 150.0f);
+    Core::SmartPointer<GUI::Form> lower = AddForm(100.0f, 100.0f);
+    Core::SmartPointer<GUI::Form> upper = AddForm(150.0f, 150.0f);
     RunInputFrame(175, 175, kUp);
     EXPECT_EQ(GetHUD().GetHoveredControl(), upper.Get());
     EXPECT_GT(upper->GetZOrder(), lower->GetZOrder());
@@ -167,15 +171,15 @@ TEST_F(HUDForms, TheTopMostFormUnderTheMouseIsHoveredAndAClickRaisesIt)
 
 TEST_F(HUDForms, ADeletionAskedByAHandlerIsCarriedOutInTheSameUpdate)
 {
-    Core::SmartPointer<GUI::Control> form = AddForm(100.0f, 100.0f);
+    Core::SmartPointer<GUI::Form> form = AddForm(100.0f, 100.0f);
     Core::SmartPointer<GUI::Control> child = new GUI::Control({10.0f, 10.0f}, {40.0f, 40.0f});
     form->AddControl(child.Get());
     child->Click.Add(&reactions, &Reactions::DestroySender);
     Click(120, 120);
     EXPECT_EQ(std::count(GetHUD().GetControls().begin(), GetHUD().GetControls().end(), child.Get()), 0);
-    EXPECT_EQ(form->GetControlsCount(), 1u) << "the child leaves its parent in the update after";
+    EXPECT_EQ(form->GetControlsCount(), 2u) << "the child leaves its parent in the update after";
     RunInputFrame(20, 20, kUp);
-    EXPECT_EQ(form->GetControlsCount(), 0u);
+    EXPECT_EQ(form->GetControlsCount(), 1u) << "the close button stays";
 
     form->Destroy();
     RunInputFrame(20, 20, kUp);
@@ -187,7 +191,7 @@ TEST_F(HUDForms, ADeletionAskedByAHandlerIsCarriedOutInTheSameUpdate)
 
 TEST_F(HUDForms, AFormClosedAndRaisedInOneFrameStaysClosed)
 {
-    Core::SmartPointer<GUI::Control> form = AddForm(100.0f, 100.0f);
+    Core::SmartPointer<GUI::Form> form = AddForm(100.0f, 100.0f);
     RunInputFrame(20, 20, kUp);
     form->Destroy();
     RunInputFrame(20, 20, kUp);
@@ -200,18 +204,18 @@ TEST_F(HUDForms, AFormClosedAndRaisedInOneFrameStaysClosed)
 
 TEST_F(HUDForms, HandlersMayAddControlsAndFormsDuringTheUpdate)
 {
-    Core::SmartPointer<GUI::Control> form = AddForm(100.0f, 100.0f);
+    Core::SmartPointer<GUI::Form> form = AddForm(100.0f, 100.0f);
     form->Click.Add(&reactions, &Reactions::AddChildAndForm);
     Click(150, 150);
-    EXPECT_EQ(form->GetControlsCount(), 1u);
+    EXPECT_EQ(form->GetControlsCount(), 2u);
     EXPECT_EQ(GetHUD().GetFormCount(), 2u);
     RunInputFrame(20, 20, kUp);
-    EXPECT_EQ(GetHUD().GetControls().size(), 3u);
+    EXPECT_EQ(GetHUD().GetControls().size(), 5u) << "two forms with their close buttons and the child";
 }
 
 TEST_F(HUDForms, ADestroyedControlLeavesNoPointerBehind)
 {
-    Core::SmartPointer<GUI::Control> form = AddForm(100.0f, 100.0f);
+    Core::SmartPointer<GUI::Form> form = AddForm(100.0f, 100.0f);
     Core::SmartPointer<GUI::Control> child = new GUI::Control({0.0f, 0.0f}, {50.0f, 50.0f});
     form->AddControl(child.Get());
     child->Destroy();
@@ -227,8 +231,8 @@ TEST_F(HUDForms, ADestroyedControlLeavesNoPointerBehind)
 
 TEST_F(HUDForms, WriteThenReadRestoresTheListsPointersAndFlags)
 {
-    Core::SmartPointer<GUI::Control> lower = AddForm(100.0f, 100.0f);
-    Core::SmartPointer<GUI::Control> upper = AddForm(300.0f, 100.0f);
+    Core::SmartPointer<GUI::Form> lower = AddForm(100.0f, 100.0f);
+    Core::SmartPointer<GUI::Form> upper = AddForm(300.0f, 100.0f);
     lower->SetName("lower");
     Core::SmartPointer<GUI::Control> child = new GUI::Control({10.0f, 10.0f}, {40.0f, 40.0f});
     child->SetName("child");
@@ -241,7 +245,8 @@ TEST_F(HUDForms, WriteThenReadRestoresTheListsPointersAndFlags)
     Core::MemoryFile file;
     GetHUD().Write(file);
     GetHUD().Clear();
-    lower = upper = child = nullptr;
+    lower = upper = nullptr;
+    child = nullptr;
     GetHUD().SetCursorVisible(true);
     MoveMouse(700, 500);
 
@@ -254,7 +259,7 @@ TEST_F(HUDForms, WriteThenReadRestoresTheListsPointersAndFlags)
     GUI::Control* restored = GetHUD().GetForm(1)->FindChild("child");
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetParent(), GetHUD().GetForm(1));
-    EXPECT_EQ(GetHUD().GetControls().size(), 3u);
+    EXPECT_EQ(GetHUD().GetControls().size(), 5u);
     EXPECT_EQ(GetHUD().GetHoveredControl(), restored);
     EXPECT_EQ(GetHUD().GetActiveForm(), GetHUD().GetForm(1));
     EXPECT_FALSE(GetHUD().IsCursorVisible());

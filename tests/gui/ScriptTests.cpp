@@ -1,11 +1,15 @@
+#include "gui/Gui_Button.h"
 #include "gui/Gui_Control.h"
+#include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_NRectangleScript.h"
+#include "gui/Gui_RadioButton.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/support/ScriptTestSupport.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -122,6 +126,48 @@ TEST(GuiScriptTables, TheTablesListTheirMethodsInOrder)
               (std::vector<std::string>{"ShowCursor", "IsCursorVisible", "AddForm", "GetForm", "IsLoading"}));
 }
 
+// The control's list from "SetPositionX" to "GetControlsCount" without the names given.
+std::vector<std::string> ControlTail(std::initializer_list<std::string> without)
+{
+    std::vector<std::string> names = NamesOf(GUI::Control::ScriptMethods());
+    names.erase(names.begin(), names.begin() + 1);
+    names.pop_back();
+    std::erase_if(names, [&without](const std::string& name) {
+        return std::find(without.begin(), without.end(), name) != without.end();
+    });
+    return names;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> head, const std::vector<std::string>& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+TEST(GuiScriptTables, FormsButtonsAndRadioButtonsListTheirOwnMethodsThenTheControls)
+{
+    const std::vector<std::string> form = NamesOf(GUI::Form::ScriptMethods());
+    EXPECT_EQ(form.size(), 63u);
+    EXPECT_EQ(form, Joined({"Close", "SetPosition", "SetOpacity", "SetVisible", "SetModal", "GetModal",
+                            "SetShowOnlyControls", "GetShowOnlyControls", "SetPicture", "GetPicture",
+                            "SetInactiveModulationColor", "GetInactiveModulationColor", "SetCloseButtonVisible",
+                            "GetCloseButtonVisible", "SetCaptionHeight", "GetCaptionHeight", "SetBottomBorderHeight",
+                            "GetBottomBorderHeight", "SetLeftBorderWidth", "GetLeftBorderWidth",
+                            "SetRightBorderWidth", "GetRightBorderWidth"},
+                           ControlTail({"SetVisible", "SetOpacity"})));
+    const auto buttonTail = ControlTail({"SetVisible", "SetModulationColor", "SetOpacity", "SetEnabled"});
+    const std::vector<std::string> button = NamesOf(GUI::Button::ScriptMethods());
+    EXPECT_EQ(button.size(), 45u);
+    EXPECT_EQ(button, Joined({"SetModulationColor", "SetPosition", "SetOpacity", "SetVisible", "SetEnabled",
+                              "UpdatePosition"},
+                             buttonTail));
+    const std::vector<std::string> radio = NamesOf(GUI::RadioButton::ScriptMethods());
+    EXPECT_EQ(radio.size(), 47u);
+    EXPECT_EQ(radio, Joined({"UpdatePosition", "SetModulationColor", "SetPosition", "SetOpacity", "SetVisible",
+                             "SetEnabled", "SetChecked", "GetChecked"},
+                            buttonTail));
+}
+
 TEST_F(GuiScript, RectangleMethods)
 {
     GUI::PushNRectangle(state, GUI::NRectangle(10.0f, 20.0f, 30.0f, 40.0f));
@@ -177,7 +223,7 @@ TEST_F(GuiScript, ControlMethods)
 
 TEST_F(GuiScript, HUDMethods)
 {
-    Core::SmartPointer<GUI::Control> form = new GUI::Control({100.0f, 100.0f}, {200.0f, 100.0f});
+    Core::SmartPointer<GUI::Form> form = new GUI::Form();
     form->SetName("main");
     Share("form", form.Get());
     ExpectCalls({

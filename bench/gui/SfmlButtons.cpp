@@ -1,0 +1,94 @@
+// The buttons of gui_bench drawn by SFML 2.5, the GUI's peer: every button nine quads of
+// a 16 x 16 skin cell (4-texel borders kept, middles stretched) in one vertex array, and
+// an sf::Text caption in DejaVu Sans, into an 800 x 600 sf::RenderTexture. Every frame
+// ends with glFinish, as on the engine's side.
+
+#include "bench/gui/GuiBenchScene.h"
+#include "bench/support/AllocationCounter.h"
+
+#include <SFML/Graphics.hpp>
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using namespace GuiBench;
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The nine parts of a button at (left, top) in window coordinates (y down).
+void AppendNineParts(sf::VertexArray& vertices, float left, float top)
+{
+    const auto border = static_cast<float>(kSkinBorder);
+    const auto cell = static_cast<float>(kSkinCell);
+    const std::array<float, 4> xs{left, left + border, left + kButtonWidth - border, left + kButtonWidth};
+    const std::array<float, 4> ys{top, top + border, top + kButtonHeight - border, top + kButtonHeight};
+    const std::array<float, 4> us{0.0f, border, cell - border, cell};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const sf::Vector2f corners[4] = {{xs[column], ys[row]}, {xs[column + 1], ys[row]},
+                                             {xs[column + 1], ys[row + 1]}, {xs[column], ys[row + 1]}};
+            const sf::Vector2f texels[4] = {{us[column], us[row]}, {us[column + 1], us[row]},
+                                            {us[column + 1], us[row + 1]}, {us[column], us[row + 1]}};
+            for (int corner = 0; corner < 4; ++corner) {
+                vertices.append(sf::Vertex(corners[corner], texels[corner]));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void GuiBench::SfmlButtons(benchmark::State& state)
+{
+    sf::RenderTexture target;
+    if (!target.create(kWidth, kHeight)) {
+        state.SkipWithError("no render texture");
+        return;
+    }
+    sf::Font font;
+    if (!font.loadFromFile(kFontFile)) {
+        state.SkipWithError("DejaVu Sans is missing (fonts-dejavu-core)");
+        return;
+    }
+    sf::Image skinImage;
+    skinImage.create(kSkinCell, kSkinCell, sf::Color(200, 200, 200));
+    sf::Texture skin;
+    skin.loadFromImage(skinImage);
+    sf::VertexArray parts(sf::Quads);
+    std::vector<sf::Text> captions;
+    for (int index = 0; index < state.range(0); ++index) {
+        const float left = ButtonX(index);
+        const float top = static_cast<float>(kHeight) - ButtonY(index) - kButtonHeight;
+        AppendNineParts(parts, left, top);
+        sf::Text caption(Caption(index), font, 12);
+        caption.setPosition(left + 4.0f, top + 2.0f);
+        captions.push_back(caption);
+    }
+    target.setActive(true);
+    auto frame = [&] {
+        target.clear(sf::Color::Black);
+        target.draw(parts, &skin);
+        for (const sf::Text& caption : captions) {
+            target.draw(caption);
+        }
+        target.display();
+        glFinish();
+    };
+    for (int warm = 0; warm < kWarmUpFrames; ++warm) {
+        frame();
+    }
+    const std::size_t allocationsBefore = BenchSupport::GetAllocationCount();
+    for (auto _ : state) {
+        frame();
+    }
+    const auto frames = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(BenchSupport::GetAllocationCount() - allocationsBefore) / frames;
+    state.counters["screen_objects"] = static_cast<double>(1 + captions.size());
+    target.setActive(false);
+}
