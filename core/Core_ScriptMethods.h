@@ -2,6 +2,7 @@
 
 #include "core/Core_ScriptValues.h"
 #include "core/Core_String.h"
+#include "core/Math_Point2D.h"
 
 #include <lua.hpp>
 
@@ -89,6 +90,47 @@ int GetNumberOfMethod(lua_State* state)
         return 0;
     }
     return PushNumber(state, (self->*Getter)(Read(state, Argument(1))));
+}
+
+inline int DoNothing(lua_State*)
+{
+    return 0;
+}
+
+// Calls the operation with the number at argument 1; any result is dropped.
+template <class Self, auto Operation>
+int CallWithNumber(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1)) {
+        (self->*Operation)(ToFloat(state, Argument(1)));
+    }
+    return 0;
+}
+
+// Pushes a point or vector getter's value through the push conversion (which
+// picks the script constructor, "CreatePoint" or "CreateVector").
+template <class Self, auto Getter, int (*Push)(lua_State*, const Math::Vector2D&)>
+int GetVector(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    Push(state, (self->*Getter)());
+    return 1;
+}
+
+// Calls the operation with the object of class Argument at argument 1.
+template <class Self, class ArgumentClass, auto Operation>
+int CallWithObject(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    ArgumentClass* argument = ToObject<ArgumentClass>(state, Argument(1));
+    if (self != nullptr && argument != nullptr) {
+        (self->*Operation)(argument);
+    }
+    return 0;
 }
 
 } // namespace Lua

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Core_Base.h"
+#include "core/Core_ScriptMethods.h"
 #include "core/Core_ScriptValues.h"
 #include "core/Math_Matrix3x3.h"
 #include "core/Math_Point2D.h"
@@ -24,6 +25,10 @@
 namespace Physics2D::Script {
 
 using Lua::Argument;
+using Lua::CallWithNumber;
+using Lua::CallWithObject;
+using Lua::DoNothing;
+using Lua::GetVector;
 using Lua::HasArguments;
 using Lua::ToInteger;
 
@@ -67,38 +72,12 @@ Self* ToSelf(lua_State* state)
     return Lua::ToObject<Self>(state, 1);
 }
 
-inline int DoNothing(lua_State*) { return 0; }
-
 // Pushes what a getter without arguments answers as a number.
 template <class Self, auto Getter>
 int GetNumber(lua_State* state)
 {
     const Self* self = ToSelf<Self>(state);
     return self != nullptr ? PushNumber(state, (self->*Getter)()) : 0;
-}
-
-// Calls the operation with the number at argument 1; any result is dropped.
-template <class Self, auto Operation>
-int CallWithNumber(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        (self->*Operation)(ToFloat(state, Argument(1)));
-    }
-    return 0;
-}
-
-// Pushes a point or vector getter's value through the push conversion (which
-// picks the script constructor, "CreatePoint" or "CreateVector").
-template <class Self, auto Getter, int (*Push)(lua_State*, const Math::Vector2D&)>
-int GetVector(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    Push(state, (self->*Getter)());
-    return 1;
 }
 
 // Calls the setter with the point or vector table at argument 1.
@@ -129,18 +108,6 @@ int GetObject(lua_State* state)
 {
     const Self* self = ToSelf<Self>(state);
     return self != nullptr ? PushObject(state, (self->*Getter)()) : 0;
-}
-
-// Calls the operation with the object of class Argument at argument 1.
-template <class Self, class ArgumentClass, auto Operation>
-int CallWithObject(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    ArgumentClass* argument = Lua::ToObject<ArgumentClass>(state, Argument(1));
-    if (self != nullptr && argument != nullptr) {
-        (self->*Operation)(argument);
-    }
-    return 0;
 }
 
 // The force lists of a body and of a Forces object.

@@ -20,11 +20,15 @@
 namespace Zorvex::Script {
 
 using Lua::Argument;
+using Lua::CallWithNumber;
+using Lua::CallWithObject;
+using Lua::DoNothing;
+using Lua::GetNumberMethod;
+using Lua::GetVector;
 using Lua::HasArguments;
 using Lua::PushNumber;
 using Lua::ToFloat;
 using Lua::ToInteger;
-using Lua::GetNumberMethod;
 using Lua::ToSelf;
 
 inline int PushBoolean(lua_State* state, bool value)
@@ -54,11 +58,6 @@ inline bool IsTable(lua_State* state, int stackIndex)
     return lua_type(state, stackIndex) == LUA_TTABLE;
 }
 
-inline int DoNothing(lua_State*)
-{
-    return 0;
-}
-
 // Pushes what a getter without arguments answers, as a boolean.
 template <class Self, auto Getter>
 int GetBoolean(lua_State* state)
@@ -84,17 +83,6 @@ int CallForBoolean(lua_State* state)
 {
     Self* self = ToSelf<Self>(state);
     return self != nullptr ? PushBoolean(state, (self->*Operation)()) : 0;
-}
-
-// Calls the operation with the number at argument 1.
-template <class Self, auto Operation>
-int CallWithNumber(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        (self->*Operation)(ToFloat(state, Argument(1)));
-    }
-    return 0;
 }
 
 // Calls the operation with the numbers at arguments 1 and 2.
@@ -140,31 +128,6 @@ int CallWithNumberForBoolean(lua_State* state)
         return 0;
     }
     return PushBoolean(state, (self->*Operation)(ToFloat(state, Argument(1))));
-}
-
-// Pushes a point or vector getter's value through the push conversion (which picks
-// the script constructor, "CreatePoint" or "CreateVector").
-template <class Self, auto Getter, int (*Push)(lua_State*, const Math::Vector2D&)>
-int GetVector(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    Push(state, (self->*Getter)());
-    return 1;
-}
-
-// Calls the operation with the object of class Argument at argument 1.
-template <class Self, class ArgumentClass, auto Operation>
-int CallWithObject(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    ArgumentClass* argument = Lua::ToObject<ArgumentClass>(state, Argument(1));
-    if (self != nullptr && argument != nullptr) {
-        (self->*Operation)(argument);
-    }
-    return 0;
 }
 
 } // namespace Zorvex::Script
