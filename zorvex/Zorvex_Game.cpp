@@ -13,6 +13,7 @@
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Line.h"
+#include "zorvex/Zorvex_NetPayload.h"
 
 #include <algorithm>
 
@@ -211,7 +212,20 @@ void Game::SwitchLevel()
         currentLevel_->OnStart();
     }
     switchRequested_ = false;
+    TellHostOfSwitch();
     timeStamp_ = Core::GetTime();
+}
+
+// A client tells the host that its player has switched (the level-ready message
+// with its id), so the host sends it the objects of the new level.
+void Game::TellHostOfSwitch()
+{
+    const QelPlayer* player = networkEngine_->GetLocalPlayer();
+    if (!networkEngine_->IsConnected() || networkEngine_->IsHost() || player == nullptr) {
+        return;
+    }
+    const std::int32_t playerId = player->GetID();
+    networkEngine_->Send(kLevelReady, &playerId, sizeof(playerId), nullptr, true);
 }
 
 // Nothing of the old level stays in the engines or in the input devices.

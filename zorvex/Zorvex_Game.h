@@ -188,6 +188,7 @@ private:
     void CreateFirstLevel();
     void SwitchLevel();
     void ResetWorlds();
+    void TellHostOfSwitch();
     void PollInput();
     void RefreshOnlineSessions();
     void ShutdownScripts();

@@ -250,6 +250,36 @@ TEST_F(LevelTests, SaveAndLoadRebuildTheLevel)
     loaded->Unload();
 }
 
+TEST_F(LevelTests, EveryTruncatedLevelStreamFailsCleanly)
+{
+    Layer* layer = QEL_NEW Layer(2.0f);
+    level->AddLayer(layer);
+    auto* camera = QEL_NEW Camera(45.0f);
+    camera->SetName("camera0");
+    layer->AddGameObject(camera);
+    level->UpdateLevel(0.1f);
+    auto* viewport = QEL_NEW Viewport(0, 0, 800, 600);
+    viewport->SetCamera(camera);
+    viewport->SetBackground("sky.png");
+    level->AddViewport(viewport);
+    level->SetJukeBox(QEL_NEW Zorvex::JukeBox());
+    Core::MemoryFile file;
+    file.WriteObject(level);
+    level->Unload();
+    const std::vector<unsigned char> bytes(file.GetData(), file.GetData() + file.GetSize());
+
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        Core::MemoryFile truncated(bytes.data(), static_cast<std::uint32_t>(length));
+        Core::SmartPointer<Level> read;
+        EXPECT_FALSE(truncated.ReadObject(read));
+        if (read) {
+            read->Unload();
+        }
+    }
+    SceneGraph().RemoveAllChildren();
+}
+
 // The managed-object block: one byte, then (when 1) a count and the objects.
 TEST_F(LevelTests, AManagedObjectBlockThatDoesNotMatchFailsTheStream)
 {
