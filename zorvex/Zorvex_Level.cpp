@@ -5,6 +5,7 @@
 #include "engine/Engine_SceneGraph.h"
 #include "sound/Sound_Manager.h"
 #include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_Sprite.h"
 
 #include <algorithm>
 
@@ -230,6 +231,18 @@ void Level::DeleteManagedObjects()
     managedObjectNames_.clear();
 }
 
+template <class Visit>
+void Level::ForEachSprite(Visit visit) const
+{
+    std::list<GameObject*> objects;
+    GetGameObjects(objects);
+    for (GameObject* object : objects) {
+        if (const auto* sprite = dynamic_cast<const Sprite*>(object)) {
+            visit(*sprite);
+        }
+    }
+}
+
 void Level::Save(Core::File& file)
 {
     Core::WriteVector(file, layers_);
@@ -238,6 +251,7 @@ void Level::Save(Core::File& file)
     file.WriteObject(jukeBox_);
     file << unloaded_ << clearBackBuffer_;
     file << (scriptState_ != nullptr ? scriptFileName_ : Core::String());
+    ForEachSprite([&file](const Sprite& sprite) { sprite.SaveCollidedObjects(file); });
     SaveManagedObjects(file);
 }
 
@@ -252,6 +266,7 @@ void Level::Load(Core::File& file)
     file >> clearColor_ >> name_;
     file.ReadObject(jukeBox_);
     file >> unloaded_ >> clearBackBuffer_ >> scriptFileName_;
+    ForEachSprite([&file](const Sprite& sprite) { sprite.LoadCollidedObjects(file); });
     if (file.HasError()) {
         return;
     }

@@ -18,6 +18,7 @@ class LuaScript;
 namespace Zorvex {
 
 class GameObject;
+class Sprite;
 
 // One stage or screen of a game: an ordered list of layers of game objects, the
 // viewports it is drawn through, a clear colour, a name, an optional jukebox and an
@@ -121,6 +122,9 @@ private:
     bool IsScriptRunning() const;
     void CallScript(const char* name);
     void MoveSoundListener() const;
+    // Every live sprite of the level, layer by layer in id order.
+    template <class Visit>
+    void ForEachSprite(Visit visit) const;
     // Managed-object block of the record: one byte, 1 when the objects follow as an
     // int32 count and each object's own record.
     void SaveManagedObjects(Core::File& file);
