@@ -37,6 +37,28 @@ inline int PushString(lua_State* state, const Core::String& text)
     return 1;
 }
 
+inline int PushBoolean(lua_State* state, bool value)
+{
+    lua_pushboolean(state, value ? 1 : 0);
+    return 1;
+}
+
+// Pushes the object through its PushToScript, or nil for none.
+inline int PushObjectOrNil(lua_State* state, Core::Base* object)
+{
+    if (object == nullptr) {
+        lua_pushnil(state);
+        return 1;
+    }
+    return object->PushToScript(state);
+}
+
+// A string value itself (a number is not taken for its text).
+inline bool IsString(lua_State* state, int stackIndex)
+{
+    return lua_type(state, stackIndex) == LUA_TSTRING;
+}
+
 inline float ToFloat(lua_State* state, int stackIndex)
 {
     return static_cast<float>(luaL_checknumber(state, stackIndex));
@@ -68,6 +90,14 @@ int GetStringMethod(lua_State* state)
 {
     const Self* self = ToSelf<Self>(state);
     return self != nullptr ? PushString(state, (self->*Getter)()) : 0;
+}
+
+// Pushes what a getter without arguments answers, as a boolean.
+template <class Self, auto Getter>
+int GetBooleanMethod(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushBoolean(state, (self->*Getter)()) : 0;
 }
 
 // Calls the setter with argument 1 read by Read.

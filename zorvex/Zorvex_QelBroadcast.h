@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct luaL_Reg;
+
 namespace Zorvex {
 
 struct Advertisement;
@@ -30,6 +32,8 @@ public:
     void AddAge(float seconds) { age_ += seconds; }
 
     int PushToScript(lua_State* state) override;
+    // The script methods of "QelBroadcast" (Zorvex_QelBroadcastScript.cpp).
+    static const luaL_Reg* ScriptMethods();
 
 private:
     Core::String sessionName_;

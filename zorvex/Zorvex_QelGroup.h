@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Zorvex {
 
 // A named set of players that text and data can be addressed to, kept sorted by
@@ -50,6 +52,8 @@ public:
     const std::vector<Core::SmartPointer<QelPlayer>>& GetMembers() const { return members_; }
 
     int PushToScript(lua_State* state) override;
+    // The script methods of "QelGroup" (Zorvex_QelGroupScript.cpp).
+    static const luaL_Reg* ScriptMethods();
     const char* GetClassName() const override { return "Zorvex::QelGroup"; }
     const char* GetScriptClassName() const override { return "QelGroup"; }
     // The member count.

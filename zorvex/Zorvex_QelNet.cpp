@@ -1,5 +1,6 @@
 #include "zorvex/Zorvex_QelNet.h"
 
+#include "core/Core_ScriptObject.h"
 #include "core/Core_Stopwatch.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
@@ -388,6 +389,11 @@ void QelNet::NotifySession(std::int32_t type, const Network::Address& address)
 void QelNet::NotifyPlayer(std::int32_t type, QelPlayer* player)
 {
     Notify(QEL_NEW NetPlayerMessage(type, player));
+}
+
+int QelNet::PushToScript(lua_State* state)
+{
+    return Core::PushScriptObject(state, this, "QelNet");
 }
 
 bool QelNet::HostDispatch(Network::NetworkEvent* event)

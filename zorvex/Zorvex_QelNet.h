@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Core_Base.h"
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
 #include "network/Network_Address.h"
@@ -13,6 +14,8 @@
 
 #include <cstdint>
 #include <vector>
+
+struct luaL_Reg;
 
 namespace Network {
 class Qel_Session;
@@ -45,7 +48,7 @@ class NetworkFile;
 // polled, inside Update and inside JoinSession's wait, so the handlers run there;
 // the layer takes no lock. One layer is active per process (the one Initialize
 // made current); the handlers reach it through that pointer.
-class QelNet {
+class QelNet : public Core::Base {
 public:
     // The session's sockets (see above).
     enum SocketId : std::int32_t {
@@ -63,7 +66,7 @@ public:
     // Starts the transport and makes the all-players group (id 1).
     QelNet();
     // Removes the session and every group; no message goes to the game.
-    ~QelNet();
+    ~QelNet() override;
     QelNet(const QelNet&) = delete;
     QelNet& operator=(const QelNet&) = delete;
 
@@ -96,7 +99,7 @@ public:
     // events and, once per network tick, sends the input (client) or the level
     // name and object states (host); the host pings and refreshes its advertisement
     // every frame.
-    void Update(float dt);
+    virtual void Update(float dt);
     // Clears the replicated keyboards, so each shows a type 14 message for one frame.
     void UpdatePlayerInput();
 
@@ -178,6 +181,11 @@ public:
     // Host: every replicated object to the player as type 13, also when there is none.
     void SendFullObjectList(QelPlayer* player);
     const std::vector<Core::SmartPointer<GameObject>>& GetNetObjects() const { return netObjects_; }
+
+    // Pushes the layer as the script class "QelNet".
+    int PushToScript(lua_State* state) override;
+    // The script methods of "QelNet" (Zorvex_QelNetScript.cpp).
+    static const luaL_Reg* ScriptMethods();
 
     // The session's handlers; they act on the active layer and keep no block.
     static bool HostDispatch(Network::NetworkEvent* event);

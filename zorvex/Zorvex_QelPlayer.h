@@ -12,6 +12,8 @@ class Keyboard;
 class Mouse;
 } // namespace Input
 
+struct luaL_Reg;
+
 namespace Zorvex {
 
 class PayloadWriter;
@@ -65,6 +67,8 @@ public:
     bool ReadRecord(const std::uint8_t* source, std::uint32_t count);
 
     int PushToScript(lua_State* state) override;
+    // The script methods of "QelPlayer" (Zorvex_QelPlayerScript.cpp).
+    static const luaL_Reg* ScriptMethods();
     const char* GetClassName() const override { return "Zorvex::QelPlayer"; }
     const char* GetScriptClassName() const override { return "QelPlayer"; }
     std::uint32_t GetSize() const override { return sizeof(QelPlayer); }

@@ -1,0 +1,27 @@
+#include "core/Core_ScriptMethods.h"
+#include "zorvex/Zorvex_QelPlayer.h"
+
+// The script methods of "QelPlayer": read-only views of the player.
+namespace Zorvex {
+
+namespace {
+
+using Self = QelPlayer;
+
+const luaL_Reg QelPlayerImp[] = {
+    {"GetName", Lua::GetStringMethod<Self, &Self::GetName>},
+    {"IsLocal", Lua::GetBooleanMethod<Self, &Self::IsLocal>},
+    {"IsHost", Lua::GetBooleanMethod<Self, &Self::IsHost>},
+    {"GetID", Lua::GetNumberMethod<Self, &Self::GetID>},
+    {"GetPingTime", Lua::GetNumberMethod<Self, &Self::GetPingTime>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* QelPlayer::ScriptMethods()
+{
+    return QelPlayerImp;
+}
+
+} // namespace Zorvex
