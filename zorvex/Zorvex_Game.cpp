@@ -211,6 +211,8 @@ void Game::SwitchLevel()
     if (currentLevel_) {
         currentLevel_->OnStart();
     }
+    // A client asks the host for the replicated objects of the new level.
+    networkEngine_->SendLevelReady();
     switchRequested_ = false;
     TellHostOfSwitch();
     timeStamp_ = Core::GetTime();

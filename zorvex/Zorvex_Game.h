@@ -154,6 +154,19 @@ public:
     void SetMasterVolume(float volume);
     float GetMasterVolume() const;
 
+    // Networking. NetworkStart shuts any session down and starts looking for
+    // sessions (client role) of the game identifier; false when that fails.
+    bool NetworkStart(const Core::String& gameIdentifier);
+    // Only after NetworkStart (false, opening nothing, otherwise): hosts a session
+    // advertised every 0.25 s to the local subnet.
+    bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
+                         const Core::String& password, std::int32_t maxPlayers);
+    bool JoinNetworkGame(const Core::String& playerName, const QelBroadcast& session, const Core::String& password);
+    bool NetworkShutdown();
+    // The network layer's callback: hands each message to the hooks below; false
+    // without a game, and for a join request the hook refuses.
+    static bool OnNetworkMessage(NetMessage* message);
+
     // Sessions of this game found on the network, rebuilt every frame: those the
     // network layer lists whose network id equals its game identifier.
     std::int32_t GetOnlineSessionsCount() const { return static_cast<std::int32_t>(onlineSessions_.size()); }
@@ -192,6 +205,7 @@ private:
     void PollInput();
     void RefreshOnlineSessions();
     void ShutdownScripts();
+    void OnNetworkSessionLost();
 
     Core::SmartPointer<LevelFactory> levelFactory_;
     bool scriptsEnabled_ = false;

@@ -178,6 +178,9 @@ public:
     // The first replicated object not removed from its world with the owner and id.
     GameObject* FindNetObject(std::int32_t ownerId, std::int32_t objectId) const;
     void RemoveNetObjectsControlledBy(QelPlayer* player);
+    // Client: after a level switch, asks the host for its replicated objects
+    // (type 16). False on the host or while not joined.
+    bool SendLevelReady();
     // Host: every replicated object to the player as type 13, also when there is none.
     void SendFullObjectList(QelPlayer* player);
     const std::vector<Core::SmartPointer<GameObject>>& GetNetObjects() const { return netObjects_; }
@@ -246,6 +249,7 @@ private:
     void HandleObjectCreated(const std::uint8_t* payload, std::int32_t size);
     void HandleObjectState(const std::uint8_t* payload, std::int32_t size);
     void HandleFullObjectList(const std::uint8_t* payload, std::int32_t size);
+    void HandleLevelName(const std::uint8_t* payload, std::int32_t size);
     // Reads one entry (layer index, network name, record) and inserts the copy;
     // false when it cannot (no base object, no such layer, a failed record), after
     // which nothing more of the file can be read in step.

@@ -181,6 +181,9 @@ void QelNet::HandleClientMessage(const Network::NetworkEvent& event)
     case kData:
         HandleClientData(payload, size);
         break;
+    case kLevelName:
+        HandleLevelName(payload, size);
+        break;
     case kFullObjectList:
         HandleFullObjectList(payload, size);
         break;

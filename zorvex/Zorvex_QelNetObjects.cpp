@@ -2,7 +2,9 @@
 // its removal (8), its state every tick (9) and the whole list to a client that
 // is ready (13); clients build copies from their own base objects of the same
 // network name.
+#include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_GameObject.h"
+#include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_NetPayload.h"
 #include "zorvex/Zorvex_Network.h"
@@ -16,17 +18,24 @@ namespace {
 
 std::int32_t objectIdCounter = 0;
 
-// The layer of the current level with the index. Levels come with the game's
-// frame pipeline; until a game has them there is none, and copies are not made.
-Layer* CurrentLevelLayer(std::int32_t layerIndex)
+Level* CurrentLevel()
 {
-    return nullptr;
+    const Game* game = GetGame();
+    return game != nullptr ? game->GetCurrentLevel() : nullptr;
 }
 
-// The current level's name; null while the game has no level.
+// The layer of the current level with the index; null without either.
+Layer* CurrentLevelLayer(std::int32_t layerIndex)
+{
+    Level* level = CurrentLevel();
+    return level != nullptr && layerIndex >= 0 ? level->GetLayer(static_cast<std::uint32_t>(layerIndex)) : nullptr;
+}
+
+// The current level's name; null without a level.
 const Core::String* CurrentLevelName()
 {
-    return nullptr;
+    const Level* level = CurrentLevel();
+    return level != nullptr ? &level->GetName() : nullptr;
 }
 
 } // namespace
@@ -261,6 +270,29 @@ void QelNet::HandleObjectRemoved(QelPlayer* sender, const std::uint8_t* payload,
     if (hostRole_) {
         Send(kObjectRemoved, payload, 8, nullptr, true);
     }
+}
+
+// The client follows the host's level by name; the switch happens at the start
+// of the next frame.
+void QelNet::HandleLevelName(const std::uint8_t* payload, std::int32_t size)
+{
+    PayloadReader reader(payload, size);
+    const Core::String name = reader.ReadString();
+    const Core::String* current = CurrentLevelName();
+    Game* game = GetGame();
+    if (reader.Ok() && current != nullptr && game != nullptr && name != *current) {
+        game->GoToLevelByName(name);
+    }
+}
+
+bool QelNet::SendLevelReady()
+{
+    if (hostRole_ || !IsConnected()) {
+        return false;
+    }
+    PayloadWriter writer(sendBuffer_);
+    writer.WriteInt32(localPlayer_->GetID());
+    return Send(kLevelReady, writer.GetData(), writer.GetSize(), nullptr, true);
 }
 
 } // namespace Zorvex

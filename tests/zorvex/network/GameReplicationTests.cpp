@@ -1,0 +1,184 @@
+#include "tests/support/RendererFixture.h"
+#include "tests/zorvex/TestLevels.h"
+#include "tests/zorvex/network/NetLayerSupport.h"
+
+#include "zorvex/Zorvex_GameObject.h"
+#include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_NetPayload.h"
+#include "zorvex/Zorvex_NetworkFile.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using NetLayerTest::Append;
+using NetLayerTest::Bytes;
+using NetLayerTest::Int32s;
+using NetworkTest::Frame;
+using NetworkTest::RawStream;
+
+constexpr std::int32_t kHostId = 1;
+constexpr std::int32_t kClientId = 2;
+constexpr std::int32_t kObjectId = 77;
+
+// Levels "first" and "second" of one layer each, holding the base object that
+// copies are made from, registered under "Template" while connected.
+Zorvex::Level* MakeLevel(std::int32_t)
+{
+    auto* level = QEL_NEW Zorvex::Level();
+    auto* layer = QEL_NEW Zorvex::Layer(0.0f);
+    level->AddLayer(layer);
+    auto* base = QEL_NEW Zorvex::GameObject();
+    base->SetName("template");
+    layer->AddGameObject(base);
+    Zorvex::GetGameNetworkEngine()->AddBaseNetObject(base, "Template");
+    return level;
+}
+
+class ClientGame : public Zorvex::Game {
+public:
+    ClientGame()
+        : Zorvex::Game(QEL_NEW ZorvexTests::BuilderLevelFactory({"first", "second"}, MakeLevel),
+                       Engine::ApplicationSettings(800, 600), 0)
+    {
+    }
+};
+
+// The host's object as its records carry it.
+Core::SmartPointer<Zorvex::GameObject> HostObject(float x, float y)
+{
+    Core::SmartPointer<Zorvex::GameObject> object = QEL_NEW Zorvex::GameObject();
+    object->SetName("copy");
+    object->SetNetObjectID(QEL_NEW Zorvex::NetObjectID(kHostId, kObjectId));
+    object->SetPosition(x, y);
+    return object;
+}
+
+Bytes FileBytes(const Zorvex::NetworkFile& file)
+{
+    return Bytes(file.GetData(), file.GetData() + file.GetSize());
+}
+
+// A full object list of one entry: layer 0, "Template", the creation record.
+Bytes FullList()
+{
+    Zorvex::NetworkFile file;
+    file << std::int32_t{1} << std::int32_t{0};
+    file.WriteString("Template");
+    HostObject(10.0f, 20.0f)->NetworkSave(file);
+    return FileBytes(file);
+}
+
+Bytes State(float x, float y)
+{
+    Zorvex::NetworkFile file;
+    file << std::int32_t{1} << kHostId << kObjectId;
+    HostObject(x, y)->NetworkSyncSend(file);
+    return FileBytes(file);
+}
+
+// A host made of a plain listening socket: it answers one join with the client id
+// and its own record, then the test speaks for it.
+class RawHost {
+public:
+    bool Listen() { return stream_.Listen(); }
+    Network::Address GetAddress() const { return stream_.GetLocalAddress(); }
+
+    void AnswerJoin()
+    {
+        if (!stream_.Accept()) {
+            return;
+        }
+        const Bytes header = stream_.Read(8);
+        std::int32_t length = 0;
+        if (header.size() == 8) {
+            std::memcpy(&length, header.data() + 4, 4);
+            stream_.Read(static_cast<std::size_t>(length - 8));
+        }
+        const Bytes record = NetLayerTest::PlayerRecord(kHostId, 1, GetAddress(), "host");
+        stream_.Write(Append(Frame(Zorvex::kJoinAnswer, Int32s({kClientId})), Frame(Zorvex::kPlayerRecord, record)));
+    }
+
+    bool Send(std::int32_t type, const Bytes& payload) { return stream_.Write(Frame(type, payload)); }
+
+    // The next message's type, running the game's frames while waiting.
+    std::int32_t NextType(Zorvex::Game& game)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + NetworkTest::kDeadline;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd entry{stream_.GetHandle(), POLLIN, 0};
+            if (poll(&entry, 1, 0) == 1) {
+                const Bytes header = stream_.Read(8);
+                std::int32_t type = -1;
+                std::int32_t length = 0;
+                std::memcpy(&type, header.data(), 4);
+                std::memcpy(&length, header.data() + 4, 4);
+                stream_.Read(static_cast<std::size_t>(length - 8));
+                return type;
+            }
+            game.UpdateFrame(1.0f / 60.0f);
+        }
+        return -1;
+    }
+
+private:
+    RawStream stream_;
+};
+
+class GameReplication : public NetLayerTest::LayerFixture {};
+
+TEST_F(GameReplication, ClientFollowsTheHostsLevelAndItsObjects)
+{
+    if (!TestSupport::HasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    Core::SmartPointer<ClientGame> game = QEL_NEW ClientGame();
+    // The first frame makes level "first".
+    game->Update();
+    ASSERT_TRUE(game->NetworkStart("quivala"));
+    RawHost host;
+    ASSERT_TRUE(host.Listen());
+    std::thread answering([&] { host.AnswerJoin(); });
+    Zorvex::Advertisement advertisement;
+    advertisement.address = host.GetAddress();
+    const bool joined = game->JoinNetworkGame("ann", Zorvex::QelBroadcast(advertisement), "");
+    answering.join();
+    ASSERT_TRUE(joined);
+    Zorvex::QelNet& network = *game->GetNetworkEngine();
+
+    // The host names another level: the client switches and reports ready.
+    ASSERT_TRUE(host.Send(Zorvex::kLevelName, NetLayerTest::Text("second")));
+    std::int32_t type = host.NextType(*game);
+    while (type == Zorvex::kPingAnswer || type == Zorvex::kMouseState) {
+        type = host.NextType(*game);
+    }
+    ASSERT_EQ(type, Zorvex::kLevelReady);
+    ASSERT_NE(game->GetCurrentLevel(), nullptr);
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), "second");
+    EXPECT_FALSE(network.GetLocalPlayer()->IsSynchronised());
+
+    // A state for an object the client does not hold yet is dropped; the full list
+    // makes the copy and the client synchronised.
+    ASSERT_TRUE(host.Send(Zorvex::kObjectState, State(1.0f, 2.0f)));
+    ASSERT_TRUE(host.Send(Zorvex::kFullObjectList, FullList()));
+    ASSERT_TRUE(NetLayerTest::PumpUntil(network, [&] { return network.FindNetObject(kHostId, kObjectId) != nullptr; }));
+    EXPECT_TRUE(network.GetLocalPlayer()->IsSynchronised());
+    Zorvex::GameObject* copy = network.FindNetObject(kHostId, kObjectId);
+    EXPECT_EQ(copy->GetNetworkName(), "Template");
+    EXPECT_EQ(copy->GetPosition().x, 10.0f);
+
+    ASSERT_TRUE(host.Send(Zorvex::kObjectState, State(50.0f, 60.0f)));
+    ASSERT_TRUE(NetLayerTest::PumpUntil(network, [&] { return copy->GetNetworkTargetPosition().x == 50.0f; }));
+    EXPECT_EQ(copy->GetNetworkTargetPosition().y, 60.0f);
+
+    ASSERT_TRUE(host.Send(Zorvex::kObjectRemoved, Int32s({kHostId, kObjectId})));
+    ASSERT_TRUE(NetLayerTest::PumpUntil(network, [&] { return network.FindNetObject(kHostId, kObjectId) == nullptr; }));
+    game->NetworkShutdown();
+}
+
+} // namespace
