@@ -5,6 +5,7 @@
 #include "core/Core_Object.h"
 #include "zorvex/Zorvex_NetMessage.h"
 #include "zorvex/Zorvex_QelBroadcast.h"
+#include "zorvex/Zorvex_QelComponent.h"
 #include "zorvex/Zorvex_QelGroup.h"
 #include "zorvex/Zorvex_QelNet.h"
 #include "zorvex/Zorvex_QelPlayer.h"
@@ -35,8 +36,5 @@ private:
     std::int32_t id_;
     std::uint8_t local_ = 0;
 };
-
-// The replication components of one object; no message carries them yet.
-class QelComponentManager : public Core::Object {};
 
 } // namespace Zorvex

@@ -218,6 +218,7 @@ bool QelNet::Shutdown()
     }
     netObjects_.clear();
     baseObjects_.clear();
+    objectComponents_.clear();
     // The close delivers the session's own SocketClosed and ConnectionClosed events;
     // the game hears nothing of them.
     closing_ = true;

@@ -9,6 +9,7 @@
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_NetMessage.h"
 #include "zorvex/Zorvex_QelBroadcast.h"
+#include "zorvex/Zorvex_QelComponent.h"
 #include "zorvex/Zorvex_QelGroup.h"
 #include "zorvex/Zorvex_QelPlayer.h"
 
@@ -184,6 +185,9 @@ public:
     // Host: every replicated object to the player as type 13, also when there is none.
     void SendFullObjectList(QelPlayer* player);
     const std::vector<Core::SmartPointer<GameObject>>& GetNetObjects() const { return netObjects_; }
+    // Host: keeps the object's components, merged into the entry the object has
+    // already. False unless hosting or for null.
+    bool RegisterObjectComponent(QelObjectComponent* objectComponent);
 
     // Pushes the layer as the script class "QelNet".
     int PushToScript(lua_State* state) override;
@@ -307,6 +311,7 @@ private:
     Network::Address hostAddress_;
     std::vector<Core::SmartPointer<GameObject>> netObjects_;
     std::vector<Core::SmartPointer<GameObject>> baseObjects_;
+    std::vector<Core::SmartPointer<QelObjectComponent>> objectComponents_;
     Core::String networkId_;
     std::vector<PingRecord> pings_;
 };

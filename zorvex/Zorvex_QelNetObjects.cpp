@@ -134,6 +134,23 @@ void QelNet::RemoveNetObjectsControlledBy(QelPlayer* player)
     }
 }
 
+bool QelNet::RegisterObjectComponent(QelObjectComponent* objectComponent)
+{
+    if (session_ == nullptr || !hosting_ || objectComponent == nullptr) {
+        return false;
+    }
+    for (const Core::SmartPointer<QelObjectComponent>& entry : objectComponents_) {
+        if (entry->GetObject() == objectComponent->GetObject()) {
+            for (const Core::SmartPointer<QelComponent>& component : objectComponent->GetComponents()) {
+                entry->AddComponent(component.Get());
+            }
+            return true;
+        }
+    }
+    objectComponents_.emplace_back(objectComponent);
+    return true;
+}
+
 bool QelNet::AddBaseNetObject(GameObject* object, const Core::String& networkName)
 {
     if (object == nullptr || FindBaseNetObject(networkName) != nullptr) {
