@@ -227,6 +227,12 @@ int SetIntProperty(lua_State* state, void* field)
     return 0;
 }
 
+int ReturnNumber(lua_State* state)
+{
+    lua_pushnumber(state, Detail::TruncatedNumber(state, 1));
+    return 1;
+}
+
 namespace Detail {
 
 Core::Base* ToBase(lua_State* state, int stackIndex)

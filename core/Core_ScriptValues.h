@@ -132,6 +132,10 @@ int GetObjectProperty(lua_State* state, void* field);
 template <class T>
 int SetObjectProperty(lua_State* state, void* field);
 
+// A script function: its first argument truncated toward zero. A value that is not a
+// number raises a script error.
+int ReturnNumber(lua_State* state);
+
 namespace Detail {
 
 Core::Base* ToBase(lua_State* state, int stackIndex);

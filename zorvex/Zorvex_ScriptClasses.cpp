@@ -16,6 +16,12 @@
 #include "collision/Collision_Tile.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Math_Circle2D.h"
+#include "gui/Gui_Button.h"
+#include "gui/Gui_Control.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_HUD.h"
+#include "gui/Gui_NRectangleScript.h"
+#include "gui/Gui_RadioButton.h"
 #include "core/Math_Line2D.h"
 #include "core/Math_LineSegment2D.h"
 #include "core/Math_Ray2D.h"
@@ -95,6 +101,12 @@ void InstallScriptClasses(lua_State* state)
         MethodsOf<Force>("DragForce"),
         MethodsOf<Force>("GravityForce"),
         MethodsOf<Forces>("Forces"),
+        MethodsOf<GUI::Control>("Control"),
+        MethodsOf<GUI::Form>("Form"),
+        MethodsOf<GUI::Button>("Button"),
+        MethodsOf<GUI::RadioButton>("RadioButton"),
+        MethodsOf<GUI::HUD>("HUD"),
+        MethodsOf<GUI::ScriptNRectangle>(GUI::ScriptNRectangle::GetScriptClassName()),
         MethodsOf<GameObject>("GameObject"),
         // Until their own tables come, the game objects' methods.
         MethodsOf<GameObject>("Sprite"),

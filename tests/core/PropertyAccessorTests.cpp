@@ -115,6 +115,17 @@ TEST_F(PropertyAccessors, ScalarPairs)
     EXPECT_EQ(text.ToStd(), "12");
 }
 
+TEST_F(PropertyAccessors, ReturnNumberTruncatesTowardZero)
+{
+    lua_register(state, "ReturnNumber", Lua::ReturnNumber);
+    EXPECT_EQ(luaL_dostring(state, "return ReturnNumber(-7.9), ReturnNumber(7.9), ReturnNumber('3.5')"), 0);
+    EXPECT_EQ(lua_tonumber(state, 1), -7);
+    EXPECT_EQ(lua_tonumber(state, 2), 7);
+    EXPECT_EQ(lua_tonumber(state, 3), 3);
+    lua_settop(state, 0);
+    EXPECT_NE(luaL_dostring(state, "return ReturnNumber({})"), 0);
+}
+
 TEST_F(PropertyAccessors, ObjectPairCopiesIntoTheField)
 {
     Math::Circle2D field(Math::Point2D(1, 1), 1);

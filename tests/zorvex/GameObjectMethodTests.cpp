@@ -358,5 +358,17 @@ TEST_F(GameObjectMethodTests, TheTableHoldsEveryGameObjectMethod)
     EXPECT_EQ(unique, expected);
 }
 
+TEST_F(GameObjectMethodTests, TheGuiClassesAreInstalledWithTheirOwnMethods)
+{
+    for (const char* name : {"Control", "Form", "Button", "RadioButton", "HUD", "NRectangle"}) {
+        lua_getfield(state_, LUA_REGISTRYINDEX, name);
+        ASSERT_TRUE(lua_istable(state_, -1)) << name;
+        lua_getfield(state_, -1, "__index");
+        lua_pushnil(state_);
+        EXPECT_NE(lua_next(state_, -2), 0) << name << " has methods";
+        lua_settop(state_, 0);
+    }
+}
+
 } // namespace
 } // namespace ZorvexTests
