@@ -52,6 +52,11 @@ QelNet* GetGameNetworkEngine()
     return currentGame != nullptr ? currentGame->GetNetworkEngine() : nullptr;
 }
 
+::Sound::SoundManager* GetGameSoundEngine()
+{
+    return currentGame != nullptr ? currentGame->GetSoundEngine() : nullptr;
+}
+
 Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settings, std::uint32_t startingLevelIndex)
     : Engine::RenderingApplication(settings),
       resolutionWidth_(settings.width),

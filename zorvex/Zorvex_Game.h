@@ -91,7 +91,8 @@ public:
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph_.Get(); }
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine_.get(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine_.get(); }
-    Sound::SoundManager* GetSoundEngine() const { return soundManager_.get(); }
+    // Written from the root: inside this namespace Sound names the sound object.
+    ::Sound::SoundManager* GetSoundEngine() const { return soundManager_.get(); }
     QelNet* GetNetworkEngine() const { return networkEngine_.get(); }
     GUI::HUD* GetHUD() const { return hud_.get(); }
     LevelFactory* GetLevelFactory() const { return levelFactory_.Get(); }
@@ -214,7 +215,7 @@ private:
     Core::SmartPointer<Engine::SceneGraph> sceneGraph_;
     std::unique_ptr<Collision2D::CollisionEngine> collisionEngine_;
     std::unique_ptr<Physics2D::PhysicsEngine> physicsEngine_;
-    std::unique_ptr<Sound::SoundManager> soundManager_;
+    std::unique_ptr<::Sound::SoundManager> soundManager_;
     std::unique_ptr<QelNet> networkEngine_;
     Core::SmartPointer<Level> currentLevel_;
     // Milliseconds: the clock at the end of the last Update (or level creation), and
@@ -238,5 +239,6 @@ Game* GetGame();
 Collision2D::CollisionEngine* GetGameCollisionEngine();
 Physics2D::PhysicsEngine* GetGamePhysicsEngine();
 QelNet* GetGameNetworkEngine();
+::Sound::SoundManager* GetGameSoundEngine();
 
 } // namespace Zorvex
