@@ -21,9 +21,10 @@ namespace Zorvex {
 // the object hands it back to the manager, and the next Play makes a new one.
 //
 // Positional modes:
-//   kAtListener    0  listener-relative: heard at the listener, not attenuated
-//   kInListenerPlane 1 at (x, y, z of the active listener camera's layer; 0 without one)
-//   kInOwnLayer    2  at (x, y, z of the object's own layer; 0 without one)
+//   kAtListener       0  listener-relative: heard at the listener, not attenuated
+//   kInListenerPlane  1  at (x, y, z of the active listener camera's layer; 0 without one)
+//   kInOwnLayer       2  at (x, y, z of the object's own layer; 0 without one)
+// Sounds saved with another mode number play as world sounds that are never placed.
 //
 // Sounds without split and without the static flag load whole when under 256 KiB
 // of PCM (shared through the manager's cache with every object of the same path)
