@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || size > UINT32_MAX) {
         return 0;
     }
-    const Core::SmartPointer<Core::Object> object(MakeReader(data[0]));
+    // The stream goes last: the objects it made may be mounted on the one read, which
+    // holds them by plain pointer, as a layer's objects do.
     Core::MemoryFile stream(data + 1, static_cast<std::uint32_t>(size - 1));
+    const Core::SmartPointer<Core::Object> object(MakeReader(data[0]));
     object->Load(stream);
     Core::MemoryFile copy;
     object->Save(copy);
