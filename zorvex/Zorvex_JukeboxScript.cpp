@@ -1,16 +1,14 @@
-// The jukebox's script constructor and script methods, in the convention
-// of zorvex/Zorvex_ScriptMethods.h.
+// The jukebox's script constructor and script methods, built as
+// core/Core_ScriptMethods.h describes (a bool result is the number 1 or 0).
 
+#include "core/Core_ScriptMethods.h"
 #include "zorvex/Zorvex_Jukebox.h"
-#include "zorvex/Zorvex_ScriptMethods.h"
 
 #include <lua.hpp>
 
 namespace Zorvex {
 
 namespace {
-
-using namespace Script;
 
 // Every string argument is a track path; other values name nothing.
 std::vector<Core::String> ScriptTrackPaths(lua_State* state)
@@ -28,31 +26,30 @@ std::vector<Core::String> ScriptTrackPaths(lua_State* state)
 // The index is optional: -1 (the first entry, or a random one with shuffle).
 int PlayMusic(lua_State* state)
 {
-    JukeBox* jukeBox = ToSelf<JukeBox>(state);
+    JukeBox* jukeBox = Lua::ToSelf<JukeBox>(state);
     if (jukeBox == nullptr) {
         return 0;
     }
-    const std::int32_t index = HasArguments(state, 1) ? ToInteger<std::int32_t>(state, Argument(1)) : -1;
-    return PushFlag(state, jukeBox->PlayMusic(index));
+    const std::int32_t index = Lua::HasArguments(state, 1) ? Lua::ToInt32(state, Lua::Argument(1)) : -1;
+    return Lua::PushFlag(state, jukeBox->PlayMusic(index));
 }
 
 int SetCurrentPlaylist(lua_State* state)
 {
-    JukeBox* jukeBox = ToSelf<JukeBox>(state);
-    if (jukeBox == nullptr || !HasArguments(state, 1)) {
+    JukeBox* jukeBox = Lua::ToSelf<JukeBox>(state);
+    if (jukeBox == nullptr || !Lua::HasArguments(state, 1)) {
         return 0;
     }
-    const char* name = luaL_checkstring(state, Argument(1));
-    return PushFlag(state, jukeBox->SetCurrentPlaylist(Core::String(name)));
+    return Lua::PushFlag(state, jukeBox->SetCurrentPlaylist(Lua::ToString(state, Lua::Argument(1))));
 }
 
 // The time is optional: 0 sets the volume at the next Update.
 int SetMusicVolume(lua_State* state)
 {
-    JukeBox* jukeBox = ToSelf<JukeBox>(state);
-    if (jukeBox != nullptr && HasArguments(state, 1)) {
-        const float seconds = HasArguments(state, 2) ? ToFloat(state, Argument(2)) : 0.0f;
-        jukeBox->SetMusicVolume(ToFloat(state, Argument(1)), seconds);
+    JukeBox* jukeBox = Lua::ToSelf<JukeBox>(state);
+    if (jukeBox != nullptr && Lua::HasArguments(state, 1)) {
+        const float seconds = Lua::HasArguments(state, 2) ? Lua::ToFloat(state, Lua::Argument(2)) : 0.0f;
+        jukeBox->SetMusicVolume(Lua::ToFloat(state, Lua::Argument(1)), seconds);
     }
     return 0;
 }
@@ -60,21 +57,21 @@ int SetMusicVolume(lua_State* state)
 const luaL_Reg JukeBoxImp[] = {
     {"PlayMusic", PlayMusic},
     {"SetCurrentPlaylist", SetCurrentPlaylist},
-    {"StopMusic", Call<JukeBox, &JukeBox::StopMusic>},
-    {"PauseMusic", Call<JukeBox, &JukeBox::PauseMusic>},
-    {"RewindMusic", Call<JukeBox, &JukeBox::RewindMusic>},
-    {"IsPlaying", GetFlag<JukeBox, &JukeBox::IsPlaying>},
+    {"StopMusic", Lua::CallMethod<JukeBox, &JukeBox::StopMusic>},
+    {"PauseMusic", Lua::CallMethod<JukeBox, &JukeBox::PauseMusic>},
+    {"RewindMusic", Lua::CallMethod<JukeBox, &JukeBox::RewindMusic>},
+    {"IsPlaying", Lua::GetFlagMethod<JukeBox, &JukeBox::IsPlaying>},
     {"SetMusicVolume", SetMusicVolume},
-    {"GetMusicVolume", GetNumber<JukeBox, &JukeBox::GetMusicVolume>},
-    {"SetRepeat", SetFlag<JukeBox, &JukeBox::SetRepeat>},
-    {"GetRepeat", GetFlag<JukeBox, &JukeBox::GetRepeat>},
-    {"SetShuffle", SetFlag<JukeBox, &JukeBox::SetShuffle>},
-    {"GetShuffle", GetFlag<JukeBox, &JukeBox::GetShuffle>},
-    {"SetFadeTime", CallWithNumber<JukeBox, &JukeBox::SetFadeTime>},
-    {"GetFadeTime", GetNumber<JukeBox, &JukeBox::GetFadeTime>},
-    {"GetCurrentTrack", GetNumber<JukeBox, &JukeBox::GetCurrentTrack>},
-    {"NextTrack", Call<JukeBox, &JukeBox::NextTrack>},
-    {"PreviousTrack", Call<JukeBox, &JukeBox::PreviousTrack>},
+    {"GetMusicVolume", Lua::GetNumberMethod<JukeBox, &JukeBox::GetMusicVolume>},
+    {"SetRepeat", Lua::SetMethod<JukeBox, &JukeBox::SetRepeat, Lua::ToFlag>},
+    {"GetRepeat", Lua::GetFlagMethod<JukeBox, &JukeBox::GetRepeat>},
+    {"SetShuffle", Lua::SetMethod<JukeBox, &JukeBox::SetShuffle, Lua::ToFlag>},
+    {"GetShuffle", Lua::GetFlagMethod<JukeBox, &JukeBox::GetShuffle>},
+    {"SetFadeTime", Lua::SetMethod<JukeBox, &JukeBox::SetFadeTime, Lua::ToFloat>},
+    {"GetFadeTime", Lua::GetNumberMethod<JukeBox, &JukeBox::GetFadeTime>},
+    {"GetCurrentTrack", Lua::GetNumberMethod<JukeBox, &JukeBox::GetCurrentTrack>},
+    {"NextTrack", Lua::CallMethod<JukeBox, &JukeBox::NextTrack>},
+    {"PreviousTrack", Lua::CallMethod<JukeBox, &JukeBox::PreviousTrack>},
     {nullptr, nullptr},
 };
 

@@ -1,8 +1,8 @@
-// The sound object's script constructor and its own script methods, in the convention of
-// zorvex/Zorvex_ScriptMethods.h.
+// The sound object's script constructor and its own script methods, built as
+// core/Core_ScriptMethods.h describes (a bool result is the number 1 or 0).
 
+#include "core/Core_ScriptMethods.h"
 #include "zorvex/Zorvex_ObjectScript.h"
-#include "zorvex/Zorvex_ScriptMethods.h"
 #include "zorvex/Zorvex_Sound.h"
 
 #include <lua.hpp>
@@ -10,8 +10,6 @@
 namespace Zorvex {
 
 namespace {
-
-using namespace Script;
 
 // Script constructor arguments that are missing or of another kind take their
 // default: nothing here raises a script error half-way through a constructor.
@@ -22,7 +20,7 @@ float NumberOr(lua_State* state, int stackIndex, float fallback)
 
 std::int32_t IntegerOr(lua_State* state, int stackIndex, std::int32_t fallback)
 {
-    return lua_isnumber(state, stackIndex) ? ToInteger<std::int32_t>(state, stackIndex) : fallback;
+    return lua_isnumber(state, stackIndex) ? Lua::ToInt32(state, stackIndex) : fallback;
 }
 
 Core::String StringOr(lua_State* state, int stackIndex)
@@ -30,44 +28,34 @@ Core::String StringOr(lua_State* state, int stackIndex)
     return lua_isstring(state, stackIndex) ? Core::String(lua_tostring(state, stackIndex)) : Core::String();
 }
 
-int GetFileName(lua_State* state)
-{
-    const Sound* sound = ToSelf<Sound>(state);
-    if (sound == nullptr) {
-        return 0;
-    }
-    lua_pushstring(state, sound->GetFileName().c_str());
-    return 1;
-}
-
 // The restart flag is optional and false by default.
 int Play(lua_State* state)
 {
-    Sound* sound = ToSelf<Sound>(state);
-    return sound != nullptr ? PushFlag(state, sound->Play(lua_toboolean(state, Argument(1)) != 0)) : 0;
+    Sound* sound = Lua::ToSelf<Sound>(state);
+    return sound != nullptr ? Lua::PushFlag(state, sound->Play(Lua::ToFlag(state, Lua::Argument(1)))) : 0;
 }
 
 int Clone(lua_State* state)
 {
-    const Sound* sound = ToSelf<Sound>(state);
-    return sound != nullptr ? PushObject(state, static_cast<Sound*>(sound->Clone())) : 0;
+    const Sound* sound = Lua::ToSelf<Sound>(state);
+    return sound != nullptr ? sound->Clone()->PushToScript(state) : 0;
 }
 
 const luaL_Reg SoundImp[] = {
-    {"GetFileName", GetFileName},
+    {"GetFileName", Lua::GetStringMethod<Sound, &Sound::GetFileName>},
     {"Play", Play},
-    {"Stop", Call<Sound, &Sound::Stop>},
-    {"Pause", Call<Sound, &Sound::Pause>},
-    {"Rewind", Call<Sound, &Sound::Rewind>},
-    {"IsPlaying", GetFlag<Sound, &Sound::IsPlaying>},
-    {"SetVolume", CallWithNumber<Sound, &Sound::SetVolume>},
-    {"GetVolume", GetNumber<Sound, &Sound::GetVolume>},
-    {"SetPitch", CallWithNumber<Sound, &Sound::SetPitch>},
-    {"GetPitch", GetNumber<Sound, &Sound::GetPitch>},
-    {"SetIntensity", CallWithNumber<Sound, &Sound::SetIntensity>},
-    {"GetIntensity", GetNumber<Sound, &Sound::GetIntensity>},
-    {"SetLooping", SetFlag<Sound, &Sound::SetLooping>},
-    {"GetLooping", GetFlag<Sound, &Sound::GetLooping>},
+    {"Stop", Lua::CallMethod<Sound, &Sound::Stop>},
+    {"Pause", Lua::CallMethod<Sound, &Sound::Pause>},
+    {"Rewind", Lua::CallMethod<Sound, &Sound::Rewind>},
+    {"IsPlaying", Lua::GetFlagMethod<Sound, &Sound::IsPlaying>},
+    {"SetVolume", Lua::SetMethod<Sound, &Sound::SetVolume, Lua::ToFloat>},
+    {"GetVolume", Lua::GetNumberMethod<Sound, &Sound::GetVolume>},
+    {"SetPitch", Lua::SetMethod<Sound, &Sound::SetPitch, Lua::ToFloat>},
+    {"GetPitch", Lua::GetNumberMethod<Sound, &Sound::GetPitch>},
+    {"SetIntensity", Lua::SetMethod<Sound, &Sound::SetIntensity, Lua::ToFloat>},
+    {"GetIntensity", Lua::GetNumberMethod<Sound, &Sound::GetIntensity>},
+    {"SetLooping", Lua::SetMethod<Sound, &Sound::SetLooping, Lua::ToFlag>},
+    {"GetLooping", Lua::GetFlagMethod<Sound, &Sound::GetLooping>},
     {"Clone", Clone},
     {nullptr, nullptr},
 };
@@ -79,9 +67,8 @@ Sound::Sound(lua_State* state) : GameObject(state)
     if (state == nullptr || lua_gettop(state) < 1) {
         return;
     }
-    Initialize(StringOr(state, 1), IntegerOr(state, 2, kAtListener),
-               NumberOr(state, 3, kDefaultIntensity), lua_toboolean(state, 4) != 0, NumberOr(state, 5, 0.0f),
-               lua_toboolean(state, 6) != 0);
+    Initialize(StringOr(state, 1), IntegerOr(state, 2, kAtListener), NumberOr(state, 3, kDefaultIntensity),
+               Lua::ToFlag(state, 4), NumberOr(state, 5, 0.0f), Lua::ToFlag(state, 6));
 }
 
 const luaL_Reg* Sound::ScriptMethods()
