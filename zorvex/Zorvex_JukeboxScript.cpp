@@ -1,14 +1,20 @@
-// The jukebox's script constructor and script methods, built as
-// core/Core_ScriptMethods.h describes (a bool result is the number 1 or 0).
+// The jukebox's script constructor and script methods, in the convention
+// of zorvex/Zorvex_ScriptBinding.h.
 
-#include "core/Core_ScriptMethods.h"
 #include "zorvex/Zorvex_Jukebox.h"
+#include "zorvex/Zorvex_ScriptBinding.h"
 
 #include <lua.hpp>
 
 namespace Zorvex {
 
 namespace {
+
+// Only nil and false (and a missing value) read as false.
+bool ToFlag(lua_State* state, int stackIndex)
+{
+    return lua_toboolean(state, stackIndex) != 0;
+}
 
 // Every string argument is a track path; other values name nothing.
 std::vector<Core::String> ScriptTrackPaths(lua_State* state)
@@ -31,7 +37,7 @@ int PlayMusic(lua_State* state)
         return 0;
     }
     const std::int32_t index = Lua::HasArguments(state, 1) ? Lua::ToInt32(state, Lua::Argument(1)) : -1;
-    return Lua::PushFlag(state, jukeBox->PlayMusic(index));
+    return Script::PushBoolean(state, jukeBox->PlayMusic(index));
 }
 
 int SetCurrentPlaylist(lua_State* state)
@@ -40,7 +46,7 @@ int SetCurrentPlaylist(lua_State* state)
     if (jukeBox == nullptr || !Lua::HasArguments(state, 1)) {
         return 0;
     }
-    return Lua::PushFlag(state, jukeBox->SetCurrentPlaylist(Lua::ToString(state, Lua::Argument(1))));
+    return Script::PushBoolean(state, jukeBox->SetCurrentPlaylist(Lua::ToString(state, Lua::Argument(1))));
 }
 
 // The time is optional: 0 sets the volume at the next Update.
@@ -57,21 +63,21 @@ int SetMusicVolume(lua_State* state)
 const luaL_Reg JukeBoxImp[] = {
     {"PlayMusic", PlayMusic},
     {"SetCurrentPlaylist", SetCurrentPlaylist},
-    {"StopMusic", Lua::CallMethod<JukeBox, &JukeBox::StopMusic>},
-    {"PauseMusic", Lua::CallMethod<JukeBox, &JukeBox::PauseMusic>},
-    {"RewindMusic", Lua::CallMethod<JukeBox, &JukeBox::RewindMusic>},
-    {"IsPlaying", Lua::GetFlagMethod<JukeBox, &JukeBox::IsPlaying>},
+    {"StopMusic", Script::Call<JukeBox, &JukeBox::StopMusic>},
+    {"PauseMusic", Script::Call<JukeBox, &JukeBox::PauseMusic>},
+    {"RewindMusic", Script::Call<JukeBox, &JukeBox::RewindMusic>},
+    {"IsPlaying", Script::GetBoolean<JukeBox, &JukeBox::IsPlaying>},
     {"SetMusicVolume", SetMusicVolume},
     {"GetMusicVolume", Lua::GetNumberMethod<JukeBox, &JukeBox::GetMusicVolume>},
-    {"SetRepeat", Lua::SetMethod<JukeBox, &JukeBox::SetRepeat, Lua::ToFlag>},
-    {"GetRepeat", Lua::GetFlagMethod<JukeBox, &JukeBox::GetRepeat>},
-    {"SetShuffle", Lua::SetMethod<JukeBox, &JukeBox::SetShuffle, Lua::ToFlag>},
-    {"GetShuffle", Lua::GetFlagMethod<JukeBox, &JukeBox::GetShuffle>},
+    {"SetRepeat", Lua::SetMethod<JukeBox, &JukeBox::SetRepeat, ToFlag>},
+    {"GetRepeat", Script::GetBoolean<JukeBox, &JukeBox::GetRepeat>},
+    {"SetShuffle", Lua::SetMethod<JukeBox, &JukeBox::SetShuffle, ToFlag>},
+    {"GetShuffle", Script::GetBoolean<JukeBox, &JukeBox::GetShuffle>},
     {"SetFadeTime", Lua::SetMethod<JukeBox, &JukeBox::SetFadeTime, Lua::ToFloat>},
     {"GetFadeTime", Lua::GetNumberMethod<JukeBox, &JukeBox::GetFadeTime>},
     {"GetCurrentTrack", Lua::GetNumberMethod<JukeBox, &JukeBox::GetCurrentTrack>},
-    {"NextTrack", Lua::CallMethod<JukeBox, &JukeBox::NextTrack>},
-    {"PreviousTrack", Lua::CallMethod<JukeBox, &JukeBox::PreviousTrack>},
+    {"NextTrack", Script::Call<JukeBox, &JukeBox::NextTrack>},
+    {"PreviousTrack", Script::Call<JukeBox, &JukeBox::PreviousTrack>},
     {nullptr, nullptr},
 };
 

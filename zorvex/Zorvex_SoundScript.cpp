@@ -1,15 +1,21 @@
-// The sound object's script constructor and its own script methods, built as
-// core/Core_ScriptMethods.h describes (a bool result is the number 1 or 0).
+// The sound object's script constructor and its own script methods, in the convention
+// of zorvex/Zorvex_ScriptBinding.h.
 
-#include "core/Core_ScriptMethods.h"
 #include "zorvex/Zorvex_ObjectScript.h"
 #include "zorvex/Zorvex_Sound.h"
+#include "zorvex/Zorvex_ScriptBinding.h"
 
 #include <lua.hpp>
 
 namespace Zorvex {
 
 namespace {
+
+// Only nil and false (and a missing value) read as false.
+bool ToFlag(lua_State* state, int stackIndex)
+{
+    return lua_toboolean(state, stackIndex) != 0;
+}
 
 // Script constructor arguments that are missing or of another kind take their
 // default: nothing here raises a script error half-way through a constructor.
@@ -32,7 +38,7 @@ Core::String StringOr(lua_State* state, int stackIndex)
 int Play(lua_State* state)
 {
     Sound* sound = Lua::ToSelf<Sound>(state);
-    return sound != nullptr ? Lua::PushFlag(state, sound->Play(Lua::ToFlag(state, Lua::Argument(1)))) : 0;
+    return sound != nullptr ? Script::PushBoolean(state, sound->Play(ToFlag(state, Lua::Argument(1)))) : 0;
 }
 
 int Clone(lua_State* state)
@@ -44,18 +50,18 @@ int Clone(lua_State* state)
 const luaL_Reg SoundImp[] = {
     {"GetFileName", Lua::GetStringMethod<Sound, &Sound::GetFileName>},
     {"Play", Play},
-    {"Stop", Lua::CallMethod<Sound, &Sound::Stop>},
-    {"Pause", Lua::CallMethod<Sound, &Sound::Pause>},
-    {"Rewind", Lua::CallMethod<Sound, &Sound::Rewind>},
-    {"IsPlaying", Lua::GetFlagMethod<Sound, &Sound::IsPlaying>},
+    {"Stop", Script::Call<Sound, &Sound::Stop>},
+    {"Pause", Script::Call<Sound, &Sound::Pause>},
+    {"Rewind", Script::Call<Sound, &Sound::Rewind>},
+    {"IsPlaying", Script::GetBoolean<Sound, &Sound::IsPlaying>},
     {"SetVolume", Lua::SetMethod<Sound, &Sound::SetVolume, Lua::ToFloat>},
     {"GetVolume", Lua::GetNumberMethod<Sound, &Sound::GetVolume>},
     {"SetPitch", Lua::SetMethod<Sound, &Sound::SetPitch, Lua::ToFloat>},
     {"GetPitch", Lua::GetNumberMethod<Sound, &Sound::GetPitch>},
     {"SetIntensity", Lua::SetMethod<Sound, &Sound::SetIntensity, Lua::ToFloat>},
     {"GetIntensity", Lua::GetNumberMethod<Sound, &Sound::GetIntensity>},
-    {"SetLooping", Lua::SetMethod<Sound, &Sound::SetLooping, Lua::ToFlag>},
-    {"GetLooping", Lua::GetFlagMethod<Sound, &Sound::GetLooping>},
+    {"SetLooping", Lua::SetMethod<Sound, &Sound::SetLooping, ToFlag>},
+    {"GetLooping", Script::GetBoolean<Sound, &Sound::GetLooping>},
     {"Clone", Clone},
     {nullptr, nullptr},
 };
@@ -68,7 +74,7 @@ Sound::Sound(lua_State* state) : GameObject(state)
         return;
     }
     Initialize(StringOr(state, 1), IntegerOr(state, 2, kAtListener), NumberOr(state, 3, kDefaultIntensity),
-               Lua::ToFlag(state, 4), NumberOr(state, 5, 0.0f), Lua::ToFlag(state, 6));
+               ToFlag(state, 4), NumberOr(state, 5, 0.0f), ToFlag(state, 6));
 }
 
 const luaL_Reg* Sound::ScriptMethods()
