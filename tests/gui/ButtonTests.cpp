@@ -3,6 +3,7 @@
 #include "gui/Gui_HUD.h"
 #include "tests/gui/WidgetFixture.h"
 
+#include <cstdlib>
 #include <algorithm>
 
 namespace GuiTests {
@@ -52,6 +53,22 @@ protected:
 
     Rgb Middle(const Button& button) { return ReadPixel(static_cast<int>(button.GetRectangle().GetLeft()) + 30,
                                                         static_cast<int>(button.GetRectangle().GetBottom()) + 15); }
+
+    // Whether some pixel of the button's middle row has the colour (within 1 per channel):
+    // where the glyphs fall depends on the font's metrics.
+    bool RowShows(const Button& button, const Rgb& color)
+    {
+        const GUI::NRectangle& area = button.GetRectangle();
+        const int y = static_cast<int>(area.GetBottom()) + 15;
+        for (int x = static_cast<int>(area.GetLeft()); x < static_cast<int>(area.GetRight()); ++x) {
+            const Rgb pixel = ReadPixel(x, y);
+            if (std::abs(pixel[0] - color[0]) <= 1 && std::abs(pixel[1] - color[1]) <= 1 &&
+                std::abs(pixel[2] - color[2]) <= 1) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     Core::SmartPointer<GUI::Form> form;
     Core::SmartPointer<Button> stop;
@@ -128,7 +145,7 @@ TEST_F(Buttons, ADisabledButtonIgnoresTheMouseAndLooksDisabled)
     EXPECT_EQ(other->GetLook(), SkinnedControl::kDisabled);
     const GUI::NRectangle& area = other->GetRectangle();
     ExpectColor(ReadPixel(static_cast<int>(area.GetLeft()) + 2, static_cast<int>(area.GetBottom()) + 2), LookColor(4), 1);
-    ExpectColor(Middle(*other), {172, 168, 153}, 1); // the caption's glyphs
+    EXPECT_TRUE(RowShows(*other, {172, 168, 153})) << "the caption's glyphs";
     const Math::Color caption = other->GetTextContext()->GetColor();
     ExpectColor({static_cast<std::uint8_t>(caption.r * 255.0f + 0.5f), static_cast<std::uint8_t>(caption.g * 255.0f + 0.5f),
                  static_cast<std::uint8_t>(caption.b * 255.0f + 0.5f)},

@@ -9,6 +9,7 @@
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Level.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -309,25 +310,28 @@ protected:
         LevelTests::SetUp();
         Lua::InitializeScriptEngine();
         std::filesystem::create_directories(ScriptsFolder());
-        std::ofstream(ScriptsFolder() / "LevelProbe.lua", std::ios::binary) << kLevelScript;
+        std::ofstream(ScriptsFolder() / ProbeName(), std::ios::binary) << kLevelScript;
     }
 
     void TearDown() override
     {
         level = nullptr;
         Lua::ShutdownScriptEngine();
-        std::filesystem::remove(ScriptsFolder() / "LevelProbe.lua");
+        std::filesystem::remove(ScriptsFolder() / ProbeName());
     }
 
     static std::filesystem::path ScriptsFolder()
     {
         return std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";
     }
+
+    // One file per process: the cases run in parallel processes and each removes its own.
+    static std::string ProbeName() { return "LevelProbe" + std::to_string(getpid()) + ".lua"; }
 };
 
 TEST_F(LevelScriptTests, TheScriptSeesTheLevelAndItsHooks)
 {
-    level->SetScript("LevelProbe.lua");
+    level->SetScript(ProbeName().c_str());
     level->RunScript();
     lua_State* state = level->GetScriptState();
     ASSERT_NE(state, nullptr);
@@ -364,7 +368,7 @@ TEST_F(LevelScriptTests, AScriptNameWithAPathRunsNothing)
 
 TEST_F(LevelScriptTests, ManagedObjectsTheReloadedScriptDidNotMakeFailTheStream)
 {
-    level->SetScript("LevelProbe.lua");
+    level->SetScript(ProbeName().c_str());
     level->RunScript();
     level->AddManagedObject(QEL_NEW GameObject(), "a");
     level->AddManagedObject(QEL_NEW GameObject(), "b");
