@@ -69,7 +69,13 @@ endfunction()
 # directory set to the test's binary folder. Nothing is made before the
 # subsystem under test has code.
 function(quivala_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  # SHARES_RESOURCES: the cases write fixture files into one Resources folder beside the
+  # binary, so they run one at a time (each case is its own process under CTest).
+  cmake_parse_arguments(ARG "SHARES_RESOURCES" "" "SOURCES;DEPS" ${ARGN})
+  set(lock "")
+  if(ARG_SHARES_RESOURCES)
+    set(lock RESOURCE_LOCK ${name}_resources)
+  endif()
   foreach(dep IN LISTS ARG_DEPS)
     if(dep IN_LIST QUIVALA_SUBSYSTEMS AND NOT TARGET ${dep})
       return()
@@ -85,5 +91,5 @@ function(quivala_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 ${lock})
 endfunction()
