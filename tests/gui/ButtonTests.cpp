@@ -123,8 +123,7 @@ TEST_F(Buttons, EachLookShowsItsRecord)
     ExpectColor(Middle(*stop), focused, 1); // a button that took the focus
 }
 
-// Off until mended: run as the first case of a process, the disabled caption shows no glyphs.
-TEST_F(Buttons, DISABLED_ADisabledButtonIgnoresTheMouseAndLooksDisabled)
+TEST_F(Buttons, ADisabledButtonIgnoresTheMouseAndLooksDisabled)
 {
     Core::SmartPointer<ArrowButton> arrow = new ArrowButton();
     arrow->SetControlSize({40.0f, 20.0f});

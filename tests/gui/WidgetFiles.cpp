@@ -69,6 +69,9 @@ void WriteDefaultFont()
     std::filesystem::create_directories(folder);
     const Engine::FontMetrics metrics = EngineTests::MakeUniformMetrics(8, 10, 12, 16, 14);
     WriteFile(folder / "DefaultFont.fbf", Engine::EncodeFontFile(metrics, u"Test"));
+    // A white atlas, so glyphs show exactly the caption's colour; without it the
+    // texture cache hands out its grey test pattern.
+    WriteSolid(folder / "DefaultFont.png", {255, 255, 255, 255}, 256, 256);
 }
 
 } // namespace GuiTests

@@ -17,7 +17,8 @@ void WriteSkinFiles(const char* name, const std::vector<Renderer::PixelRGBA>& re
 // A solid picture in the skins folder or the overlays folder.
 void WriteSkinPicture(const char* name, Renderer::PixelRGBA color, std::int32_t width, std::int32_t height);
 void WriteOverlay(const char* name, Renderer::PixelRGBA color, std::int32_t width, std::int32_t height);
-// "DefaultFont": every glyph 8 wide, advancing 10, 12 high, cell 16, line height 14.
+// "DefaultFont": every glyph 8 wide, advancing 10, 12 high, cell 16, line height 14,
+// over a white atlas.
 void WriteDefaultFont();
 
 } // namespace GuiTests
