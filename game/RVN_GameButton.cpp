@@ -4,6 +4,8 @@
 #include "gui/Gui_HUD.h"
 #include "input/Input_Mouse.h"
 #include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_Sound.h"
 
 QEL_REGISTER_CLASS(GameButton, "GameButton")
 
@@ -16,6 +18,14 @@ constexpr std::int32_t kHoverLoopEnd = 29;
 constexpr std::int32_t kLeavingFrom = 20;
 constexpr std::int32_t kLeavingTo = 28;
 constexpr std::int32_t kFirstLeaveFrame = 30;
+
+// From its start; a screen without the sound (the tutorial prompt) stays silent.
+void PlayLevelSound(const char* name)
+{
+    if (Zorvex::Sound* sound = Zorvex::FindObjectByName<Zorvex::Sound>(name)) {
+        sound->Play(true);
+    }
+}
 
 } // namespace
 
@@ -79,6 +89,7 @@ void GameButton::EnterHoverFrames()
     if (frame == kHoverLoopEnd) {
         SetCurrentFrameIndex(kHoverLoopStart, false);
     } else if (frame <= kLastRestFrame) {
+        PlayLevelSound("buttonIn");
         SetCurrentFrameIndex(kFirstHoverFrame, false);
     }
 }
@@ -89,6 +100,7 @@ void GameButton::LeaveHoverFrames()
     if (frame == kFirstHoverFrame) {
         SetCurrentFrameIndex(0, false);
     } else if (frame >= kLeavingFrom && frame <= kLeavingTo) {
+        PlayLevelSound("buttonOut");
         SetCurrentFrameIndex(kFirstLeaveFrame, false);
     }
 }

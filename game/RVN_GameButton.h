@@ -45,10 +45,12 @@ protected:
     // The running game's mouse, or null.
     static Input::Mouse* GetGameMouse();
     // Pointer over the button: from the last hover frame back into the loop (29 to 19),
-    // or from rest into the hover stretch (frame 9).
+    // or from rest into the hover stretch (frame 9) with the current level's sound
+    // "buttonIn" played from its start.
     void EnterHoverFrames();
-    // Pointer gone: from the first hover frame back to rest (9 to 0), or from the
-    // middle of the hover stretch (20 to 28) on to the leaving frames (30).
+    // Pointer gone: from the first hover frame back to rest (9 to 0) silently, or from
+    // the middle of the hover stretch (20 to 28) on to the leaving frames (30) with
+    // "buttonOut". A level without these sounds hovers silently.
     void LeaveHoverFrames();
 
 private:

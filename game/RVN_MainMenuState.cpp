@@ -7,6 +7,9 @@ QEL_REGISTER_CLASS(MainMenuState, "MainMenuState")
 
 void MainMenuState::OnStart()
 {
+    if (Zorvex::JukeBox* jukeBox = GetJukeBox()) {
+        jukeBox->PlayMusic(0);
+    }
     MyGame* game = GetMyGame();
     if (game != nullptr && !game->IsMuted()) {
         game->SetMasterVolume(1.0f);

@@ -25,6 +25,7 @@ void MuteButton::OnPress()
         return;
     }
     const bool muted = !game->IsMuted();
+    game->SetMasterVolume(muted ? 0.0f : 1.0f);
     game->SetMuted(muted);
     SetCurrentFrameIndex(muted ? 1 : 0, false);
 }

@@ -3,8 +3,8 @@
 #include "game/RVN_GameButton.h"
 
 // "muteButton" of the main menu: a press over it switches the game's sound off or on
-// again, once per press; its frame shows the state (1 muted, 0 sounding). It never
-// counts as clicked.
+// again (master volume 0 or 1), once per press; its frame shows the state (1 muted,
+// 0 sounding). It never counts as clicked.
 class MuteButton : public GameButton {
 public:
     MuteButton() = default;

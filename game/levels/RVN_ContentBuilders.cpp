@@ -16,6 +16,7 @@
 #include "physics/Physics_MassProperties.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Text.h"
 
 #include <array>
@@ -165,6 +166,20 @@ Zorvex::Sprite* BuildSprite(const SpriteRow& row, Zorvex::Layer& layer, bool hud
     }
     layer.AddGameObject(sprite, false, nullptr);
     return sprite;
+}
+
+Zorvex::Sound* BuildSound(const SoundRow& row, Zorvex::Layer& layer)
+{
+    const Core::String path = GameDirectory() + "\\Resources\\Sounds\\" + Core::String(row.file);
+    auto* sound = QEL_NEW Zorvex::Sound(path, Zorvex::Sound::kAtListener, Zorvex::Sound::kDefaultIntensity, row.looping,
+                                        0.0f, false);
+    sound->SetName(Core::String(row.name));
+    sound->SetPosition(0.0f, 0.0f);
+    sound->SetVolume(1.0f);
+    sound->SetPitch(1.0f);
+    sound->SetLifeTime(0.0f);
+    layer.AddGameObject(sound, false, nullptr);
+    return sound;
 }
 
 Zorvex::Text* BuildText(const TextRow& row, Zorvex::Layer& layer, bool hud)

@@ -9,6 +9,7 @@ class CollisionActor;
 
 namespace Zorvex {
 class Layer;
+class Sound;
 class Text;
 } // namespace Zorvex
 
@@ -25,6 +26,11 @@ Zorvex::Sprite* BuildSprite(const SpriteRow& row, Zorvex::Layer& layer, bool hud
 
 // A text in the game font.
 Zorvex::Text* BuildText(const TextRow& row, Zorvex::Layer& layer, bool hud);
+
+// A sound of the game's sound folder, loaded (or taken from the sound manager's
+// cache) but not played: the screens play it by name. A file that does not load
+// still gives the object, silent. Sounds are never HUD objects.
+Zorvex::Sound* BuildSound(const SoundRow& row, Zorvex::Layer& layer);
 
 // The sprite of a registered class name made from animations, or null for a name that
 // is no sprite class of the game.

@@ -8,7 +8,9 @@
 #include "game/levels/RVN_LevelTable.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_Jukebox.h"
 #include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Text.h"
 #include "zorvex/Zorvex_Viewport.h"
 
@@ -110,19 +112,37 @@ Zorvex::Level* MyLevelFactory::BuildLevel(std::size_t index)
     Zorvex::Level* level = MakeLevelObject(index);
     level->SetName(Core::String(kLevelTable[index].name));
     level->SetClearBackBuffer(false);
-    ReseedRandom();
+    level->SetJukeBox(CreateJukeBox(index));
     BuildLayers(index);
     for (Zorvex::Layer* layer : layers_) {
         level->AddLayer(layer);
     }
     level->AddViewport(viewport_);
     for (std::size_t layer = 0; layer < kLayersPerLevel; ++layer) {
-        BuildLayerContent(index, layer);
-        LoadLayerCollisions(index, layer);
+        RunLayerDriver(index, layer);
     }
     MountObjects(index);
     OnLevelCreated(level);
     return level;
+}
+
+// The level's random sequences restart with its music, before anything of the
+// level draws a number. The volume call is the one the music of every level gets;
+// it changes nothing while no entry plays.
+Zorvex::JukeBox* MyLevelFactory::CreateJukeBox(std::size_t index) const
+{
+    const LevelSkeleton& skeleton = kLevelTable[index];
+    auto* jukeBox =
+        QEL_NEW Zorvex::JukeBox({GameDirectory() + "\\Resources\\JukeBoxes\\" + Core::String(skeleton.music)});
+    jukeBox->SetFadeTime(0.0f);
+    ReseedRandom();
+    jukeBox->SetShuffle(false);
+    jukeBox->SetRepeat(skeleton.repeat);
+    if (skeleton.musicAtBuild) {
+        jukeBox->PlayMusic(-1);
+    }
+    jukeBox->SetMusicVolume(1.0f, 0.0f);
+    return jukeBox;
 }
 
 void MyLevelFactory::BuildLayers(std::size_t index)
@@ -150,7 +170,7 @@ void MyLevelFactory::BuildLayers(std::size_t index)
     viewport_->SetCamera(camera_);
 }
 
-// Sounds and particle systems are placed once the framework has their classes.
+// Particle systems are placed once the framework has their class.
 void MyLevelFactory::BuildLayerContent(std::size_t index, std::size_t layer)
 {
     Zorvex::Layer& target = *layers_[layer];
@@ -161,6 +181,8 @@ void MyLevelFactory::BuildLayerContent(std::size_t index, std::size_t layer)
             object = BuildSprite(*sprite, target, hud, GetCollisionActor(sprite->actor));
         } else if (const auto* text = std::get_if<TextRow>(&row)) {
             object = BuildText(*text, target, hud);
+        } else if (const auto* sound = std::get_if<SoundRow>(&row)) {
+            object = BuildSound(*sound, target);
         }
         if (object != nullptr) {
             built_.emplace_back(std::visit([](const auto& content) { return content.name; }, row), object);

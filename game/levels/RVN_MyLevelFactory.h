@@ -14,9 +14,17 @@
 namespace Zorvex {
 class Camera;
 class GameObject;
+class JukeBox;
 class Layer;
 class Viewport;
 } // namespace Zorvex
+
+// Declares the driver and the loader of one level layer (see MyLevelFactory).
+#define RVN_LAYER_OPERATIONS(level, layer)                                                                             \
+    void BuildLevel##level##Layer##layer();                                                                            \
+    void LoadLevel##level##Layer##layer##Collisions();
+#define RVN_LEVEL_OPERATIONS(level)                                                                                    \
+    RVN_LAYER_OPERATIONS(level, 0) RVN_LAYER_OPERATIONS(level, 1) RVN_LAYER_OPERATIONS(level, 2)
 
 // The game's level factory: the ten levels of the level table, each built on the
 // common skeleton (the level object of its class, three layers with their collision
@@ -49,9 +57,30 @@ public:
     // tests fix the seed here instead (nullopt goes back to the time).
     static void SetRandomSeedForTests(std::optional<std::uint32_t> seed);
 
+    // The drivers of the thirty level layers, BuildLevel0Layer0 to BuildLevel9Layer2,
+    // each for the layer being built: the layer's content rows in order, then the
+    // layer's loader. The loaders, LoadLevel0Layer0Collisions to
+    // LoadLevel9Layer2Collisions, read "\Resources\Layers Collisions\level<N>_layer<M>.txt"
+    // of the game's folder into the layer; a missing file adds no static shape.
+    // Called by the level's build only, between its layers and its mounts.
+    RVN_LEVEL_OPERATIONS(0)
+    RVN_LEVEL_OPERATIONS(1)
+    RVN_LEVEL_OPERATIONS(2)
+    RVN_LEVEL_OPERATIONS(3)
+    RVN_LEVEL_OPERATIONS(4)
+    RVN_LEVEL_OPERATIONS(5)
+    RVN_LEVEL_OPERATIONS(6)
+    RVN_LEVEL_OPERATIONS(7)
+    RVN_LEVEL_OPERATIONS(8)
+    RVN_LEVEL_OPERATIONS(9)
+
 private:
     Zorvex::Level* BuildLevel(std::size_t index);
+    // The level's one-track jukebox, playing when its level starts the music at build.
+    Zorvex::JukeBox* CreateJukeBox(std::size_t index) const;
     void BuildLayers(std::size_t index);
+    // The named driver of that layer (game/levels/RVN_LayerDrivers.cpp).
+    void RunLayerDriver(std::size_t index, std::size_t layer);
     void BuildLayerContent(std::size_t index, std::size_t layer);
     void LoadLayerCollisions(std::size_t index, std::size_t layer);
     void MountObjects(std::size_t index);
@@ -65,3 +94,6 @@ private:
     // Every object the content of the latest build made, with its row's name.
     std::vector<std::pair<std::string_view, Zorvex::GameObject*>> built_;
 };
+
+#undef RVN_LEVEL_OPERATIONS
+#undef RVN_LAYER_OPERATIONS

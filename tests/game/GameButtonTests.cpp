@@ -128,16 +128,19 @@ TEST_F(GameButtons, MuteTogglesOncePerPressAndNeverClicks)
     mute->Update(0.0f);
     EXPECT_TRUE(game->IsMuted());
     EXPECT_EQ(mute->GetCurrentFrameIndex(), 1);
+    EXPECT_EQ(game->GetMasterVolume(), 0.0f);
     SetPointer(-375, 275, LeftHeld());
     mute->Update(0.0f);
     SetPointer(-375, 275, LeftWentUp());
     mute->Update(0.0f);
     EXPECT_TRUE(game->IsMuted());
+    EXPECT_EQ(game->GetMasterVolume(), 0.0f);
     EXPECT_FALSE(mute->IsClicked());
     SetPointer(-375, 275, LeftWentDown());
     mute->Update(0.0f);
     EXPECT_FALSE(game->IsMuted());
     EXPECT_EQ(mute->GetCurrentFrameIndex(), 0);
+    EXPECT_EQ(game->GetMasterVolume(), 1.0f);
 
     game->SetMuted(true);
     const auto entered = MakeToggle<MuteButton>(-375, 275);

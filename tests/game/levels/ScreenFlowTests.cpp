@@ -3,13 +3,16 @@
 #include "game/RVN_GameButton.h"
 #include "game/RVN_HighscoreState.h"
 #include "game/RVN_MyGame.h"
+#include "game/RVN_StartButton.h"
 #include "game/RVN_TransitionLayer.h"
+#include "game/levels/RVN_LevelTable.h"
 #include "game/levels/RVN_MyLevelFactory.h"
 #include "gui/Gui_HUD.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/RendererFixture.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Text.h"
 #include "zorvex/Zorvex_Viewport.h"
 
@@ -217,6 +220,95 @@ TEST_F(ScreenFlow, CreditsRunTheirPagesInOrderAndEndWithTheThanks)
     EXPECT_EQ(durations[7], 1);  // "- Week 1"
     EXPECT_NEAR(durations[1], 234, 2);
     EXPECT_NEAR(durations[8], 280, 2);
+}
+
+// Builds every level through the factory alone (no start): the music of the intro
+// and screen levels plays from the build, the menu's once the level starts.
+TEST_F(ScreenFlow, LevelsStartTheirMusicAtBuildAndTheMenuAtItsStart)
+{
+    for (std::int32_t index = 0; index < 10; ++index) {
+        Core::SmartPointer<Zorvex::Level> level(factory->CreateLevel(index));
+        SCOPED_TRACE(level->GetName().ToStd());
+        Zorvex::JukeBox* jukeBox = level->GetJukeBox();
+        ASSERT_NE(jukeBox, nullptr);
+        EXPECT_EQ(jukeBox->GetTracks().size(), 1u);
+        EXPECT_EQ(jukeBox->IsMeantToPlay(), kLevelTable[static_cast<std::size_t>(index)].musicAtBuild);
+        EXPECT_EQ(jukeBox->GetRepeat(), index > 2);
+        EXPECT_FALSE(jukeBox->GetShuffle());
+        EXPECT_EQ(jukeBox->GetFadeTime(), 0.0f);
+        if (index == 3) {
+            level->OnStart();
+            EXPECT_TRUE(jukeBox->IsMeantToPlay());
+            EXPECT_EQ(jukeBox->GetCurrentTrack(), 0);
+        }
+        level->Unload();
+    }
+}
+
+TEST_F(ScreenFlow, TheMenuRestoresFullVolumeUnlessMuted)
+{
+    game->SetMasterVolume(0.3f);
+    game->GoToLevelByName("MainMenu");
+    Step();
+    EXPECT_EQ(game->GetMasterVolume(), 1.0f);
+    EXPECT_TRUE(game->GetCurrentLevel()->GetJukeBox()->IsMeantToPlay());
+
+    game->SetMuted(true);
+    game->SetMasterVolume(0.0f);
+    game->GoToLevelByName("MainMenu");
+    Step();
+    EXPECT_EQ(game->GetMasterVolume(), 0.0f);
+    EXPECT_TRUE(game->GetCurrentLevel()->GetJukeBox()->IsMeantToPlay());
+}
+
+// The pointer is moved on the mouse and the button updated alone, between frames.
+TEST_F(ScreenFlow, MenuButtonsWhooshWhenThePointerComesAndGoes)
+{
+    game->GoToLevelByName("MainMenu");
+    Step();
+    auto* start = Zorvex::FindObjectByName<StartButton>("startButton");
+    auto* in = Zorvex::FindObjectByName<Zorvex::Sound>("buttonIn");
+    auto* out = Zorvex::FindObjectByName<Zorvex::Sound>("buttonOut");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    Input::Mouse& mouse = *game->GetMouse();
+
+    mouse.SetPosition(-249 + 400, -181 + 300);
+    start->SetCurrentFrameIndex(0, false);
+    start->Update(kFrameTime);
+    EXPECT_EQ(start->GetCurrentFrameIndex(), 9);
+    EXPECT_TRUE(in->IsPlaying());
+    in->Stop();
+    // Hovering on, the loop included, plays nothing more.
+    for (std::int32_t frame : {9, 15, 29, 19}) {
+        start->SetCurrentFrameIndex(frame, false);
+        start->Update(kFrameTime);
+        EXPECT_FALSE(in->IsPlaying()) << frame;
+    }
+
+    mouse.SetPosition(799, 1);
+    start->SetCurrentFrameIndex(9, false);
+    start->Update(kFrameTime);
+    EXPECT_EQ(start->GetCurrentFrameIndex(), 0);
+    EXPECT_FALSE(out->IsPlaying());
+    start->SetCurrentFrameIndex(24, false);
+    start->Update(kFrameTime);
+    EXPECT_EQ(start->GetCurrentFrameIndex(), 30);
+    EXPECT_TRUE(out->IsPlaying());
+}
+
+TEST_F(ScreenFlow, ThePromptsButtonsHoverSilently)
+{
+    game->GoToLevelByName("TutPrompt");
+    Step();
+    EXPECT_EQ(Zorvex::FindObjectByName<Zorvex::Sound>("buttonIn"), nullptr);
+    auto* start = Zorvex::FindObjectByName<StartButton>("startButton");
+    ASSERT_NE(start, nullptr);
+    game->GetMouse()->SetPosition(-173 + 400, -139 + 300);
+    start->SetCurrentFrameIndex(0, false);
+    start->Update(kFrameTime);
+    EXPECT_EQ(start->GetCurrentFrameIndex(), 9);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "game/levels/RVN_LevelTable.h"
+#include "game/levels/RVN_MyLevelFactory.h"
+
+// The drivers and loaders of the level layers under their own names. Every one of
+// them does the same for its own level and layer, so they are written once here.
+#define RVN_LAYER_OPERATIONS(level, layer)                                                                             \
+    void MyLevelFactory::BuildLevel##level##Layer##layer()                                                             \
+    {                                                                                                                  \
+        BuildLayerContent(level, layer);                                                                               \
+        LoadLevel##level##Layer##layer##Collisions();                                                                  \
+    }                                                                                                                  \
+    void MyLevelFactory::LoadLevel##level##Layer##layer##Collisions() { LoadLayerCollisions(level, layer); }
+#define RVN_LEVEL_OPERATIONS(level)                                                                                    \
+    RVN_LAYER_OPERATIONS(level, 0) RVN_LAYER_OPERATIONS(level, 1) RVN_LAYER_OPERATIONS(level, 2)
+
+RVN_LEVEL_OPERATIONS(0)
+RVN_LEVEL_OPERATIONS(1)
+RVN_LEVEL_OPERATIONS(2)
+RVN_LEVEL_OPERATIONS(3)
+RVN_LEVEL_OPERATIONS(4)
+RVN_LEVEL_OPERATIONS(5)
+RVN_LEVEL_OPERATIONS(6)
+RVN_LEVEL_OPERATIONS(7)
+RVN_LEVEL_OPERATIONS(8)
+RVN_LEVEL_OPERATIONS(9)
+
+namespace {
+
+using LayerDriver = void (MyLevelFactory::*)();
+
+#define RVN_LEVEL_DRIVERS(level)                                                                                       \
+    {                                                                                                                  \
+        &MyLevelFactory::BuildLevel##level##Layer0, &MyLevelFactory::BuildLevel##level##Layer1,                        \
+            &MyLevelFactory::BuildLevel##level##Layer2                                                                 \
+    }
+
+constexpr std::array<std::array<LayerDriver, kLayersPerLevel>, kLevelCount> kLayerDrivers = {{
+    RVN_LEVEL_DRIVERS(0),
+    RVN_LEVEL_DRIVERS(1),
+    RVN_LEVEL_DRIVERS(2),
+    RVN_LEVEL_DRIVERS(3),
+    RVN_LEVEL_DRIVERS(4),
+    RVN_LEVEL_DRIVERS(5),
+    RVN_LEVEL_DRIVERS(6),
+    RVN_LEVEL_DRIVERS(7),
+    RVN_LEVEL_DRIVERS(8),
+    RVN_LEVEL_DRIVERS(9),
+}};
+
+} // namespace
+
+void MyLevelFactory::RunLayerDriver(std::size_t index, std::size_t layer)
+{
+    (this->*kLayerDrivers[index][layer])();
+}
