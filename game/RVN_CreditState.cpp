@@ -1,6 +1,7 @@
 #include "game/RVN_CreditState.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "game/RVN_SavedMachine.h"
 #include "zorvex/Zorvex_Text.h"
 
 #include <array>
@@ -94,6 +95,20 @@ Core::SmartPointer<CreditState::PageMachine> CreditState::BuildCreditsSM()
     Core::SmartPointer<PageMachine> machine(QEL_NEW PageMachine(states, kFirstPage, 0.0f, this));
     machine->name = "CreditsSM";
     return machine;
+}
+
+void CreditState::Save(Core::File& file)
+{
+    Zorvex::Level::Save(file);
+    pages_->Save(file);
+}
+
+void CreditState::Load(Core::File& file)
+{
+    Zorvex::Level::Load(file);
+    if (Core::SmartPointer<PageMachine> loaded = ReadSavedMachine(BuildCreditsSM(), file)) {
+        pages_ = loaded;
+    }
 }
 
 void CreditState::OnStart()

@@ -24,6 +24,11 @@ public:
 
     const char* GetClassName() const override { return "CreditState"; }
     std::uint32_t GetSize() const override { return sizeof(CreditState); }
+    // The level's record, then the page machine's (as MyGame saves its screen machine).
+    void Save(Core::File& file) override;
+    // A page machine record that is cut short or names a page the machine does not
+    // have is dropped: the credits go on from where they were.
+    void Load(Core::File& file) override;
     void OnStart() override;
     // One step of the page machine, then the slide of the page shown.
     void Update(float dt) override;

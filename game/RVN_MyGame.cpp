@@ -1,6 +1,7 @@
 #include "game/RVN_MyGame.h"
 
 #include "game/RVN_HighScoreTable.h"
+#include "game/RVN_SavedMachine.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "zorvex/Zorvex_GameObject.h"
 
@@ -47,6 +48,20 @@ void MyGame::OnFirstLevelCreated()
 void MyGame::PreLevelUpdate(float dt)
 {
     screenMachine_->Update(dt);
+}
+
+void MyGame::Save(Core::File& file)
+{
+    Zorvex::Game::Save(file);
+    screenMachine_->Save(file);
+}
+
+void MyGame::Load(Core::File& file)
+{
+    Zorvex::Game::Load(file);
+    if (Core::SmartPointer<ScreenMachine> loaded = ReadSavedMachine(BuildGameStateMachine(), file)) {
+        screenMachine_ = loaded;
+    }
 }
 
 bool MyGame::GetContactProperties(Zorvex::GameObject* a, Zorvex::GameObject* b, float& restitution, float& friction)

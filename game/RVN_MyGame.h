@@ -33,6 +33,12 @@ public:
     void OnFirstLevelCreated() override;
     // One step of the screen machine.
     void PreLevelUpdate(float dt) override;
+    // The game's record, then the screen machine's (its times, current, pending and
+    // initial state and its transitions' hold times; not its states, which are code).
+    void Save(Core::File& file) override;
+    // Reads what Save wrote. A screen machine record that is cut short or names a
+    // state the machine does not have is dropped: the machine goes on as it was.
+    void Load(Core::File& file) override;
     ScreenMachine* GetScreenMachine() const { return screenMachine_.Get(); }
 
     // The screens, by state index.

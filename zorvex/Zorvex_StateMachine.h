@@ -230,6 +230,32 @@ public:
     }
     T* GetOwner() const { return owner_; }
 
+    // Whether every index (current, initial, pending unless -1, every transition's
+    // target) names a state, in this machine and in the machines nested in it. Load
+    // reads indices as they come: a machine read from outside bytes must pass this
+    // before it is updated.
+    bool HasValidIndices() const
+    {
+        const auto names = [this](std::int32_t index) {
+            return index >= 0 && static_cast<std::size_t>(index) < states_.size();
+        };
+        if (!names(current_) || !names(initial_) || (pending_ != -1 && !names(pending_))) {
+            return false;
+        }
+        for (const Core::SmartPointer<StateBase<T>>& state : states_) {
+            for (const Transition<T>& transition : state->transitions) {
+                if (!names(transition.target)) {
+                    return false;
+                }
+            }
+            const auto* machine = dynamic_cast<const StateMachine*>(state.Get());
+            if (machine != nullptr && !machine->HasValidIndices()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Switched to at the next update.
     void SetPending(std::int32_t index) { pending_ = index; }
     std::int32_t GetCurrent() const { return current_; }

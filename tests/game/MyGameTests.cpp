@@ -1,9 +1,13 @@
+#include "core/Core_MemoryFile.h"
 #include "game/RVN_MyGame.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "tests/game/GameTestSupport.h"
 #include "zorvex/Zorvex_Sprite.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -69,6 +73,58 @@ TEST_F(MyGameTest, OnTheMainMenuTheCreditsButtonBouncesOffWallsOnly)
         EXPECT_TRUE(game->FilterContactMainMenu(test.a, test.b, restitution, friction));
         EXPECT_EQ(restitution, test.restitution);
         EXPECT_EQ(friction, test.friction);
+    }
+}
+
+// The screen machine's record after the game's: the current screen comes back; a
+// record cut short or naming a screen the machine lacks leaves the machine alone.
+TEST_F(MyGameTest, TheScreenMachineTravelsWithTheGamesRecord)
+{
+    constexpr float dt = 1.0f / 60.0f;
+    game->PreLevelUpdate(dt); // enters the first intro screen
+    game->GetScreenMachine()->SetPending(MyGame::kMainMenuState);
+    game->PreLevelUpdate(dt);
+    Core::MemoryFile saved;
+    game->Save(saved);
+    const std::vector<unsigned char> record(saved.GetData(), saved.GetData() + saved.GetSize());
+
+    game = nullptr;
+    game = MakeGame();
+    {
+        Core::MemoryFile stream(record.data(), static_cast<std::uint32_t>(record.size()));
+        game->Load(stream);
+        EXPECT_FALSE(stream.HasError());
+    }
+    EXPECT_EQ(game->GetScreenMachine()->GetCurrent(), MyGame::kMainMenuState);
+
+    // The record ends with the time in state, the current, pending and initial
+    // indices and the starting flag.
+    const std::size_t currentAt = record.size() - 13;
+    const std::size_t pendingAt = record.size() - 9;
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::size_t patchAt;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"cut short", record.size() - 1, 0, 0},
+        {"cut in a state", 10, 0, 0},
+        {"current past the states", record.size(), currentAt, 11},
+        {"negative current", record.size(), currentAt, -1},
+        {"pending past the states", record.size(), pendingAt, 42},
+    };
+    for (const Case& test : cases) {
+        game = nullptr;
+        game = MakeGame();
+        std::vector<unsigned char> bytes(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(test.size));
+        if (test.patchAt != 0) {
+            std::memcpy(bytes.data() + test.patchAt, &test.value, sizeof(test.value));
+        }
+        Core::MemoryFile stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        game->Load(stream);
+        EXPECT_EQ(game->GetScreenMachine()->GetCurrent(), MyGame::kIntroMarnovi) << test.what;
+        game->PreLevelUpdate(dt); // still runs from where it was
     }
 }
 
