@@ -26,6 +26,9 @@ constexpr double SleepMargin = 2.0;
 RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     : window_(settings.width, settings.height)
 {
+    // The hook list is made before the application is whole, so it outlives an
+    // application that is itself a static: the destructor still finds it.
+    ReleaseHooks();
     globalRenderingApplication = this;
     runStopwatch_.Start();
     ApplyWindowSettings(settings);

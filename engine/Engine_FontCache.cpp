@@ -25,11 +25,12 @@ Core::SmartPointer<BitmapFont> FontCache::GetFont(const Core::String& path)
 FontCache* GetFontCache()
 {
     // The application layer sits below the scene graph and cannot own the cache; it
-    // runs this hook first on destruction so the atlases go before the renderer.
+    // runs this hook first on destruction so the atlases go before the renderer. The
+    // cache is never destroyed: an application that is itself a static may outlive
+    // every other static and still runs the hook at exit.
     static FontCache* const cache = [] {
-        static FontCache instance;
         AddApplicationReleaseHook(&EmptyFontCache);
-        return &instance;
+        return new FontCache();
     }();
     return cache;
 }
