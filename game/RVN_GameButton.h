@@ -52,6 +52,8 @@ protected:
     // the middle of the hover stretch (20 to 28) on to the leaving frames (30) with
     // "buttonOut". A level without these sounds hovers silently.
     void LeaveHoverFrames();
+    // For buttons whose flag means "pressed" and is cleared again.
+    void SetClicked(bool clicked) { clicked_ = clicked; }
 
 private:
     bool clicked_ = false;

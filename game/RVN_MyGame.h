@@ -95,6 +95,8 @@ public:
     void OnUpdateMainMenuState(float dt);
     void OnUpdateTutPrompt(float dt);
     void OnUpdateMenuReturn(float dt);
+    // The name entry of the game-over screen is done: fade out.
+    void OnUpdateGameOverState(float dt);
     // An intro logo finished, or a left click in this frame.
     bool IsIntroMarnoviDone(float dt);
     bool IsIntroZorvexDone(float dt);
@@ -106,6 +108,8 @@ public:
     bool IsStartPressed(float dt);
     bool IsEndPressed(float dt);
     bool IsMenuPressed(float dt);
+    // The current level is the game-over screen, its name entry is done and the fade finished.
+    bool IsGameOverDone(float dt);
 
 private:
     Core::SmartPointer<ScreenMachine> BuildGameStateMachine();
@@ -113,6 +117,9 @@ private:
     void SetCursorVisible(bool visible);
     bool IsIntroDone(const char* logoName);
     bool IsButtonPressed(const char* buttonName);
+    bool IsFadeFinished();
+    // The game-over screen's name entry is done (false while another level is current).
+    bool IsNameEntryDone();
     // Asks the current level's fade to cover the screen when one of the buttons was clicked.
     void FadeOutOnClick(std::initializer_list<const char*> buttonNames);
 

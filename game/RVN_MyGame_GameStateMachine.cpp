@@ -2,6 +2,7 @@
 // the conditions of their transitions.
 
 #include "game/RVN_GameButton.h"
+#include "game/RVN_GameOverState.h"
 #include "game/RVN_IntroLogo.h"
 #include "game/RVN_MyGame.h"
 #include "game/RVN_TransitionLayer.h"
@@ -31,8 +32,8 @@ struct StateRow {
 };
 
 // The states in index order. Every state and transition fires without delay (minimum
-// time and hold time 0). The game screen's way out, game over and the tutorial's
-// way out come with the game's and the tutorial's classes.
+// time and hold time 0). The game screen's way out and the tutorial's way out come
+// with the game's and the tutorial's classes.
 std::vector<StateRow> ScreenTable()
 {
     return {
@@ -48,7 +49,8 @@ std::vector<StateRow> ScreenTable()
         {"HighScoreState", &MyGame::OnEnterHighScoreState, &MyGame::OnUpdateMenuReturn, nullptr,
          {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}},
         {"GameState", &MyGame::OnEnterGameState, nullptr, nullptr, {}},
-        {"GameOverState", &MyGame::OnEnterGameOverState, nullptr, nullptr, {}},
+        {"GameOverState", &MyGame::OnEnterGameOverState, &MyGame::OnUpdateGameOverState, nullptr,
+         {{MyGame::kHighScoreState, &MyGame::IsGameOverDone}}},
         {"HelpState", &MyGame::OnEnterHelpState, nullptr, &MyGame::OnExitHelpState, {}},
         {"IntroState", &MyGame::OnEnterIntroState, nullptr, nullptr,
          {{MyGame::kMainMenuState, &MyGame::IsIntroTarnelDone}}},
@@ -220,8 +222,34 @@ bool MyGame::IsIntroTarnelDone(float)
 bool MyGame::IsButtonPressed(const char* buttonName)
 {
     const auto* button = Zorvex::FindObjectByName<GameButton>(buttonName);
+    return button != nullptr && button->IsClicked() && IsFadeFinished();
+}
+
+bool MyGame::IsFadeFinished()
+{
     const auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
-    return button != nullptr && button->IsClicked() && fade != nullptr && fade->IsFinished();
+    return fade != nullptr && fade->IsFinished();
+}
+
+// Right after the game-over screen is entered, its level is not built yet: the flag
+// is read only from the screen's own level.
+bool MyGame::IsNameEntryDone()
+{
+    const auto* screen = dynamic_cast<const GameOverState*>(GetCurrentLevel());
+    return screen != nullptr && screen->IsDone();
+}
+
+void MyGame::OnUpdateGameOverState(float)
+{
+    auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
+    if (fade != nullptr && IsNameEntryDone()) {
+        fade->RequestFadeOut();
+    }
+}
+
+bool MyGame::IsGameOverDone(float)
+{
+    return IsNameEntryDone() && IsFadeFinished();
 }
 
 bool MyGame::IsHelpPressed(float)

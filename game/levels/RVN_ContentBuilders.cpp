@@ -4,6 +4,10 @@
 #include "game/RVN_CreditsButton.h"
 #include "game/RVN_EndButton.h"
 #include "game/RVN_FullscreenButton.h"
+#include "game/RVN_GameOver_BackButton.h"
+#include "game/RVN_GameOver_DownButton.h"
+#include "game/RVN_GameOver_NextButton.h"
+#include "game/RVN_GameOver_UpButton.h"
 #include "game/RVN_HelpButton.h"
 #include "game/RVN_HighscoreButton.h"
 #include "game/RVN_IntroLogo.h"
@@ -37,7 +41,7 @@ Zorvex::Sprite* Make(const Zorvex::Sprite::Animations& animations)
     return QEL_NEW T(animations);
 }
 
-constexpr std::array<std::pair<std::string_view, SpriteMaker>, 12> kSpriteClasses = {{
+constexpr auto kSpriteClasses = std::to_array<std::pair<std::string_view, SpriteMaker>>({
     {"Zorvex::Sprite", Make<Zorvex::Sprite>},
     {"IntroLogo", Make<IntroLogo>},
     {"PhasingClass", Make<PhasingClass>},
@@ -50,7 +54,11 @@ constexpr std::array<std::pair<std::string_view, SpriteMaker>, 12> kSpriteClasse
     {"CreditsButton", Make<CreditsButton>},
     {"FullscreenButton", Make<FullscreenButton>},
     {"MuteButton", Make<MuteButton>},
-}};
+    {"GameOver_BackButton", Make<GameOver_BackButton>},
+    {"GameOver_NextButton", Make<GameOver_NextButton>},
+    {"GameOver_UpButton", Make<GameOver_UpButton>},
+    {"GameOver_DownButton", Make<GameOver_DownButton>},
+});
 
 Core::String GameDirectory()
 {
@@ -190,7 +198,7 @@ Zorvex::Text* BuildText(const TextRow& row, Zorvex::Layer& layer, bool hud)
     text->SetLifeTime(0.0f);
     text->SetVisible(row.visible);
     text->SetRotationAngle(0.0f);
-    text->SetScale(1.0f, 1.0f);
+    text->SetScale(row.scale, row.scale);
     text->SetCenter(0.0f, 0.0f);
     text->SetOpacity(row.opacity);
     text->SetZOrder(row.z);

@@ -52,6 +52,7 @@ struct TextRow {
     float z = 0.0f;
     float opacity = 1.0f;
     bool visible = true;
+    float scale = 1.0f;  // in both directions
 };
 
 // A sound under "\Resources\Sounds\", listener-relative, intensity 10, one static
@@ -108,7 +109,7 @@ using ContentRow = std::variant<SpriteRow, TextRow, SoundRow, ParticleRow>;
 
 // The rows of layer (0 the HUD layer, 1 "layer1", 2 "layer2") of a level, in driver
 // order; empty for a layer without objects, for an index out of range and for the
-// levels whose content is not in the table yet (4 "Game", 5 "GameOver", 8 "Help").
+// levels whose content is not in the table yet (4 "Game", 8 "Help").
 std::span<const ContentRow> GetLayerContent(std::size_t level, std::size_t layer);
 
 // The object a skeleton mounts on another after the drivers ran (level 3: the

@@ -9,6 +9,8 @@ std::span<const ContentRow> Level1Layer1Content();
 std::span<const ContentRow> Level2Layer1Content();
 std::span<const ContentRow> Level3Layer0Content();
 std::span<const ContentRow> Level3Layer1Content();
+std::span<const ContentRow> Level5Layer0Content();
+std::span<const ContentRow> Level5Layer1Content();
 std::span<const ContentRow> Level6Layer0Content();
 std::span<const ContentRow> Level6Layer1Content();
 std::span<const ContentRow> Level7Layer0Content();

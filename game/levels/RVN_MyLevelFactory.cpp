@@ -2,6 +2,7 @@
 
 #include "core/Math_Random.h"
 #include "game/RVN_CreditState.h"
+#include "game/RVN_GameOverState.h"
 #include "game/RVN_HighscoreState.h"
 #include "game/RVN_MainMenuState.h"
 #include "game/levels/RVN_ContentBuilders.h"
@@ -31,6 +32,8 @@ Zorvex::Level* MakeLevelObject(std::size_t index)
     switch (index) {
     case 3:
         return QEL_NEW MainMenuState();
+    case 5:
+        return QEL_NEW GameOverState();
     case 6:
         return QEL_NEW HighscoreState();
     case 7:

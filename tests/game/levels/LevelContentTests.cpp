@@ -184,3 +184,27 @@ TEST(LevelContent, TutorialPromptKeepsEverythingOnTheScreen)
 }
 
 } // namespace
+
+TEST(LevelContent, GameOverHidesTheLettersUntilTheScoreHasAPlace)
+{
+    const std::span<const ContentRow> hud = GetLayerContent(5, 0);
+    ASSERT_EQ(hud.size(), 14u);
+    EXPECT_EQ(Names(GetLayerContent(5, 1)), (std::vector<std::string_view>{"buttonOut", "buttonIn", "background"}));
+    // Seven texts first, then the sprites, the fade last.
+    for (std::size_t index = 0; index < 7; ++index) {
+        EXPECT_TRUE(std::holds_alternative<TextRow>(hud[index])) << index;
+    }
+    EXPECT_EQ(NameOf(hud.back()), "transitionlayer");
+    EXPECT_EQ(Named<TextRow>(hud, "gameover").text, "    GAME OVER\n\nThank You For Playing!\n\n CLICK TO CONTINUE");
+    for (const char* letter : {"namer1", "namer2", "namer3"}) {
+        const TextRow& row = Named<TextRow>(hud, letter);
+        EXPECT_EQ(row.text, "A");
+        EXPECT_FALSE(row.visible);
+        EXPECT_EQ(row.scale, 2.0f);
+        EXPECT_EQ(row.y, -26.0f);
+    }
+    EXPECT_EQ(Named<TextRow>(hud, "scoreDisplayMiddle").scale, 2.0f);
+    EXPECT_EQ(Named<SpriteRow>(hud, "downButton").images[0], "UPBUTTON");
+    EXPECT_EQ(Named<SpriteRow>(hud, "nextButton").images[0], "BACKBUTTON");
+    EXPECT_EQ(Named<SpriteRow>(hud, "nextButton").className, "GameOver_NextButton");
+}

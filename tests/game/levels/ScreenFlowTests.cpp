@@ -8,6 +8,7 @@
 #include "game/levels/RVN_LevelTable.h"
 #include "game/levels/RVN_MyLevelFactory.h"
 #include "gui/Gui_HUD.h"
+#include "tests/game/levels/GameLevelFixture.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/RendererFixture.h"
 #include "zorvex/Zorvex_Camera.h"
@@ -23,58 +24,9 @@
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
+using GameLevels::kFrameTime;
 
-// The real game on its real level factory, stepped frame by frame with a fixed frame
-// time and a fixed random seed; the pointer rests outside every button.
-class ScreenFlow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!TestSupport::HasDisplay()) {
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        }
-        MyLevelFactory::SetRandomSeedForTests(1234);
-        factory = QEL_NEW MyLevelFactory();
-        game = QEL_NEW MyGame(factory, Engine::ApplicationSettings(800, 600), 0);
-        game->GetMouse()->SetPosition(799, 1);
-        game->Update();
-        first = game->GetCurrentLevel();
-        // The screen machine's first step: it enters the first intro screen.
-        Step();
-    }
-    void TearDown() override
-    {
-        game = nullptr;
-        MyLevelFactory::SetRandomSeedForTests(std::nullopt);
-    }
-
-    void Step(int frames = 1)
-    {
-        for (int frame = 0; frame < frames; ++frame) {
-            game->UpdateFrame(kFrameTime);
-        }
-    }
-
-    // Frames stepped until the current level has that name; -1 after the limit.
-    int StepUntilLevel(const char* name, int limit = 1000)
-    {
-        for (int frames = 1; frames <= limit; ++frames) {
-            Step();
-            if (game->GetCurrentLevel() != nullptr && game->GetCurrentLevel()->GetName() == name) {
-                return frames;
-            }
-        }
-        return -1;
-    }
-
-    std::int32_t CurrentState() const { return game->GetScreenMachine()->GetCurrent(); }
-
-    MyLevelFactory* factory = nullptr;
-    Core::SmartPointer<MyGame> game;
-    // The level the engine made before the first step, kept alive to tell it apart.
-    Core::SmartPointer<Zorvex::Level> first;
-};
+using ScreenFlow = GameLevels::GameLevelTest;
 
 TEST_F(ScreenFlow, TheFirstLevelIsBuiltTwiceAndTheCaptionTurnsToTheGamesName)
 {

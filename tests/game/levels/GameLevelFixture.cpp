@@ -1,0 +1,121 @@
+#include "tests/game/levels/GameLevelFixture.h"
+
+#include "input/Input_KeyCodes.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "tests/support/RendererFixture.h"
+#include "zorvex/Zorvex_Level.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace GameLevels {
+
+void GameLevelTest::SetUp()
+{
+    if (!TestSupport::HasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    MyLevelFactory::SetRandomSeedForTests(1234);
+    factory = QEL_NEW MyLevelFactory();
+    game = QEL_NEW MyGame(factory, Engine::ApplicationSettings(800, 600), 0);
+    game->GetMouse()->SetPosition(799, 1);
+    game->Update();
+    first = game->GetCurrentLevel();
+    // The screen machine's first step: it enters the first intro screen.
+    Step();
+}
+
+void GameLevelTest::TearDown()
+{
+    first = nullptr;
+    game = nullptr;
+    MyLevelFactory::SetRandomSeedForTests(std::nullopt);
+    if (workingDirectory_) {
+        std::filesystem::current_path(previousDirectory_);
+        workingDirectory_.reset();
+    }
+}
+
+void GameLevelTest::Step(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        game->UpdateFrame(kFrameTime);
+    }
+}
+
+int GameLevelTest::StepUntilLevel(const char* name, int limit)
+{
+    for (int frames = 1; frames <= limit; ++frames) {
+        Step();
+        if (game->GetCurrentLevel() != nullptr && game->GetCurrentLevel()->GetName() == name) {
+            return frames;
+        }
+    }
+    return -1;
+}
+
+void GameLevelTest::EnterLevel(const char* name)
+{
+    game->GoToLevelByName(name);
+    Step();
+}
+
+void GameLevelTest::RunLevelPass(const Pass& input)
+{
+    left_.Advance(input.left);
+    right_.Advance(input.right);
+    ::Input::Mouse& mouse = *game->GetMouse();
+    // The frame records hold desktop coordinates: the mouse converts the client point.
+    mouse.SetPosition(input.x + 400, input.y + 300);
+    ::Input::MouseFrameRecord record;
+    std::vector<std::int32_t> buttons;
+    std::vector<::Input::ButtonState> states;
+    mouse.GetFrameState(record, buttons, states);
+    mouse.SetFrameState(record, {::Input::MOUSE_LEFT, ::Input::MOUSE_RIGHT}, {left_, right_});
+    std::vector<std::uint8_t> keys;
+    std::vector<::Input::ButtonState> keyStates;
+    for (std::int32_t key : input.keys) {
+        ::Input::ButtonState state;
+        state.Advance(true);
+        keys.push_back(::Input::GetVirtualKey(key));
+        keyStates.push_back(state);
+    }
+    game->GetKeyboard()->SetFrameEvents(keys, keyStates);
+    game->GetCurrentLevel()->UpdateLevel(kFrameTime);
+}
+
+void GameLevelTest::EnterOwnWorkingDirectory()
+{
+    if (!workingDirectory_) {
+        workingDirectory_.emplace();
+        previousDirectory_ = std::filesystem::current_path();
+        std::filesystem::current_path(workingDirectory_->Path());
+    }
+}
+
+void GameLevelTest::UseHighScoreTable(const std::array<std::uint32_t, 10>& scores,
+                                      const std::array<const char*, 10>& names)
+{
+    EnterOwnWorkingDirectory();
+    std::filesystem::create_directories("Resources");
+    std::ofstream table("Resources/highscore.txt");
+    for (std::size_t entry = 0; entry < scores.size(); ++entry) {
+        table << entry + 1 << '\n' << names[entry] << '\n' << scores[entry] << '\n';
+    }
+}
+
+void GameLevelTest::UseNoHighScoreTable()
+{
+    EnterOwnWorkingDirectory();
+}
+
+std::string GameLevelTest::HighScoreFile() const
+{
+    std::ifstream table("Resources/highscore.txt");
+    std::ostringstream text;
+    text << table.rdbuf();
+    return text.str();
+}
+
+} // namespace GameLevels
