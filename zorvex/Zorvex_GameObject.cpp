@@ -26,6 +26,17 @@ std::int32_t NextObjectId()
     return objectIdCounter++;
 }
 
+// Erases the first occurrence; false when there is none.
+bool EraseFirst(std::vector<GameObject*>& objects, const GameObject* object)
+{
+    const auto found = std::find(objects.begin(), objects.end(), object);
+    if (found == objects.end()) {
+        return false;
+    }
+    objects.erase(found);
+    return true;
+}
+
 } // namespace
 
 GameObject::GameObject() : node_(QEL_NEW Engine::TransformationGroup()), id_(NextObjectId()) {}
@@ -70,6 +81,8 @@ GameObject::GameObject(const GameObject& source)
 GameObject::~GameObject()
 {
     GameObject::RemoveFromWorld();
+    // Removal may have run long before, and links may have been made since.
+    CutMountLinks();
 }
 
 Core::Object* GameObject::Clone() const
@@ -358,11 +371,39 @@ void GameObject::SetVisible(bool visible)
 
 void GameObject::Mount(GameObject* child)
 {
-    if (child == this) {
-        return;
+    if (child != nullptr && !child->HoldsInMountTree(this)) {
+        LinkMount(child);
     }
+}
+
+void GameObject::LinkMount(GameObject* child)
+{
     mounts_.push_back(child);
+    child->mountedOn_.push_back(this);
     child->mountSupport_ = this;
+}
+
+bool GameObject::HoldsInMountTree(const GameObject* object) const
+{
+    return object == this ||
+           std::any_of(mounts_.begin(), mounts_.end(),
+                       [object](const GameObject* child) { return child->HoldsInMountTree(object); });
+}
+
+void GameObject::CutMountLinks()
+{
+    for (GameObject* child : mounts_) {
+        EraseFirst(child->mountedOn_, this);
+        if (child->mountSupport_ == this) {
+            child->mountSupport_ = nullptr;
+        }
+    }
+    mounts_.clear();
+    for (GameObject* support : mountedOn_) {
+        EraseFirst(support->mounts_, this);
+    }
+    mountedOn_.clear();
+    mountSupport_ = nullptr;
 }
 
 void GameObject::UnMount(GameObject* child)
@@ -370,10 +411,9 @@ void GameObject::UnMount(GameObject* child)
     if (child == this) {
         return;
     }
-    const auto found = std::find(mounts_.begin(), mounts_.end(), child);
-    if (found != mounts_.end()) {
+    if (EraseFirst(mounts_, child)) {
         child->mountSupport_ = nullptr;
-        mounts_.erase(found);
+        EraseFirst(child->mountedOn_, this);
     }
 }
 

@@ -50,8 +50,9 @@ class QelPlayer;
 // false, 0 or null.
 //
 // Ownership: the layer holds the owning references; the object owns its scene node
-// and its managed objects; mounts and the mount support are plain links, cut by
-// RemoveFromWorld.
+// and its managed objects; mounts and the mount support are plain links. Each object
+// also notes which objects list it among their mounts, so that whichever side dies
+// first leaves the other's lists: no link outlives the object it names.
 class GameObject : public Core::Object {
 public:
     GameObject();
@@ -183,7 +184,9 @@ public:
     float GetAge() const { return age_; }
     void ResetAge() { age_ = 0.0f; }
 
-    // Mounting (the object itself is ignored; duplicates are kept and move twice).
+    // Mounting (the object itself is ignored; duplicates are kept and move twice). A
+    // child that already holds this object in its own mount tree is ignored too: the
+    // tree would move itself without end.
     void Mount(GameObject* child);
     void UnMount(GameObject* child);
     // The index must be below GetMountsCount.
@@ -300,6 +303,14 @@ private:
     // published in it; nothing runs.
     void CopyScriptFrom(const GameObject& source);
     void DeleteScript();
+    // Appends the child to the mounts and makes this object its support.
+    void LinkMount(GameObject* child);
+    // Takes this object out of every mounts list that names it and empties its own,
+    // clearing the supports that name it.
+    void CutMountLinks();
+    // True when the object is this one or sits anywhere below it.
+    bool HoldsInMountTree(const GameObject* object) const;
+    void ReadMountLinks(Core::File& file);
     void LoadManagedObjects(Core::File& file);
     void DeleteManagedObjects();
 
@@ -319,6 +330,8 @@ private:
     float rotationAngle_ = 0.0f;
     Core::SmartPointer<NetObjectID> networkId_;
     std::vector<GameObject*> mounts_;
+    // The objects whose mounts list this one, once per entry.
+    std::vector<GameObject*> mountedOn_;
     GameObject* mountSupport_ = nullptr;
     Layer* layer_ = nullptr;
     Core::String name_;

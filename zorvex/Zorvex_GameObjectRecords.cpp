@@ -10,6 +10,14 @@
 // cloned, script loaded; then one byte, 1 when the managed objects follow as an
 // int32 count and each object's own record.
 //
+// Links in a saved record are not trusted as they stand. The mounts are linked as
+// Mount links them, so both sides know of each other whatever the stream says; a
+// stream may build only trees (a child named twice, already mounted or holding
+// this object fails the stream), since a mount graph with shared children can take
+// exponential time to move. The mount support is only checked against the support
+// that the mounts lists made. The layer is not taken from the record at all: the
+// layer whose lists hold the object claims it (Layer::Load).
+//
 // Creation record: name, position, centre, angle, scale x, scale y, visible,
 // lifetime, age, z order, modulation colour, two int32 zeros, has network id (then
 // owner id and id number), has script, script file name, script cloned, script
@@ -34,20 +42,6 @@ void WriteMounts(Core::File& file, const std::vector<GameObject*>& mounts)
     file << static_cast<std::int32_t>(mounts.size());
     for (GameObject* mount : mounts) {
         file.WriteObject(mount);
-    }
-}
-
-// A reference that fails to read is left out, so the list never holds null.
-void ReadMounts(Core::File& file, std::vector<GameObject*>& mounts)
-{
-    std::int32_t count = 0;
-    file.ReadCount(count);
-    mounts.clear();
-    for (std::int32_t i = 0; i < count && !file.HasError(); ++i) {
-        GameObject* mount = nullptr;
-        if (file.ReadObjectPointer(mount) && mount != nullptr) {
-            mounts.push_back(mount);
-        }
     }
 }
 
@@ -81,9 +75,9 @@ void GameObject::Save(Core::File& file)
 void GameObject::Load(Core::File& file)
 {
     file >> position_ >> center_ >> rotationAngle_;
-    ReadMounts(file, mounts_);
-    file.ReadObjectPointer(mountSupport_);
-    file.ReadObjectPointer(layer_);
+    ReadMountLinks(file);
+    Layer* savedLayer = nullptr;
+    file.ReadObjectPointer(savedLayer);
     bool visible = true;
     file >> name_ >> scaleX_ >> scaleY_ >> opacity_ >> modulationColor_ >> visible >> lifeTime_ >> age_ >> zOrder_ >>
         id_ >> collisionId_ >> physicsId_ >> removed_ >> destroyRequested_ >> transformEnabled_ >> removalDone_ >>
@@ -100,6 +94,33 @@ void GameObject::Load(Core::File& file)
     }
     if (IsScriptRunning()) {
         CallScriptHook("Load");
+    }
+}
+
+void GameObject::ReadMountLinks(Core::File& file)
+{
+    CutMountLinks();
+    std::int32_t count = 0;
+    file.ReadCount(count);
+    for (std::int32_t i = 0; i < count && !file.HasError(); ++i) {
+        GameObject* mount = nullptr;
+        if (!file.ReadObjectPointer(mount) || mount == nullptr) {
+            continue;
+        }
+        if (mount->mountSupport_ != nullptr || !mount->mountedOn_.empty() || mount->HoldsInMountTree(this)) {
+            file.SetError();
+            return;
+        }
+        LinkMount(mount);
+    }
+    // The support links this object when it reads its own list: that has happened
+    // already if the support was read inside this record, or happens once this
+    // record is done if the support is the object being read around it. A support
+    // that lists this object nowhere makes no link.
+    GameObject* support = nullptr;
+    file.ReadObjectPointer(support);
+    if (mountSupport_ != nullptr && support != mountSupport_) {
+        file.SetError();
     }
 }
 

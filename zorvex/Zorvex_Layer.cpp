@@ -59,9 +59,32 @@ Layer::Layer(float zOrder) : sceneGroup_(QEL_NEW Engine::TransformationGroup()),
     UpdateTransform();
 }
 
+template <class Visit>
+void Layer::ForEachListedObject(Visit visit) const
+{
+    for (const auto& [id, object] : idMap_) {
+        visit(*object);
+    }
+    for (const auto& [name, list] : nameMap_) {
+        for (const Core::SmartPointer<GameObject>& object : list) {
+            visit(*object);
+        }
+    }
+    for (const ObjectList* list : {&pendingAdditions_, &pendingRemovals_}) {
+        for (const Core::SmartPointer<GameObject>& object : *list) {
+            visit(*object);
+        }
+    }
+}
+
 Layer::~Layer()
 {
     Layer::Unload();
+    ForEachListedObject([this](GameObject& object) {
+        if (object.GetLayer() == this) {
+            object.SetLayer(nullptr);
+        }
+    });
 }
 
 void Layer::UpdateTransform()
@@ -577,6 +600,21 @@ void Layer::Load(Core::File& file)
     ReadObjectList(file, pendingRemovals_);
     file >> collisionDataShown_ >> gridShown_ >> collisionDataColor_ >> gridColor_ >> gridOrigin_ >> gridWidth_ >>
         gridHeight_ >> gridCellSize_;
+    ClaimLoadedObjects(file);
+}
+
+void Layer::ClaimLoadedObjects(Core::File& file)
+{
+    ForEachListedObject([this, &file](GameObject& object) {
+        if (object.IsDestroyed() || object.GetLayer() == this) {
+            return;
+        }
+        if (object.GetLayer() != nullptr) {
+            file.SetError();
+            return;
+        }
+        object.SetLayer(this);
+    });
 }
 
 } // namespace Zorvex

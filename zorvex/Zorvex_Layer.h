@@ -33,6 +33,11 @@ class QelPlayer;
 // removed meanwhile wait in the pending lists. An object is findable by name from
 // AddGameObject until RemoveGameObject, and by id from the update that starts it
 // until the update that removes it.
+//
+// Every object in the layer's lists that is not removed names the layer as its own
+// (GameObject::GetLayer): a loaded layer claims the objects it reads (an object that
+// another layer already claimed fails the stream), and a dying layer leaves the
+// objects that others still hold without a layer.
 class Layer : public Core::Object {
 public:
     using ObjectList = std::vector<Core::SmartPointer<GameObject>>;
@@ -142,6 +147,11 @@ public:
 
 private:
     void UpdateTransform();
+    // Calls visit with every object in the id map, the name map and the pending lists
+    // (an object may come more than once).
+    template <class Visit>
+    void ForEachListedObject(Visit visit) const;
+    void ClaimLoadedObjects(Core::File& file);
     void StartPendingAdditions();
     void DetachPendingRemovals();
     const ObjectList* FindNameList(const Core::String& name) const;
