@@ -55,6 +55,10 @@ public:
     // Aimed by the world at this joint's first row before FillRows; valid for that pass only.
     void SetRows(const JointRows& rows) { rows_ = rows; }
     const JointRows& GetRows() const { return rows_; }
+    // The world's mark while it gathers the constraint graph: the joint counts as
+    // gathered when the mark equals the world's mark of the pass.
+    void SetGatherMark(std::uint64_t mark) { gatherMark_ = mark; }
+    std::uint64_t GetGatherMark() const { return gatherMark_; }
 
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
@@ -90,6 +94,7 @@ protected:
 
 private:
     JointRows rows_;
+    std::uint64_t gatherMark_ = 0;
 };
 
 } // namespace Physics2D

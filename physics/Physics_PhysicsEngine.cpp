@@ -4,8 +4,10 @@
 #include "core/Core_File.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 namespace Physics2D {
 
@@ -37,21 +39,29 @@ std::vector<const PhysicsEngine*>& LiveWorlds()
     return worlds;
 }
 
-// Appends body 1 and then body 2 unless each was seen before this pair was looked
-// at (a pair of one body twice therefore appends it twice).
-template <class List>
-void AppendUnseen(List& list, std::unordered_set<const RigidBody*>& seen, RigidBody* body1, RigidBody* body2)
+// A mark no pass of any world has used: worlds may share the static body, so their
+// marks must never meet.
+std::uint64_t NewGatherMark()
 {
-    const bool seen1 = seen.contains(body1);
-    const bool seen2 = seen.contains(body2);
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// Appends body 1 and then body 2 unless each was marked before this pair was looked
+// at (a pair of one body twice therefore appends it twice), and marks both.
+template <class List>
+void AppendUnseen(List& list, std::uint64_t mark, RigidBody* body1, RigidBody* body2)
+{
+    const bool seen1 = body1->GetGatherMark() == mark;
+    const bool seen2 = body2->GetGatherMark() == mark;
     if (!seen1) {
         list.push_back(body1);
     }
     if (!seen2) {
         list.push_back(body2);
     }
-    seen.insert(body1);
-    seen.insert(body2);
+    body1->SetGatherMark(mark);
+    body2->SetGatherMark(mark);
 }
 
 } // namespace
@@ -396,17 +406,20 @@ void PhysicsEngine::MergeContacts()
     for (std::size_t index = 0; index < contacts_.size() && total < maximumKeptContacts_; ++index) {
         const Contact& current = *contacts_[index];
         std::uint32_t keptForThis = 0;
+        // A kept contact leaves an empty entry behind: it is taken once only.
         for (auto previous = previousContacts_.begin();
-             previous != previousContacts_.end() && keptForThis < maximumKeptPerContact_;) {
+             previous != previousContacts_.end() && keptForThis < maximumKeptPerContact_; ++previous) {
+            if (!*previous) {
+                continue;
+            }
             const bool sameBody1 = (*previous)->GetBody1() == current.GetBody1() && current.GetBody1() != staticBody;
             const bool sameBody2 = (*previous)->GetBody2() == current.GetBody2() && current.GetBody2() != staticBody;
             if (!sameBody1 && !sameBody2) {
-                ++previous;
                 continue;
             }
             (*previous)->Prepare();
-            keptContacts_.push_back(*previous);
-            previous = previousContacts_.erase(previous);
+            keptContacts_.push_back(std::move(*previous));
+            *previous = nullptr;
             ++keptForThis;
             ++total;
         }
@@ -447,10 +460,10 @@ void PhysicsEngine::GatherActiveConstraints(bool grow)
         return;
     }
     gatheredBodies_.clear();
-    seenBodies_.clear();
+    bodyMark_ = NewGatherMark();
     for (const auto& contact : contacts_) {
         if (contact->IsActive()) {
-            AppendUnseen(gatheredBodies_, seenBodies_, contact->GetBody1(), contact->GetBody2());
+            AppendUnseen(gatheredBodies_, bodyMark_, contact->GetBody1(), contact->GetBody2());
             activeConstraints_.push_back(contact);
         }
     }
@@ -462,23 +475,24 @@ void PhysicsEngine::GatherActiveConstraints(bool grow)
 // and the walk starts again from the first joint.
 void PhysicsEngine::GrowThroughJoints()
 {
-    activeJoints_.clear();
+    jointMark_ = NewGatherMark();
     std::size_t index = 0;
     while (index < joints_.size()) {
         Joint* joint = joints_[index].Get();
         ++index;
-        const bool has1 = seenBodies_.contains(joint->GetBody1());
-        const bool has2 = seenBodies_.contains(joint->GetBody2());
+        const bool has1 = joint->GetBody1()->GetGatherMark() == bodyMark_;
+        const bool has2 = joint->GetBody2()->GetGatherMark() == bodyMark_;
         if (!joint->IsActive() || (!has1 && !has2)) {
             continue;
         }
-        if (activeJoints_.insert(joint).second) {
+        if (joint->GetGatherMark() != jointMark_) {
+            joint->SetGatherMark(jointMark_);
             activeConstraints_.push_back(joint);
         }
         if (!has1 || !has2) {
             RigidBody* missing = has1 ? joint->GetBody2() : joint->GetBody1();
             gatheredBodies_.push_back(missing);
-            seenBodies_.insert(missing);
+            missing->SetGatherMark(bodyMark_);
             index = 0;
         }
     }
@@ -487,9 +501,9 @@ void PhysicsEngine::GrowThroughJoints()
 std::uint32_t PhysicsEngine::CountTouchedBodies()
 {
     touchedBodies_.clear();
-    seenBodies_.clear();
+    bodyMark_ = NewGatherMark();
     for (const auto& constraint : activeConstraints_) {
-        AppendUnseen(touchedBodies_, seenBodies_, constraint->GetBody1(), constraint->GetBody2());
+        AppendUnseen(touchedBodies_, bodyMark_, constraint->GetBody1(), constraint->GetBody2());
     }
     return static_cast<std::uint32_t>(touchedBodies_.size());
 }

@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <list>
-#include <unordered_set>
 #include <vector>
 
 struct luaL_Reg;
@@ -160,16 +158,19 @@ private:
     std::vector<Core::SmartPointer<RigidBody>> touchedBodies_;
     std::vector<Core::SmartPointer<Joint>> joints_;
     std::vector<Core::SmartPointer<Contact>> contacts_;
-    std::list<Core::SmartPointer<Contact>> previousContacts_;
+    // Last step's contacts; MergeContacts empties the entries it keeps.
+    std::vector<Core::SmartPointer<Contact>> previousContacts_;
     std::vector<Core::SmartPointer<Joint>> activeConstraints_;
     std::vector<RigidBody*> gatheredBodies_;
     std::vector<Core::SmartPointer<Contact>> keptContacts_;
     ConstraintSolver solver_;
     std::uint32_t maximumKeptContacts_ = 500;
     std::uint32_t maximumKeptPerContact_ = 25;
-    // Membership tests for the ordered lists above, kept to avoid rescanning them.
-    std::unordered_set<const RigidBody*> seenBodies_;
-    std::unordered_set<const Joint*> activeJoints_;
+    // The marks of the current gathering passes (RigidBody and Joint GetGatherMark):
+    // membership tests for the ordered lists above without rescanning them, and without
+    // allocating, so that a steady step allocates nothing.
+    std::uint64_t bodyMark_ = 0;
+    std::uint64_t jointMark_ = 0;
 };
 
 } // namespace Physics2D

@@ -86,6 +86,10 @@ public:
     float GetAngularVelocityRadians() const { return angularVelocity_; }
     // Moves the pose without touching the integrators (the world's position correction).
     void MovePose(const Math::Vector2D& offset, float radians);
+    // The world's mark while it gathers the constraint graph: the body counts as gathered
+    // when the mark equals the world's mark of the pass.
+    void SetGatherMark(std::uint64_t mark) { gatherMark_ = mark; }
+    std::uint64_t GetGatherMark() const { return gatherMark_; }
 
     // The limit of the angular speed, shared by every body (radians per time unit at scale 1).
     static float GetMaximumAngularSpeed();
@@ -114,6 +118,7 @@ private:
     Math::Vector2D forceAccumulator_;
     float torqueAccumulator_ = 0.0f;
     float* constraintAcceleration_ = nullptr;
+    std::uint64_t gatherMark_ = 0;
     Math::Vector2D velocity_;
     float angularVelocity_ = 0.0f;
     Math::Point2D position_;

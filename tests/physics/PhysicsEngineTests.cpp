@@ -1,5 +1,7 @@
 #include "PhysicsTestSupport.h"
 
+#include "tests/support/AllocationCounter.h"
+
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_GravityForce.h"
 #include "physics/Physics_JointNail.h"
@@ -258,6 +260,34 @@ TEST_F(World, CorrectionPassSolvesOnlyJointsThatContactsReach)
 
     world.Update(0.02f);
     EXPECT_EQ(world.GetActiveConstraints().size(), 3u);
+}
+
+TEST_F(World, ASteadyStepAllocatesNothing)
+{
+    // Two jointed bodies, one of them on the ground, and a third touching it: each
+    // step gathers bodies through contacts and joints and keeps last step's contacts,
+    // up to 25 for each new one, which the warm-up reaches.
+    const auto a = Add({0, 0});
+    const auto b = Add({1, 0});
+    const auto c = Add({2, 0});
+    world.AddJoint(a, b, new (__FILE__, __LINE__) JointNail({0.5f, 0}, 0.2f));
+    const auto step = [&] {
+        world.Update(0.02f);
+        world.PostCollisionUpdate(0.02f);
+    };
+    callback = [&](PhysicsEngine& engine) {
+        engine.AddContact(b, 0, Ground({1, 0}, 0.01f));
+        engine.AddContact(b, c, Ground({1.5f, 0}, 0.01f));
+    };
+    PostCollision(0.02f, callback);
+    for (int warmUp = 0; warmUp < 30; ++warmUp) {
+        step();
+    }
+    const std::size_t before = TestSupport::AllocationCount();
+    for (int frame = 0; frame < 5; ++frame) {
+        step();
+    }
+    EXPECT_EQ(TestSupport::AllocationCount() - before, 0u);
 }
 
 TEST_F(World, SaveResetLoadRestoresIdsFreeOrderJointsAndSettings)
