@@ -4,11 +4,9 @@
 #include "zorvex/Zorvex_Sprite.h"
 
 #include "core/Core_File.h"
-#include "core/Math_Classification.h"
-#include "core/Math_Frustum.h"
-#include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_Viewport.h"
 
 namespace Zorvex {
 
@@ -45,26 +43,12 @@ Sprite* FindSpriteById(std::int32_t id)
 
 bool Sprite::IsInViewport(const Viewport* viewport) const
 {
-    const Camera* camera = viewport != nullptr ? viewport->GetCamera() : nullptr;
-    if (camera == nullptr || !renderSprite_) {
-        return false;
-    }
-    Math::BoundingBox box;
-    renderSprite_->GetWorldBoundingBox(box);
-    Math::Frustum frustum;
-    camera->SetupProjection(frustum, viewport->GetWidth(), viewport->GetHeight());
-    // A box across a side of the view still shows.
-    return frustum.Classify(box) != Math::Code::Outside;
+    return viewport != nullptr && renderSprite_ && viewport->Sees(*renderSprite_);
 }
 
 bool Sprite::IsInViewport(std::int32_t viewportIndex) const
 {
-    const Game* game = GetGame();
-    const Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
-    if (level == nullptr || viewportIndex < 0) {
-        return false;
-    }
-    return IsInViewport(level->GetViewport(static_cast<std::uint32_t>(viewportIndex)));
+    return IsInViewport(GetCurrentLevelViewport(viewportIndex));
 }
 
 void Sprite::SaveCollidedObjects(Core::File& file) const

@@ -2,6 +2,8 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Math_Classification.h"
+#include "core/Math_Frustum.h"
 #include "engine/Engine_SceneGraph.h"
 #include "pal/PAL_Path.h"
 #include "zorvex/Zorvex_Camera.h"
@@ -105,6 +107,30 @@ void Viewport::SetCamera(Camera* camera)
 Camera* Viewport::GetCamera() const
 {
     return camera_ ? camera_->GetCamera() : nullptr;
+}
+
+bool Viewport::Sees(Engine::Node& node) const
+{
+    const Camera* camera = GetCamera();
+    if (camera == nullptr) {
+        return false;
+    }
+    Math::BoundingBox box;
+    node.GetWorldBoundingBox(box);
+    Math::Frustum frustum;
+    camera->SetupProjection(frustum, GetWidth(), GetHeight());
+    // A box across a side of the view still shows.
+    return frustum.Classify(box) != Math::Code::Outside;
+}
+
+Viewport* GetCurrentLevelViewport(std::int32_t index)
+{
+    const Game* game = GetGame();
+    const Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
+    if (level == nullptr || index < 0) {
+        return nullptr;
+    }
+    return level->GetViewport(static_cast<std::uint32_t>(index));
 }
 
 void Viewport::Render(float dt)

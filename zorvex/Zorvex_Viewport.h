@@ -12,6 +12,10 @@
 
 struct luaL_Reg;
 
+namespace Engine {
+class Node;
+}
+
 namespace Zorvex {
 
 class Camera;
@@ -75,6 +79,9 @@ public:
     void SetCamera(Camera* camera);
     // Null when none is set or the camera is gone.
     Camera* GetCamera() const;
+    // True when the node's world bounding box is not wholly outside what the camera
+    // sees in this viewport's width and height; false without a camera.
+    bool Sees(Engine::Node& node) const;
 
     // Draws the scene through the camera into the rectangle; nothing without a
     // camera or a game. dt is not used.
@@ -90,5 +97,9 @@ private:
     Core::String background_;
     Core::SmartPointer<CameraLink> camera_;
 };
+
+// The current level's viewport of that number; null without a game or a level, and
+// for a number out of range.
+Viewport* GetCurrentLevelViewport(std::int32_t index);
 
 } // namespace Zorvex
