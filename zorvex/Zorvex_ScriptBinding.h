@@ -53,6 +53,12 @@ inline int PushObjectOrNothing(lua_State* state, Core::Base* object)
     return object != nullptr ? object->PushToScript(state) : 0;
 }
 
+// Only nil and false (and a missing value) read as false.
+inline bool ToFlag(lua_State* state, int stackIndex)
+{
+    return lua_toboolean(state, stackIndex) != 0;
+}
+
 inline bool IsTable(lua_State* state, int stackIndex)
 {
     return lua_type(state, stackIndex) == LUA_TTABLE;
