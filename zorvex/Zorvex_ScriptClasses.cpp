@@ -34,7 +34,14 @@
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "script/Lua_ScriptEngine.h"
+#include "zorvex/Zorvex_CircleEmitter.h"
+#include "zorvex/Zorvex_DiskEmitter.h"
+#include "zorvex/Zorvex_FilledRectangleEmitter.h"
 #include "zorvex/Zorvex_GameObject.h"
+#include "zorvex/Zorvex_LineEmitter.h"
+#include "zorvex/Zorvex_ParticleEmitter.h"
+#include "zorvex/Zorvex_PointEmitter.h"
+#include "zorvex/Zorvex_RectangleEmitter.h"
 
 namespace Zorvex {
 
@@ -112,6 +119,14 @@ void InstallScriptClasses(lua_State* state)
         MethodsOf<GameObject>("Sprite"),
         MethodsOf<GameObject>("Text"),
         MethodsOf<GameObject>("Camera"),
+        MethodsOf<GameObject>("ParticleSystem"),
+        MethodsOf<ParticleEmitter>("ParticleEmitter"),
+        MethodsOf<PointEmitter>("PointEmitter"),
+        MethodsOf<LineEmitter>("LineEmitter"),
+        MethodsOf<CircleEmitter>("CircleEmitter"),
+        MethodsOf<DiskEmitter>("DiskEmitter"),
+        MethodsOf<RectangleEmitter>("RectangleEmitter"),
+        MethodsOf<FilledRectangleEmitter>("FilledRectangleEmitter"),
     };
     for (const ScriptClass& scriptClass : classes) {
         Lua::RegisterScriptClass(state, scriptClass.name, scriptClass.methods, scriptClass.properties);

@@ -8,8 +8,8 @@ namespace Zorvex {
 // state (Lua::RegisterScriptClass), under the script names their objects are
 // pushed with: geometry, input devices, collision, physics and the framework's
 // game objects. A subclass whose objects push under a name of their own (the
-// joints and forces; sprites, texts and cameras until their own tables come) gets
-// its base class's table there.
+// joints and forces; sprites, texts, cameras and particle systems until their own
+// tables come) gets its base class's table there.
 void InstallScriptClasses(lua_State* state);
 
 } // namespace Zorvex
