@@ -1,7 +1,7 @@
 // Seeds: one object of every registered class as made by the registry, the sample
 // physics world, a small scene graph, game objects with content (an animated
-// sprite showing its collision display, a text) and a control tree, each written
-// through an object stream.
+// sprite showing its collision display, a text, an emitting particle system) and a
+// control tree, each written through an object stream.
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_MemoryFile.h"
@@ -9,6 +9,8 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/SampleWorld.h"
 #include "gui/Gui_Control.h"
+#include "zorvex/Zorvex_LineEmitter.h"
+#include "zorvex/Zorvex_ParticleSystem.h"
 #include "zorvex/Zorvex_Sprite.h"
 #include "zorvex/Zorvex_Text.h"
 
@@ -63,6 +65,22 @@ Core::Object* MakeControls()
     return root;
 }
 
+// A particle system in world coordinates that has emitted from a line emitter, with
+// live and dead particles.
+Core::Object* MakeParticles()
+{
+    const Core::SmartPointer<Zorvex::ParticleEmitter> line(
+        new (__FILE__, __LINE__) Zorvex::LineEmitter(Math::Point2D(0.0f, 0.0f), Math::Point2D(10.0f, 0.0f)));
+    auto* system = new (__FILE__, __LINE__)
+        Zorvex::ParticleSystem("\\Resources\\ParticleSystems\\spark.png", 4, 64.0f, line, Math::Vector2D(0.0f, -9.8f));
+    system->SetUseLocalCoordinates(false);
+    system->SetParticleSpeed(1.0f, 3.0f);
+    system->SetParticleLifeTime(0.02f, 0.1f);
+    system->SetEmissionRate(100.0f, 300.0f);
+    system->WarmUp(0.05f);
+    return system;
+}
+
 std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
     std::vector<FuzzSeeds::Seed> seeds;
@@ -80,6 +98,7 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     text->SetHUDObject(true);
     seeds.push_back({"sample-text", Written(text)});
     seeds.push_back({"sample-controls", Written(MakeControls())});
+    seeds.push_back({"sample-particles", Written(MakeParticles())});
     return seeds;
 }
 
