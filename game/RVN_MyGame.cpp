@@ -3,6 +3,7 @@
 #include "game/RVN_HighScoreTable.h"
 #include "game/RVN_SavedMachine.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "zorvex/Zorvex_Contacts.h"
 #include "zorvex/Zorvex_GameObject.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr double kFramesPerSecond = 60.0;
 constexpr float kPhysicsScale = 15.0f;
 constexpr std::uint32_t kPhysicsAccuracy = 150;
 constexpr std::uint32_t kMainMenuLevel = 3;
+constexpr std::uint32_t kGameLevel = 4;
 
 } // namespace
 
@@ -74,6 +76,9 @@ bool MyGame::FilterContact(Zorvex::GameObject* a, Zorvex::GameObject* b, float& 
     if (GetCurrentLevelIndex() == kMainMenuLevel) {
         return FilterContactMainMenu(a, b, restitution, friction);
     }
+    if (GetCurrentLevelIndex() == kGameLevel) {
+        return FilterContactGame(a, b, restitution, friction);
+    }
     return true;
 }
 
@@ -83,6 +88,24 @@ bool MyGame::FilterContactMainMenu(Zorvex::GameObject* a, Zorvex::GameObject* b,
     if (b == nullptr && a != nullptr && a->GetName() == "creditsButton") {
         friction = 0.0f;
         restitution = 1.0f;
+    }
+    return true;
+}
+
+bool MyGame::FilterContactGame(Zorvex::GameObject* a, Zorvex::GameObject* b, float&, float&)
+{
+    if (a == nullptr || b == nullptr) {
+        return true;
+    }
+    const bool aIsTemplate = a->GetName() == "masterdot";
+    const bool bIsTemplate = b->GetName() == "masterdot";
+    const bool aIsBar = a->GetName() == "feversweeperup" || a->GetName() == "feversweeperdown";
+    const bool bIsBar = b->GetName() == "feversweeperup" || b->GetName() == "feversweeperdown";
+    if (aIsTemplate && bIsBar) {
+        return false;
+    }
+    if (aIsBar && bIsTemplate) {
+        Zorvex::SetOneWayCollision(true);
     }
     return true;
 }

@@ -64,6 +64,10 @@ public:
     // The credits button bounces off the static walls without losing speed: against
     // static geometry (b null) it gets restitution 1 and friction 0. Keeps every contact.
     bool FilterContactMainMenu(Zorvex::GameObject* a, Zorvex::GameObject* b, float& restitution, float& friction);
+    // The fever bars never push the template bullet "masterdot": the bullet gets no
+    // contact with a bar, and a bar meets the bullet as immovable geometry (one-way
+    // contact). Every other pair, fired bullets included, keeps its contact as given.
+    bool FilterContactGame(Zorvex::GameObject* a, Zorvex::GameObject* b, float& restitution, float& friction);
 
     // The table "./Resources/highscore.txt" relative to the working directory
     // (game/RVN_HighScoreTable.h): false, touching nothing, when it cannot be opened.
@@ -97,6 +101,11 @@ public:
     void OnUpdateMenuReturn(float dt);
     // The name entry of the game-over screen is done: fade out.
     void OnUpdateGameOverState(float dt);
+    // The game is lost (no life left, death sequence over): fade out.
+    void OnUpdateGameState(float dt);
+    // Every way out of the game: the cursor shows, the director's score becomes the
+    // last score (0 without a director) and is offered to the table as "AAA".
+    void OnExitGameState(float dt);
     // An intro logo finished, or a left click in this frame.
     bool IsIntroMarnoviDone(float dt);
     bool IsIntroZorvexDone(float dt);
@@ -110,6 +119,8 @@ public:
     bool IsMenuPressed(float dt);
     // The current level is the game-over screen, its name entry is done and the fade finished.
     bool IsGameOverDone(float dt);
+    // No life left, the death sequence over and the fade finished.
+    bool IsGameOver(float dt);
 
 private:
     Core::SmartPointer<ScreenMachine> BuildGameStateMachine();
@@ -120,6 +131,8 @@ private:
     bool IsFadeFinished();
     // The game-over screen's name entry is done (false while another level is current).
     bool IsNameEntryDone();
+    // The player "morphingone" has no life left and the director's death timer has run out.
+    bool IsGameLost();
     // Asks the current level's fade to cover the screen when one of the buttons was clicked.
     void FadeOutOnClick(std::initializer_list<const char*> buttonNames);
 

@@ -4,6 +4,8 @@
 #include "game/RVN_GameButton.h"
 #include "game/RVN_GameOverState.h"
 #include "game/RVN_IntroLogo.h"
+#include "game/RVN_Mastermind.h"
+#include "game/RVN_MorphingOne.h"
 #include "game/RVN_MyGame.h"
 #include "game/RVN_TransitionLayer.h"
 #include "gui/Gui_HUD.h"
@@ -32,8 +34,8 @@ struct StateRow {
 };
 
 // The states in index order. Every state and transition fires without delay (minimum
-// time and hold time 0). The game screen's way out and the tutorial's way out come
-// with the game's and the tutorial's classes.
+// time and hold time 0). The in-game menu and the tutorial's way out come with their
+// classes.
 std::vector<StateRow> ScreenTable()
 {
     return {
@@ -48,7 +50,8 @@ std::vector<StateRow> ScreenTable()
         {"ExitState", &MyGame::OnEnterExitState, nullptr, nullptr, {}},
         {"HighScoreState", &MyGame::OnEnterHighScoreState, &MyGame::OnUpdateMenuReturn, nullptr,
          {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}},
-        {"GameState", &MyGame::OnEnterGameState, nullptr, nullptr, {}},
+        {"GameState", &MyGame::OnEnterGameState, &MyGame::OnUpdateGameState, &MyGame::OnExitGameState,
+         {{MyGame::kGameOverState, &MyGame::IsGameOver}}},
         {"GameOverState", &MyGame::OnEnterGameOverState, &MyGame::OnUpdateGameOverState, nullptr,
          {{MyGame::kHighScoreState, &MyGame::IsGameOverDone}}},
         {"HelpState", &MyGame::OnEnterHelpState, nullptr, &MyGame::OnExitHelpState, {}},
@@ -219,16 +222,16 @@ bool MyGame::IsIntroTarnelDone(float)
     return IsIntroDone("logo3");
 }
 
-bool MyGame::IsButtonPressed(const char* buttonName)
-{
-    const auto* button = Zorvex::FindObjectByName<GameButton>(buttonName);
-    return button != nullptr && button->IsClicked() && IsFadeFinished();
-}
-
 bool MyGame::IsFadeFinished()
 {
     const auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
     return fade != nullptr && fade->IsFinished();
+}
+
+bool MyGame::IsButtonPressed(const char* buttonName)
+{
+    const auto* button = Zorvex::FindObjectByName<GameButton>(buttonName);
+    return button != nullptr && button->IsClicked() && IsFadeFinished();
 }
 
 // Right after the game-over screen is entered, its level is not built yet: the flag
@@ -245,6 +248,36 @@ void MyGame::OnUpdateGameOverState(float)
     if (fade != nullptr && IsNameEntryDone()) {
         fade->RequestFadeOut();
     }
+}
+
+bool MyGame::IsGameLost()
+{
+    const auto* player = Zorvex::FindObjectByName<MorphingOne>("morphingone");
+    const auto* director = Zorvex::FindObjectByName<Mastermind>("mastermind");
+    return player != nullptr && director != nullptr && player->GetLives() <= 0 && director->GetDeathTimer() <= 0;
+}
+
+void MyGame::OnUpdateGameState(float)
+{
+    auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
+    if (fade != nullptr && IsGameLost()) {
+        fade->RequestFadeOut();
+    }
+}
+
+void MyGame::OnExitGameState(float)
+{
+    SetCursorVisible(true);
+    const auto* director = Zorvex::FindObjectByName<Mastermind>("mastermind");
+    lastScore_ = director != nullptr ? director->GetScore() : 0;
+    if (director != nullptr) {
+        InsertHighScore(static_cast<std::uint32_t>(lastScore_), "AAA", true);
+    }
+}
+
+bool MyGame::IsGameOver(float)
+{
+    return IsFadeFinished() && IsGameLost();
 }
 
 bool MyGame::IsGameOverDone(float)

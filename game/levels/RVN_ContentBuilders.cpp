@@ -1,8 +1,11 @@
 #include "game/levels/RVN_ContentBuilders.h"
 
 #include "collision/Collision_DynamicObject.h"
+#include "game/RVN_Bullet.h"
 #include "game/RVN_CreditsButton.h"
+#include "game/RVN_Emitter.h"
 #include "game/RVN_EndButton.h"
+#include "game/RVN_FeverSweeper.h"
 #include "game/RVN_FullscreenButton.h"
 #include "game/RVN_GameOver_BackButton.h"
 #include "game/RVN_GameOver_DownButton.h"
@@ -11,7 +14,9 @@
 #include "game/RVN_HelpButton.h"
 #include "game/RVN_HighscoreButton.h"
 #include "game/RVN_IntroLogo.h"
+#include "game/RVN_Mastermind.h"
 #include "game/RVN_MenuButton.h"
+#include "game/RVN_MorphingOne.h"
 #include "game/RVN_MuteButton.h"
 #include "game/RVN_PhasingClass.h"
 #include "game/RVN_StartButton.h"
@@ -58,6 +63,11 @@ constexpr auto kSpriteClasses = std::to_array<std::pair<std::string_view, Sprite
     {"GameOver_NextButton", Make<GameOver_NextButton>},
     {"GameOver_UpButton", Make<GameOver_UpButton>},
     {"GameOver_DownButton", Make<GameOver_DownButton>},
+    {"Mastermind", Make<Mastermind>},
+    {"MorphingOne", Make<MorphingOne>},
+    {"Bullet", Make<Bullet>},
+    {"Emitter", Make<Emitter>},
+    {"FeverSweeper", Make<FeverSweeper>},
 });
 
 Core::String GameDirectory()
@@ -101,8 +111,10 @@ void AddCollisionBody(const SpriteRow& row, Zorvex::Sprite& sprite, const Zorvex
     body->SetCollisionType(static_cast<std::uint8_t>(row.collisionType));
     body->SetCollisionThickness(kCollisionThickness);
     body->SetBoundingRectangleCheckingTileMap(true);
-    body->SetZCollision(0);
-    body->SetCanCollid(0, true);
+    body->SetZCollision(row.zCollision);
+    if (row.canCollideWithGroup0) {
+        body->SetCanCollid(0, true);
+    }
     body->SetUpdateOnIdle(row.updateOnIdle);
     sprite.AddCollision(body, layer.GetCollisionId());
 }

@@ -39,6 +39,8 @@ struct SpriteRow {
     float mass = 0.0f;
     float velocityX = 0.0f;
     float velocityY = 0.0f;
+    std::uint8_t zCollision = 0;       // the body's z-collision group
+    bool canCollideWithGroup0 = true;  // false: the body admits no group at all
 
     std::size_t AnimationCount() const { return images[1].empty() ? 1 : 2; }
 };
@@ -109,14 +111,18 @@ using ContentRow = std::variant<SpriteRow, TextRow, SoundRow, ParticleRow>;
 
 // The rows of layer (0 the HUD layer, 1 "layer1", 2 "layer2") of a level, in driver
 // order; empty for a layer without objects, for an index out of range and for the
-// levels whose content is not in the table yet (4 "Game", 8 "Help").
+// levels whose content is not in the table yet (8 "Help", the Game level's HUD layer).
 std::span<const ContentRow> GetLayerContent(std::size_t level, std::size_t layer);
 
 // The object a skeleton mounts on another after the drivers ran (level 3: the
-// shockwave rides on the credits button); both are rows of "layer1".
+// shockwave rides on the credits button; level 4: the bullet-time ring on the
+// player); both are rows of "layer1".
 struct Mounting {
     std::size_t level;
     std::string_view parent;
     std::string_view child;
 };
-inline constexpr std::array<Mounting, 1> kMountings = {{{3, "creditsButton", "shockwavePS"}}};
+inline constexpr std::array<Mounting, 2> kMountings = {{
+    {3, "creditsButton", "shockwavePS"},
+    {4, "morphingone", "bulletTimePS"},
+}};

@@ -2,6 +2,7 @@
 #include "game/RVN_MyGame.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "tests/game/GameTestSupport.h"
+#include "zorvex/Zorvex_Contacts.h"
 #include "zorvex/Zorvex_Sprite.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,50 @@ TEST_F(MyGameTest, TheScreenMachineTravelsWithTheGamesRecord)
         EXPECT_EQ(game->GetScreenMachine()->GetCurrent(), MyGame::kIntroMarnovi) << test.what;
         game->PreLevelUpdate(dt); // still runs from where it was
     }
+}
+
+} // namespace
+
+namespace {
+
+// In the Game level the fever bars never push the template bullet; fired bullets
+// meet the bars as any other pair.
+TEST(MyGameContactFilter, TheFeverBarsNeverPushTheTemplateBullet)
+{
+    const Core::SmartPointer<MyGame> game = GameTests::MakeGame(4);
+    if (!game) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    const Core::SmartPointer<Zorvex::Sprite> masterdot = MakeSprite("masterdot");
+    const Core::SmartPointer<Zorvex::Sprite> slavedot = MakeSprite("slavedot");
+    const Core::SmartPointer<Zorvex::Sprite> up = MakeSprite("feversweeperup");
+    const Core::SmartPointer<Zorvex::Sprite> down = MakeSprite("feversweeperdown");
+    const Core::SmartPointer<Zorvex::Sprite> player = MakeSprite("morphingone");
+    struct Case {
+        Zorvex::GameObject* a;
+        Zorvex::GameObject* b;
+        bool contact;
+        bool oneWay;
+    };
+    const Case cases[] = {
+        {masterdot.Get(), up.Get(), false, false},   {masterdot.Get(), down.Get(), false, false},
+        {up.Get(), masterdot.Get(), true, true},     {down.Get(), masterdot.Get(), true, true},
+        {slavedot.Get(), up.Get(), true, false},     {down.Get(), slavedot.Get(), true, false},
+        {masterdot.Get(), nullptr, true, false},     {up.Get(), nullptr, true, false},
+        {masterdot.Get(), player.Get(), true, false}, {up.Get(), down.Get(), true, false},
+    };
+    for (const Case& test : cases) {
+        const char* b = test.b != nullptr ? test.b->GetName().c_str() : "static";
+        Zorvex::SetOneWayCollision(false);
+        float restitution = 0.3f;
+        float friction = 0.5f;
+        EXPECT_EQ(game->GetContactProperties(test.a, test.b, restitution, friction), test.contact)
+            << test.a->GetName().c_str() << " / " << b;
+        EXPECT_EQ(Zorvex::GetOneWayCollision(), test.oneWay) << test.a->GetName().c_str() << " / " << b;
+        EXPECT_EQ(restitution, 0.3f);
+        EXPECT_EQ(friction, 0.5f);
+    }
+    Zorvex::SetOneWayCollision(false);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST(SpriteClasses, EveryClassOfTheContentIsKnown)
             }
         }
     }
-    EXPECT_EQ(MakeSpriteOfClass("Mastermind", {}), nullptr);
+    EXPECT_EQ(MakeSpriteOfClass("HelperMind", {}), nullptr);
 }
 
 TEST_F(ContentBuilders, MainMenuSpritesGetTheirClassesBodiesAndPlayback)

@@ -1,0 +1,507 @@
+#include "game/RVN_Mastermind.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_Time.h"
+#include "core/Math_Random.h"
+#include "game/RVN_Emitter.h"
+#include "game/RVN_FeverSweeper.h"
+#include "game/RVN_LevelObjects.h"
+#include "game/RVN_MorphingOne.h"
+#include "game/RVN_MyGame.h"
+#include "gui/Gui_HUD.h"
+#include "input/Input_KeyCodes.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "zorvex/Zorvex_Jukebox.h"
+#include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_Sound.h"
+#include "zorvex/Zorvex_Text.h"
+
+#include <array>
+#include <cstdio>
+
+QEL_REGISTER_CLASS(Mastermind, "Mastermind")
+
+namespace {
+
+constexpr const char* kPlayerName = "morphingone";
+constexpr const char* kPauseMessage = "RIGHT CLICK on the Dididado Vod\nto unpause the game!";
+constexpr std::array<const char*, 4> kFeverFrame = {"bottomFeverUI", "rightFeverUI", "leftFeverUI", "topFeverUI"};
+constexpr std::array<Math::Vector2D, 4> kCorners = {{{-200, -150}, {-200, 150}, {200, 150}, {200, -150}}};
+constexpr float kCountdown1Fade = 0.02f;
+constexpr float kCountdown2Fade = 0.01f;
+constexpr std::int32_t kSecondImageAt = 100;
+constexpr std::int32_t kScoreStep = 10000;
+constexpr std::int32_t kBulletTimeThreshold = 150;
+constexpr std::int32_t kBulletTimeEndSoundAt = 240;
+constexpr float kResumeDistance = 20.0f;
+constexpr float kPausedVolume = 0.5f;
+
+MorphingOne* FindPlayer()
+{
+    return Zorvex::FindObjectByName<MorphingOne>(kPlayerName);
+}
+
+bool IsMuted()
+{
+    const MyGame* game = GetMyGame();
+    return game != nullptr && game->IsMuted();
+}
+
+void SetVolumeUnlessMuted(float volume)
+{
+    Zorvex::Game* game = Zorvex::GetGame();
+    if (game != nullptr && !IsMuted()) {
+        game->SetMasterVolume(volume);
+    }
+}
+
+void SetCursorVisible(bool visible)
+{
+    Zorvex::Game* game = Zorvex::GetGame();
+    if (GUI::HUD* hud = game != nullptr ? game->GetHUD() : nullptr) {
+        hud->SetCursorVisible(visible);
+    }
+}
+
+// The sprite "name" shown or hidden with that opacity, when it exists.
+Zorvex::Sprite* ShowSprite(const char* name, bool visible, float opacity)
+{
+    auto* sprite = Zorvex::FindObjectByName<Zorvex::Sprite>(name);
+    if (sprite != nullptr) {
+        sprite->SetVisible(visible);
+        sprite->SetOpacity(opacity);
+    }
+    return sprite;
+}
+
+// A countdown image still fading: the fade's step is taken and true returned.
+bool FadeCountdownImage(const char* name, float step)
+{
+    auto* sprite = Zorvex::FindObjectByName<Zorvex::Sprite>(name);
+    if (sprite == nullptr || !sprite->GetVisible() || sprite->GetOpacity() <= 0.0f) {
+        return false;
+    }
+    sprite->SetOpacity(sprite->GetOpacity() - step);
+    return true;
+}
+
+Core::String FormatScore(std::int32_t score)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%-.9d", score);
+    return Core::String(text);
+}
+
+// The play time since the start, "MM:SS".
+Core::String FormatPlayTime(std::uint32_t elapsedMilliseconds)
+{
+    const std::uint32_t seconds = elapsedMilliseconds / 1000;
+    const std::uint32_t minutes = seconds / 60;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%02u:%02u", minutes, seconds - minutes * 60);
+    return Core::String(text);
+}
+
+// The millisecond clock, kept to 32 bits: only differences of it are used, and
+// they survive the wrap.
+std::uint32_t ClockMilliseconds()
+{
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Core::GetTime()));
+}
+
+} // namespace
+
+Mastermind::Mastermind(const Mastermind& source) : Sprite(source)
+{
+    score_ = 0;
+    displayedScore_ = 0;
+    paused_ = false;
+    liveBullets_ = 0;
+    bulletTime_ = 0;
+    bulletTimeCooldown_ = 0;
+}
+
+Core::Object* Mastermind::Clone() const
+{
+    return QEL_NEW Mastermind(*this);
+}
+
+void Mastermind::OnStart()
+{
+    score_ = 0;
+    paused_ = false;
+    displayedScore_ = 0;
+    playerDying_ = false;
+    deathTimer_ = 0;
+    combo_ = 0;
+    comboWindow_ = kComboWindow;
+    comboTimer_ = 0;
+    countdown_ = kCountdownFrames;
+    started_ = false;
+    musicStarted_ = false;
+    feverOpacity_ = 0.0f;
+    liveBullets_ = 0;
+    bulletTime_ = 0;
+    bulletTimeCooldown_ = 0;
+    if (auto* bottom = Zorvex::FindObjectByName<Zorvex::Sprite>("bottomFeverUI")) {
+        bottom->SetFlipVertical(true);
+    }
+    if (auto* right = Zorvex::FindObjectByName<Zorvex::Sprite>("rightFeverUI")) {
+        right->SetFlipHorizontal(true);
+    }
+    SetLevelSpriteOpacity("pauseoverlay", 0.0f);
+    SetLevelText("PauseText", kPauseMessage);
+}
+
+void Mastermind::Update(float)
+{
+    if (paused_) {
+        CheckResume();
+    } else {
+        UpdateFever();
+        if (!started_) {
+            CountdownStep();
+        } else {
+            RunningStep();
+        }
+    }
+    UpdateDeath();
+}
+
+void Mastermind::RunningStep()
+{
+    UpdateScoreDisplay();
+    UpdateClock();
+    StartMusicAfterLoopStart();
+    SpawnEmitters();
+    UpdateComboWindow();
+    UpdateBulletTimeTimers();
+    CheckPause();
+}
+
+// The frame pulses faster and brighter the higher the combo: each pulse starts at an
+// opacity that grows with the combo and fades by a step that grows with it too.
+void Mastermind::UpdateFever()
+{
+    const float combo = static_cast<float>(combo_);
+    if (feverOpacity_ <= 0.0f) {
+        if (combo_ != 0) {
+            feverOpacity_ = combo / 150.0f * 0.8f + 0.2f;
+        }
+    } else {
+        feverOpacity_ -= combo / 50.0f * 0.01f + 0.001f;
+    }
+    for (const char* name : kFeverFrame) {
+        SetLevelSpriteOpacity(name, feverOpacity_);
+    }
+}
+
+// The first image fades from the first update, the second shows at countdown 100 and
+// fades more slowly; play starts once the second has faded out and the countdown has
+// run out (the 302nd update, with 32-bit opacities).
+void Mastermind::CountdownStep()
+{
+    if (countdown_ == kCountdownFrames) {
+        PlayLevelSound("countdown");
+        ShowSprite("countdown1", true, 1.0f);
+    }
+    if (countdown_ == kSecondImageAt) {
+        ShowSprite("countdown2", true, 1.0f);
+    }
+    FadeCountdownImage("countdown1", kCountdown1Fade);
+    if (!FadeCountdownImage("countdown2", kCountdown2Fade) && countdown_ <= 0) {
+        StartPlay();
+    }
+    --countdown_;
+}
+
+void Mastermind::StartPlay()
+{
+    countdown_ = 0;
+    ShowSprite("countdown1", false, 1.0f);
+    ShowSprite("countdown2", false, 1.0f);
+    started_ = true;
+    startTime_ = ClockMilliseconds();
+    PlayLevelSound("loopstart");
+}
+
+// The display is not clamped: a score off the steps of 5 is overshot.
+void Mastermind::UpdateScoreDisplay()
+{
+    const auto shown = static_cast<std::uint32_t>(displayedScore_);
+    const auto target = static_cast<std::uint32_t>(score_);
+    if (shown < target) {
+        displayedScore_ = static_cast<std::int32_t>(shown + (target - shown <= 100 ? 5u : 100u));
+    }
+    auto* first = Zorvex::FindObjectByName<Zorvex::Text>("HighScore");
+    auto* second = Zorvex::FindObjectByName<Zorvex::Text>("HighScore2");
+    if (first != nullptr && second != nullptr) {
+        const Core::String text = FormatScore(displayedScore_);
+        first->SetText(text);
+        second->SetText(text);
+    }
+}
+
+// Read from the clock, so it keeps counting through a pause.
+void Mastermind::UpdateClock()
+{
+    SetLevelText("timer", FormatPlayTime(ClockMilliseconds() - startTime_));
+}
+
+// The level's music follows the end of "loopstart".
+void Mastermind::StartMusicAfterLoopStart()
+{
+    if (musicStarted_ || Zorvex::FindObjectByName<Zorvex::Sound>("loopstart") == nullptr ||
+        IsLevelSoundPlaying("loopstart")) {
+        return;
+    }
+    Zorvex::Game* game = Zorvex::GetGame();
+    Zorvex::Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
+    if (level != nullptr && level->GetJukeBox() != nullptr) {
+        level->GetJukeBox()->PlayMusic(0);
+        musicStarted_ = true;
+    }
+}
+
+// None while bullet time runs; at once while no spawned emitter exists; otherwise
+// (score + 10000) / 10000 chances of 1 in 1000 (none below a score of 0), and one more.
+void Mastermind::SpawnEmitters()
+{
+    if (bulletTime_ != 0) {
+        return;
+    }
+    if (Zorvex::FindObjectByName<Emitter>("slaveemitter") == nullptr) {
+        SpawnEmitter();
+        return;
+    }
+    const std::int32_t draws = score_ >= 0 ? (score_ + kScoreStep) / kScoreStep + 1 : 1;
+    for (std::int32_t draw = 0; draw < draws; ++draw) {
+        if (Math::RandomRaw() % 1000 == 0) {
+            SpawnEmitter();
+        }
+    }
+}
+
+// Somewhere on the field: y is drawn first, then x.
+void Mastermind::SpawnEmitter()
+{
+    Core::SmartPointer<Emitter> emitter(CloneEmitterTemplate());
+    if (!emitter) {
+        return;
+    }
+    const std::int32_t y = Math::RandomRaw() % 550 - 275;
+    const std::int32_t x = Math::RandomRaw() % 700 - 350;
+    emitter->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    PrepareSpawnedEmitter(*emitter);
+}
+
+void Mastermind::SpawnCentreEmitters()
+{
+    for (int count = 0; count < 3; ++count) {
+        Core::SmartPointer<Emitter> emitter(CloneEmitterTemplate());
+        if (emitter) {
+            emitter->SetPosition(0.0f, 0.0f);
+            PrepareSpawnedEmitter(*emitter);
+        }
+    }
+}
+
+// All four or none.
+void Mastermind::SpawnCornerEmitters()
+{
+    std::array<Core::SmartPointer<Emitter>, kCorners.size()> emitters;
+    for (auto& emitter : emitters) {
+        emitter = CloneEmitterTemplate();
+        if (!emitter) {
+            return;
+        }
+    }
+    for (std::size_t corner = 0; corner < kCorners.size(); ++corner) {
+        emitters[corner]->SetPosition(kCorners[corner]);
+        PrepareSpawnedEmitter(*emitters[corner]);
+    }
+}
+
+Emitter* Mastermind::CloneEmitterTemplate()
+{
+    const auto* source = Zorvex::FindObjectByName<Emitter>("masteremitter");
+    return source != nullptr ? dynamic_cast<Emitter*>(source->Clone()) : nullptr;
+}
+
+void Mastermind::PrepareSpawnedEmitter(Emitter& emitter)
+{
+    emitter.SetName("slaveemitter");
+    emitter.SetActive(true);
+    emitter.SetRemainingLife(kSpawnedEmitterLife);
+    emitter.SetDifficulty(score_);
+    if (Zorvex::Layer* layer = GetLayer()) {
+        layer->AddGameObject(&emitter, false, nullptr);
+    }
+}
+
+void Mastermind::AddScore(std::int32_t points)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(score_) + points;
+    if (sum >= kScoreCap - 1) {
+        score_ = kScoreCap;
+        displayedScore_ = kScoreCap;
+    } else {
+        score_ = static_cast<std::int32_t>(sum);
+    }
+}
+
+void Mastermind::AddScoreCombo(std::int32_t points)
+{
+    ++combo_;
+    comboTimer_ = 0;
+    switch (combo_) {
+    case 50:
+        SpawnEmitter();
+        PlayLevelSound("feverSpawn");
+        break;
+    case 100:
+        SpawnCentreEmitters();
+        PlayLevelSound("feverSpawn");
+        break;
+    case 150:
+        SpawnCornerEmitters();
+        PlayLevelSound("feverSpawn");
+        PlayLevelSound("almostFever");
+        break;
+    case 175:
+        StartFever();
+        break;
+    default:
+        break;
+    }
+    AddScore(points);
+}
+
+// The combo starts over, so 50, 100 and 150 can come again in the same game.
+void Mastermind::StartFever()
+{
+    combo_ = 0;
+    auto* up = Zorvex::FindObjectByName<FeverSweeper>("feversweeperup");
+    auto* down = Zorvex::FindObjectByName<FeverSweeper>("feversweeperdown");
+    if (up != nullptr && down != nullptr) {
+        PlayLevelSound("whoosher");
+        up->Start(true);
+        down->Start(false);
+    }
+    PlayLevelSound("feverSpawn");
+    StopLevelSound("almostFever");
+}
+
+void Mastermind::UpdateComboWindow()
+{
+    if (comboTimer_ >= comboWindow_) {
+        combo_ = 0;
+        StopLevelSound("almostFever");
+    } else {
+        ++comboTimer_;
+    }
+}
+
+// Counted from the start of bullet time: its particles stop after 60 frames, its end
+// sounds after 120, it ends after 180 and may start again after 360.
+void Mastermind::UpdateBulletTimeTimers()
+{
+    if (bulletTime_ != 0) {
+        --bulletTime_;
+    }
+    if (bulletTimeCooldown_ == 0) {
+        return;
+    }
+    --bulletTimeCooldown_;
+    if (bulletTimeCooldown_ == kBulletTimeEndSoundAt) {
+        PlayLevelSound("bullettimeEnd");
+    }
+}
+
+// The threshold grows by one per 10,000 points (the score read unsigned).
+void Mastermind::OnBulletFired()
+{
+    ++liveBullets_;
+    const std::int64_t threshold = kBulletTimeThreshold + static_cast<std::uint32_t>(score_) / kScoreStep;
+    if (liveBullets_ >= threshold && bulletTimeCooldown_ == 0) {
+        bulletTime_ = kBulletTimeFrames;
+        bulletTimeCooldown_ = kBulletTimeCooldown;
+        PlayLevelSound("bullettimeStart");
+    }
+}
+
+void Mastermind::OnBulletDestroyed()
+{
+    --liveBullets_;
+}
+
+bool Mastermind::IsPauseInput()
+{
+    Zorvex::Game* game = Zorvex::GetGame();
+    if (game == nullptr) {
+        return false;
+    }
+    Input::Mouse* mouse = game->GetMouse();
+    Input::Keyboard* keyboard = game->GetKeyboard();
+    return (mouse != nullptr && mouse->IsTriggered(Input::MOUSE_RIGHT)) ||
+           (keyboard != nullptr && keyboard->IsTriggered(Input::KEY_ESCAPE));
+}
+
+void Mastermind::CheckPause()
+{
+    if (!IsPauseInput()) {
+        return;
+    }
+    paused_ = true;
+    SetCursorVisible(true);
+    SetVolumeUnlessMuted(kPausedVolume);
+    SetLevelObjectVisible("PauseText", true);
+    SetLevelSpriteOpacity("pauseoverlay", 0.5f);
+    auto* pointer = Zorvex::FindObjectByName<Zorvex::Sprite>("pointer");
+    const MorphingOne* player = FindPlayer();
+    if (pointer != nullptr && player != nullptr) {
+        pointer->SetPosition(player->GetPosition());
+        pointer->SetVisible(true);
+    }
+}
+
+// Only a click (or Escape) with the pointer within 20 units of the player resumes.
+void Mastermind::CheckResume()
+{
+    const MorphingOne* player = FindPlayer();
+    if (!IsPauseInput() || player == nullptr) {
+        return;
+    }
+    if ((PointerWorldPosition() - player->GetPosition()).Length() > kResumeDistance) {
+        return;
+    }
+    paused_ = false;
+    SetCursorVisible(false);
+    SetVolumeUnlessMuted(1.0f);
+    SetLevelObjectVisible("PauseText", false);
+    SetLevelSpriteOpacity("pauseoverlay", 0.0f);
+    SetLevelObjectVisible("pointer", false);
+}
+
+void Mastermind::StartDeath()
+{
+    playerDying_ = true;
+    deathTimer_ = kDeathFrames;
+}
+
+void Mastermind::UpdateDeath()
+{
+    if (!playerDying_ || paused_) {
+        return;
+    }
+    --deathTimer_;
+    if (deathTimer_ > 0) {
+        return;
+    }
+    playerDying_ = false;
+    if (MorphingOne* player = FindPlayer()) {
+        player->Respawn();
+    }
+}

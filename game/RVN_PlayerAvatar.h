@@ -1,0 +1,195 @@
+#pragma once
+
+#include "core/Core_File.h"
+#include "game/RVN_LevelObjects.h"
+#include "game/RVN_MachineRows.h"
+#include "input/Input_Mouse.h"
+#include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_Sprite.h"
+#include "zorvex/Zorvex_StateMachine.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// The player's avatar, the Dididado Vod "morphingone": it sits under the pointer, has
+// two forms (1 dot, 2 circle) switched by the left button, and three lives. Its
+// PauseSM ("GAME" and "PAUSE") freezes it while the director of its level, the object
+// "mastermind" of class Director, is paused; without that director the machine stays
+// where it is.
+//
+// Self is the concrete class, which names itself, and gives kPauseOrder: the index of
+// each state in its machine (the tutorial's twin lists them in another order).
+//
+// A hit (wrong-form contact) costs one life and starts the director's death
+// sequence; the avatar then hides and stands still until the director respawns it as
+// a dot. Lives are never raised. The animation must hold the frames 0-11 (dot), 12
+// (dot to circle), 20-31 (circle) and 32 (circle to dot), and loop by itself from 12
+// into 20 and from 32 back to 0. Positions are world units.
+template <class Self, class Director>
+class PlayerAvatar : public Zorvex::Sprite {
+public:
+    static constexpr std::int32_t kDot = 1;
+    static constexpr std::int32_t kCircle = 2;
+    static constexpr std::int32_t kStartingLives = 3;
+
+    // Index of each state in the PauseSM.
+    struct PauseOrder {
+        std::int32_t game;
+        std::int32_t pause;
+    };
+
+    PlayerAvatar() : pauseMachine_(BuildPauseMachine()) {}
+    explicit PlayerAvatar(const Animations& animations) : Sprite(animations), pauseMachine_(BuildPauseMachine()) {}
+    // The machine is copied and given to the copy; lives and the form lock start anew.
+    PlayerAvatar(const PlayerAvatar& source)
+        : Sprite(source), pauseMachine_(static_cast<Machine*>(source.pauseMachine_->CloneState()))
+    {
+        pauseMachine_->SetOwner(AsSelf());
+    }
+
+    // The sprite, then the PauseSM as an object reference.
+    void Save(Core::File& file) override
+    {
+        Sprite::Save(file);
+        file.WriteObject(pauseMachine_);
+    }
+    // The machine classes are not registered, so a machine read back fails the
+    // stream; the avatar then keeps its own machine.
+    void Load(Core::File& file) override
+    {
+        Sprite::Load(file);
+        Core::SmartPointer<Machine> machine;
+        if (file.ReadObject(machine) && machine) {
+            pauseMachine_ = machine;
+            pauseMachine_->SetOwner(AsSelf());
+        }
+    }
+    // A dot, alive; lives and the form lock stay as they are.
+    void OnStart() override
+    {
+        form_ = kDot;
+        dead_ = false;
+    }
+    // One step of the PauseSM.
+    void Update(float dt) override { pauseMachine_->Update(dt); }
+
+    // Ignored while dead.
+    void Hit()
+    {
+        if (dead_) {
+            return;
+        }
+        --lives_;
+        dead_ = true;
+        if (Director* director = FindDirector()) {
+            director->StartDeath();
+        }
+        Pause();
+    }
+    // Only while dead: shown again as a dot through the circle-to-dot frames.
+    void Respawn()
+    {
+        if (!dead_) {
+            return;
+        }
+        dead_ = false;
+        SetVisible(true);
+        form_ = kDot;
+        SetCurrentFrameIndex(kCircleToDot, true);
+        Play(true);
+    }
+
+    std::int32_t GetForm() const { return form_; }
+    void SetForm(std::int32_t form) { form_ = form; }
+    std::int32_t GetLives() const { return lives_; }
+    bool IsDead() const { return dead_; }
+    // While locked, left clicks leave the form alone (the tutorial's pages set it).
+    bool IsFormLocked() const { return formLocked_; }
+    void SetFormLocked(bool locked) { formLocked_ = locked; }
+    Zorvex::StateMachine<Self>* GetPauseMachine() const { return pauseMachine_.Get(); }
+
+protected:
+    using Machine = Zorvex::StateMachine<Self>;
+
+private:
+    static constexpr std::int32_t kDotToCircle = 12;
+    static constexpr std::int32_t kCircleToDot = 32;
+    static constexpr std::int32_t kDotLoopEnd = 11;
+    static constexpr std::int32_t kCircleLoopStart = 20;
+    static constexpr std::int32_t kCircleLoopEnd = 31;
+
+    Self* AsSelf() { return static_cast<Self*>(this); }
+    static Director* FindDirector() { return Zorvex::FindObjectByName<Director>("mastermind"); }
+
+    Core::SmartPointer<Machine> BuildPauseMachine()
+    {
+        const PauseOrder order = Self::kPauseOrder;
+        MachineRows<Self> rows(2);
+        rows[order.game] = {"GAME", &PlayerAvatar::OnEnterGame, &PlayerAvatar::GameStep, nullptr,
+                            {{order.pause, &PlayerAvatar::IsDirectorPaused}}};
+        rows[order.pause] = {"PAUSE", &PlayerAvatar::OnEnterPause, nullptr, nullptr,
+                             {{order.game, &PlayerAvatar::IsDirectorRunning}}};
+        return BuildMachine<Self>("PauseSM", rows, order.game, AsSelf());
+    }
+
+    void OnEnterGame(float) { Play(true); }
+    void OnEnterPause(float) { Pause(); }
+    bool IsDirectorPaused(float)
+    {
+        const Director* director = FindDirector();
+        return director != nullptr && director->IsPaused();
+    }
+    bool IsDirectorRunning(float)
+    {
+        const Director* director = FindDirector();
+        return director != nullptr && !director->IsPaused();
+    }
+
+    // Dead: hidden, in place. Alive: under the pointer, switching form on a left
+    // click; then the lives texts and the idle loops.
+    void GameStep(float)
+    {
+        if (dead_) {
+            SetVisible(false);
+            return;
+        }
+        FollowPointer();
+        SwitchFormOnClick();
+        ShowLives();
+        if (GetCurrentFrameIndex() == kDotLoopEnd) {
+            SetCurrentFrameIndex(0, false);
+        } else if (GetCurrentFrameIndex() == kCircleLoopEnd) {
+            SetCurrentFrameIndex(kCircleLoopStart, false);
+        }
+    }
+
+    void FollowPointer() { SetPosition(PointerWorldPosition()); }
+
+    void SwitchFormOnClick()
+    {
+        Zorvex::Game* game = Zorvex::GetGame();
+        Input::Mouse* mouse = game != nullptr ? game->GetMouse() : nullptr;
+        if (mouse == nullptr || !mouse->IsDown(Input::MOUSE_LEFT) || formLocked_) {
+            return;
+        }
+        PlayLevelSound("mochange");
+        const bool toCircle = form_ == kDot;
+        form_ = toCircle ? kCircle : kDot;
+        SetCurrentFrameIndex(toCircle ? kDotToCircle : kCircleToDot, true);
+    }
+
+    void ShowLives()
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%d x Life", lives_);
+        SetLevelText("PlayerLife", text);
+        SetLevelText("PlayerLife2", text);
+    }
+
+    std::int32_t form_ = kDot;
+    std::int32_t lives_ = kStartingLives;
+    bool dead_ = false;
+    bool formLocked_ = false;
+    Core::SmartPointer<Machine> pauseMachine_;
+};
