@@ -4,6 +4,7 @@
 #include "core/Math_Random.h"
 #include "game/RVN_LevelObjects.h"
 #include "game/RVN_MachineRows.h"
+#include "game/RVN_SavedMachine.h"
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Sprite.h"
 #include "zorvex/Zorvex_StateMachine.h"
@@ -59,21 +60,20 @@ public:
         }
     }
 
-    // The sprite, then the PauseSM as an object reference.
+    // The sprite, then the PauseSM's record (the machine classes are not registered,
+    // so the stream holds the machine's values rather than a reference to it).
     void Save(Core::File& file) override
     {
         Sprite::Save(file);
-        file.WriteObject(pauseMachine_);
+        pauseMachine_->Save(file);
     }
-    // The machine classes are not registered, so a machine read back fails the
-    // stream; the bullet then keeps its own machine.
+    // A machine record that does not read whole or names no state leaves the machine
+    // as it was.
     void Load(Core::File& file) override
     {
         Sprite::Load(file);
-        Core::SmartPointer<Machine> machine;
-        if (file.ReadObject(machine) && machine) {
-            pauseMachine_ = machine;
-            pauseMachine_->SetOwner(AsSelf());
+        if (Core::SmartPointer<Machine> loaded = ReadSavedMachine(BuildPauseMachine(), file)) {
+            pauseMachine_ = loaded;
         }
     }
     // Only the request that actually removes the bullet lowers the director's count:

@@ -5,6 +5,7 @@
 #include "core/Math_Random.h"
 #include "game/RVN_LevelObjects.h"
 #include "game/RVN_MachineRows.h"
+#include "game/RVN_SavedMachine.h"
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Sprite.h"
@@ -74,24 +75,25 @@ public:
         pauseMachine_->SetOwner(AsSelf());
     }
 
-    // The sprite, then the EmitterLogic and the PauseSM as object references.
+    // The sprite, then the records of the EmitterLogic and the PauseSM (the machine
+    // classes are not registered, so the stream holds the machines' values rather than
+    // references to them).
     void Save(Core::File& file) override
     {
         Sprite::Save(file);
-        file.WriteObject(logicMachine_);
-        file.WriteObject(pauseMachine_);
+        logicMachine_->Save(file);
+        pauseMachine_->Save(file);
     }
-    // The machine classes are not registered, so a machine read back fails the
-    // stream; the emitter then keeps its own machines.
+    // A machine record that does not read whole or names no state leaves that machine
+    // as it was.
     void Load(Core::File& file) override
     {
         Sprite::Load(file);
-        for (Core::SmartPointer<Machine>* kept : {&logicMachine_, &pauseMachine_}) {
-            Core::SmartPointer<Machine> machine;
-            if (file.ReadObject(machine) && machine) {
-                *kept = machine;
-                (*kept)->SetOwner(AsSelf());
-            }
+        if (Core::SmartPointer<Machine> loaded = ReadSavedMachine(BuildLogicMachine(), file)) {
+            logicMachine_ = loaded;
+        }
+        if (Core::SmartPointer<Machine> loaded = ReadSavedMachine(BuildPauseMachine(), file)) {
+            pauseMachine_ = loaded;
         }
     }
     void OnStart() override {}

@@ -4,6 +4,7 @@
 #include "game/RVN_GameButton.h"
 #include "game/RVN_GameOverState.h"
 #include "game/RVN_IntroLogo.h"
+#include "game/RVN_MachineRows.h"
 #include "game/RVN_Mastermind.h"
 #include "game/RVN_MorphingOne.h"
 #include "game/RVN_MyGame.h"
@@ -16,27 +17,10 @@
 
 namespace {
 
-using ScreenState = Zorvex::State<MyGame>;
-using Condition = Zorvex::Transition<MyGame>::Condition;
-
-struct TransitionRow {
-    std::int32_t target;
-    Condition condition;
-};
-
-// One state of the flow: its callbacks and its transitions in the order they are checked.
-struct StateRow {
-    const char* name;
-    ScreenState::Action onEnter;
-    ScreenState::Action onUpdate;
-    ScreenState::Action onExit;
-    std::vector<TransitionRow> transitions;
-};
-
 // The states in index order. Every state and transition fires without delay (minimum
 // time and hold time 0). The in-game menu and the tutorial's way out come with their
 // classes.
-std::vector<StateRow> ScreenTable()
+MachineRows<MyGame> ScreenTable()
 {
     return {
         {"IntroZorvex", &MyGame::OnEnterIntroZorvex, nullptr, nullptr,
@@ -68,30 +52,11 @@ std::vector<StateRow> ScreenTable()
     };
 }
 
-Core::SmartPointer<Zorvex::StateBase<MyGame>> MakeState(const StateRow& row)
-{
-    Core::SmartPointer<ScreenState> state(QEL_NEW ScreenState(0.0f));
-    state->name = row.name;
-    state->SetOnEnter(row.onEnter);
-    state->SetOnUpdate(row.onUpdate);
-    state->SetOnExit(row.onExit);
-    for (const TransitionRow& transition : row.transitions) {
-        state->transitions.push_back({transition.target, transition.condition, 0.0f, 0.0f});
-    }
-    return Core::SmartPointer<Zorvex::StateBase<MyGame>>(state.Get());
-}
-
 } // namespace
 
 Core::SmartPointer<MyGame::ScreenMachine> MyGame::BuildGameStateMachine()
 {
-    ScreenMachine::StateList states;
-    for (const StateRow& row : ScreenTable()) {
-        states.push_back(MakeState(row));
-    }
-    Core::SmartPointer<ScreenMachine> machine(QEL_NEW ScreenMachine(states, kIntroMarnovi, 0.0f, this));
-    machine->name = "GameStateMachine";
-    return machine;
+    return BuildMachine<MyGame>("GameStateMachine", ScreenTable(), kIntroMarnovi, this);
 }
 
 void MyGame::GoToScreen(const char* levelName, bool cursorVisible)

@@ -3,6 +3,7 @@
 #include "core/Core_File.h"
 #include "game/RVN_LevelObjects.h"
 #include "game/RVN_MachineRows.h"
+#include "game/RVN_SavedMachine.h"
 #include "input/Input_Mouse.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Level.h"
@@ -48,21 +49,20 @@ public:
         pauseMachine_->SetOwner(AsSelf());
     }
 
-    // The sprite, then the PauseSM as an object reference.
+    // The sprite, then the PauseSM's record (the machine classes are not registered,
+    // so the stream holds the machine's values rather than a reference to it).
     void Save(Core::File& file) override
     {
         Sprite::Save(file);
-        file.WriteObject(pauseMachine_);
+        pauseMachine_->Save(file);
     }
-    // The machine classes are not registered, so a machine read back fails the
-    // stream; the avatar then keeps its own machine.
+    // A machine record that does not read whole or names no state leaves the machine
+    // as it was.
     void Load(Core::File& file) override
     {
         Sprite::Load(file);
-        Core::SmartPointer<Machine> machine;
-        if (file.ReadObject(machine) && machine) {
-            pauseMachine_ = machine;
-            pauseMachine_->SetOwner(AsSelf());
+        if (Core::SmartPointer<Machine> loaded = ReadSavedMachine(BuildPauseMachine(), file)) {
+            pauseMachine_ = loaded;
         }
     }
     // A dot, alive; lives and the form lock stay as they are.
