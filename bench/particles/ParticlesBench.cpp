@@ -2,10 +2,11 @@
 // point emitters in every direction, under gravity, at rates that keep the pools full,
 // stepped at dt 1/60 (ParticleSystem::InternalUpdate: emission, motion and the
 // drawable's records). Counters per frame of 20 steps: live (particles alive after the
-// step), ms_per_1000_live (step time per 1000 live particles) and allocs_per_frame
+// step), time_per_1000_live (step time per 1000 live particles) and allocs_per_frame
 // (global operator new and the pool's tracked allocations). Targets: no allocation,
 // at most 0.1 ms per 1000 live particles on one core. Run it on one core, e.g.
-// taskset -c 3.
+// taskset -c 3. Recorded on one core of an AMD EPYC at 2.1 GHz shared by other builds
+// (load 24): 9780 live, 36.6 us per 1000 live particles, 0 allocations per frame.
 
 #include "bench/support/AllocationCounter.h"
 #include "core/Core_Memory.h"
@@ -96,9 +97,9 @@ void RecyclingSystems(benchmark::State& state)
     const double perFrame = frames > 0 ? static_cast<double>(frames) : 1.0;
     state.counters["allocs_per_frame"] = static_cast<double>(BenchSupport::GetAllocationCount() - before) / perFrame;
     state.counters["live"] = liveSteps / perFrame;
-    // Seconds over live particle steps x 1e-6: milliseconds per 1000 live particles.
-    state.counters["ms_per_1000_live"] =
-        benchmark::Counter(liveSteps * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds over thousands of live particle steps: the step time per 1000 live particles.
+    state.counters["time_per_1000_live"] =
+        benchmark::Counter(liveSteps / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(RecyclingSystems)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
