@@ -20,6 +20,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kWarmUpStep = 0.01f;
 
 const Math::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const Math::Vector2D kUnitScale(1.0f, 1.0f);
 
 // The vector turned counter-clockwise by the angle in degrees, its length kept.
 Math::Vector2D RotateVector2D(const Math::Vector2D& vector, float degrees)
@@ -27,6 +28,11 @@ Math::Vector2D RotateVector2D(const Math::Vector2D& vector, float degrees)
     const float length = vector.Length();
     const float angle = std::atan2(vector.y, vector.x) + degrees * kRadiansPerDegree;
     return {length * std::cos(angle), length * std::sin(angle)};
+}
+
+float Draw(const auto& bounds)
+{
+    return Math::RandomFloat(bounds.first, bounds.second);
 }
 
 template <class T>
@@ -60,26 +66,18 @@ ParticleSystem::ParticleSystem(const ParticleSystem& source)
       particles_(source.particles_),
       gravity_(source.gravity_),
       emissionOrigin_(source.emissionOrigin_),
-      startingColorA_(source.startingColorA_),
-      startingColorB_(source.startingColorB_),
-      endingColorA_(source.endingColorA_),
-      endingColorB_(source.endingColorB_),
-      startingScaleA_(source.startingScaleA_),
-      startingScaleB_(source.startingScaleB_),
-      endingScaleA_(source.endingScaleA_),
-      endingScaleB_(source.endingScaleB_),
+      startingColor_(source.startingColor_),
+      endingColor_(source.endingColor_),
+      startingScale_(source.startingScale_),
+      endingScale_(source.endingScale_),
       emitter_(source.emitter_ ? static_cast<ParticleEmitter*>(source.emitter_->Clone()) : nullptr),
       particleDirection_(source.particleDirection_),
       deadCount_(source.deadCount_),
       spawnedCount_(source.spawnedCount_),
-      lifeTimeMin_(source.lifeTimeMin_),
-      lifeTimeMax_(source.lifeTimeMax_),
-      rotationSpeedMin_(source.rotationSpeedMin_),
-      rotationSpeedMax_(source.rotationSpeedMax_),
-      speedMin_(source.speedMin_),
-      speedMax_(source.speedMax_),
-      emissionRateMin_(source.emissionRateMin_),
-      emissionRateMax_(source.emissionRateMax_),
+      lifeTime_(source.lifeTime_),
+      rotationSpeed_(source.rotationSpeed_),
+      speed_(source.speed_),
+      emissionRate_(source.emissionRate_),
       emissionAccumulator_(source.emissionAccumulator_),
       recycleParticles_(source.recycleParticles_),
       destroyIfNotRecycling_(source.destroyIfNotRecycling_)
@@ -110,13 +108,14 @@ void ParticleSystem::Populate(const Core::SmartPointer<ParticleEmitter>& emitter
     gravity_ = gravity;
     emitter_ = emitter;
     emissionOrigin_ = Math::Vector2D();
-    startingColorA_ = startingColorB_ = endingColorA_ = endingColorB_ = kWhite;
-    startingScaleA_ = startingScaleB_ = endingScaleA_ = endingScaleB_ = Math::Vector2D(1.0f, 1.0f);
+    startingColor_ = endingColor_ = {kWhite, kWhite};
+    startingScale_ = endingScale_ = {kUnitScale, kUnitScale};
     particleDirection_ = kFaceFlight;
     deadCount_ = spawnedCount_ = 0;
-    lifeTimeMin_ = lifeTimeMax_ = 1.0f;
-    rotationSpeedMin_ = rotationSpeedMax_ = speedMin_ = speedMax_ = 0.0f;
-    emissionRateMin_ = emissionRateMax_ = static_cast<float>(GetParticleCount());
+    lifeTime_ = {1.0f, 1.0f};
+    rotationSpeed_ = speed_ = {0.0f, 0.0f};
+    const auto count = static_cast<float>(GetParticleCount());
+    emissionRate_ = {count, count};
     emissionAccumulator_ = 0.0f;
     recycleParticles_ = destroyIfNotRecycling_ = true;
     FillPool();
@@ -142,8 +141,8 @@ void ParticleSystem::DrawAfresh(Particle& particle)
     if (emitter_) {
         emitter_->GetPositionAndDirection(0.0f, particle.spawnPosition, particle.velocity);
     }
-    particle.velocity = particle.velocity * Math::RandomFloat(speedMin_, speedMax_);
-    particle.life = Math::RandomFloat(lifeTimeMin_, lifeTimeMax_);
+    particle.velocity = particle.velocity * Draw(speed_);
+    particle.life = Draw(lifeTime_);
     DrawAppearance(particle);
     particle.age = 0.0f;
     particle.angle = 0.0f;
@@ -153,10 +152,10 @@ void ParticleSystem::DrawAfresh(Particle& particle)
 
 void ParticleSystem::DrawAppearance(Particle& particle) const
 {
-    particle.startingScale = Math::RandomPoint(startingScaleA_, startingScaleB_);
-    particle.endingScale = Math::RandomPoint(endingScaleA_, endingScaleB_);
-    particle.startingColor = Math::RandomColor(startingColorA_, startingColorB_);
-    particle.endingColor = Math::RandomColor(endingColorA_, endingColorB_);
+    particle.startingScale = Math::RandomPoint(startingScale_.first, startingScale_.second);
+    particle.endingScale = Math::RandomPoint(endingScale_.first, endingScale_.second);
+    particle.startingColor = Math::RandomColor(startingColor_.first, startingColor_.second);
+    particle.endingColor = Math::RandomColor(endingColor_.first, endingColor_.second);
 }
 
 void ParticleSystem::InternalUpdate(float dt)
@@ -198,7 +197,7 @@ void ParticleSystem::InternalUpdate(float dt)
 // beyond the pool are dropped, not carried.
 std::int32_t ParticleSystem::EmissionCount(float dt)
 {
-    emissionAccumulator_ += dt * Math::RandomFloat(emissionRateMin_, emissionRateMax_);
+    emissionAccumulator_ += dt * Draw(emissionRate_);
     const float whole = std::floor(emissionAccumulator_);
     emissionAccumulator_ -= whole;
     // Rates and accumulators read from a file may be anything: a count that is not a
@@ -215,20 +214,20 @@ void ParticleSystem::Emit(Particle& particle, float dt, const Math::Vector2D& po
 {
     emitter_->GetPositionAndDirection(dt, particle.spawnPosition, particle.velocity);
     if (GetUseLocalCoordinates()) {
-        particle.velocity = particle.velocity * Math::RandomFloat(speedMin_, speedMax_);
+        particle.velocity = particle.velocity * Draw(speed_);
     } else {
         // World particles start where the emitter is in the world and carry the
         // system's motion of the last step.
         const float turn = GetRotationAngle();
         particle.spawnPosition = RotateVector2D(particle.spawnPosition, turn) + position;
         const Math::Vector2D direction = RotateVector2D(particle.velocity, turn);
-        particle.velocity = direction * Math::RandomFloat(speedMin_, speedMax_) + displacement;
+        particle.velocity = direction * Draw(speed_) + displacement;
     }
-    particle.life = Math::RandomFloat(lifeTimeMin_, lifeTimeMax_);
+    particle.life = Draw(lifeTime_);
     DrawAppearance(particle);
     particle.alive = true;
     if (particleDirection_ == kSpin) {
-        particle.rotationSpeed = Math::RandomFloat(rotationSpeedMin_, rotationSpeedMax_);
+        particle.rotationSpeed = Draw(rotationSpeed_);
     }
 }
 
@@ -308,102 +307,6 @@ void ParticleSystem::SetEmitter(const Core::SmartPointer<ParticleEmitter>& emitt
     if (emitter) {
         emitter_ = emitter;
     }
-}
-
-void ParticleSystem::SetEmissionRate(float minimum, float maximum)
-{
-    emissionRateMin_ = minimum;
-    emissionRateMax_ = maximum;
-}
-
-void ParticleSystem::GetEmissionRate(float& minimum, float& maximum) const
-{
-    minimum = emissionRateMin_;
-    maximum = emissionRateMax_;
-}
-
-void ParticleSystem::SetParticleLifeTime(float minimum, float maximum)
-{
-    lifeTimeMin_ = minimum;
-    lifeTimeMax_ = maximum;
-}
-
-void ParticleSystem::GetParticleLifeTime(float& minimum, float& maximum) const
-{
-    minimum = lifeTimeMin_;
-    maximum = lifeTimeMax_;
-}
-
-void ParticleSystem::SetParticleSpeed(float minimum, float maximum)
-{
-    speedMin_ = minimum;
-    speedMax_ = maximum;
-}
-
-void ParticleSystem::GetParticleSpeed(float& minimum, float& maximum) const
-{
-    minimum = speedMin_;
-    maximum = speedMax_;
-}
-
-void ParticleSystem::SetParticleRotationSpeed(float minimum, float maximum)
-{
-    rotationSpeedMin_ = minimum;
-    rotationSpeedMax_ = maximum;
-}
-
-void ParticleSystem::GetParticleRotationSpeed(float& minimum, float& maximum) const
-{
-    minimum = rotationSpeedMin_;
-    maximum = rotationSpeedMax_;
-}
-
-void ParticleSystem::SetParticleStartingColor(const Math::Color& first, const Math::Color& second)
-{
-    startingColorA_ = first;
-    startingColorB_ = second;
-}
-
-void ParticleSystem::GetParticleStartingColor(Math::Color& first, Math::Color& second) const
-{
-    first = startingColorA_;
-    second = startingColorB_;
-}
-
-void ParticleSystem::SetParticleEndingColor(const Math::Color& first, const Math::Color& second)
-{
-    endingColorA_ = first;
-    endingColorB_ = second;
-}
-
-void ParticleSystem::GetParticleEndingColor(Math::Color& first, Math::Color& second) const
-{
-    first = endingColorA_;
-    second = endingColorB_;
-}
-
-void ParticleSystem::SetParticleStartingScale(const Math::Vector2D& first, const Math::Vector2D& second)
-{
-    startingScaleA_ = first;
-    startingScaleB_ = second;
-}
-
-void ParticleSystem::GetParticleStartingScale(Math::Vector2D& first, Math::Vector2D& second) const
-{
-    first = startingScaleA_;
-    second = startingScaleB_;
-}
-
-void ParticleSystem::SetParticleEndingScale(const Math::Vector2D& first, const Math::Vector2D& second)
-{
-    endingScaleA_ = first;
-    endingScaleB_ = second;
-}
-
-void ParticleSystem::GetParticleEndingScale(Math::Vector2D& first, Math::Vector2D& second) const
-{
-    first = endingScaleA_;
-    second = endingScaleB_;
 }
 
 } // namespace Zorvex

@@ -86,22 +86,37 @@ public:
                     const Core::SmartPointer<ParticleEmitter>& emitter, const Math::Vector2D& gravity);
 
     // Settings; bounds apply to particles emitted afterwards, the rest from the next step.
-    void SetEmissionRate(float minimum, float maximum);
-    void GetEmissionRate(float& minimum, float& maximum) const;
-    void SetParticleLifeTime(float minimum, float maximum);
-    void GetParticleLifeTime(float& minimum, float& maximum) const;
-    void SetParticleSpeed(float minimum, float maximum);
-    void GetParticleSpeed(float& minimum, float& maximum) const;
-    void SetParticleRotationSpeed(float minimum, float maximum);
-    void GetParticleRotationSpeed(float& minimum, float& maximum) const;
-    void SetParticleStartingColor(const Math::Color& first, const Math::Color& second);
-    void GetParticleStartingColor(Math::Color& first, Math::Color& second) const;
-    void SetParticleEndingColor(const Math::Color& first, const Math::Color& second);
-    void GetParticleEndingColor(Math::Color& first, Math::Color& second) const;
-    void SetParticleStartingScale(const Math::Vector2D& first, const Math::Vector2D& second);
-    void GetParticleStartingScale(Math::Vector2D& first, Math::Vector2D& second) const;
-    void SetParticleEndingScale(const Math::Vector2D& first, const Math::Vector2D& second);
-    void GetParticleEndingScale(Math::Vector2D& first, Math::Vector2D& second) const;
+    void SetEmissionRate(float minimum, float maximum) { emissionRate_ = {minimum, maximum}; }
+    void GetEmissionRate(float& minimum, float& maximum) const { Get(emissionRate_, minimum, maximum); }
+    void SetParticleLifeTime(float minimum, float maximum) { lifeTime_ = {minimum, maximum}; }
+    void GetParticleLifeTime(float& minimum, float& maximum) const { Get(lifeTime_, minimum, maximum); }
+    void SetParticleSpeed(float minimum, float maximum) { speed_ = {minimum, maximum}; }
+    void GetParticleSpeed(float& minimum, float& maximum) const { Get(speed_, minimum, maximum); }
+    void SetParticleRotationSpeed(float minimum, float maximum) { rotationSpeed_ = {minimum, maximum}; }
+    void GetParticleRotationSpeed(float& minimum, float& maximum) const { Get(rotationSpeed_, minimum, maximum); }
+    void SetParticleStartingColor(const Math::Color& first, const Math::Color& second)
+    {
+        startingColor_ = {first, second};
+    }
+    void GetParticleStartingColor(Math::Color& first, Math::Color& second) const { Get(startingColor_, first, second); }
+    void SetParticleEndingColor(const Math::Color& first, const Math::Color& second) { endingColor_ = {first, second}; }
+    void GetParticleEndingColor(Math::Color& first, Math::Color& second) const { Get(endingColor_, first, second); }
+    void SetParticleStartingScale(const Math::Vector2D& first, const Math::Vector2D& second)
+    {
+        startingScale_ = {first, second};
+    }
+    void GetParticleStartingScale(Math::Vector2D& first, Math::Vector2D& second) const
+    {
+        Get(startingScale_, first, second);
+    }
+    void SetParticleEndingScale(const Math::Vector2D& first, const Math::Vector2D& second)
+    {
+        endingScale_ = {first, second};
+    }
+    void GetParticleEndingScale(Math::Vector2D& first, Math::Vector2D& second) const
+    {
+        Get(endingScale_, first, second);
+    }
     void SetGravity(const Math::Vector2D& gravity) { gravity_ = gravity; }
     const Math::Vector2D& GetGravity() const { return gravity_; }
     // kFaceFlight, or kSpin (any other value keeps each particle's rotation speed).
@@ -135,6 +150,20 @@ public:
     static const luaL_Reg* ScriptMethods();
 
 private:
+    // The two values a particle's value is drawn between.
+    template <class T>
+    struct Bounds {
+        T first{};
+        T second{};
+    };
+
+    template <class T>
+    static void Get(const Bounds<T>& bounds, T& first, T& second)
+    {
+        first = bounds.first;
+        second = bounds.second;
+    }
+
     // The constructors' settings for the drawable's particle count, then the pool.
     void Populate(const Core::SmartPointer<ParticleEmitter>& emitter, const Math::Vector2D& gravity);
     void FillPool();
@@ -148,26 +177,18 @@ private:
     std::vector<Particle> particles_;
     Math::Vector2D gravity_;
     Math::Vector2D emissionOrigin_;
-    Math::Color startingColorA_{0.0f, 0.0f, 0.0f, 1.0f};
-    Math::Color startingColorB_{0.0f, 0.0f, 0.0f, 1.0f};
-    Math::Color endingColorA_{0.0f, 0.0f, 0.0f, 1.0f};
-    Math::Color endingColorB_{0.0f, 0.0f, 0.0f, 1.0f};
-    Math::Vector2D startingScaleA_;
-    Math::Vector2D startingScaleB_;
-    Math::Vector2D endingScaleA_;
-    Math::Vector2D endingScaleB_;
+    Bounds<Math::Color> startingColor_;
+    Bounds<Math::Color> endingColor_;
+    Bounds<Math::Vector2D> startingScale_;
+    Bounds<Math::Vector2D> endingScale_;
     Core::SmartPointer<ParticleEmitter> emitter_;
     std::int32_t particleDirection_ = kFaceFlight;
     std::int32_t deadCount_ = 0;
     std::int32_t spawnedCount_ = 0;
-    float lifeTimeMin_ = 1.0f;
-    float lifeTimeMax_ = 1.0f;
-    float rotationSpeedMin_ = 0.0f;
-    float rotationSpeedMax_ = 0.0f;
-    float speedMin_ = 0.0f;
-    float speedMax_ = 0.0f;
-    float emissionRateMin_ = 0.0f;
-    float emissionRateMax_ = 0.0f;
+    Bounds<float> lifeTime_{1.0f, 1.0f};
+    Bounds<float> rotationSpeed_;
+    Bounds<float> speed_;
+    Bounds<float> emissionRate_;
     float emissionAccumulator_ = 0.0f;
     bool recycleParticles_ = true;
     bool destroyIfNotRecycling_ = true;

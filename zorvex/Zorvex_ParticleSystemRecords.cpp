@@ -39,12 +39,13 @@ void ParticleSystem::Save(Core::File& file)
     for (const Particle& particle : particles_) {
         WriteParticle(file, particle);
     }
-    file << gravity_ << emissionOrigin_ << startingColorA_ << startingColorB_ << endingColorA_ << endingColorB_
-         << startingScaleA_ << startingScaleB_ << endingScaleA_ << endingScaleB_;
+    file << gravity_ << emissionOrigin_ << startingColor_.first << startingColor_.second << endingColor_.first
+         << endingColor_.second << startingScale_.first << startingScale_.second << endingScale_.first
+         << endingScale_.second;
     file.WriteObject(emitter_);
-    file << particleDirection_ << deadCount_ << spawnedCount_ << lifeTimeMin_ << lifeTimeMax_ << rotationSpeedMin_
-         << rotationSpeedMax_ << speedMin_ << speedMax_ << emissionRateMin_ << emissionRateMax_ << emissionAccumulator_
-         << recycleParticles_ << destroyIfNotRecycling_;
+    file << particleDirection_ << deadCount_ << spawnedCount_ << lifeTime_.first << lifeTime_.second
+         << rotationSpeed_.first << rotationSpeed_.second << speed_.first << speed_.second << emissionRate_.first
+         << emissionRate_.second << emissionAccumulator_ << recycleParticles_ << destroyIfNotRecycling_;
 }
 
 void ParticleSystem::Load(Core::File& file)
@@ -62,12 +63,13 @@ void ParticleSystem::Load(Core::File& file)
     for (Particle& particle : particles_) {
         ReadParticle(file, particle);
     }
-    file >> gravity_ >> emissionOrigin_ >> startingColorA_ >> startingColorB_ >> endingColorA_ >> endingColorB_ >>
-        startingScaleA_ >> startingScaleB_ >> endingScaleA_ >> endingScaleB_;
+    file >> gravity_ >> emissionOrigin_ >> startingColor_.first >> startingColor_.second >> endingColor_.first >>
+        endingColor_.second >> startingScale_.first >> startingScale_.second >> endingScale_.first >>
+        endingScale_.second;
     file.ReadObject(emitter_);
-    file >> particleDirection_ >> deadCount_ >> spawnedCount_ >> lifeTimeMin_ >> lifeTimeMax_ >> rotationSpeedMin_ >>
-        rotationSpeedMax_ >> speedMin_ >> speedMax_ >> emissionRateMin_ >> emissionRateMax_ >> emissionAccumulator_ >>
-        recycleParticles_ >> destroyIfNotRecycling_;
+    file >> particleDirection_ >> deadCount_ >> spawnedCount_ >> lifeTime_.first >> lifeTime_.second >>
+        rotationSpeed_.first >> rotationSpeed_.second >> speed_.first >> speed_.second >> emissionRate_.first >>
+        emissionRate_.second >> emissionAccumulator_ >> recycleParticles_ >> destroyIfNotRecycling_;
 }
 
 } // namespace Zorvex
