@@ -4,6 +4,7 @@
 #include "core/Core_Base.h"
 
 #include <cstdint>
+#include <vector>
 
 struct luaL_Reg;
 
@@ -20,6 +21,13 @@ public:
     std::uint8_t Id() const { return MyTile != nullptr ? MyTile->CurrentId() : 255; }
     // The current image number of the cell's tile; 0 without a tile.
     std::int32_t MyImage() const { return MyTile != nullptr ? MyTile->CurrentImage() : 0; }
+
+    // Snapshot record: the index of the cell's tile in the map's tiles (-1 for none, also
+    // for a tile of another map), then the used flag. Reading fails the stream for an
+    // index that names none of the tiles and points MyTile at the tile it names.
+    static constexpr std::uint32_t SnapshotBytes = 5;
+    void Write(Core::File& file, const std::vector<Tile>& tiles) const;
+    bool Read(Core::File& file, std::vector<Tile>& tiles);
 
     int PushToScript(lua_State* state) override;
     static const char* GetScriptClassName() { return "Cell"; }

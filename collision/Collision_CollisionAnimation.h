@@ -20,6 +20,11 @@ public:
     // The frame at the position, or null when there is none.
     CollisionFrame* GetFrame(std::int64_t index) const;
 
+    // The number of frames, then each frame. Reading appends new frames, which the caller
+    // owns with the animation, also when the read fails part way.
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
     int PushToScript(lua_State* state) override;
     static const char* GetScriptClassName() { return "CollisionAnimation"; }
     static const luaL_Reg* ScriptMethods();

@@ -1,6 +1,7 @@
 #include "collision/Collision_CollisionFrame.h"
 
 #include "collision/Collision_FlipMirror.h"
+#include "core/Core_File.h"
 #include "core/Core_ScriptObject.h"
 
 namespace Collision2D {
@@ -16,6 +17,28 @@ std::vector<std::unique_ptr<Shape>> CloneShapes(const std::vector<std::unique_pt
         copies.push_back(shape->Clone());
     }
     return copies;
+}
+
+template <class Shape>
+void WriteShapes(Core::File& file, const std::vector<std::unique_ptr<Shape>>& shapes)
+{
+    file << static_cast<std::int32_t>(shapes.size());
+    for (const std::unique_ptr<Shape>& shape : shapes) {
+        shape->Write(file);
+    }
+}
+
+template <class Shape>
+bool ReadShapes(Core::File& file, std::vector<std::unique_ptr<Shape>>& shapes)
+{
+    std::int32_t count = 0;
+    file.ReadCount(count, Shape::SnapshotBytes);
+    for (std::int32_t k = 0; k < count && !file.HasError(); ++k) {
+        auto shape = std::make_unique<Shape>();
+        shape->Read(file);
+        shapes.push_back(std::move(shape));
+    }
+    return !file.HasError();
 }
 
 } // namespace
@@ -73,6 +96,24 @@ void CollisionFrame::Clear()
     lineSegments.clear();
     circles.clear();
     hotSpots.clear();
+}
+
+void CollisionFrame::Write(Core::File& file) const
+{
+    for (const QelRect& rectangle : boundingRectangles) {
+        rectangle.Write(file);
+    }
+    WriteShapes(file, lineSegments);
+    WriteShapes(file, circles);
+    WriteShapes(file, hotSpots);
+}
+
+bool CollisionFrame::Read(Core::File& file)
+{
+    for (QelRect& rectangle : boundingRectangles) {
+        rectangle.Read(file);
+    }
+    return ReadShapes(file, lineSegments) && ReadShapes(file, circles) && ReadShapes(file, hotSpots);
 }
 
 int CollisionFrame::PushToScript(lua_State* state)

@@ -41,6 +41,13 @@ public:
     // Deletes every shape.
     void Clear();
 
+    // The four rectangles (no flip, both flips, horizontal, vertical), then the segments,
+    // the circles and the hot spots, each list as its count and its shapes. Reading
+    // appends the shapes it reads; a count the bytes left cannot hold fails the stream.
+    static constexpr std::uint32_t MinimumSnapshotBytes = 76;
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
     int PushToScript(lua_State* state) override;
     static const char* GetScriptClassName() { return "CollisionFrame"; }
     static const luaL_Reg* ScriptMethods();

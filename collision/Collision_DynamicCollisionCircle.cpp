@@ -1,6 +1,7 @@
 #include "collision/Collision_DynamicCollisionCircle.h"
 
 #include "collision/Collision_FlipMirror.h"
+#include "core/Core_File.h"
 #include "core/Core_ScriptObject.h"
 
 namespace Collision2D {
@@ -15,6 +16,19 @@ void DynamicCollisionCircle::SetShape(const Math::Circle2D& noFlip, bool flip)
 std::unique_ptr<DynamicCollisionCircle> DynamicCollisionCircle::Clone() const
 {
     return std::make_unique<DynamicCollisionCircle>(*this);
+}
+
+void DynamicCollisionCircle::Write(Core::File& file) const
+{
+    variants_.ForEach([&file](const Math::Circle2D& circle) { circle.Save(file); });
+    file << userId_;
+}
+
+bool DynamicCollisionCircle::Read(Core::File& file)
+{
+    variants_.ForEach([&file](Math::Circle2D& circle) { circle.Load(file); });
+    file >> userId_;
+    return !file.HasError();
 }
 
 int DynamicCollisionCircle::PushToScript(lua_State* state)

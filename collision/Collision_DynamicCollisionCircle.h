@@ -9,6 +9,10 @@
 
 struct luaL_Reg;
 
+namespace Core {
+class File;
+}
+
 namespace Lua {
 struct PropertyEntry;
 }
@@ -27,6 +31,11 @@ public:
     std::unique_ptr<DynamicCollisionCircle> Clone() const;
     void SetUserId(std::int32_t id) { userId_ = id; }
     std::int32_t GetUserId() const { return userId_; }
+
+    // The four variants, then the user id.
+    static constexpr std::uint32_t SnapshotBytes = 52;
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
 
     int PushToScript(lua_State* state) override;
     static const char* GetScriptClassName() { return "DynamicCollisionCircle"; }

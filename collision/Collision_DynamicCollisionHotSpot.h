@@ -4,9 +4,14 @@
 #include "core/Core_Base.h"
 #include "core/Math_Point2D.h"
 
+#include <cstdint>
 #include <memory>
 
 struct luaL_Reg;
+
+namespace Core {
+class File;
+}
 
 namespace Collision2D {
 
@@ -19,6 +24,11 @@ public:
     Math::Point2D& Variant(FlipVariant variant) { return variants_.Variant(variant); }
 
     std::unique_ptr<DynamicCollisionHotSpot> Clone() const;
+
+    // The four variants.
+    static constexpr std::uint32_t SnapshotBytes = 32;
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
 
     int PushToScript(lua_State* state) override;
     static const char* GetScriptClassName() { return "DynamicCollisionHotSpot"; }

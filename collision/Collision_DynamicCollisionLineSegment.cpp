@@ -1,6 +1,7 @@
 #include "collision/Collision_DynamicCollisionLineSegment.h"
 
 #include "collision/Collision_FlipMirror.h"
+#include "core/Core_File.h"
 #include "core/Core_ScriptObject.h"
 
 namespace Collision2D {
@@ -16,6 +17,19 @@ void DynamicCollisionLineSegment::SetShape(const Math::LineSegment2D& noFlip, bo
 std::unique_ptr<DynamicCollisionLineSegment> DynamicCollisionLineSegment::Clone() const
 {
     return std::make_unique<DynamicCollisionLineSegment>(*this);
+}
+
+void DynamicCollisionLineSegment::Write(Core::File& file) const
+{
+    variants_.ForEach([&file](const Math::LineSegment2D& segment) { segment.Save(file); });
+    file << userId_;
+}
+
+bool DynamicCollisionLineSegment::Read(Core::File& file)
+{
+    variants_.ForEach([&file](Math::LineSegment2D& segment) { segment.Load(file); });
+    file >> userId_;
+    return !file.HasError();
 }
 
 int DynamicCollisionLineSegment::PushToScript(lua_State* state)

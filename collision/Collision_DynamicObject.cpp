@@ -8,7 +8,6 @@ namespace Collision2D {
 
 namespace {
 
-constexpr std::size_t InitialCandidateCapacity = 5;
 // Room for candidates, so that a pass with more pairs than the list holds seldom allocates.
 constexpr std::size_t CandidateRoom = 32;
 // Entries of the can-collide table that a copy takes over; the last group (255) is never
@@ -56,7 +55,7 @@ void SeedWorkingCopies(const std::vector<std::unique_ptr<FrameShape>>* source, s
 
 } // namespace
 
-DynamicObject::DynamicObject() : candidates(InitialCandidateCapacity)
+DynamicObject::DynamicObject() : candidates(CandidateStep)
 {
     kind = KindDynamicObject;
     candidates.reserve(CandidateRoom);

@@ -33,6 +33,9 @@ class DynamicObject : public MainCollisionObject {
 public:
     struct ForReading {};
 
+    // The candidate list's first capacity and its growth when full.
+    static constexpr std::size_t CandidateStep = 5;
+
     DynamicObject();
     // Every field zeroed and no actor: the state the snapshot reader fills in.
     explicit DynamicObject(ForReading);
@@ -110,6 +113,18 @@ public:
     std::size_t FrameLineSegmentCount() const;
     std::size_t FrameCircleCount() const;
     std::size_t FrameHotSpotCount() const;
+
+    // Snapshot record of the object's own fields and its result pool (410 bytes, 4 more per
+    // candidate, then the pool), written with the process-wide maximum interpolation value.
+    // Reading is for an object made ForReading: it sets that value, and fails the stream for
+    // a kind other than a dynamic object's, a value outside 2 to the engine's limit, a
+    // candidate count above its capacity or the bytes left, or a candidate that is no slot.
+    // Neither owner nor actor is in the record: the object comes back without them, and the
+    // game attaches the actor again before the next pass. The frame-shape lists are
+    // refilled when the actor is attached; their lengths are read and not kept.
+    static constexpr std::uint32_t SnapshotBytes = 410;
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
 
     int PushToScript(lua_State* state) override;
     static const char* GetScriptClassName() { return "DynamicObject"; }

@@ -9,8 +9,6 @@ namespace Collision2D {
 
 namespace {
 
-constexpr std::size_t CandidateGrowth = 5;
-
 bool IsFinite(const Math::Vector2D& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -151,12 +149,12 @@ void DynamicObject::AddCandidate(std::int32_t slot)
         return;
     }
     if (static_cast<std::size_t>(candidatesCount) >= candidates.size()) {
-        candidates.resize(static_cast<std::size_t>(candidatesCount) + CandidateGrowth);
+        candidates.resize(static_cast<std::size_t>(candidatesCount) + CandidateStep);
     }
     candidates[static_cast<std::size_t>(candidatesCount)] = slot;
     ++candidatesCount;
     if (static_cast<std::size_t>(candidatesCount) >= candidates.size()) {
-        candidates.resize(candidates.size() + CandidateGrowth);
+        candidates.resize(candidates.size() + CandidateStep);
     }
 }
 

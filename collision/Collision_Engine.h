@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collision/Collision_Interpolation.h"
 #include "collision/Collision_Layer.h"
 
 #include <cstdint>
@@ -33,12 +34,26 @@ public:
     // False, and the grid unchanged, for a layer that does not exist or a grid of
     // more than MaxGridCells cells (a field of 12800 x 12800 units at the smallest cells;
     // a larger field takes larger cells).
-    static constexpr std::int64_t MaxGridCells = std::int64_t{1} << 16;
+    static constexpr std::int64_t MaxGridCells = CollisionGrid::MaxCells;
     bool SetGrid(std::int32_t layer, const Math::Vector2D& origin, std::int32_t width, std::int32_t height,
                  std::int32_t cellSize);
     CollisionGrid* GetGrid(std::uint8_t layer) const;
     // Runs the collision pass of every layer in order.
     void Update(float dt);
+
+    // The collision world in a saved game, after the collision actors (WriteCollisionActors):
+    // the number of layers, then every layer with its objects, grid, counters and the
+    // results of the last pass.
+    void Write(Core::File& file) const;
+    // Appends the layers of a snapshot that Write made (the game clears the engine first)
+    // and sets the static-shape and tile-map id counters and the maximum interpolation
+    // value from it. The objects come back without owners and the dynamic ones without
+    // actors: the game gives both back before the next Update.
+    // Nothing in the bytes is trusted (see CollisionLayer::Read). A truncated or damaged
+    // snapshot gives false with the stream failed, and leaves the engine, its layers and
+    // every process-wide value exactly as they were before the call; the engine stays
+    // usable. Memory taken while reading stays proportional to the bytes read.
+    bool Read(Core::File& file);
 
     // Stores the object in the layer and returns its id; 0 (and the object deleted) when
     // the layer does not exist or does not store it.
@@ -98,7 +113,7 @@ public:
 
     // Stores values from 2 to MaxInterpolationValue (sub-steps of one object's move in
     // a pass); others leave the value as it was.
-    static constexpr std::int32_t MaxInterpolationValue = 1000;
+    static constexpr std::int32_t MaxInterpolationValue = MaximumInterpolationLimit;
     static void SetMaximumInterpolationValue(std::int32_t value);
     static std::int32_t GetMaximumInterpolationValue();
 

@@ -36,6 +36,22 @@ public:
     const Shape& Variant(FlipVariant variant) const { return variants_[static_cast<std::size_t>(variant)]; }
     Shape& Variant(FlipVariant variant) { return variants_[static_cast<std::size_t>(variant)]; }
 
+    // Visits every variant in the order above (the snapshot's order).
+    template <class Visit>
+    void ForEach(Visit visit) const
+    {
+        for (const Shape& shape : variants_) {
+            visit(shape);
+        }
+    }
+    template <class Visit>
+    void ForEach(Visit visit)
+    {
+        for (Shape& shape : variants_) {
+            visit(shape);
+        }
+    }
+
     // Fills the variants from the unflipped shape; without flip all four are copies.
     template <class MirrorFunction>
     void SetVariants(const Shape& noFlip, bool flip, MirrorFunction mirror)

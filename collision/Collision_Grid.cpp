@@ -10,7 +10,7 @@ namespace Collision2D {
 
 namespace {
 
-constexpr std::size_t SlotListGrowth = 10;
+constexpr std::size_t SlotListGrowth = CellSlotList::Growth;
 // Room every dynamic list gets when the grid is set; refilling the grid every pass
 // allocates nothing until a cell needs more (see AddDynamicObject).
 constexpr std::size_t DynamicSlotRoom = 32;
@@ -88,6 +88,11 @@ void CollisionGrid::Set(const Math::Vector2D& gridOrigin, std::int32_t gridWidth
     columns_ = std::max(gridColumns, 1);
     cellSize_ = static_cast<float>(std::max(gridCellSize, 1));
     cells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), CollisionGridCell());
+    StartDynamicRoom();
+}
+
+void CollisionGrid::StartDynamicRoom()
+{
     dynamicSlotRoom_ = DynamicSlotRoom;
     ReserveDynamicRoom();
 }

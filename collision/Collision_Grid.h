@@ -7,12 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+namespace Core {
+class File;
+}
+
 namespace Collision2D {
 
 // Slot numbers kept in a grid cell. Clearing only resets the count, so storage is reused
 // from pass to pass; a full list grows by ten.
 class CellSlotList {
 public:
+    static constexpr std::int32_t Growth = 10;
+
     void Append(std::int32_t slot);
     // Appends unless the slot is already there.
     void AppendOnce(std::int32_t slot);
@@ -25,6 +31,12 @@ public:
     std::int32_t Count() const { return count_; }
     std::size_t Capacity() const { return slots_.size(); }
     std::int32_t operator[](std::int32_t index) const { return slots_[static_cast<std::size_t>(index)]; }
+
+    // Snapshot: capacity, count, then the counted slots. Reading keeps room for the count
+    // plus one growth step at most, and fails the stream for a count above the capacity or
+    // the bytes left, or a slot outside 1 to slotLimit - 1.
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file, std::int32_t slotLimit);
 
 private:
     std::vector<std::int32_t> slots_;
@@ -39,11 +51,21 @@ struct CollisionGridCell {
     CellSlotList staticLineSegmentSlots;
 };
 
+// The slot counts of the layer a grid is read for: cells may only name slots below them.
+struct GridSlotLimits {
+    std::int32_t dynamicObjects = 1;
+    std::int32_t staticCircles = 1;
+    std::int32_t staticLineSegments = 1;
+};
+
 // The broad-phase grid of a layer: square cells laid over the playing field from origin
 // (the lower-left corner of cell (0, 0)), y growing upward. Points outside map to the
 // border cells.
 class CollisionGrid {
 public:
+    // Most cells a grid may have.
+    static constexpr std::int64_t MaxCells = std::int64_t{1} << 16;
+
     CollisionGrid() = default;
 
     // Rebuilds the grid with empty cells. Rows and columns are at least 1 and the cell
@@ -85,13 +107,23 @@ public:
     std::int32_t GetColumns() const { return columns_; }
     float GetCellSize() const { return cellSize_; }
 
+    // Snapshot: origin, width, height, rows, columns, cell size, then every cell column by
+    // column: its dynamic, static-circle and static-segment lists and its four edges
+    // (relative to the origin: top, left, right, bottom). Reading fails the stream, and
+    // leaves the grid as it was, for fewer than one row or column, more than MaxCells
+    // cells, a cell size below 1 or not finite, cells the bytes left cannot hold, or a list
+    // the limits refuse; the edges read are not kept, as they follow from the cell size.
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file, const GridSlotLimits& limits);
+
 private:
     std::int32_t ClampColumn(std::int32_t column) const;
     std::int32_t ClampRow(std::int32_t row) const;
     bool SegmentEntersCell(const Math::LineSegment2D& relative, std::int32_t column, std::int32_t row) const;
     // Gives every cell's dynamic list storage for dynamicSlotRoom_ slots; widening first
-    // doubles the room until it exceeds needed.
+    // doubles the room until it exceeds needed, starting over sets the first room.
     void ReserveDynamicRoom();
+    void StartDynamicRoom();
     [[gnu::noinline]] void WidenDynamicRoom(std::size_t needed);
 
     Math::Vector2D origin_;

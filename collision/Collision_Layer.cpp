@@ -6,10 +6,10 @@ namespace Collision2D {
 
 namespace {
 
-constexpr std::size_t InitialDynamicCapacity = 25;
-constexpr std::size_t DynamicGrowth = 25;
-constexpr std::size_t InitialStaticCapacity = 10;
-constexpr std::size_t StaticGrowth = 10;
+constexpr std::size_t InitialDynamicCapacity = CollisionLayer::DynamicTableGrowth;
+constexpr std::size_t DynamicGrowth = CollisionLayer::DynamicTableGrowth;
+constexpr std::size_t InitialStaticCapacity = CollisionLayer::StaticTableGrowth;
+constexpr std::size_t StaticGrowth = CollisionLayer::StaticTableGrowth;
 
 // Keeps room for the slot the count names next.
 template <class T>

@@ -21,6 +21,10 @@ namespace Collision2D {
 // of the same layer. Only dynamic slots are reused once freed.
 class CollisionLayer : public Core::Base {
 public:
+    // Entries a table starts with and grows by once its count reaches its length.
+    static constexpr std::int32_t DynamicTableGrowth = 25;
+    static constexpr std::int32_t StaticTableGrowth = 10;
+
     explicit CollisionLayer(std::uint8_t layerIndex);
     CollisionLayer(const CollisionLayer&) = delete;
     CollisionLayer& operator=(const CollisionLayer&) = delete;
@@ -73,6 +77,19 @@ public:
     // The collision pass of the layer for a frame of dt seconds.
     void Update(float dt);
 
+    // Snapshot record: the free dynamic slots, the empty static-circle, static-segment and
+    // tile-map slots below their counts, each table (length, count, one record per stored
+    // object in slot order), the engine's layer-index counter, the index, a spare rectangle
+    // and point written as zeros, and the grid.
+    void Write(Core::File& file, std::uint8_t layerIndexCounter) const;
+    // Reads the record into a layer just constructed with the index the record must carry.
+    // Every table's count lies in 1 to its kind's highest slot + 1, its length above the
+    // count by at most one growth, every listed slot below the count and listed once, each
+    // record names its own slot, the records fit the bytes left, and grid cells name only
+    // slots below the counts; otherwise the stream fails and the layer is only fit to be
+    // deleted. The objects come back without owners and the dynamic ones without actors.
+    bool Read(Core::File& file);
+
     int PushToScript(lua_State* state) override;
     static const char* GetScriptClassName() { return "CollisionLayer"; }
     static const luaL_Reg* ScriptMethods();
@@ -100,6 +117,11 @@ private:
     template <class Shape>
     CollisionId StoreStaticCopy(std::int32_t slot, std::vector<std::unique_ptr<Shape>>& table,
                                 std::vector<StaticShapeEntry>& entries, std::int32_t& count);
+    // The pass's entries of a static table read from a snapshot: each stored shape's box,
+    // no marks.
+    template <class Shape>
+    static void RebuildStaticEntries(const std::vector<std::unique_ptr<Shape>>& table,
+                                     std::vector<StaticShapeEntry>& entries);
     CollisionId StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position, bool withOwner,
                              Zorvex::GameObject* owner);
 

@@ -57,6 +57,15 @@ struct CollisionResultPool {
     // True when any of the five counts is non-zero.
     bool InCollision() const;
 
+    // The five lists (capacity, count, the counted records) in the order rectangle,
+    // geometric, circle, segment, tile map, then growthStep and initialTileMapCapacity.
+    // Reading rebuilds each list with room for its count plus its initial room (the
+    // capacities follow), and fails the stream for a count not below its capacity or a
+    // growth value outside 1 to 1024. A pool read shares no stock until it is given one.
+    static constexpr std::uint32_t EmptySnapshotBytes = 48;
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
     // From now on the geometric records beyond the count come from and go back to stock,
     // which must outlive the pool's use of it: a commit takes the next record from it
     // when the list has none, and Reset hands back the records the last step did not

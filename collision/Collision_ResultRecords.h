@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace Core {
+class File;
+}
 namespace Zorvex {
 class GameObject;
 }
@@ -21,8 +24,16 @@ constexpr std::int32_t NoUserId = 192038273;
 // are reused from step to step: only the pool's counts say which are current, and lists
 // inside records only grow.
 
+// Every record writes itself into the collision snapshot field by field, without its
+// owner; reading leaves the owner null, checks what the record's own users index by,
+// and gives false once the stream has failed (see Collision_Snapshot.h). Records with
+// lists of entries keep room for their counts plus their initial room.
+
 // Common part of the static-shape, geometric and tile-map records.
 struct COLLISION_C {
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
     CollisionId id = 0;                    // the other collision object
     Math::Point2D contactPosition;         // pose of the record's holder at the meeting
     float contactOrientation = 0.0f;
@@ -31,6 +42,11 @@ struct COLLISION_C {
 
 // Two dynamic objects met by their bounding rectangles.
 struct BRECT_C {
+    static constexpr std::uint32_t SnapshotBytes = 32;
+
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
     Zorvex::GameObject* owner = nullptr;
     CollisionId id = 0;
     QelRect rectangleIntersection;
@@ -42,6 +58,11 @@ struct BRECT_C {
 // of the shapes that took part. Shared body of CIR_C and LNS_C.
 struct ShapeContactRecord : COLLISION_C {
     static constexpr int MaxContacts = 4;
+    static constexpr std::uint32_t SnapshotBytes = 124;
+
+    // A count of contact points beyond MaxContacts fails the read.
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
 
     Zorvex::GameObject* owner = nullptr;
     std::array<Math::Point2D, MaxContacts> contactPoint{};
@@ -65,8 +86,13 @@ struct LNS_C : ShapeContactRecord {};
 // operations commit it.
 struct DGEO_C : COLLISION_C {
     static constexpr std::int32_t InitialContactEntries = 5;
+    // The record without entries; each entry adds ShapeContactRecord::SnapshotBytes.
+    static constexpr std::uint32_t SnapshotBytes = 40;
 
     DGEO_C();
+
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
 
     void NextLineSegment();
     void NextCircle();
@@ -83,6 +109,11 @@ struct DGEO_C : COLLISION_C {
 
 // A used tile-map cell the object touches without having entered it in this step.
 struct TMAP_DATA_BASE {
+    static constexpr std::uint32_t SnapshotBytes = 17;
+
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
     std::uint8_t id = 0; // id of the cell's tile frame
     std::int32_t cellX = 0;
     std::int32_t cellY = 0;
@@ -92,6 +123,11 @@ struct TMAP_DATA_BASE {
 
 // A used tile-map cell the object entered in this step.
 struct TMAP_DATA : TMAP_DATA_BASE {
+    static constexpr std::uint32_t SnapshotBytes = 37;
+
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
     Math::Point2D position;
     Math::Vector2D normal;
     float zAngle = 0.0f;
@@ -100,8 +136,13 @@ struct TMAP_DATA : TMAP_DATA_BASE {
 // A meeting with a tile map: the new and the static cell entries.
 struct TMAP_C : COLLISION_C {
     static constexpr std::uint32_t InitialCellEntries = 20;
+    // The record without entries.
+    static constexpr std::uint32_t SnapshotBytes = 40;
 
     TMAP_C();
+
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
 
     void NextNewEntry();
     void NextStaticEntry();

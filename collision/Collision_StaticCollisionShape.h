@@ -51,6 +51,14 @@ public:
     void SetZCollision(std::uint8_t z) { zCollision_ = z; }
     std::uint8_t GetZ_Collision() const { return zCollision_; }
 
+    // Snapshot record: the kind, the shape, the class's id counter, the own number, the user
+    // id, the z group and a visit mark written false (the layer keeps the pass's marks
+    // apart). Reading takes a new shape and sets the class's counter to the value read; a
+    // kind other than this class's or a counter outside 1 to Snapshot::MaxIdCounter fails
+    // the stream. The layer checks the number against the slot.
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
     static void ResetIdCounter() { nextId_ = 1; }
     static std::int32_t GetIdCounter() { return nextId_; }
     static void SetIdCounter(std::int32_t value) { nextId_ = value; }

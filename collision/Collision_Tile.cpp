@@ -1,6 +1,9 @@
 #include "collision/Collision_Tile.h"
 
+#include "collision/Collision_Snapshot.h"
 #include "core/Core_ScriptObject.h"
+
+#include <algorithm>
 
 namespace Collision2D {
 
@@ -36,6 +39,35 @@ std::uint8_t Tile::CurrentId() const
 std::int32_t Tile::CurrentImage() const
 {
     return frameCount > 0 ? frameImages[static_cast<std::size_t>(currentFrame)] : 0;
+}
+
+void Tile::Write(Core::File& file) const
+{
+    file << frameCount;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(frameCount); ++k) {
+        file << frameImages[k] << frameDurations[k] << frameIds[k];
+    }
+    file << currentFrame << elapsed << isActivated;
+}
+
+bool Tile::Read(Core::File& file)
+{
+    constexpr std::uint32_t FrameBytes = 9;
+    std::int32_t count = 0;
+    if (!file.ReadCount(count, FrameBytes) || !Snapshot::Require(file, count <= MaxFrames)) {
+        return false;
+    }
+    const std::size_t frames = static_cast<std::size_t>(count);
+    frameImages.assign(frames, 0);
+    frameDurations.assign(frames, 0.0f);
+    frameIds.assign(frames, 0);
+    for (std::size_t k = 0; k < frames; ++k) {
+        file >> frameImages[k] >> frameDurations[k] >> frameIds[k];
+    }
+    frameCount = count;
+    file >> currentFrame >> elapsed >> isActivated;
+    // The current frame indexes the frame lists; a tile without frames never reads it.
+    return Snapshot::Require(file, currentFrame >= 0 && currentFrame < std::max(frameCount, 1));
 }
 
 int Tile::PushToScript(lua_State* state)

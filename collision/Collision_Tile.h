@@ -7,6 +7,10 @@
 
 struct luaL_Reg;
 
+namespace Core {
+class File;
+}
+
 namespace Lua {
 struct PropertyEntry;
 }
@@ -24,6 +28,14 @@ public:
     // The id and image of the frame that shows; 255 and 0 for a tile without frames.
     std::uint8_t CurrentId() const;
     std::int32_t CurrentImage() const;
+
+    // Snapshot record: the frame count, each frame's image, duration and id, then the
+    // current frame, the time in it and the activation flag. A frame count beyond
+    // MaxFrames or the bytes left, or a current frame that names no frame, fails the read.
+    static constexpr std::int32_t MaxFrames = 65536;
+    static constexpr std::uint32_t MinimumSnapshotBytes = 13;
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
 
     int PushToScript(lua_State* state) override;
     static const char* GetScriptClassName() { return "Tile"; }

@@ -51,6 +51,16 @@ void TileMap::ResetIdCounter()
     nextMapId = 1;
 }
 
+std::int32_t TileMap::GetIdCounter()
+{
+    return nextMapId;
+}
+
+void TileMap::SetIdCounter(std::int32_t value)
+{
+    nextMapId = value;
+}
+
 void TileMap::SetCenter(const Math::Vector2D& offset)
 {
     position = position + centerOffset - offset;

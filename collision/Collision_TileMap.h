@@ -34,6 +34,9 @@ public:
 
     std::unique_ptr<TileMap> Clone() const { return std::make_unique<TileMap>(*this); }
     static void ResetIdCounter();
+    // The process-wide counter new maps take their number from.
+    static std::int32_t GetIdCounter();
+    static void SetIdCounter(std::int32_t value);
 
     // Loads the grid and the tiles from a tile-map text file at exactly this path. A file
     // that cannot be opened or does not hold a complete, consistent map leaves the map
@@ -41,6 +44,19 @@ public:
     bool ReadInformation(const char* path);
     // The same from the file's text.
     bool ReadInformationFromText(const char* text, std::size_t length);
+
+    // Snapshot record: the kind, the id counter, the map id, the relative bounding rectangle,
+    // the position, the z group, cell size, width, height, rows, columns, the tiles and
+    // the cells column by column. Reading sets the id counter to the value read; the
+    // centre offset becomes (0, 0) and the world rectangle waits for the next Update. A
+    // grid of more than MaxCells cells, more than MaxTiles tiles, counts the bytes left
+    // cannot hold, or a counter outside 1 to Snapshot::MaxIdCounter fail the stream. The
+    // layer checks the map id against the slot.
+    static constexpr std::int64_t MaxCells = 512 * 512;
+    static constexpr std::int32_t MaxTiles = 65536;
+    static constexpr std::uint32_t MinimumSnapshotBytes = 61;
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
 
     // Places the map's reference point (position + centerOffset) at the point.
     void SetPosition(const Math::Vector2D& point) { position = point - centerOffset; }

@@ -12,9 +12,9 @@ namespace {
 
 // Limits that keep a hostile file from asking for huge allocations: the cells are a
 // dense grid that a file of a few bytes can size, so at most 512 x 512 of them.
-constexpr std::int64_t MaxCells = 512 * 512;
-constexpr std::int32_t MaxTiles = 65536;
-constexpr std::int32_t MaxFramesPerTile = 65536;
+constexpr std::int64_t MaxCells = TileMap::MaxCells;
+constexpr std::int32_t MaxTiles = TileMap::MaxTiles;
+constexpr std::int32_t MaxFramesPerTile = Tile::MaxFrames;
 constexpr long MaxFileBytes = 64L * 1024 * 1024;
 // A number field holds at most 11 characters before its terminator.
 constexpr std::size_t MaxFieldLength = 11;
