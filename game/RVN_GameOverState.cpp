@@ -6,6 +6,7 @@
 #include "game/RVN_GameOver_NextButton.h"
 #include "game/RVN_GameOver_UpButton.h"
 #include "game/RVN_HighScoreTable.h"
+#include "game/RVN_LevelObjects.h"
 #include "game/RVN_MyGame.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
@@ -44,20 +45,6 @@ Core::String NeighbourLine(std::size_t place, const std::uint32_t* scores, const
 {
     return Core::String::FromInt(static_cast<std::int32_t>(place + 1)) + "- " + names[place] + ". " +
            TenDigits(scores[place]) + "\n ";
-}
-
-void SetVisibleIfThere(const char* name, bool visible)
-{
-    if (auto* sprite = Zorvex::FindObjectByName<Zorvex::Sprite>(name)) {
-        sprite->SetVisible(visible);
-    }
-}
-
-void SetTextIfThere(const char* name, const Core::String& text)
-{
-    if (Zorvex::Text* found = FindText(name)) {
-        found->SetText(text);
-    }
 }
 
 GameOver_UpButton* FindUp()
@@ -148,9 +135,9 @@ void GameOverState::OnStart()
         down->SetPosition(first->GetPositionX() + static_cast<float>(arrowShift_),
                           first->GetPositionY() - static_cast<float>(arrowDrop_));
     }
-    SetTextIfThere("gameover", kEnterNameMessage);
+    SetLevelText("gameover", kEnterNameMessage);
     for (const char* button : kButtons) {
-        SetVisibleIfThere(button, true);
+        SetLevelObjectVisible(button, true);
     }
     ShowScoreTable();
 }
@@ -194,9 +181,9 @@ std::optional<GameOverState::RankWindow> GameOverState::FindRankWindow() const
 
 void GameOverState::ShowUnplaced(RankWindow& window) const
 {
-    SetTextIfThere("gameover", kContinueMessage);
+    SetLevelText("gameover", kContinueMessage);
     for (const char* button : kButtons) {
-        SetVisibleIfThere(button, false);
+        SetLevelObjectVisible(button, false);
     }
     window.middle = FormatUnplacedScore(LastScore());
 }

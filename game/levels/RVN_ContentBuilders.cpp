@@ -12,8 +12,11 @@
 #include "game/RVN_GameOver_NextButton.h"
 #include "game/RVN_GameOver_UpButton.h"
 #include "game/RVN_HelpButton.h"
+#include "game/RVN_HighScore.h"
 #include "game/RVN_HighscoreButton.h"
+#include "game/RVN_Ingame_MenuButton.h"
 #include "game/RVN_IntroLogo.h"
+#include "game/RVN_LifeCounter.h"
 #include "game/RVN_Mastermind.h"
 #include "game/RVN_MenuButton.h"
 #include "game/RVN_MorphingOne.h"
@@ -68,6 +71,9 @@ constexpr auto kSpriteClasses = std::to_array<std::pair<std::string_view, Sprite
     {"Bullet", Make<Bullet>},
     {"Emitter", Make<Emitter>},
     {"FeverSweeper", Make<FeverSweeper>},
+    {"HighScore", Make<HighScore>},
+    {"LifeCounter", Make<LifeCounter>},
+    {"Ingame_MenuButton", Make<Ingame_MenuButton>},
 });
 
 Core::String GameDirectory()

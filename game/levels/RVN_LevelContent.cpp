@@ -14,7 +14,7 @@ constexpr std::array<std::array<ContentOfLayer, kLayersPerLevel>, kLevelCount> k
     {nullptr, Level1Layer1Content, nullptr},
     {nullptr, Level2Layer1Content, nullptr},
     {Level3Layer0Content, Level3Layer1Content, nullptr},
-    {nullptr, Level4Layer1Content, nullptr},
+    {Level4Layer0Content, Level4Layer1Content, nullptr},
     {Level5Layer0Content, Level5Layer1Content, nullptr},
     {Level6Layer0Content, Level6Layer1Content, nullptr},
     {Level7Layer0Content, Level7Layer1Content, nullptr},

@@ -111,7 +111,7 @@ using ContentRow = std::variant<SpriteRow, TextRow, SoundRow, ParticleRow>;
 
 // The rows of layer (0 the HUD layer, 1 "layer1", 2 "layer2") of a level, in driver
 // order; empty for a layer without objects, for an index out of range and for the
-// levels whose content is not in the table yet (8 "Help", the Game level's HUD layer).
+// levels whose content is not in the table yet (8 "Help").
 std::span<const ContentRow> GetLayerContent(std::size_t level, std::size_t layer);
 
 // The object a skeleton mounts on another after the drivers ran (level 3: the

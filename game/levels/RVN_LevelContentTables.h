@@ -9,6 +9,7 @@ std::span<const ContentRow> Level1Layer1Content();
 std::span<const ContentRow> Level2Layer1Content();
 std::span<const ContentRow> Level3Layer0Content();
 std::span<const ContentRow> Level3Layer1Content();
+std::span<const ContentRow> Level4Layer0Content();
 std::span<const ContentRow> Level4Layer1Content();
 std::span<const ContentRow> Level5Layer0Content();
 std::span<const ContentRow> Level5Layer1Content();
