@@ -6,8 +6,6 @@
 
 namespace Collision2D {
 
-using Snapshot::WriteOrEmpty;
-
 CollisionFrame* CollisionActor::GetFrame(std::int64_t animation, std::int64_t frame) const
 {
     if (animation < 0 || static_cast<std::uint64_t>(animation) >= animations.size()) {
@@ -19,41 +17,25 @@ CollisionFrame* CollisionActor::GetFrame(std::int64_t animation, std::int64_t fr
 
 void CollisionActor::Write(Core::File& file) const
 {
-    file << static_cast<std::int32_t>(animations.size());
-    for (const CollisionAnimation* animation : animations) {
-        WriteOrEmpty(file, animation);
-    }
+    Snapshot::WriteObjects(file, animations);
 }
 
 bool CollisionActor::Read(Core::File& file)
 {
-    std::int32_t count = 0;
-    file.ReadCount(count, sizeof(std::int32_t)); // an animation holds at least its frame count
-    for (std::int32_t k = 0; k < count && !file.HasError(); ++k) {
-        animations.push_back(new CollisionAnimation());
-        animations.back()->Read(file);
-    }
-    return !file.HasError();
+    // An animation holds at least its frame count.
+    return Snapshot::AppendNewObjects(file, animations, sizeof(std::int32_t));
 }
 
 void WriteCollisionActors(Core::File& file, const std::vector<CollisionActor*>& actors)
 {
-    file << static_cast<std::int32_t>(actors.size());
-    for (const CollisionActor* actor : actors) {
-        WriteOrEmpty(file, actor);
-    }
+    Snapshot::WriteObjects(file, actors);
 }
 
 bool ReadCollisionActors(Core::File& file, std::vector<CollisionActor*>& actors)
 {
-    std::int32_t count = 0;
-    file.ReadCount(count, sizeof(std::int32_t)); // an actor holds at least its animation count
     std::vector<CollisionActor*> read;
-    for (std::int32_t k = 0; k < count && !file.HasError(); ++k) {
-        read.push_back(new CollisionActor());
-        read.back()->Read(file);
-    }
-    if (file.HasError()) {
+    // An actor holds at least its animation count.
+    if (!Snapshot::AppendNewObjects(file, read, sizeof(std::int32_t))) {
         for (CollisionActor* actor : read) {
             DeleteCollisionActor(actor);
         }

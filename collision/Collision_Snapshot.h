@@ -32,16 +32,35 @@ inline bool Require(Core::File& file, bool condition)
     return !file.HasError();
 }
 
-// Writes the object, or an empty one in place of a missing one, so that the positions of
-// the objects after it keep their meaning.
+// The number of objects, then each object; an empty one stands in for a missing one, so
+// that the positions of the objects after it keep their meaning.
 template <class T>
-void WriteOrEmpty(Core::File& file, const T* object)
+void WriteObjects(Core::File& file, const std::vector<T*>& objects)
 {
-    if (object != nullptr) {
-        object->Write(file);
-    } else {
-        T().Write(file);
+    file << static_cast<std::int32_t>(objects.size());
+    for (const T* object : objects) {
+        if (object != nullptr) {
+            object->Write(file);
+        } else {
+            T().Write(file);
+        }
     }
+}
+
+// Reads what WriteObjects wrote, appending each new object to the list before it reads
+// itself, so that the list holds everything made also when the read fails (the list's
+// owner deletes them). A count whose objects of at least minimumBytes could not fit in
+// the bytes left fails the stream before anything is made.
+template <class T>
+bool AppendNewObjects(Core::File& file, std::vector<T*>& objects, std::uint32_t minimumBytes)
+{
+    std::int32_t count = 0;
+    file.ReadCount(count, minimumBytes);
+    for (std::int32_t k = 0; k < count && !file.HasError(); ++k) {
+        objects.push_back(new T());
+        objects.back()->Read(file);
+    }
+    return !file.HasError();
 }
 
 // int32 n, then n int32 values.
