@@ -111,10 +111,16 @@ bool TextureOGL::LoadMipChain(const Core::String& fileName, bool mipmapped, bool
     }
     width_ = image.width;
     height_ = image.height;
+    // Each level is scaled from the one above rather than from the whole image: the
+    // picture is the same, and resampling the whole image again for every level cost
+    // most of a level's build.
     std::vector<Core::SmartPointer<Surface>> levels;
+    Image above = image;
     for (const LevelSize& size : ComputeLevelSizes(image.width, image.height, nonPowerOfTwo, maxSize, mipmapped)) {
-        const bool sameSize = size.width == image.width && size.height == image.height;
-        levels.push_back(SurfaceFromImage(sameSize ? image : ScaleImage(image, size.width, size.height)));
+        if (size.width != above.width || size.height != above.height) {
+            above = ScaleImage(above, size.width, size.height);
+        }
+        levels.push_back(SurfaceFromImage(above));
     }
     UploadMipChain(levels);
     return true;

@@ -45,7 +45,8 @@ public:
 
 private:
     void Load(const Core::String& fileName, bool mipmapped);
-    // Decodes a .png, .bmp or .jpg file and uploads its scaled levels; false when it cannot.
+    // Decodes a .png, .bmp or .jpg file and uploads its levels, each scaled from the one
+    // above; false when it cannot.
     bool LoadMipChain(const Core::String& fileName, bool mipmapped, bool nonPowerOfTwo, std::int32_t maxSize);
     void UploadMipChain(const std::vector<Core::SmartPointer<Surface>>& levels);
     // Uploads a surface, scaling it where the driver needs a smaller or power-of-two image.
