@@ -33,6 +33,11 @@ TextureOGL* TextureManager::Find(const Core::String& fileName) const
     return found == byName_.end() ? nullptr : found->second;
 }
 
+std::vector<Core::SmartPointer<ITexture>> TextureManager::HoldAll() const
+{
+    return {textures_.begin(), textures_.end()};
+}
+
 void TextureManager::Register(TextureOGL* texture)
 {
     textures_.push_back(texture);

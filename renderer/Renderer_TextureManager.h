@@ -24,6 +24,11 @@ public:
     Core::SmartPointer<ITexture> GetTexture(const Core::String& fileName, bool mipmapped);
     // The cached texture of the name, or null.
     TextureOGL* Find(const Core::String& fileName) const;
+    // A reference to every texture cached now: while the holder keeps them they stay
+    // loaded and GetTexture hands them out again. A level switch holds the old
+    // level's images until the new level is built, so the images both show are not
+    // decoded again; dropping the hold frees those the new level did not take.
+    std::vector<Core::SmartPointer<ITexture>> HoldAll() const;
 
     // Bookkeeping of TextureOGL's constructor and destructor.
     void Register(TextureOGL* texture);

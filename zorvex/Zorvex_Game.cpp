@@ -7,6 +7,7 @@
 #include "gui/Gui_HUD.h"
 #include "pal/PAL_Path.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "renderer/Renderer_TextureManager.h"
 #include "script/Lua_ScriptEngine.h"
 #include "sound/Sound_Manager.h"
 #include "zorvex/Zorvex_Contacts.h"
@@ -29,6 +30,13 @@ constexpr std::int32_t kDefaultSoundDevice = -1;
 constexpr std::int32_t kStreamingPeriodMilliseconds = 30;
 constexpr std::int32_t kInverseDistanceClamped = 2;
 constexpr float kMaxMasterVolume = 10.0f;
+
+// The images loaded now; what the next level does not take is freed with the hold.
+std::vector<Core::SmartPointer<Renderer::ITexture>> HoldLoadedImages()
+{
+    const Renderer::TextureManager* textures = Renderer::GetTextureManager();
+    return textures != nullptr ? textures->HoldAll() : std::vector<Core::SmartPointer<Renderer::ITexture>>();
+}
 
 } // namespace
 
@@ -197,8 +205,11 @@ void Game::DrawWorld(float dt)
     hud_->Draw();
 }
 
+// The old level's images stay loaded until the new level is built, so the images
+// that both show (the background, the menu buttons) are not decoded again.
 void Game::SwitchLevel()
 {
+    const std::vector<Core::SmartPointer<Renderer::ITexture>> heldImages = HoldLoadedImages();
     hud_->Clear();
     if (currentLevel_) {
         currentLevel_->Unload();

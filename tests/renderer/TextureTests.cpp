@@ -167,6 +167,30 @@ TEST_F(Texture, CacheSharesOneTexturePerNameWhileItIsHeld)
     EXPECT_NE(Load(path, false).Get(), nullptr);
 }
 
+// What a level switch does: the old level's images stay cached through the hold,
+// the new level takes those it shares, and the rest go with the hold.
+TEST_F(Texture, AHoldKeepsEveryCachedTextureUntilItGoes)
+{
+    TextureManager& cache = *GetTextureManager();
+    const std::string shared = WritePng("shared.png", 8, 8);
+    const std::string dropped = WritePng("dropped.png", 8, 8);
+    Core::SmartPointer<ITexture> oldShared = Load(shared, true);
+    Core::SmartPointer<ITexture> oldDropped = Load(dropped, true);
+    ITexture* const sharedTexture = oldShared.Get();
+    {
+        const std::vector<Core::SmartPointer<ITexture>> hold = cache.HoldAll();
+        EXPECT_EQ(hold.size(), 2u);
+        oldShared = nullptr;
+        oldDropped = nullptr;
+        EXPECT_NE(cache.Find(dropped.c_str()), nullptr);
+        oldShared = Load(shared, true);
+        EXPECT_EQ(oldShared.Get(), sharedTexture);
+    }
+    EXPECT_EQ(cache.Find(dropped.c_str()), nullptr);
+    EXPECT_EQ(cache.Find(shared.c_str()), sharedTexture);
+    EXPECT_EQ(cache.GetTextureCount(), 1u);
+}
+
 TEST_F(Texture, UnloadAndReload)
 {
     const Core::SmartPointer<ITexture> texture = Load(WritePng("b.png", 4, 4), false);

@@ -8,6 +8,8 @@
 #include "game/levels/RVN_LevelTable.h"
 #include "game/levels/RVN_MyLevelFactory.h"
 #include "gui/Gui_HUD.h"
+#include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_TextureManager.h"
 #include "tests/game/levels/GameLevelFixture.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/RendererFixture.h"
@@ -18,6 +20,8 @@
 #include "zorvex/Zorvex_Viewport.h"
 
 #include <gtest/gtest.h>
+
+#include <GL/gl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -261,6 +265,33 @@ TEST_F(ScreenFlow, ThePromptsButtonsHoverSilently)
     start->SetCurrentFrameIndex(0, false);
     start->Update(kFrameTime);
     EXPECT_EQ(start->GetCurrentFrameIndex(), 9);
+}
+
+// The image both intro levels show is not loaded again at the switch; the one only
+// the first showed goes with it. The kept texture is told by a border colour set on
+// it before the switch, which a texture made anew would not have.
+TEST_F(ScreenFlow, ASwitchKeepsTheImagesTheNextLevelShowsToo)
+{
+    Step(); // the screen machine's own build of the first intro
+    const auto cached = [this](const char* image) {
+        return Renderer::GetTextureManager()->Find(game->GetDirectory() + "\\Resources\\Animations\\" + image +
+                                                   ".png");
+    };
+    const GLfloat mark[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ASSERT_NE(cached("BACKGROUND"), nullptr);
+    ASSERT_NE(cached("MARNOVI"), nullptr);
+    glBindTexture(GL_TEXTURE_2D, cached("BACKGROUND")->GetID());
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, mark);
+
+    game->GoToLevelByName("IntroZorvex");
+    Step();
+    ASSERT_NE(cached("BACKGROUND"), nullptr);
+    GLfloat border[4] = {};
+    glBindTexture(GL_TEXTURE_2D, cached("BACKGROUND")->GetID());
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    EXPECT_EQ(border[1], mark[1]);
+    EXPECT_EQ(cached("MARNOVI"), nullptr);
+    EXPECT_NE(cached("ZORVEX"), nullptr);
 }
 
 } // namespace
