@@ -89,15 +89,28 @@ bool Adapter::HasWGLExtension(const char* name) const
     return std::find(wglExtensions_.begin(), wglExtensions_.end(), name) != wglExtensions_.end();
 }
 
+// SDL gives a full-screen window the size of the display mode, while the renderer
+// keeps drawing at the size of its settings: only a mode of that very size shows the
+// picture whole. A display without one (Xvfb's single large mode) stays windowed.
+std::optional<DisplayMode> Adapter::FindFullScreenMode(const DisplayMode& request) const
+{
+    const DisplayMode best = displayModes_.FindBestMode(request);
+    const bool sameSize = best.width == request.width && best.height == request.height;
+    if (!sameSize || !PAL::IsDisplayModeAvailable(best)) {
+        return std::nullopt;
+    }
+    return best;
+}
+
 bool Adapter::TestFullScreenMode() const
 {
-    return PAL::IsDisplayModeAvailable(displayModes_.FindBestMode(fullScreenMode_));
+    return FindFullScreenMode(fullScreenMode_).has_value();
 }
 
 bool Adapter::ChangeDisplayMode(const DisplayMode& mode, PAL::Window& window)
 {
-    const DisplayMode best = displayModes_.FindBestMode(mode);
-    return PAL::IsDisplayModeAvailable(best) && PAL::EnterFullScreen(window.GetHandle(), best);
+    const std::optional<DisplayMode> best = FindFullScreenMode(mode);
+    return best.has_value() && PAL::EnterFullScreen(window.GetHandle(), *best);
 }
 
 void Adapter::SetFullScreen(bool on, PAL::Window& window)

@@ -8,6 +8,7 @@
 #include "renderer/Renderer_PixelFormat.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,13 @@ public:
     // The full-screen mode the next switch aims at (100 x 100, 16 bits, 60 Hz at first).
     void SetFullScreenMode(const DisplayMode& mode) { fullScreenMode_ = mode; }
     const DisplayMode& GetFullScreenMode() const { return fullScreenMode_; }
-    // Whether the display would accept the best available mode for the full-screen mode.
+    // Whether the display would accept the best available mode for the full-screen
+    // mode. Only a mode of the full-screen mode's own width and height is accepted: a
+    // larger one would give the full-screen window the mode's size and leave the
+    // picture, drawn at the settings' size, in a corner of it.
     bool TestFullScreenMode() const;
-    // Shows the window full screen in the best available mode for the given one.
+    // Shows the window full screen in the best available mode for the given one, when
+    // that mode has the given size (as TestFullScreenMode); false otherwise.
     bool ChangeDisplayMode(const DisplayMode& mode, PAL::Window& window);
     // Enters full screen in the full-screen mode, or leaves it back to the desktop
     // mode; does nothing when already in the asked state or when the switch fails.
@@ -57,6 +62,9 @@ public:
     const std::vector<std::string>& GetWGLExtensions() const { return wglExtensions_; }
 
 private:
+    // The best available mode for the requested one when the display offers it at the
+    // requested width and height; nothing otherwise.
+    std::optional<DisplayMode> FindFullScreenMode(const DisplayMode& request) const;
     // Each runs with the dummy context current.
     void FillWGLExtensions();
     void FillPixelFormats();

@@ -121,8 +121,13 @@ TEST_F(AdapterTest, FullScreenAndBackRestoresTheWindowSizeAndPlace)
     PAL::ClientArea windowed;
     ASSERT_TRUE(WaitUntil([&] { return PAL::GetClientArea(window.GetHandle(), windowed) && windowed.width == 800; }));
 
+    // The one mode Xvfb has serves a request of its own size only.
     guard->SetFullScreenMode({800, 600, 32, 85});
-    ASSERT_TRUE(guard->TestFullScreenMode()); // served by the one mode Xvfb has
+    EXPECT_FALSE(guard->TestFullScreenMode());
+    guard->SetFullScreen(true, window);
+    EXPECT_FALSE(guard->IsFullScreen());
+    guard->SetFullScreenMode({1280, 1024, 32, 85});
+    ASSERT_TRUE(guard->TestFullScreenMode());
     guard->SetFullScreen(true, window);
     EXPECT_TRUE(guard->IsFullScreen());
     PAL::ClientArea area;

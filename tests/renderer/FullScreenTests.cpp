@@ -18,8 +18,10 @@ namespace {
 using namespace Renderer;
 using TestSupport::WaitUntil;
 
-constexpr std::int32_t kWidth = 200;
-constexpr std::int32_t kHeight = 150;
+// The size of the one mode the test's Xvfb offers: full screen needs a mode of the
+// renderer's own size.
+constexpr std::int32_t kWidth = 1280;
+constexpr std::int32_t kHeight = 1024;
 
 // The window of this test is its own: the full-screen switch reshapes it.
 class FullScreen : public ::testing::Test {
@@ -41,9 +43,9 @@ protected:
         adapter_.reset();
     }
 
-    void CreateRenderer(bool fullScreen)
+    void CreateRenderer(bool fullScreen, std::int32_t width = kWidth, std::int32_t height = kHeight)
     {
-        DisplaySettings settings(kWidth, kHeight);
+        DisplaySettings settings(width, height);
         settings.window = window_.get();
         settings.fullScreen = fullScreen;
         renderer_ = Renderer::CreateRenderer(settings);
@@ -100,6 +102,24 @@ TEST_F(FullScreen, ToggleTwiceRestoresTheWindowAndDestructionLeavesFullScreen)
     EXPECT_TRUE(renderer_->GetDisplaySettings().fullScreen);
     EXPECT_TRUE(GetAdapter()->IsFullScreen());
     renderer_ = nullptr;
+    EXPECT_FALSE(GetAdapter()->IsFullScreen());
+}
+
+// 800 x 600 on a display whose only mode is 1280 x 1024: the window stays as it is.
+TEST_F(FullScreen, WithoutAModeOfItsSizeTheRendererStaysWindowed)
+{
+    CreateRenderer(false, 800, 600);
+    window_->SetPosition(30, 40);
+    ASSERT_TRUE(WaitUntil([&] { return IsPlaced(30, 40, kWidth, kHeight); }));
+    renderer_->ToggleFullScreen();
+    EXPECT_FALSE(renderer_->GetDisplaySettings().fullScreen);
+    EXPECT_FALSE(GetAdapter()->IsFullScreen());
+    EXPECT_TRUE(window_->HasBorder());
+    EXPECT_TRUE(IsPlaced(30, 40, kWidth, kHeight));
+
+    renderer_ = nullptr;
+    CreateRenderer(true, 800, 600);
+    EXPECT_FALSE(renderer_->GetDisplaySettings().fullScreen);
     EXPECT_FALSE(GetAdapter()->IsFullScreen());
 }
 
