@@ -28,6 +28,8 @@
 #include "physics/Physics_MassProperties.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_ParticleSystem.h"
+#include "zorvex/Zorvex_PointEmitter.h"
 #include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Text.h"
 
@@ -158,6 +160,59 @@ void AddRigidBody(const SpriteRow& row, Zorvex::Sprite& sprite)
     sprite.SetAngularVelocity(0.0f);
 }
 
+Math::Color ToColor(const ParticleRow::Rgba& color)
+{
+    return Math::Color(color.r, color.g, color.b, color.a);
+}
+
+Math::Vector2D ToVector(const ParticleRow::Scale& scale)
+{
+    return Math::Vector2D(scale.x, scale.y);
+}
+
+// The system, sharing the point emitter made for it.
+Zorvex::ParticleSystem* MakeParticleSystem(const ParticleRow& row)
+{
+    const Core::SmartPointer<Zorvex::ParticleEmitter> emitter(
+        QEL_NEW Zorvex::PointEmitter(Math::Point2D(row.emitterX, row.emitterY), row.directionDegrees.minimum,
+                                     row.directionDegrees.maximum));
+    auto* system =
+        QEL_NEW Zorvex::ParticleSystem(GameDirectory() + "\\Resources\\ParticleSystems\\" + Core::String(row.texture),
+                                       row.particleCount, row.size, Math::Vector2D(row.gravityX, row.gravityY));
+    system->SetEmitter(emitter);
+    return system;
+}
+
+void SetParticlePlacement(const ParticleRow& row, Zorvex::ParticleSystem& system)
+{
+    system.SetName(Core::String(row.name));
+    system.SetLifeTime(row.lifetime);
+    system.SetZOrder(row.z);
+    system.SetPosition(row.x, row.y);
+    system.SetRotationAngle(row.rotation);
+    system.SetScale(row.scale.x, row.scale.y);
+    system.SetCenter(0.0f, 0.0f);
+    system.SetVisible(row.visible);
+}
+
+void SetParticleLooks(const ParticleRow& row, Zorvex::ParticleSystem& system)
+{
+    system.SetRecycleParticles(row.recycle);
+    system.SetEmissionRate(row.emissionRate.minimum, row.emissionRate.maximum);
+    system.SetSrcBlendFactor(row.sourceBlend);
+    system.SetDstBlendFactor(row.destinationBlend);
+    system.SetParticleStartingColor(ToColor(row.startColors[0]), ToColor(row.startColors[1]));
+    system.SetParticleEndingColor(ToColor(row.endColors[0]), ToColor(row.endColors[1]));
+    system.SetParticleLifeTime(row.particleLifetime.minimum, row.particleLifetime.maximum);
+    system.SetParticleSpeed(row.particleSpeed.minimum, row.particleSpeed.maximum);
+    if (row.rotationSpeed.has_value()) {
+        system.SetParticleRotationSpeed(row.rotationSpeed->minimum, row.rotationSpeed->maximum);
+    }
+    system.SetParticleDirection(row.directionMode);
+    system.SetParticleStartingScale(ToVector(row.startScales[0]), ToVector(row.startScales[1]));
+    system.SetParticleEndingScale(ToVector(row.endScales[0]), ToVector(row.endScales[1]));
+}
+
 } // namespace
 
 Zorvex::Sprite* MakeSpriteOfClass(std::string_view className, const Zorvex::Sprite::Animations& animations)
@@ -206,6 +261,17 @@ Zorvex::Sound* BuildSound(const SoundRow& row, Zorvex::Layer& layer)
     sound->SetLifeTime(0.0f);
     layer.AddGameObject(sound, false, nullptr);
     return sound;
+}
+
+Zorvex::ParticleSystem* BuildParticleSystem(const ParticleRow& row, Zorvex::Layer& layer)
+{
+    Zorvex::ParticleSystem* system = MakeParticleSystem(row);
+    SetParticlePlacement(row, *system);
+    SetParticleLooks(row, *system);
+    system->SetUseLocalCoordinates(row.localCoordinates);
+    system->WarmUp(row.warmUp);
+    layer.AddGameObject(system, false, nullptr);
+    return system;
 }
 
 Zorvex::Text* BuildText(const TextRow& row, Zorvex::Layer& layer, bool hud)

@@ -9,6 +9,7 @@ class CollisionActor;
 
 namespace Zorvex {
 class Layer;
+class ParticleSystem;
 class Sound;
 class Text;
 } // namespace Zorvex
@@ -31,6 +32,10 @@ Zorvex::Text* BuildText(const TextRow& row, Zorvex::Layer& layer, bool hud);
 // cache) but not played: the screens play it by name. A file that does not load
 // still gives the object, silent. Sounds are never HUD objects.
 Zorvex::Sound* BuildSound(const SoundRow& row, Zorvex::Layer& layer);
+
+// A particle system of the game's particle folder with its own point emitter and
+// every value of the row, warmed up as the row says. Never a HUD object.
+Zorvex::ParticleSystem* BuildParticleSystem(const ParticleRow& row, Zorvex::Layer& layer);
 
 // The sprite of a registered class name made from animations, or null for a name that
 // is no sprite class of the game.

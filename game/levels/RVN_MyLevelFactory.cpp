@@ -11,6 +11,7 @@
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Jukebox.h"
 #include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_ParticleSystem.h"
 #include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Text.h"
 #include "zorvex/Zorvex_Viewport.h"
@@ -173,7 +174,6 @@ void MyLevelFactory::BuildLayers(std::size_t index)
     viewport_->SetCamera(camera_);
 }
 
-// Particle systems are placed once the framework has their class.
 void MyLevelFactory::BuildLayerContent(std::size_t index, std::size_t layer)
 {
     Zorvex::Layer& target = *layers_[layer];
@@ -186,6 +186,8 @@ void MyLevelFactory::BuildLayerContent(std::size_t index, std::size_t layer)
             object = BuildText(*text, target, hud);
         } else if (const auto* sound = std::get_if<SoundRow>(&row)) {
             object = BuildSound(*sound, target);
+        } else if (const auto* particles = std::get_if<ParticleRow>(&row)) {
+            object = BuildParticleSystem(*particles, target);
         }
         if (object != nullptr) {
             built_.emplace_back(std::visit([](const auto& content) { return content.name; }, row), object);

@@ -1,5 +1,6 @@
 #include "collision/Collision_Layer.h"
 #include "game/RVN_CreditState.h"
+#include "game/RVN_CreditsButton.h"
 #include "game/RVN_GameButton.h"
 #include "game/RVN_HighscoreState.h"
 #include "game/RVN_MyGame.h"
@@ -15,6 +16,7 @@
 #include "tests/support/RendererFixture.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_ParticleSystem.h"
 #include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Text.h"
 #include "zorvex/Zorvex_Viewport.h"
@@ -292,6 +294,41 @@ TEST_F(ScreenFlow, ASwitchKeepsTheImagesTheNextLevelShowsToo)
     EXPECT_EQ(border[1], mark[1]);
     EXPECT_EQ(cached("MARNOVI"), nullptr);
     EXPECT_NE(cached("ZORVEX"), nullptr);
+}
+
+// The menu's shockwave is built with its values and rides on the drifting credits
+// button from the build on.
+TEST_F(ScreenFlow, TheMenusShockwaveRidesOnTheCreditsButton)
+{
+    game->GoToLevelByName("MainMenu");
+    Step();
+    auto* credits = Zorvex::FindObjectByName<CreditsButton>("creditsButton");
+    auto* shockwave = Zorvex::FindObjectByName<Zorvex::ParticleSystem>("shockwavePS");
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(shockwave, nullptr);
+    EXPECT_EQ(shockwave->GetLayer(), game->GetCurrentLevel()->GetLayer(1));
+    EXPECT_EQ(shockwave->GetParticles().size(), 8u);
+    EXPECT_EQ(shockwave->GetSrcBlendFactor(), 6);
+    EXPECT_EQ(shockwave->GetDstBlendFactor(), 1);
+    EXPECT_TRUE(shockwave->GetRecycleParticles());
+    float minimum = -1.0f;
+    float maximum = -1.0f;
+    shockwave->GetEmissionRate(minimum, maximum);
+    EXPECT_EQ(minimum, 0.0f);
+    EXPECT_EQ(maximum, 1.0f);
+    Math::Vector2D first;
+    Math::Vector2D second;
+    shockwave->GetParticleEndingScale(first, second);
+    EXPECT_EQ(first.x, 32.0f);
+    EXPECT_EQ(second.y, 64.0f);
+    ASSERT_EQ(credits->GetMountsCount(), 1);
+    EXPECT_EQ(credits->GetMount(0), shockwave);
+
+    const float dx = shockwave->GetPositionX() - credits->GetPositionX();
+    const float dy = shockwave->GetPositionY() - credits->GetPositionY();
+    credits->SetPosition(100.0f, 50.0f);
+    EXPECT_FLOAT_EQ(shockwave->GetPositionX(), 100.0f + dx);
+    EXPECT_FLOAT_EQ(shockwave->GetPositionY(), 50.0f + dy);
 }
 
 } // namespace
