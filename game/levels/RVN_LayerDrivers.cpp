@@ -13,39 +13,18 @@
 #define RVN_LEVEL_OPERATIONS(level)                                                                                    \
     RVN_LAYER_OPERATIONS(level, 0) RVN_LAYER_OPERATIONS(level, 1) RVN_LAYER_OPERATIONS(level, 2)
 
-RVN_LEVEL_OPERATIONS(0)
-RVN_LEVEL_OPERATIONS(1)
-RVN_LEVEL_OPERATIONS(2)
-RVN_LEVEL_OPERATIONS(3)
-RVN_LEVEL_OPERATIONS(4)
-RVN_LEVEL_OPERATIONS(5)
-RVN_LEVEL_OPERATIONS(6)
-RVN_LEVEL_OPERATIONS(7)
-RVN_LEVEL_OPERATIONS(8)
-RVN_LEVEL_OPERATIONS(9)
+RVN_FOR_EACH_LEVEL(RVN_LEVEL_OPERATIONS)
 
 namespace {
 
 using LayerDriver = void (MyLevelFactory::*)();
 
 #define RVN_LEVEL_DRIVERS(level)                                                                                       \
-    {                                                                                                                  \
-        &MyLevelFactory::BuildLevel##level##Layer0, &MyLevelFactory::BuildLevel##level##Layer1,                        \
-            &MyLevelFactory::BuildLevel##level##Layer2                                                                 \
-    }
+    {&MyLevelFactory::BuildLevel##level##Layer0, &MyLevelFactory::BuildLevel##level##Layer1,                           \
+     &MyLevelFactory::BuildLevel##level##Layer2},
 
-constexpr std::array<std::array<LayerDriver, kLayersPerLevel>, kLevelCount> kLayerDrivers = {{
-    RVN_LEVEL_DRIVERS(0),
-    RVN_LEVEL_DRIVERS(1),
-    RVN_LEVEL_DRIVERS(2),
-    RVN_LEVEL_DRIVERS(3),
-    RVN_LEVEL_DRIVERS(4),
-    RVN_LEVEL_DRIVERS(5),
-    RVN_LEVEL_DRIVERS(6),
-    RVN_LEVEL_DRIVERS(7),
-    RVN_LEVEL_DRIVERS(8),
-    RVN_LEVEL_DRIVERS(9),
-}};
+constexpr std::array<std::array<LayerDriver, kLayersPerLevel>, kLevelCount> kLayerDrivers = {
+    {RVN_FOR_EACH_LEVEL(RVN_LEVEL_DRIVERS)}};
 
 } // namespace
 

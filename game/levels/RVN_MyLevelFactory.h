@@ -19,6 +19,11 @@ class Layer;
 class Viewport;
 } // namespace Zorvex
 
+// Expands operation(level) for every level index, 0 to 9.
+#define RVN_FOR_EACH_LEVEL(operation)                                                                                  \
+    operation(0) operation(1) operation(2) operation(3) operation(4) operation(5) operation(6) operation(7)            \
+        operation(8) operation(9)
+
 // Declares the driver and the loader of one level layer (see MyLevelFactory).
 #define RVN_LAYER_OPERATIONS(level, layer)                                                                             \
     void BuildLevel##level##Layer##layer();                                                                            \
@@ -63,16 +68,7 @@ public:
     // LoadLevel9Layer2Collisions, read "\Resources\Layers Collisions\level<N>_layer<M>.txt"
     // of the game's folder into the layer; a missing file adds no static shape.
     // Called by the level's build only, between its layers and its mounts.
-    RVN_LEVEL_OPERATIONS(0)
-    RVN_LEVEL_OPERATIONS(1)
-    RVN_LEVEL_OPERATIONS(2)
-    RVN_LEVEL_OPERATIONS(3)
-    RVN_LEVEL_OPERATIONS(4)
-    RVN_LEVEL_OPERATIONS(5)
-    RVN_LEVEL_OPERATIONS(6)
-    RVN_LEVEL_OPERATIONS(7)
-    RVN_LEVEL_OPERATIONS(8)
-    RVN_LEVEL_OPERATIONS(9)
+    RVN_FOR_EACH_LEVEL(RVN_LEVEL_OPERATIONS)
 
 private:
     Zorvex::Level* BuildLevel(std::size_t index);
