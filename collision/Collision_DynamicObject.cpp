@@ -62,7 +62,7 @@ DynamicObject::DynamicObject() : candidates(CandidateStep)
 }
 
 DynamicObject::DynamicObject(ForReading)
-    : stepCount(0), boundingRectangleCheckingTileMap(false)
+    : stepCount(0), resultPool(CollisionResultPool::ForReading{}), boundingRectangleCheckingTileMap(false)
 {
     kind = KindUnset;
     oldBoundingRectangle = currentBoundingRectangle = sweptBoundingRectangle = stepBoundingRectangle = QelRect();

@@ -84,6 +84,16 @@ CollisionResultPool::CollisionResultPool()
     : rectangleResults(DefaultGrowthStep), geometricResults(DefaultGrowthStep), circleResults(DefaultGrowthStep),
       lineSegmentResults(DefaultGrowthStep), tileMapResults(DefaultTileMapCapacity)
 {
+    ReservePlainRecordRoom();
+}
+
+CollisionResultPool::CollisionResultPool(ForReading)
+{
+    ReservePlainRecordRoom();
+}
+
+void CollisionResultPool::ReservePlainRecordRoom()
+{
     rectangleResults.reserve(PlainRecordRoom);
     circleResults.reserve(PlainRecordRoom);
     lineSegmentResults.reserve(PlainRecordRoom);

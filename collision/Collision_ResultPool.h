@@ -36,6 +36,10 @@ struct CollisionResultPool {
     static constexpr std::int32_t DefaultTileMapCapacity = 20;
 
     CollisionResultPool();
+    // Empty lists with the default counts and capacities: only for Read, which builds the
+    // lists it reads (a default pool's records would be made only to be replaced).
+    struct ForReading {};
+    explicit CollisionResultPool(ForReading);
 
     void NextRectangleResult();
     void NextDGEO_C();
@@ -101,6 +105,7 @@ private:
         GeometricRecordStock* records = nullptr;
     };
 
+    void ReservePlainRecordRoom();
     // Gives the stock every geometric record beyond the first kept ones; only for a pool
     // that shares a stock.
     void HandBackGeometricRecords(std::size_t kept);

@@ -21,7 +21,7 @@ constexpr std::uint8_t GeometricType = 1;
 
 } // namespace
 
-SnapshotScene::SnapshotScene()
+SnapshotScene::SnapshotScene(std::int32_t cellSize)
 {
     engine.Clear();
     CollisionFrame& frame = test.AddFrame();
@@ -30,7 +30,7 @@ SnapshotScene::SnapshotScene()
     frame.AddCollisionLineSegment(Math::Point2D(-5, -5), Math::Point2D(5, -5), 2, true);
     frame.AddCollisionHotSpot(Math::Point2D(0, -5), true);
     engine.AddLayer();
-    engine.SetGrid(0, Math::Vector2D(-400, -300), 800, 600, 100);
+    engine.SetGrid(0, Math::Vector2D(-400, -300), 800, 600, cellSize);
 
     AddMover({-50, 0}, {4, 0}, 3, GeometricType); // meets the next one shape to shape
     AddMover({-20, 0}, {-4, 0}, 0, GeometricType);

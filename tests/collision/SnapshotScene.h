@@ -17,7 +17,8 @@ namespace CollisionTests {
 // freed dynamic slot and a removed static circle, static segment and tile map.
 class SnapshotScene {
 public:
-    SnapshotScene();
+    // The layer's grid has cells of the given size (the game's levels use 100).
+    explicit SnapshotScene(std::int32_t cellSize = 100);
 
     // Moves every mover to its place in the next frame and runs the pass.
     void Frame();

@@ -351,8 +351,13 @@ TEST(CollisionSnapshot, ActorsComeBackWithTheirAnimationsFramesAndShapes)
     }
 }
 
-TEST_F(SnapshotSceneTest, EveryTruncationFailsCleanlyAndLeavesTheEngineAsItWas)
+// Over a grid of large cells, so that the sweep stays quick under the sanitizers.
+TEST(CollisionSnapshot, EveryTruncationFailsCleanlyAndLeavesTheEngineAsItWas)
 {
+    SnapshotScene scene(400);
+    for (int frame = 0; frame < 5; ++frame) {
+        scene.Frame();
+    }
     Core::MemoryFile file;
     WriteCollisionActors(file, {&scene.test.actor});
     const Bytes actorBytes = BytesOf(file);
@@ -373,6 +378,7 @@ TEST_F(SnapshotSceneTest, EveryTruncationFailsCleanlyAndLeavesTheEngineAsItWas)
         ASSERT_EQ(engine.GetLayerCount(), 0u) << size;
         ASSERT_TRUE(ProcessWide() == before) << size;
     }
+    EXPECT_TRUE(ReadSnapshot(engine, bytes));
 }
 
 TEST(CollisionSnapshot, HostileHeadersFailCleanly)
