@@ -11,6 +11,7 @@
 #include "zorvex/Zorvex_Circle.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Line.h"
+#include "zorvex/Zorvex_NameLookups.h"
 #include "zorvex/Zorvex_StaticCollisionFile.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ namespace {
 
 // Dynamic objects are numbered from this local number; its own slot stays empty.
 constexpr std::uint32_t kFirstDynamicLocal = 9535;
+
+std::uint64_t nameLookupCount = 0;
 
 std::uint8_t AddCollisionLayer()
 {
@@ -302,8 +305,14 @@ void Layer::Unload()
 
 const Layer::ObjectList* Layer::FindNameList(const Core::String& name) const
 {
+    ++nameLookupCount;
     const auto found = nameMap_.find(name);
     return found != nameMap_.end() ? &found->second : nullptr;
+}
+
+std::uint64_t GetLayerNameLookupCount()
+{
+    return nameLookupCount;
 }
 
 GameObject* Layer::FindObjectById(std::int32_t id) const
