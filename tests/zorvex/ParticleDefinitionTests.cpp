@@ -4,10 +4,15 @@
 #include "core/Math_Random.h"
 #include "pal/PAL_Path.h"
 #include "tests/support/ImageFiles.h"
+#include "tests/support/RendererFixture.h"
+#include "tests/zorvex/TestLevels.h"
+#include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_ParticleSystem.h"
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace ZorvexTests {
@@ -114,6 +119,50 @@ TEST_F(ParticleDefinitionTests, ACloneSharesTheTextureAndDrawsTheSameParticlesTh
     clone->InternalUpdate(0.25f);
     EXPECT_EQ(source->GetParticleRecords()[0].y, sourceY);
     EXPECT_NE(clone->GetParticleRecords()[0].y, sourceY);
+}
+
+// A level of two layers: systems "near" at x 0 and "far" at x 5000 at depth 0, and the
+// camera at the game's depth above them; viewport 0 sees through the camera, viewport
+// 1 has none.
+TEST(ParticleViewportTests, ASystemIsInAViewportWhoseCameraSeesItsCullingBox)
+{
+    if (!TestSupport::HasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    auto* factory = QEL_NEW BuilderLevelFactory({"particles"}, [](std::int32_t) {
+        auto* level = QEL_NEW Zorvex::Level();
+        auto* systems = QEL_NEW Zorvex::Layer(0.0f);
+        auto* above = QEL_NEW Zorvex::Layer(724.264f);
+        level->AddLayer(systems);
+        level->AddLayer(above);
+        for (const auto& [name, x] : {std::pair{"near", 0.0f}, std::pair{"far", 5000.0f}}) {
+            auto* system = QEL_NEW ParticleSystem("", 4, 64.0f, Math::Vector2D());
+            system->SetName(name);
+            system->SetPosition(x, 0.0f);
+            systems->AddGameObject(system);
+        }
+        auto* camera = QEL_NEW Zorvex::Camera(45.0f);
+        above->AddGameObject(camera);
+        auto* viewport = QEL_NEW Zorvex::Viewport(0, 0, 800, 600);
+        viewport->SetCamera(camera);
+        level->AddViewport(viewport);
+        level->AddViewport(QEL_NEW Zorvex::Viewport(0, 0, 800, 600));
+        return level;
+    });
+    Core::SmartPointer<Zorvex::Game> game(QEL_NEW Zorvex::Game(factory, Engine::ApplicationSettings(800, 600), 0));
+    game->Update();
+    game->Update();
+    const Zorvex::Layer& layer = *game->GetCurrentLevel()->GetLayer(0);
+    auto* near = dynamic_cast<ParticleSystem*>(layer.FindObjectByName("near"));
+    auto* far = dynamic_cast<ParticleSystem*>(layer.FindObjectByName("far"));
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    EXPECT_TRUE(near->IsInViewportByIndex(0));
+    EXPECT_FALSE(far->IsInViewportByIndex(0));
+    EXPECT_FALSE(near->IsInViewportByIndex(1)) << "a viewport without camera";
+    EXPECT_FALSE(near->IsInViewportByIndex(2)) << "past the level's viewports";
+    EXPECT_FALSE(near->IsInViewport(nullptr));
+    EXPECT_FALSE(ParticleSystem().IsInViewport(game->GetCurrentLevel()->GetViewport(0))) << "no drawable";
 }
 
 } // namespace
