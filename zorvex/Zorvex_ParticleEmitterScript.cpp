@@ -26,61 +26,13 @@ float NumberOr(lua_State* state, int stackIndex, float fallback)
     return lua_isnumber(state, stackIndex) ? static_cast<float>(lua_tonumber(state, stackIndex)) : fallback;
 }
 
-// A table's "X" and "Y"; (0, 0) for anything else. Read in protected mode, so that a
-// table whose fields are not numbers gives (0, 0) instead of an error that would
-// unwind through the engine.
-int ReadPoint(lua_State* state)
-{
-    auto* point = static_cast<Math::Point2D*>(lua_touserdata(state, lua_upvalueindex(1)));
-    *point = Lua::ToPoint2D(state, 1);
-    return 0;
-}
-
+// A point table, or (0, 0) for anything else (also for a table whose fields are not
+// numbers: nothing here raises a script error).
 Math::Point2D PointOr(lua_State* state, int stackIndex)
 {
     Math::Point2D point;
-    if (lua_type(state, stackIndex) != LUA_TTABLE) {
-        return point;
-    }
-    lua_pushlightuserdata(state, &point);
-    lua_pushcclosure(state, ReadPoint, 1);
-    lua_pushvalue(state, stackIndex);
-    if (lua_pcall(state, 1, 0, 0) != 0) {
-        lua_pop(state, 1);
-        point = Math::Point2D();
-    }
+    Script::ReadPointsSafely(state, stackIndex, 1, &point);
     return point;
-}
-
-struct PositionAndDirection {
-    Math::Point2D position;
-    Math::Vector2D direction;
-};
-
-int ReadPositionAndDirection(lua_State* state)
-{
-    auto* result = static_cast<PositionAndDirection*>(lua_touserdata(state, lua_upvalueindex(1)));
-    result->position = Lua::ToPoint2D(state, 1);
-    result->direction = Lua::ToVector2D(state, 2);
-    return 0;
-}
-
-// The two results on top of the stack, read as a point and a vector in protected
-// mode; false (and nothing written) when reading them fails.
-bool ReadResults(lua_State* state, int firstResult, Math::Point2D& position, Math::Vector2D& direction)
-{
-    PositionAndDirection result;
-    lua_pushlightuserdata(state, &result);
-    lua_pushcclosure(state, ReadPositionAndDirection, 1);
-    lua_pushvalue(state, firstResult);
-    lua_pushvalue(state, firstResult + 1);
-    if (lua_pcall(state, 2, 0, 0) != 0) {
-        lua_pop(state, 1);
-        return false;
-    }
-    position = result.position;
-    direction = result.direction;
-    return true;
 }
 
 } // namespace
@@ -118,8 +70,11 @@ void ParticleEmitter::GetPositionAndDirection(float dt, Math::Point2D& position,
     lua_State* state = call.GetState();
     lua_pushnumber(state, dt);
     // A failed call leaves its one error message instead of the two results.
-    if (call.Invoke("GetPositionAndDirection", 2) && lua_gettop(state) - call.GetBase() == 2) {
-        ReadResults(state, call.GetBase() + 1, position, direction);
+    Math::Point2D results[2];
+    if (call.Invoke("GetPositionAndDirection", 2) && lua_gettop(state) - call.GetBase() == 2 &&
+        Script::ReadPointsSafely(state, call.GetBase() + 1, 2, results)) {
+        position = results[0];
+        direction = results[1];
     }
 }
 

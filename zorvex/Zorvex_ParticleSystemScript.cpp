@@ -13,25 +13,12 @@ namespace Zorvex {
 
 namespace {
 
-// The constructor's gravity table, read in protected mode: a table whose fields are
-// not numbers gives (0, 0) instead of an error half-way through the constructor.
-int ReadGravity(lua_State* state)
-{
-    auto* gravity = static_cast<Math::Vector2D*>(lua_touserdata(state, lua_upvalueindex(1)));
-    *gravity = Lua::ToVector2D(state, 1);
-    return 0;
-}
-
+// The constructor's gravity table; (0, 0) for anything else, also for a table whose
+// fields are not numbers (nothing here raises a script error).
 Math::Vector2D GravityArgument(lua_State* state, int stackIndex)
 {
     Math::Vector2D gravity;
-    lua_pushlightuserdata(state, &gravity);
-    lua_pushcclosure(state, ReadGravity, 1);
-    lua_pushvalue(state, stackIndex);
-    if (lua_pcall(state, 1, 0, 0) != 0) {
-        lua_pop(state, 1);
-        gravity = Math::Vector2D();
-    }
+    Script::ReadPointsSafely(state, stackIndex, 1, &gravity);
     return gravity;
 }
 

@@ -136,4 +136,46 @@ int CallWithNumberForBoolean(lua_State* state)
     return PushBoolean(state, (self->*Operation)(ToFloat(state, Argument(1))));
 }
 
+namespace Detail {
+
+struct PointsRead {
+    Math::Point2D* points;
+    int count;
+};
+
+inline int ReadPointArguments(lua_State* state)
+{
+    const auto* read = static_cast<const PointsRead*>(lua_touserdata(state, lua_upvalueindex(1)));
+    for (int k = 0; k < read->count; ++k) {
+        read->points[k] = Lua::ToPoint2D(state, k + 1);
+    }
+    return 0;
+}
+
+} // namespace Detail
+
+// Reads the count values from stack index first on into points (Lua::ToPoint2D: "X"
+// and "Y" of a table, (0, 0) for any other value) in protected mode, for the engine's
+// own calls into a script and for constructors, where a script error must not unwind:
+// false when a field is not a number or reading it raises an error (the points before
+// the failing one are written). The stack is left as it was.
+inline bool ReadPointsSafely(lua_State* state, int first, int count, Math::Point2D* points)
+{
+    if (count < 0 || !lua_checkstack(state, count + 2)) {
+        return false;
+    }
+    first = Core::AbsoluteStackIndex(state, first);
+    Detail::PointsRead target{points, count};
+    lua_pushlightuserdata(state, &target);
+    lua_pushcclosure(state, Detail::ReadPointArguments, 1);
+    for (int k = 0; k < count; ++k) {
+        lua_pushvalue(state, first + k);
+    }
+    if (lua_pcall(state, count, 0, 0) != 0) {
+        lua_pop(state, 1);
+        return false;
+    }
+    return true;
+}
+
 } // namespace Zorvex::Script
