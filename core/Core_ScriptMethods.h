@@ -151,6 +151,18 @@ int GetVector(lua_State* state)
     return 1;
 }
 
+// Pushes a colour getter's value as a colour table ("CreateColor").
+template <class Self, auto Getter>
+int GetColorMethod(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    PushColor(state, (self->*Getter)());
+    return 1;
+}
+
 // Calls the operation with the object of class Argument at argument 1.
 template <class Self, class ArgumentClass, auto Operation>
 int CallWithObject(lua_State* state)

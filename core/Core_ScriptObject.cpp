@@ -15,6 +15,26 @@ namespace {
 // address -> userdata, with weak values).
 const char engineObjectsKey = 0;
 const char pushedObjectsKey = 0;
+// The metatable of the tie userdata, and the key of a tie in a userdata's environment.
+const char tieMetatableKey = 0;
+const char tieKey = 0;
+
+// What a tie userdata holds: released by its collection.
+struct Tie {
+    void (*release)(void* target);
+    void* target;
+};
+
+int ReleaseTie(lua_State* state)
+{
+    auto* tie = static_cast<Tie*>(lua_touserdata(state, 1));
+    if (tie != nullptr && tie->release != nullptr) {
+        void (*release)(void*) = tie->release;
+        tie->release = nullptr;
+        release(tie->target);
+    }
+    return 0;
+}
 
 std::unordered_map<const Object*, std::uint64_t>& LiveSerials()
 {
@@ -109,6 +129,34 @@ std::uint64_t SerialOf(Base* object)
 }
 
 } // namespace
+
+void TieToUserdata(lua_State* state, int stackIndex, void (*release)(void* target), void* target)
+{
+    const int userdata = AbsoluteStackIndex(state, stackIndex);
+    // A userdata's environment is the creating function's until one is set: only our
+    // own key tells that a tie is there.
+    lua_getfenv(state, userdata);
+    lua_pushlightuserdata(state, const_cast<char*>(&tieKey));
+    lua_rawget(state, -2);
+    const bool tied = !lua_isnil(state, -1);
+    lua_pop(state, 2);
+    if (tied) {
+        release(target);
+        return;
+    }
+    auto* tie = static_cast<Tie*>(lua_newuserdata(state, sizeof(Tie)));
+    *tie = Tie{release, target};
+    PushRegistryTable(state, &tieMetatableKey, nullptr);
+    lua_pushcfunction(state, ReleaseTie);
+    lua_setfield(state, -2, "__gc");
+    lua_setmetatable(state, -2);
+    lua_createtable(state, 0, 1);
+    lua_pushlightuserdata(state, const_cast<char*>(&tieKey));
+    lua_pushvalue(state, -3);
+    lua_rawset(state, -3);
+    lua_setfenv(state, userdata);
+    lua_pop(state, 1);
+}
 
 int AbsoluteStackIndex(lua_State* state, int stackIndex)
 {

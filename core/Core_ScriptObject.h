@@ -43,6 +43,14 @@ std::uint64_t ScriptSerialOf(Object& object);
 // Called by a pushed object's destructor: every userdata holding it becomes empty.
 void ForgetScriptObject(const Object& object);
 
+// Ties something to the lifetime of the userdata at the index: once the script's
+// collector frees that userdata (at the latest when the state closes), release is
+// called with target, once. Used for values the engine hands to scripts and that
+// nothing else owns: a copy living as long as its userdata, or a reference that
+// keeps an object alive while the script holds it. A userdata that already has
+// something tied to it releases the new target at once. The stack is left as it was.
+void TieToUserdata(lua_State* state, int stackIndex, void (*release)(void* target), void* target);
+
 // The same stack slot counted from the bottom, so that it stays valid while more
 // values are pushed; positive indices and pseudo-indices come back as they are.
 int AbsoluteStackIndex(lua_State* state, int stackIndex);

@@ -84,6 +84,14 @@ T* ToObject(lua_State* state, int stackIndex);
 template <class T>
 int PushCopy(lua_State* state, const T& value, const char* scriptClassName);
 
+// Pushes a copy of a value object that lives as long as its userdata: made with the
+// global allocation operator and deleted once the script's collector frees the
+// userdata (Core::TieToUserdata), so its destructor runs. The userdata holds a
+// pointer to the copy like any pushed object and gets the metatable registered
+// under the script class name. Returns 1.
+template <class T>
+int PushOwnedCopy(lua_State* state, const T& value, const char* scriptClassName);
+
 // Property tables: the fields of a class that a script may read and assign by name.
 // The script engine finds the field in the object through `field` and hands its
 // address to the getter, which pushes the value and returns 1, or to the setter,
@@ -204,6 +212,17 @@ int PushCopy(lua_State* state, const T& value, const char* scriptClassName)
     void* memory = Detail::NewObjectUserdata(state, sizeof(Block), scriptClassName);
     auto* owned = new (memory) Block{{nullptr, 0}, value};
     owned->block.object = &owned->value;
+    return 1;
+}
+
+template <class T>
+int PushOwnedCopy(lua_State* state, const T& value, const char* scriptClassName)
+{
+    T* copy = new T(value);
+    auto* block = static_cast<Core::ScriptObjectBlock*>(Detail::NewObjectUserdata(state, sizeof(Core::ScriptObjectBlock),
+                                                                                  scriptClassName));
+    *block = Core::ScriptObjectBlock{copy, 0};
+    Core::TieToUserdata(state, -1, [](void* target) { delete static_cast<T*>(target); }, copy);
     return 1;
 }
 

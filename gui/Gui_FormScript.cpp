@@ -22,7 +22,7 @@ const luaL_Reg* Form::ScriptMethods()
          {"SetPicture", Script::SetText<Form, &Form::SetPicture>},
          {"GetPicture", Script::GetText<Form, &Form::GetPicture>},
          {"SetInactiveModulationColor", SetColor<Form, &Form::SetInactiveModulationColor>},
-         {"GetInactiveModulationColor", GetColor<Form, &Form::GetInactiveModulationColor>},
+         {"GetInactiveModulationColor", GetColorMethod<Form, &Form::GetInactiveModulationColor>},
          {"SetCloseButtonVisible", SetFlag<Form, &Form::SetCloseButtonVisible>},
          {"GetCloseButtonVisible", GetFlag<Form, &Form::GetCloseButtonVisible>},
          {"SetCaptionHeight", SetNumber<Form, &Form::SetCaptionHeight>},

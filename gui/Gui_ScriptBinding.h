@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Core_Base.h"
+#include "core/Core_ScriptMethods.h"
 #include "core/Core_ScriptValues.h"
 #include "core/Core_String.h"
 
@@ -22,6 +23,7 @@
 namespace GUI::Script {
 
 using Lua::Argument;
+using Lua::GetColorMethod;
 using Lua::HasArguments;
 
 template <class Self>
@@ -142,17 +144,6 @@ int SetColor(lua_State* state)
         (self->*Setter)(Lua::ToColor(state, Argument(1)));
     }
     return 0;
-}
-
-template <class Self, auto Getter>
-int GetColor(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    Lua::PushColor(state, (self->*Getter)());
-    return 1;
 }
 
 template <class Self, auto Operation>
