@@ -4,6 +4,7 @@
 
 #include "core/Core_ScriptValues.h"
 #include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_ScriptBinding.h"
 
 #include <lua.hpp>
 
@@ -71,25 +72,16 @@ int IsActiveListener(lua_State* state)
     return 1;
 }
 
-// The clone runs its own copy of the camera's script from the start.
-int Clone(lua_State* state)
-{
-    const Camera* camera = ToCamera(state);
-    if (camera == nullptr) {
-        return 0;
-    }
-    auto* clone = static_cast<Camera*>(camera->Clone());
-    clone->StartClonedScript();
-    return clone->PushToScript(state);
-}
-
 const luaL_Reg CameraImp[] = {
+    {"ObjectFunction", Script::ObjectFunction<Camera>},
+    {"SaveNetworkData", Script::SaveNetworkData},
+    {"LoadNetworkData", Script::LoadNetworkData},
     {"SetFOV", SetFOV},
     {"GetFOV", GetFOV},
     {"UpdateFromKeyboard", UpdateFromKeyboard},
     {"MakeActiveListener", MakeActiveListener},
     {"IsActiveListener", IsActiveListener},
-    {"Clone", Clone},
+    {"Clone", Script::Clone<Camera>},
     {nullptr, nullptr},
 };
 
@@ -102,7 +94,8 @@ Camera::Camera(lua_State* state) : GameObject(state), fieldOfView_(ScriptFieldOf
 
 const luaL_Reg* Camera::ScriptMethods()
 {
-    return CameraImp;
+    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(CameraImp, false);
+    return methods.data();
 }
 
 } // namespace Zorvex

@@ -108,6 +108,8 @@ void Game::Exit()
         currentLevel_->Unload();
         currentLevel_ = nullptr;
     }
+    managedObjects_.clear();
+    managedObjectNames_.clear();
     ShutdownScripts();
     DeleteCollisionAssets();
     levelFactory_ = nullptr;
@@ -391,7 +393,19 @@ Core::String Game::GetExecutableNameNoExtension() const
 
 void Game::AddCollisionAssets(Collision2D::CollisionActor* actor)
 {
-    collisionAssets_.push_back(actor);
+    // Listed twice, an actor would be deleted twice.
+    if (actor != nullptr && std::find(collisionAssets_.begin(), collisionAssets_.end(), actor) == collisionAssets_.end()) {
+        collisionAssets_.push_back(actor);
+    }
+}
+
+void Game::AddManagedObject(Core::Object* object, const Core::String& name)
+{
+    // The game itself would keep itself alive.
+    if (object != nullptr && object != this) {
+        managedObjects_.emplace_back(object);
+        managedObjectNames_.push_back(name);
+    }
 }
 
 void Game::DeleteCollisionAssets()

@@ -20,6 +20,8 @@ namespace Core {
 class File;
 }
 
+struct luaL_Reg;
+
 namespace Engine {
 class SceneGraph;
 }
@@ -87,6 +89,11 @@ public:
     // Objects made before it get no script. Once; later calls do nothing.
     void EnableScripts();
     bool AreScriptsEnabled() const { return scriptsEnabled_; }
+    // The methods scripts call on the game ("Game").
+    static const luaL_Reg* ScriptMethods();
+    // Keeps a reference to an object a script hands over, with its name, until Exit;
+    // null and the game itself are ignored.
+    void AddManagedObject(Core::Object* object, const Core::String& name);
 
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph_.Get(); }
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine_.get(); }
@@ -120,6 +127,7 @@ public:
 
     // The collision shapes of the game's sprites; the game owns the actors, their
     // animations and their frames and deletes them at level switches and at Exit.
+    // Null and an actor already listed are ignored.
     void AddCollisionAssets(Collision2D::CollisionActor* actor);
     std::vector<Collision2D::CollisionActor*> GetCollisionAssets() const { return collisionAssets_; }
     void DeleteCollisionAssets();
@@ -229,6 +237,8 @@ private:
     std::uint32_t requestedLevelIndex_ = 0;
     bool switchRequested_ = false;
     std::vector<Collision2D::CollisionActor*> collisionAssets_;
+    std::vector<Core::SmartPointer<Core::Object>> managedObjects_;
+    std::vector<Core::String> managedObjectNames_;
     std::unique_ptr<GUI::HUD> hud_;
 };
 

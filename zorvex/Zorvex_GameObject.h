@@ -258,6 +258,9 @@ public:
 
     // The methods scripts call on game objects ("GameObject").
     static const luaL_Reg* ScriptMethods();
+    // The record being written or read while one of the four network operations runs
+    // the script's hook of the same name ("NetworkSave" ...); null at any other time.
+    Core::File* GetNetworkDataStream() const { return networkDataStream_; }
 
     // Network identity.
     bool HasNetObjectID() const { return networkId_.Get() != nullptr; }
@@ -299,6 +302,8 @@ private:
     // Calls the script's global function without arguments; a missing or failing
     // one is ignored. Only while the script is running.
     void CallScriptHook(const char* name);
+    // CallScriptHook with the record as the network data stream meanwhile.
+    void CallNetworkHook(const char* name, Core::File& file);
     // A copy's own script state, with clones of the source's managed objects
     // published in it; nothing runs.
     void CopyScriptFrom(const GameObject& source);

@@ -140,6 +140,14 @@ void GameObject::LoadManagedObjects(Core::File& file)
     }
 }
 
+void GameObject::CallNetworkHook(const char* name, Core::File& file)
+{
+    // The script's values go into (or come out of) this record, at this point.
+    networkDataStream_ = &file;
+    CallScriptHook(name);
+    networkDataStream_ = nullptr;
+}
+
 void GameObject::NetworkSave(Core::File& file)
 {
     file << name_ << position_ << center_ << rotationAngle_ << scaleX_ << scaleY_ << GetVisible() << lifeTime_ << age_
@@ -149,7 +157,7 @@ void GameObject::NetworkSave(Core::File& file)
     }
     file << hasScript_ << scriptFileName_ << scriptCloned_ << scriptLoaded_;
     if (hasScript_ && scriptLoaded_ && IsScriptRunning()) {
-        CallScriptHook("NetworkSave");
+        CallNetworkHook("NetworkSave", file);
     }
 }
 
@@ -180,7 +188,7 @@ void GameObject::NetworkLoad(Core::File& file)
     if (hasScript_ && scriptLoaded_) {
         RunScript(false);
         if (IsScriptRunning()) {
-            CallScriptHook("NetworkLoad");
+            CallNetworkHook("NetworkLoad", file);
         }
     }
 }
@@ -192,7 +200,7 @@ void GameObject::NetworkSyncSend(Core::File& file)
     if (hasScript_ && scriptLoaded_) {
         file << scriptFileName_;
         if (IsScriptRunning()) {
-            CallScriptHook("NetworkSyncSend");
+            CallNetworkHook("NetworkSyncSend", file);
         }
     }
 }
@@ -218,7 +226,7 @@ void GameObject::NetworkSyncReceive(Core::File& file)
             RunScript(true);
         }
         if (IsScriptRunning()) {
-            CallScriptHook("NetworkSyncReceive");
+            CallNetworkHook("NetworkSyncReceive", file);
         }
     }
 }

@@ -18,6 +18,8 @@
 
 #include <lua.hpp>
 
+#include <string_view>
+
 namespace Zorvex {
 
 lua_State* GameObject::GetScriptState() const
@@ -150,12 +152,6 @@ void GameObject::AddManagedObject(Core::Object* object, const Core::String& name
 namespace {
 
 using namespace Script;
-
-int ObjectFunction(lua_State* state)
-{
-    GameObject* self = ToSelf<GameObject>(state);
-    return self != nullptr ? Lua::CallObjectFunction(self->GetScript(), state) : 0;
-}
 
 int AddManagedObject(lua_State* state)
 {
@@ -638,7 +634,7 @@ int PushVector(lua_State* state, const Math::Vector2D& vector)
 using G = GameObject;
 
 const luaL_Reg GameObjectMethods[] = {
-    {"ObjectFunction", ObjectFunction},
+    {"ObjectFunction", ObjectFunction<GameObject>},
     {"AddManagedObject", AddManagedObject},
     {"Mount", CallWithObject<G, G, &G::Mount>},
     {"GetMount", GetMount},
@@ -759,11 +755,63 @@ const luaL_Reg GameObjectMethods[] = {
     {nullptr, nullptr},
 };
 
+bool IsCollidedDataRow(std::string_view name)
+{
+    return name == "GetCollidedCircleData" || name == "GetCollidedLineSegmentData" ||
+           name == "GetCollidedTileMapData" || name == "GetCollidedSpriteData";
+}
+
+bool ListsName(const luaL_Reg* methods, std::string_view name)
+{
+    for (const luaL_Reg* method = methods; method->name != nullptr; ++method) {
+        if (name == method->name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Frees the clone once the script lets its userdata go.
+void ReleaseClone(void* clone)
+{
+    static_cast<GameObject*>(clone)->Release();
+}
+
 } // namespace
 
 const luaL_Reg* GameObject::ScriptMethods()
 {
     return GameObjectMethods;
 }
+
+namespace Script {
+
+int PushClone(lua_State* state, GameObject* copy)
+{
+    copy->StartClonedScript();
+    copy->PushToScript(state);
+    copy->AddRef();
+    Core::TieToUserdata(state, -1, ReleaseClone, copy);
+    return 1;
+}
+
+std::vector<luaL_Reg> ComposeGameObjectMethods(const luaL_Reg* ownMethods, bool keepCollidedData)
+{
+    std::vector<luaL_Reg> methods;
+    for (const luaL_Reg* method = GameObjectMethods; method->name != nullptr; ++method) {
+        const std::string_view name(method->name);
+        const bool dropped = name == "ChangeNetworkOwner" || (!keepCollidedData && IsCollidedDataRow(name));
+        if (!dropped && !ListsName(ownMethods, name)) {
+            methods.push_back(*method);
+        }
+    }
+    for (const luaL_Reg* method = ownMethods; method->name != nullptr; ++method) {
+        methods.push_back(*method);
+    }
+    methods.push_back({nullptr, nullptr});
+    return methods;
+}
+
+} // namespace Script
 
 } // namespace Zorvex

@@ -17,6 +17,8 @@
 #include <typeinfo>
 #include <vector>
 
+struct luaL_Reg;
+
 namespace Collision2D {
 class CollisionLayer;
 }
@@ -77,6 +79,9 @@ public:
     // Null while the game or its collision engine is gone.
     Collision2D::CollisionLayer* GetLayerCollision() const;
     const Core::SmartPointer<Engine::TransformationGroup>& GetSceneGroup() const { return sceneGroup_; }
+
+    // The methods scripts call on layers ("Layer").
+    static const luaL_Reg* ScriptMethods();
 
     // Ignores null, owned and removed objects. With the network flag the network
     // layer must register the object first (a refusal leaves it out).

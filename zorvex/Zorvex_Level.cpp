@@ -134,10 +134,11 @@ void GetGameObjectsByName(const Core::String& name, std::list<GameObject*>& obje
 
 void Level::AddManagedObject(Core::Object* object, const Core::String& name)
 {
-    if (object == nullptr) {
+    // The level itself would keep itself alive.
+    if (object == nullptr || object == this) {
         return;
     }
-    managedObjects_.push_back(object);
+    managedObjects_.emplace_back(object);
     managedObjectNames_.push_back(name);
 }
 
@@ -224,9 +225,6 @@ void Level::Unload()
 
 void Level::DeleteManagedObjects()
 {
-    for (Core::Object* object : managedObjects_) {
-        object->DeletingDestructor(1);
-    }
     managedObjects_.clear();
     managedObjectNames_.clear();
 }
@@ -286,7 +284,7 @@ void Level::SaveManagedObjects(Core::File& file)
         return;
     }
     file << static_cast<std::int32_t>(managedObjects_.size());
-    for (Core::Object* object : managedObjects_) {
+    for (const Core::SmartPointer<Core::Object>& object : managedObjects_) {
         object->Save(file);
     }
     CallScript("Save");
@@ -304,7 +302,7 @@ void Level::LoadManagedObjects(Core::File& file)
             file.SetError();
             return;
         }
-        for (Core::Object* object : managedObjects_) {
+        for (const Core::SmartPointer<Core::Object>& object : managedObjects_) {
             object->Load(file);
         }
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class LuaScript;
+struct luaL_Reg;
 
 namespace Zorvex {
 
@@ -95,11 +96,16 @@ public:
     // Loads the script with the level as its "self", runs its main chunk, then its
     // "Constructor". A file name that is not a bare name runs nothing.
     void RunScript();
-    // Takes ownership of an object handed over by the level's script; null is
-    // ignored. Deleted by Unload; saved and loaded with the level while its script
-    // runs.
+    // The level's script, or null.
+    LuaScript* GetScript() const { return scriptState_; }
+    // Keeps a reference to an object handed over by the level's script; null and the
+    // level itself are ignored. Dropped by Unload; saved and loaded with the level
+    // while its script runs.
     void AddManagedObject(Core::Object* object, const Core::String& name);
     std::uint32_t GetManagedObjectsCount() const { return static_cast<std::uint32_t>(managedObjects_.size()); }
+
+    // The methods scripts call on levels ("Level").
+    static const luaL_Reg* ScriptMethods();
 
     // The frame's passes, called by the game in this order.
     // The level's Update, every layer's update, the sound listener moved to the
@@ -133,7 +139,7 @@ private:
     void DeleteScript();
 
     LuaScript* scriptState_ = nullptr;
-    std::vector<Core::Object*> managedObjects_;
+    std::vector<Core::SmartPointer<Core::Object>> managedObjects_;
     std::vector<Core::String> managedObjectNames_;
     Core::String scriptFileName_;
     std::vector<Core::SmartPointer<Layer>> layers_;

@@ -3,10 +3,14 @@
 // exists and is not suspended).
 
 #include "script/Lua_ScriptEngine.h"
+#include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_ObjectScript.h"
+#include "zorvex/Zorvex_ScriptBinding.h"
 
 #include <lua.hpp>
+
+#include <list>
 
 namespace Zorvex {
 
@@ -68,6 +72,130 @@ void Level::DeleteScript()
 {
     Lua::DeleteScript(scriptState_);
     scriptState_ = nullptr;
+}
+
+} // namespace Zorvex
+
+// The level's script methods ("Level").
+
+namespace Zorvex {
+
+namespace {
+
+using namespace Script;
+using L = Level;
+
+int AddManagedObject(lua_State* state)
+{
+    Level* self = ToSelf<Level>(state);
+    if (self == nullptr || !HasArguments(state, 2)) {
+        return 0;
+    }
+    auto* object = Lua::ToObject<Core::Object>(state, Argument(1));
+    self->AddManagedObject(object, Lua::ToString(state, Argument(2)));
+    return 0;
+}
+
+// A number (or a string that reads as one) is an index, any other string a name;
+// pushes what the level finds, or nothing.
+template <class Found, Found* (Level::*ByIndex)(std::uint32_t) const,
+          Found* (Level::*ByName)(const Core::String&) const>
+int GetByIndexOrName(lua_State* state)
+{
+    const Level* self = ToSelf<Level>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    Found* found = nullptr;
+    if (lua_isnumber(state, Argument(1)) != 0) {
+        const std::int64_t index = ToIndex(state, 1);
+        found = index >= 0 && index <= UINT32_MAX ? (self->*ByIndex)(static_cast<std::uint32_t>(index)) : nullptr;
+    } else {
+        found = (self->*ByName)(Lua::ToString(state, Argument(1)));
+    }
+    return PushObjectOrNothing(state, found);
+}
+
+int CreateJukeBox(lua_State* state)
+{
+    Level* self = ToSelf<Level>(state);
+    JukeBox* jukeBox = Lua::ToObject<JukeBox>(state, Argument(1));
+    if (self != nullptr && jukeBox != nullptr) {
+        self->SetJukeBox(jukeBox);
+    }
+    return 0;
+}
+
+int GetJukeBox(lua_State* state)
+{
+    const Level* self = ToSelf<Level>(state);
+    return self != nullptr ? PushObjectOrNil(state, self->GetJukeBox()) : 0;
+}
+
+// Scripts run on the main thread only: one list serves every call.
+std::list<GameObject*>& ScratchList()
+{
+    static std::list<GameObject*> objects;
+    objects.clear();
+    return objects;
+}
+
+int GetGameObjectsByName(lua_State* state)
+{
+    const Level* self = ToSelf<Level>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    std::list<GameObject*>& objects = ScratchList();
+    self->GetGameObjectsByName(Lua::ToString(state, Argument(1)), objects);
+    return PushObjectList(state, objects);
+}
+
+// Without a name the objects of every layer; with one those of the name.
+int GetGameObjects(lua_State* state)
+{
+    const Level* self = ToSelf<Level>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    if (HasArguments(state, 1)) {
+        return GetGameObjectsByName(state);
+    }
+    std::list<GameObject*>& objects = ScratchList();
+    self->GetGameObjects(objects);
+    return PushObjectList(state, objects);
+}
+
+const luaL_Reg LevelMethods[] = {
+    {"ObjectFunction", ObjectFunction<L>},
+    {"AddManagedObject", AddManagedObject},
+    {"SetName", Lua::SetMethod<L, &L::SetName, Lua::ToString>},
+    {"GetName", Lua::GetStringMethod<L, &L::GetName>},
+    {"AddLayer", CallWithObject<L, Layer, &L::AddLayer>},
+    {"GetLayersCount", GetNumberMethod<L, &L::GetLayersCount>},
+    {"GetLayer", GetByIndexOrName<Layer, &L::GetLayer, &L::GetLayerByName>},
+    {"AddViewport", CallWithObject<L, Viewport, &L::AddViewport>},
+    {"RemoveViewport", CallWithObject<L, Viewport, &L::RemoveViewport>},
+    {"GetViewportsCount", GetNumberMethod<L, &L::GetViewportsCount>},
+    {"GetViewport", GetByIndexOrName<Viewport, &L::GetViewport, &L::GetViewportByName>},
+    {"CreateJukeBox", CreateJukeBox},
+    {"GetJukeBox", GetJukeBox},
+    {"SetClearBackBuffer", Lua::SetMethod<L, &L::SetClearBackBuffer, ToFlag>},
+    {"GetClearBackBuffer", GetBoolean<L, &L::GetClearBackBuffer>},
+    {"SetClearColor", SetColor<L, &L::SetClearColor>},
+    {"GetClearColor", GetColorMethod<L, &L::GetClearColor>},
+    {"GetGameObjects", GetGameObjects},
+    {"GetGameObjectsByName", GetGameObjectsByName},
+    {"SetScript", Lua::SetMethod<L, &L::SetScript, Lua::ToString>},
+    {"RunScript", Call<L, &L::RunScript>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+const luaL_Reg* Level::ScriptMethods()
+{
+    return LevelMethods;
 }
 
 } // namespace Zorvex

@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace Zorvex {
@@ -17,6 +18,25 @@ Core::String GetScriptPath(const Core::String& fileName)
     }
     const Game* game = GetGame();
     return (game != nullptr ? game->GetDirectory() : Core::String()) + "\\Resources\\Scripts\\" + fileName;
+}
+
+Core::String GetGameFilePath(const Core::String& path)
+{
+    const Game* game = GetGame();
+    if (game == nullptr) {
+        return Core::String();
+    }
+    const std::string folder(game->GetDirectory().c_str());
+    std::string_view relative(path.data(), path.size());
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (relative.size() > folder.size() && relative.substr(0, folder.size()) == folder &&
+        isSeparator(relative[folder.size()])) {
+        relative.remove_prefix(folder.size());
+    }
+    if (!relative.empty() && isSeparator(relative.front())) {
+        relative.remove_prefix(1);
+    }
+    return Core::String(Lua::ResolveInsideFolder(folder, relative, true).c_str());
 }
 
 void CallGlobal(lua_State* state, const char* name, int argumentCount)

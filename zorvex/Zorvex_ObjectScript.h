@@ -13,6 +13,13 @@ namespace Zorvex {
 // folder. Without a game the path starts at "\Resources".
 Core::String GetScriptPath(const Core::String& fileName);
 
+// The native path of an existing file a script names inside the game's folder: a
+// plain relative path ("Resources\Layers Collisions\level0_layer0.txt", also with a
+// leading separator), or the game's folder followed by one (what a script builds from
+// the game's "GetDirectory"). With every symbolic link followed the file must lie
+// inside the folder; "" otherwise, also without a game.
+Core::String GetGameFilePath(const Core::String& path);
+
 // Calls the global function of the script whose coroutine the state is, with the
 // argumentCount values already pushed on top of the stack as its arguments
 // (LuaScript::FunctionCall): a missing or failing function is ignored, a suspended

@@ -145,8 +145,8 @@ public:
     float GetEmissionAccumulator() const { return emissionAccumulator_; }
     const Math::Vector2D& GetEmissionOrigin() const { return emissionOrigin_; }
 
-    // The particle system's own script methods ("ObjectFunction" and the rows of the
-    // particle settings), to stand beside the game object's in "ParticleSystem".
+    // The methods scripts call on particle systems ("ParticleSystem"): the game
+    // object's and the system's own.
     static const luaL_Reg* ScriptMethods();
 
 private:

@@ -47,12 +47,6 @@ namespace {
 using namespace Script;
 using PS = ParticleSystem;
 
-int ObjectFunction(lua_State* state)
-{
-    PS* self = ToSelf<PS>(state);
-    return self != nullptr ? Lua::CallObjectFunction(self->GetScript(), state) : 0;
-}
-
 // The factor given, or 0 without one.
 template <auto Setter>
 int SetBlendFactor(lua_State* state)
@@ -152,20 +146,10 @@ int SetParticleDirection(lua_State* state)
     return 0;
 }
 
-// The clone runs its own copy of the system's script from the start.
-int Clone(lua_State* state)
-{
-    const PS* self = ToSelf<PS>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    auto* clone = static_cast<PS*>(self->Clone());
-    clone->StartClonedScript();
-    return clone->PushToScript(state);
-}
-
 const luaL_Reg ParticleSystemMethods[] = {
-    {"ObjectFunction", ObjectFunction},
+    {"ObjectFunction", ObjectFunction<PS>},
+    {"SaveNetworkData", SaveNetworkData},
+    {"LoadNetworkData", LoadNetworkData},
     {"SetSrcBlendFactor", SetBlendFactor<&PS::SetSrcBlendFactor>},
     {"GetSrcBlendFactor", GetNumberMethod<PS, &PS::GetSrcBlendFactor>},
     {"SetDstBlendFactor", SetBlendFactor<&PS::SetDstBlendFactor>},
@@ -202,7 +186,7 @@ const luaL_Reg ParticleSystemMethods[] = {
     {"SetParticleDirection", SetParticleDirection},
     {"GetParticleDirection", GetNumberMethod<PS, &PS::GetParticleDirection>},
     {"Reset", Call<PS, &PS::Reset>},
-    {"Clone", Clone},
+    {"Clone", Clone<PS>},
     {"WarmUp", CallWithNumber<PS, &PS::WarmUp>},
     {nullptr, nullptr},
 };
@@ -211,7 +195,8 @@ const luaL_Reg ParticleSystemMethods[] = {
 
 const luaL_Reg* ParticleSystem::ScriptMethods()
 {
-    return ParticleSystemMethods;
+    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(ParticleSystemMethods, false);
+    return methods.data();
 }
 
 } // namespace Zorvex

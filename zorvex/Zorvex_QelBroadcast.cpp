@@ -1,7 +1,7 @@
 #include "zorvex/Zorvex_QelBroadcast.h"
 
-#include "core/Core_ScriptObject.h"
 #include "zorvex/Zorvex_NetPayload.h"
+#include "zorvex/Zorvex_ScriptPush.h"
 
 namespace Zorvex {
 
@@ -17,7 +17,7 @@ QelBroadcast::QelBroadcast(const Advertisement& advertisement)
 
 int QelBroadcast::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "QelBroadcast");
+    return Lua::PushQelBroadcast(state, this);
 }
 
 } // namespace Zorvex

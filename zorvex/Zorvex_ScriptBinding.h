@@ -1,10 +1,16 @@
 #pragma once
 
 #include "core/Core_ScriptMethods.h"
+#include "script/Lua_ScriptEngine.h"
 
 #include <lua.hpp>
 
 #include <cstdint>
+#include <vector>
+
+namespace Zorvex {
+class GameObject;
+}
 
 // Building blocks of the framework's script methods, beside the general ones of
 // core/Core_ScriptMethods.h.
@@ -23,6 +29,7 @@ using Lua::Argument;
 using Lua::CallWithNumber;
 using Lua::CallWithObject;
 using Lua::DoNothing;
+using Lua::GetColorMethod;
 using Lua::GetNumberMethod;
 using Lua::GetVector;
 using Lua::HasArguments;
@@ -177,5 +184,113 @@ inline bool ReadPointsSafely(lua_State* state, int first, int count, Math::Point
     }
     return true;
 }
+
+// The flag at argument n, or the fallback when the call has fewer arguments.
+inline bool OptionalFlag(lua_State* state, int n, bool fallback)
+{
+    return HasArguments(state, n) ? ToFlag(state, Argument(n)) : fallback;
+}
+
+// Calls the operation with the optional flag at argument 1.
+template <class Self, auto Operation, bool Fallback>
+int CallWithOptionalFlag(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr) {
+        (self->*Operation)(OptionalFlag(state, 1, Fallback));
+    }
+    return 0;
+}
+
+// Calls the operation with argument 1 read by Read and the optional flag at
+// argument 2 (false without it).
+template <class Self, auto Operation, auto Read>
+int CallWithValueAndOptionalFlag(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1)) {
+        (self->*Operation)(Read(state, Argument(1)), OptionalFlag(state, 2, false));
+    }
+    return 0;
+}
+
+// Calls the setter with the colour table at argument 1; another value does nothing.
+template <class Self, auto Setter>
+int SetColor(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 1) && IsTable(state, Argument(1))) {
+        (self->*Setter)(Lua::ToColor(state, Argument(1)));
+    }
+    return 0;
+}
+
+// Pushes a list table whose keys 1, 2, 3 ... hold the elements in order, each
+// pushed by push(state, element). Returns 1.
+template <class Container, class Push>
+int PushList(lua_State* state, const Container& elements, Push push)
+{
+    lua_createtable(state, 0, 0);
+    lua_Number key = 0;
+    for (const auto& element : elements) {
+        lua_pushnumber(state, ++key);
+        push(state, element);
+        lua_settable(state, -3);
+    }
+    return 1;
+}
+
+// A list of engine objects, each pushed by its own push operation.
+template <class Container>
+int PushObjectList(lua_State* state, const Container& objects)
+{
+    return PushList(state, objects, [](lua_State* target, Core::Base* object) { PushObjectOrNil(target, object); });
+}
+
+// The number argument n as an index (0 and up); -1 for a negative one.
+inline std::int64_t ToIndex(lua_State* state, int n)
+{
+    const auto index = ToInteger<std::int64_t>(state, Argument(n));
+    return index < 0 ? -1 : index;
+}
+
+// "ObjectFunction" of a scripted class: calls a function of the receiver's own
+// script (Lua::CallObjectFunction); nothing without a script.
+template <class Self>
+int ObjectFunction(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    return self != nullptr ? Lua::CallObjectFunction(self->GetScript(), state) : 0;
+}
+
+// Pushes a copy made by a game object's Clone: a copy with a script of its own
+// starts it with the copy as its "self" (the stored chunk runs once); one without
+// touches no script. The copy belongs to no layer: its userdata keeps a reference
+// until the script's collector frees it, so a copy the script drops is freed and one
+// a layer took lives on with the layer. Returns 1.
+int PushClone(lua_State* state, GameObject* copy);
+
+// "Clone" of a game-object class.
+template <class Self>
+int Clone(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? PushClone(state, static_cast<Self*>(self->Clone())) : 0;
+}
+
+// "SaveNetworkData" and "LoadNetworkData" of the game-object classes: the script's
+// typed values (script/Lua_NetworkValues.h) appended to, and read back from, the
+// record of the network operation that runs the object's script hook now. Outside
+// those hooks, and for SaveNetworkData without values, nothing is written or read
+// and nothing is returned. A damaged block gives no value and fails the record.
+int SaveNetworkData(lua_State* state);
+int LoadNetworkData(lua_State* state);
+
+// The whole table of a game-object class: the "GameObject" rows without
+// "ChangeNetworkOwner" (and without the four "GetCollided...Data" rows unless
+// keepCollidedData), where the class's own rows replace those of the same name
+// ("ObjectFunction", a class's own "Destroy"), followed by the class's other rows.
+// Ended by a null entry.
+std::vector<luaL_Reg> ComposeGameObjectMethods(const luaL_Reg* ownMethods, bool keepCollidedData);
 
 } // namespace Zorvex::Script

@@ -34,24 +34,33 @@
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "script/Lua_ScriptEngine.h"
+#include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_CircleEmitter.h"
 #include "zorvex/Zorvex_DiskEmitter.h"
 #include "zorvex/Zorvex_FilledRectangleEmitter.h"
+#include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_GameObject.h"
+#include "zorvex/Zorvex_Jukebox.h"
+#include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_LineEmitter.h"
 #include "zorvex/Zorvex_ParticleEmitter.h"
+#include "zorvex/Zorvex_ParticleSystem.h"
 #include "zorvex/Zorvex_PointEmitter.h"
+#include "zorvex/Zorvex_QelBroadcast.h"
+#include "zorvex/Zorvex_QelGroup.h"
+#include "zorvex/Zorvex_QelNet.h"
+#include "zorvex/Zorvex_QelPlayer.h"
 #include "zorvex/Zorvex_RectangleEmitter.h"
+#include "zorvex/Zorvex_Sound.h"
+#include "zorvex/Zorvex_Sprite.h"
+#include "zorvex/Zorvex_SpriteAnimation.h"
+#include "zorvex/Zorvex_Text.h"
+#include "zorvex/Zorvex_Viewport.h"
 
 namespace Zorvex {
 
 namespace {
-
-struct ScriptClass {
-    const char* name;
-    const luaL_Reg* methods;
-    const Lua::PropertyEntry* properties;
-};
 
 template <class T>
 ScriptClass MethodsOf(const char* name)
@@ -67,17 +76,36 @@ ScriptClass MethodsAndPropertiesOf()
 
 } // namespace
 
-void InstallScriptClasses(lua_State* state)
+const std::vector<ScriptClass>& GetScriptClasses()
 {
     using namespace Collision2D;
     using namespace Physics2D;
-    const ScriptClass classes[] = {
-        MethodsOf<Math::LineSegment2D>("LineSegment2D"),
-        MethodsOf<Math::Circle2D>("Circle2D"),
-        MethodsOf<Math::Ray2D>("Ray2D"),
-        MethodsOf<Math::Line2D>("Line2D"),
-        MethodsOf<Input::KeyboardImp>("KeyboardImp"),
+    static const std::vector<ScriptClass> classes = {
+        MethodsOf<GameObject>("GameObject"),
+        MethodsOf<Sprite>("Sprite"),
+        MethodsOf<Sound>("Sound"),
+        MethodsOf<Text>("Text"),
+        MethodsOf<Camera>("Camera"),
+        MethodsOf<ParticleSystem>("ParticleSystem"),
+        MethodsOf<Level>("Level"),
+        MethodsOf<Layer>("Layer"),
+        MethodsOf<Game>("Game"),
+        MethodsOf<JukeBox>("JukeBox"),
+        MethodsOf<Viewport>("Viewport"),
+        MethodsOf<SpriteAnimation>("SpriteAnimation"),
+        MethodsOf<ParticleEmitter>("ParticleEmitter"),
+        MethodsOf<PointEmitter>("PointEmitter"),
+        MethodsOf<LineEmitter>("LineEmitter"),
+        MethodsOf<CircleEmitter>("CircleEmitter"),
+        MethodsOf<DiskEmitter>("DiskEmitter"),
+        MethodsOf<RectangleEmitter>("RectangleEmitter"),
+        MethodsOf<FilledRectangleEmitter>("FilledRectangleEmitter"),
+        MethodsOf<QelPlayer>("QelPlayer"),
+        MethodsOf<QelGroup>("QelGroup"),
+        MethodsOf<QelNet>("QelNet"),
+        MethodsOf<QelBroadcast>("QelBroadcast"),
         MethodsOf<Input::MouseImp>("MouseImp"),
+        MethodsOf<Input::KeyboardImp>("KeyboardImp"),
         MethodsOf<CollisionFrame>(CollisionFrame::GetScriptClassName()),
         MethodsOf<CollisionAnimation>(CollisionAnimation::GetScriptClassName()),
         MethodsOf<CollisionActor>(CollisionActor::GetScriptClassName()),
@@ -91,22 +119,11 @@ void InstallScriptClasses(lua_State* state)
         MethodsAndPropertiesOf<Tile>(),
         MethodsAndPropertiesOf<Cell>(),
         MethodsOf<TileMap>(TileMap::GetScriptClassName()),
-        MethodsOf<DynamicCollisionHotSpot>(DynamicCollisionHotSpot::GetScriptClassName()),
-        {ScriptQelRect::GetScriptClassName(), nullptr, ScriptQelRect::ScriptProperties()},
         MethodsOf<PhysicsEngine>("PhysicsEngine"),
         MethodsOf<MassProperties>("MassProperties"),
         MethodsOf<RigidBody>("RigidBody"),
         MethodsOf<Joint>("Joint"),
-        MethodsOf<Joint>("JointFixed"),
-        MethodsOf<Joint>("JointNail"),
-        MethodsOf<Joint>("JointHinge"),
-        MethodsOf<Joint>("JointSpring"),
-        MethodsOf<Joint>("JointSlider"),
-        MethodsOf<Joint>("JointAngularMotor"),
         MethodsOf<Force>("Force"),
-        MethodsOf<Force>("ConstantForce"),
-        MethodsOf<Force>("DragForce"),
-        MethodsOf<Force>("GravityForce"),
         MethodsOf<Forces>("Forces"),
         MethodsOf<GUI::Control>("Control"),
         MethodsOf<GUI::Form>("Form"),
@@ -114,22 +131,40 @@ void InstallScriptClasses(lua_State* state)
         MethodsOf<GUI::RadioButton>("RadioButton"),
         MethodsOf<GUI::HUD>("HUD"),
         MethodsOf<GUI::ScriptNRectangle>(GUI::ScriptNRectangle::GetScriptClassName()),
-        MethodsOf<GameObject>("GameObject"),
-        // Until their own tables come, the game objects' methods.
-        MethodsOf<GameObject>("Sprite"),
-        MethodsOf<GameObject>("Text"),
-        MethodsOf<GameObject>("Camera"),
-        MethodsOf<GameObject>("ParticleSystem"),
-        MethodsOf<ParticleEmitter>("ParticleEmitter"),
-        MethodsOf<PointEmitter>("PointEmitter"),
-        MethodsOf<LineEmitter>("LineEmitter"),
-        MethodsOf<CircleEmitter>("CircleEmitter"),
-        MethodsOf<DiskEmitter>("DiskEmitter"),
-        MethodsOf<RectangleEmitter>("RectangleEmitter"),
-        MethodsOf<FilledRectangleEmitter>("FilledRectangleEmitter"),
+        MethodsOf<DynamicCollisionHotSpot>(DynamicCollisionHotSpot::GetScriptClassName()),
+        MethodsOf<Math::LineSegment2D>("LineSegment2D"),
+        MethodsOf<Math::Circle2D>("Circle2D"),
+        MethodsOf<Math::Ray2D>("Ray2D"),
+        MethodsOf<Math::Line2D>("Line2D"),
     };
-    for (const ScriptClass& scriptClass : classes) {
-        Lua::RegisterScriptClass(state, scriptClass.name, scriptClass.methods, scriptClass.properties);
+    return classes;
+}
+
+const std::vector<ScriptClass>& GetScriptClassAliases()
+{
+    using namespace Physics2D;
+    static const std::vector<ScriptClass> aliases = {
+        {Collision2D::ScriptQelRect::GetScriptClassName(), nullptr, Collision2D::ScriptQelRect::ScriptProperties()},
+        MethodsOf<Joint>("JointFixed"),
+        MethodsOf<Joint>("JointNail"),
+        MethodsOf<Joint>("JointHinge"),
+        MethodsOf<Joint>("JointSpring"),
+        MethodsOf<Joint>("JointSlider"),
+        MethodsOf<Joint>("JointAngularMotor"),
+        MethodsOf<Joint>("Contact"),
+        MethodsOf<Force>("ConstantForce"),
+        MethodsOf<Force>("DragForce"),
+        MethodsOf<Force>("GravityForce"),
+    };
+    return aliases;
+}
+
+void InstallScriptClasses(lua_State* state)
+{
+    for (const std::vector<ScriptClass>* list : {&GetScriptClasses(), &GetScriptClassAliases()}) {
+        for (const ScriptClass& scriptClass : *list) {
+            Lua::RegisterScriptClass(state, scriptClass.name, scriptClass.methods, scriptClass.properties);
+        }
     }
 }
 

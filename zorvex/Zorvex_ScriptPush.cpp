@@ -6,6 +6,7 @@
 #include "physics/Physics_MassProperties.h"
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_QelBroadcast.h"
 
 namespace Lua {
 
@@ -32,6 +33,16 @@ int PushMassProperties(lua_State* state, Physics2D::MassProperties* massProperti
 int PushMassPropertiesCopy(lua_State* state, const Physics2D::MassProperties& massProperties)
 {
     return PushCopy(state, massProperties, "MassProperties");
+}
+
+int PushQelBroadcast(lua_State* state, Zorvex::QelBroadcast* session)
+{
+    return Core::PushScriptObject(state, session, "QelBroadcast");
+}
+
+int PushQelBroadcastCopy(lua_State* state, const Zorvex::QelBroadcast& session)
+{
+    return PushOwnedCopy(state, session, "QelBroadcast");
 }
 
 } // namespace Lua

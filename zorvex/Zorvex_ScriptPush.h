@@ -13,6 +13,7 @@ class MassProperties;
 namespace Zorvex {
 class GameObject;
 class Layer;
+class QelBroadcast;
 } // namespace Zorvex
 
 // The framework's push functions: each pushes one userdata under a fixed script
@@ -27,5 +28,9 @@ int PushDynamicObject(lua_State* state, Collision2D::DynamicObject* object);
 int PushMassProperties(lua_State* state, Physics2D::MassProperties* massProperties);
 // A copy that lives in its userdata and goes with it.
 int PushMassPropertiesCopy(lua_State* state, const Physics2D::MassProperties& massProperties);
+// A session record as "QelBroadcast": the record itself, or a copy that lives in its
+// userdata and is freed with it.
+int PushQelBroadcast(lua_State* state, Zorvex::QelBroadcast* session);
+int PushQelBroadcastCopy(lua_State* state, const Zorvex::QelBroadcast& session);
 
 } // namespace Lua

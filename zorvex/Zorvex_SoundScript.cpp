@@ -11,12 +11,6 @@ namespace Zorvex {
 
 namespace {
 
-// Only nil and false (and a missing value) read as false.
-bool ToFlag(lua_State* state, int stackIndex)
-{
-    return lua_toboolean(state, stackIndex) != 0;
-}
-
 // Script constructor arguments that are missing or of another kind take their
 // default: nothing here raises a script error half-way through a constructor.
 float NumberOr(lua_State* state, int stackIndex, float fallback)
@@ -38,16 +32,14 @@ Core::String StringOr(lua_State* state, int stackIndex)
 int Play(lua_State* state)
 {
     Sound* sound = Lua::ToSelf<Sound>(state);
-    return sound != nullptr ? Script::PushBoolean(state, sound->Play(ToFlag(state, Lua::Argument(1)))) : 0;
-}
-
-int Clone(lua_State* state)
-{
-    const Sound* sound = Lua::ToSelf<Sound>(state);
-    return sound != nullptr ? sound->Clone()->PushToScript(state) : 0;
+    return sound != nullptr ? Script::PushBoolean(state, sound->Play(Script::ToFlag(state, Lua::Argument(1)))) : 0;
 }
 
 const luaL_Reg SoundImp[] = {
+    {"ObjectFunction", Script::ObjectFunction<Sound>},
+    {"Destroy", Script::Call<Sound, &Sound::Destroy>},
+    {"SaveNetworkData", Script::SaveNetworkData},
+    {"LoadNetworkData", Script::LoadNetworkData},
     {"GetFileName", Lua::GetStringMethod<Sound, &Sound::GetFileName>},
     {"Play", Play},
     {"Stop", Script::Call<Sound, &Sound::Stop>},
@@ -60,9 +52,9 @@ const luaL_Reg SoundImp[] = {
     {"GetPitch", Lua::GetNumberMethod<Sound, &Sound::GetPitch>},
     {"SetIntensity", Lua::SetMethod<Sound, &Sound::SetIntensity, Lua::ToFloat>},
     {"GetIntensity", Lua::GetNumberMethod<Sound, &Sound::GetIntensity>},
-    {"SetLooping", Lua::SetMethod<Sound, &Sound::SetLooping, ToFlag>},
+    {"SetLooping", Lua::SetMethod<Sound, &Sound::SetLooping, Script::ToFlag>},
     {"GetLooping", Script::GetBoolean<Sound, &Sound::GetLooping>},
-    {"Clone", Clone},
+    {"Clone", Script::Clone<Sound>},
     {nullptr, nullptr},
 };
 
@@ -74,12 +66,13 @@ Sound::Sound(lua_State* state) : GameObject(state)
         return;
     }
     Initialize(StringOr(state, 1), IntegerOr(state, 2, kAtListener), NumberOr(state, 3, kDefaultIntensity),
-               ToFlag(state, 4), NumberOr(state, 5, 0.0f), ToFlag(state, 6));
+               Script::ToFlag(state, 4), NumberOr(state, 5, 0.0f), Script::ToFlag(state, 6));
 }
 
 const luaL_Reg* Sound::ScriptMethods()
 {
-    return SoundImp;
+    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(SoundImp, false);
+    return methods.data();
 }
 
 void Sound::CallOnCloneScript(Sound& clone) const

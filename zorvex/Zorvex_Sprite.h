@@ -66,6 +66,9 @@ public:
     void InitAnimations(const Animations& animations);
     const Core::SmartPointer<Engine::Sprite>& GetRenderSprite() const { return renderSprite_; }
 
+    // The methods scripts call on sprites ("Sprite"): the game object's and the class's own.
+    static const luaL_Reg* ScriptMethods();
+
     // Animations and frames (sizes in texels, delays in seconds).
     std::int32_t GetAnimationsCount() const;
     std::int32_t GetFramesCount(std::int32_t animation) const;

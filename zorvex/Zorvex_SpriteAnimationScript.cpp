@@ -39,6 +39,8 @@ const luaL_Reg SpriteAnimationImp[] = {
     {"GetLoopStartingFrame", Lua::GetNumberMethod<Self, &Self::GetLoopStartingFrame>},
     {"SetLoopEndingFrame", Lua::SetMethod<Self, &Self::SetLoopEndingFrame, Lua::ToInt32>},
     {"GetLoopEndingFrame", Lua::GetNumberMethod<Self, &Self::GetLoopEndingFrame>},
+    // The table's eleventh entry names "SetName" again, for the same method.
+    {"SetName", Lua::SetMethod<Self, &Self::SetName, Lua::ToString>},
     {nullptr, nullptr},
 };
 

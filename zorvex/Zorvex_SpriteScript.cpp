@@ -1,12 +1,18 @@
+// The sprite's script constructor and its script methods ("Sprite"), in the
+// convention of zorvex/Zorvex_ScriptBinding.h.
+
 #include "core/Core_ScriptValues.h"
+#include "zorvex/Zorvex_ScriptBinding.h"
 #include "zorvex/Zorvex_Sprite.h"
+#include "zorvex/Zorvex_Viewport.h"
 
 #include <lua.hpp>
 
-// The sprite's script constructor.
 namespace Zorvex {
 
 namespace {
+
+using namespace Script;
 
 // The definitions among the arguments first .. last, in order; other values are left out.
 Sprite::Animations DefinitionArguments(lua_State* state, int first, int last)
@@ -19,6 +25,89 @@ Sprite::Animations DefinitionArguments(lua_State* state, int first, int last)
     }
     return animations;
 }
+
+int GetFrameDelay(lua_State* state)
+{
+    const Sprite* self = ToSelf<Sprite>(state);
+    if (self == nullptr || !HasArguments(state, 2)) {
+        return 0;
+    }
+    const std::int32_t animation = Lua::ToInt32(state, Argument(1));
+    return PushNumber(state, self->GetFrameDelay(animation, Lua::ToInt32(state, Argument(2))));
+}
+
+// "Play" starts without an argument; false stops and rewinds.
+int Play(lua_State* state)
+{
+    return CallWithOptionalFlag<Sprite, &Sprite::Play, true>(state);
+}
+
+// A viewport object, or the index of one of the current level's viewports; any other
+// value (a string among them) gives no result.
+int IsInViewport(lua_State* state)
+{
+    const Sprite* self = ToSelf<Sprite>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    if (lua_type(state, Argument(1)) == LUA_TNUMBER) {
+        return PushBoolean(state, self->IsInViewport(Lua::ToInt32(state, Argument(1))));
+    }
+    if (lua_isuserdata(state, Argument(1)) != 0) {
+        return PushBoolean(state, self->IsInViewport(Lua::ToObject<Viewport>(state, Argument(1))));
+    }
+    return 0;
+}
+
+using S = Sprite;
+
+const luaL_Reg SpriteImp[] = {
+    {"ObjectFunction", ObjectFunction<S>},
+    {"SaveNetworkData", SaveNetworkData},
+    {"LoadNetworkData", LoadNetworkData},
+    {"SetFlipHorizontal", CallWithOptionalFlag<S, &S::SetFlipHorizontal, false>},
+    {"GetFlipHorizontal", GetBoolean<S, &S::GetFlipHorizontal>},
+    {"SetFlipVertical", CallWithOptionalFlag<S, &S::SetFlipVertical, false>},
+    {"GetFlipVertical", GetBoolean<S, &S::GetFlipVertical>},
+    {"GetCurrentFrameDelay", GetNumberMethod<S, &S::GetCurrentFrameDelay>},
+    {"GetFrameDelay", GetFrameDelay},
+    {"GetFramesCount", Lua::GetNumberOfMethod<S, &S::GetFramesCount, Lua::ToInt32>},
+    {"GetFrameWidth", Lua::GetNumberOfMethod<S, &S::GetFrameWidth, Lua::ToInt32>},
+    {"GetFrameHeight", Lua::GetNumberOfMethod<S, &S::GetFrameHeight, Lua::ToInt32>},
+    {"SetCurrentFrameIndex", CallWithValueAndOptionalFlag<S, &S::SetCurrentFrameIndex, Lua::ToInt32>},
+    {"GetCurrentFrameIndex", GetNumberMethod<S, &S::GetCurrentFrameIndex>},
+    {"IsEndOfAnimation", GetBoolean<S, &S::IsEndOfAnimation>},
+    {"SetLoop", Lua::SetMethod<S, &S::SetLoop, ToFlag>},
+    {"GetLoop", GetBoolean<S, &S::GetLoop>},
+    {"GoToFirstFrame", CallWithOptionalFlag<S, &S::GoToFirstFrame, false>},
+    {"GoToLastFrame", CallWithOptionalFlag<S, &S::GoToLastFrame, false>},
+    {"SetAnimationSpeed", CallWithNumber<S, &S::SetAnimationSpeed>},
+    {"GetAnimationSpeed", GetNumberMethod<S, &S::GetAnimationSpeed>},
+    {"Play", Play},
+    {"Stop", Call<S, &S::Stop>},
+    {"IsPlaying", GetBoolean<S, &S::IsPlaying>},
+    {"Pause", Call<S, &S::Pause>},
+    {"IsPaused", GetBoolean<S, &S::IsPaused>},
+    {"GetAnimationsCount", GetNumberMethod<S, &S::GetAnimationsCount>},
+    {"SetCurrentAnimationIndex", CallWithValueAndOptionalFlag<S, &S::SetCurrentAnimationIndex, Lua::ToInt32>},
+    {"GetCurrentAnimationIndex", GetNumberMethod<S, &S::GetCurrentAnimationIndex>},
+    {"SetCurrentAnimationName", CallWithValueAndOptionalFlag<S, &S::SetCurrentAnimationName, Lua::ToString>},
+    {"GetCurrentAnimationName", Lua::GetStringMethod<S, &S::GetCurrentAnimationName>},
+    {"IsInViewport", IsInViewport},
+    {"SetHUDObject", Lua::SetMethod<S, &S::SetHUDObject, ToFlag>},
+    {"IsHUDObject", GetBoolean<S, &S::IsHUDObject>},
+    {"SetCollisionActorIndex", Lua::SetMethod<S, &S::SetCollisionActorIndex, Lua::ToInt32>},
+    {"SetVisibleCollisionData", Lua::SetMethod<S, &S::SetVisibleCollisionData, ToFlag>},
+    {"GetVisibleCollisionData", GetBoolean<S, &S::GetVisibleCollisionData>},
+    {"SetCollisionDataColor", SetColor<S, &S::SetCollisionDataColor>},
+    {"GetCollisionDataColor", GetColorMethod<S, &S::GetCollisionDataColor>},
+    {"SetVisibleBoundingRectangle", Lua::SetMethod<S, &S::SetVisibleBoundingRectangle, ToFlag>},
+    {"GetVisibleBoundingRectangle", GetBoolean<S, &S::GetVisibleBoundingRectangle>},
+    {"SetBoundingRectangleColor", SetColor<S, &S::SetBoundingRectangleColor>},
+    {"GetBoundingRectangleColor", GetColorMethod<S, &S::GetBoundingRectangleColor>},
+    {"Clone", Clone<S>},
+    {nullptr, nullptr},
+};
 
 } // namespace
 
@@ -34,6 +123,12 @@ Sprite::Sprite(lua_State* state) : GameObject(state)
     if (!animations.empty()) {
         BuildRenderSprite(animations);
     }
+}
+
+const luaL_Reg* Sprite::ScriptMethods()
+{
+    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(SpriteImp, true);
+    return methods.data();
 }
 
 } // namespace Zorvex

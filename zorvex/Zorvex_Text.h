@@ -45,6 +45,9 @@ public:
     void Initialize(const Core::String& text, const Core::String& fontPath);
     const Core::SmartPointer<Engine::Text>& GetTextNode() const { return textNode_; }
 
+    // The methods scripts call on texts ("Text"): the game object's and the class's own.
+    static const luaL_Reg* ScriptMethods();
+
     void SetText(const Core::String& text);
     Core::String GetText() const;
     // Screen-space: one unit per pixel, origin at the window centre.

@@ -1,9 +1,31 @@
+// The text's script constructor and its script methods ("Text"), in the convention
+// of zorvex/Zorvex_ScriptBinding.h.
+
+#include "zorvex/Zorvex_ScriptBinding.h"
 #include "zorvex/Zorvex_Text.h"
 
 #include <lua.hpp>
 
-// The text's script constructor.
 namespace Zorvex {
+
+namespace {
+
+using namespace Script;
+using T = Text;
+
+const luaL_Reg TextImp[] = {
+    {"ObjectFunction", ObjectFunction<T>},
+    {"SaveNetworkData", SaveNetworkData},
+    {"LoadNetworkData", LoadNetworkData},
+    {"SetText", Lua::SetMethod<T, &T::SetText, Lua::ToString>},
+    {"GetText", Lua::GetStringMethod<T, &T::GetText>},
+    {"SetHUDObject", Lua::SetMethod<T, &T::SetHUDObject, ToFlag>},
+    {"IsHUDObject", GetBoolean<T, &T::IsHUDObject>},
+    {"Clone", Clone<T>},
+    {nullptr, nullptr},
+};
+
+} // namespace
 
 Text::Text(lua_State* state) : GameObject(state)
 {
@@ -11,6 +33,12 @@ Text::Text(lua_State* state) : GameObject(state)
     if (lua_gettop(state) >= 2) {
         Initialize(lua_tostring(state, 1), lua_tostring(state, 2));
     }
+}
+
+const luaL_Reg* Text::ScriptMethods()
+{
+    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(TextImp, false);
+    return methods.data();
 }
 
 } // namespace Zorvex

@@ -38,9 +38,8 @@ std::string Format(lua_State* state, int index)
     }
 }
 
-// The global script state with every table installed, the particle system's own rows
-// under "ParticleSystem", and the value constructors; script files go to the game's
-// scripts folder.
+// The global script state with every table installed and the value constructors;
+// script files go to the game's scripts folder.
 class ParticleScriptTests : public GameFixture {
 protected:
     void SetUp() override
@@ -49,7 +48,6 @@ protected:
         Lua::InitializeScriptEngine();
         state_ = Lua::GetGlobalState();
         Zorvex::InstallScriptClasses(state_);
-        Lua::RegisterScriptClass(state_, "ParticleSystem", ParticleSystem::ScriptMethods(), nullptr);
         ScriptTest::DefineValueConstructors(state_);
         std::filesystem::create_directories(ScriptsFolder());
     }

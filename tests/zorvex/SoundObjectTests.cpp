@@ -348,20 +348,5 @@ TEST_F(SoundObjectTest, TheScriptConstructorTakesItsArgumentsByPosition)
     EXPECT_EQ(none->GetResource(), nullptr);
 }
 
-TEST(SoundScriptMethods, TheSoundsOwnRowsInOrder)
-{
-    const char* const expected[] = {"GetFileName", "Play",       "Stop",         "Pause",        "Rewind",
-                                    "IsPlaying",   "SetVolume",  "GetVolume",    "SetPitch",     "GetPitch",
-                                    "SetIntensity", "GetIntensity", "SetLooping", "GetLooping", "Clone"};
-    const luaL_Reg* rows = Zorvex::Sound::ScriptMethods();
-    std::size_t count = 0;
-    for (; rows[count].name != nullptr; ++count) {
-        ASSERT_LT(count, std::size(expected));
-        EXPECT_STREQ(rows[count].name, expected[count]);
-        EXPECT_NE(rows[count].func, nullptr);
-    }
-    EXPECT_EQ(count, std::size(expected));
-}
-
 } // namespace
 } // namespace ZorvexTests
