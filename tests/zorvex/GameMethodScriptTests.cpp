@@ -68,7 +68,18 @@ TEST_F(GameMethodScriptTests, GoToLevelTakesAnIndexItsTextOrALevelName)
     }
 }
 
-TEST_F(GameMethodScriptTests, FullScreenSwitchesOnceAndTogglesBack)
+// Full screen needs a display mode of the window's size: the one mode of the tests'
+// Xvfb is 1280 x 1024.
+class GameFullScreenScriptTests : public ScriptBindingFixture {
+protected:
+    void SetUp() override
+    {
+        settings = Engine::ApplicationSettings(1280, 1024);
+        ScriptBindingFixture::SetUp();
+    }
+};
+
+TEST_F(GameFullScreenScriptTests, FullScreenSwitchesOnceAndTogglesBack)
 {
     EXPECT_EQ(Results("return game:IsFullScreen()"), "false");
     EXPECT_EQ(Results("game:ToggleFullScreen(true) return game:IsFullScreen()"), "true");

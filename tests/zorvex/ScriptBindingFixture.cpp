@@ -71,7 +71,7 @@ void ScriptBindingFixture::SetUp()
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
     factory_ = QEL_NEW BuilderLevelFactory({"first", "second", "third"}, BuildLevel);
-    game_ = QEL_NEW Zorvex::Game(factory_, Engine::ApplicationSettings(800, 600), 0);
+    game_ = QEL_NEW Zorvex::Game(factory_, settings, 0);
     game_->EnableScripts();
     game_->Update();
     ASSERT_NE(game_->GetCurrentLevel(), nullptr);

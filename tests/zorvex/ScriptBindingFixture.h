@@ -23,7 +23,7 @@ namespace ZorvexTests {
 // viewport "view" with a camera at (0, 0). The scripts of a test run in the global
 // script state, where the globals game, level, back and front name those objects and
 // CreatePoint, CreateVector and CreateColor make value tables as a game's scripts do.
-// Skips without an X display.
+// Skips without an X display. The window is 800 x 600 unless a test asks otherwise.
 class ScriptBindingFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -48,6 +48,9 @@ protected:
     // Writes a file into the game's "Resources\Scripts" folder, removed at the end.
     void WriteScript(const std::string& name, const std::string& text);
     static std::filesystem::path ScriptsFolder();
+
+    // The game's window, set before SetUp.
+    Engine::ApplicationSettings settings{800, 600};
 
 private:
     BuilderLevelFactory* factory_ = nullptr;
