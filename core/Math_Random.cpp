@@ -11,6 +11,11 @@ void SetRandomSeed(std::uint32_t seed)
     generatorState = seed;
 }
 
+std::uint32_t GetRandomState()
+{
+    return generatorState;
+}
+
 std::int32_t RandomRaw()
 {
     generatorState = generatorState * 214013U + 2531011U;

@@ -13,6 +13,9 @@ namespace Math {
 inline constexpr std::int32_t RandomMaximum = 32767;
 
 void SetRandomSeed(std::uint32_t seed);
+// The generator's whole state: SetRandomSeed with it continues the same sequence
+// (saved games keep it, so that a replay draws what its recording drew).
+std::uint32_t GetRandomState();
 // The next raw value, 0 ... RandomMaximum.
 std::int32_t RandomRaw();
 

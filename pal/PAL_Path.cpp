@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
@@ -97,6 +98,15 @@ void ListDirectory(const char* folder, std::vector<std::string>& names)
         names.emplace_back(entry->d_name);
     }
     closedir(directory);
+}
+
+bool MakeDirectory(const char* path)
+{
+    if (path == nullptr || *path == '\0') {
+        return false;
+    }
+    const bool made = mkdir(ToNativePath(path).c_str(), 0755) == 0;
+    return made || (errno == EEXIST && IsDirectory(path));
 }
 
 } // namespace PAL

@@ -34,4 +34,8 @@ bool IsSystemFile(const char* path);
 // order the file system gives them. A folder that cannot be read appends nothing.
 void ListDirectory(const char* folder, std::vector<std::string>& names);
 
+// Makes the folder (its parent must exist) unless it is there already; true when
+// the path names a folder afterwards.
+bool MakeDirectory(const char* path);
+
 } // namespace PAL

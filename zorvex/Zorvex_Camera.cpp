@@ -110,6 +110,11 @@ Camera::Camera(const Camera& source)
 
 Camera::~Camera()
 {
+    // A camera read back as already removed skips RemoveFromWorld, yet a saved game
+    // may still name it the listener.
+    if (activeListener == this) {
+        activeListener = nullptr;
+    }
     Camera::RemoveFromWorld();
 }
 

@@ -1,6 +1,5 @@
 #include "zorvex/Zorvex_Game.h"
 
-#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_Engine.h"
 #include "core/Core_Time.h"
 #include "engine/Engine_SceneGraph.h"
@@ -15,6 +14,7 @@
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Line.h"
 #include "zorvex/Zorvex_NetPayload.h"
+#include "zorvex/Zorvex_SavedGame.h"
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ Game::Game(LevelFactory* levelFactory, const Engine::ApplicationSettings& settin
     startingLevelIndex_ = startsInRange ? startingLevelIndex : 0;
     currentLevelIndex_ = startingLevelIndex_;
     collisionEngine_ = std::make_unique<Collision2D::CollisionEngine>();
-    physicsEngine_.reset(QEL_NEW Physics2D::PhysicsEngine());
+    physicsEngine_ = QEL_NEW Physics2D::PhysicsEngine();
     physicsEngine_->SetContactListUpdate(&GenerateContacts);
     physicsEngine_->SetContactListUpdateData(this);
     soundManager_ = std::make_unique<Sound::SoundManager>();
@@ -115,8 +115,9 @@ void Game::Exit()
     levelFactory_ = nullptr;
     networkEngine_.reset();
     soundManager_.reset();
-    physicsEngine_.reset();
+    physicsEngine_ = nullptr;
     collisionEngine_.reset();
+    replayFrames_.clear();
 }
 
 void Game::Update()
@@ -153,11 +154,16 @@ void Game::UpdateFrame(float dt)
     if (!collisionEngine_) {
         return;
     }
+    ProcessFileRequests();
     if (switchRequested_) {
         SwitchLevel();
     }
     PollInput();
+    if (replayPlaying_) {
+        PlayReplayFrame(dt);
+    }
     hud_->Update(dt);
+    RecordReplayFrame(dt);
     PreLevelUpdate(dt);
     if (scriptsEnabled_) {
         Lua::UpdateScripts(dt);
@@ -166,9 +172,11 @@ void Game::UpdateFrame(float dt)
     DrawWorld(dt);
 }
 
+// The keyboard is polled while a replay plays too: its interrupt key stops the replay.
 void Game::PollInput()
 {
-    if (Input::Mouse* mouse = GetMouse()) {
+    Input::Mouse* mouse = GetMouse();
+    if (mouse != nullptr && !replayPlaying_) {
         mouse->Update();
     }
     if (Input::Keyboard* keyboard = GetKeyboard()) {
@@ -212,19 +220,11 @@ void Game::DrawWorld(float dt)
 void Game::SwitchLevel()
 {
     const std::vector<Core::SmartPointer<Renderer::ITexture>> heldImages = HoldLoadedImages();
-    hud_->Clear();
-    if (currentLevel_) {
-        currentLevel_->Unload();
-        currentLevel_ = nullptr;
-    }
-    ResetWorlds();
-    DeleteCollisionAssets();
+    ClearWorld();
     currentLevelIndex_ = requestedLevelIndex_;
-    levelFactory_->Reset();
     if (networkEngine_->IsConnected()) {
         networkEngine_->ClearBaseNetObjects();
     }
-    GameObject::ResetObjectIdCounter();
     currentLevel_ = levelFactory_->CreateLevel(static_cast<std::int32_t>(currentLevelIndex_));
     if (currentLevel_) {
         currentLevel_->OnStart();
@@ -246,6 +246,22 @@ void Game::TellHostOfSwitch()
     }
     const std::int32_t playerId = player->GetID();
     networkEngine_->Send(kLevelReady, &playerId, sizeof(playerId), nullptr, true);
+}
+
+// Nothing of the current level stays: the HUD is cleared, the level unloaded and
+// released, the worlds, the input and the collision assets emptied, the factory
+// reset and the object ids restarted.
+void Game::ClearWorld()
+{
+    hud_->Clear();
+    if (currentLevel_) {
+        currentLevel_->Unload();
+        currentLevel_ = nullptr;
+    }
+    ResetWorlds();
+    DeleteCollisionAssets();
+    levelFactory_->Reset();
+    GameObject::ResetObjectIdCounter();
 }
 
 // Nothing of the old level stays in the engines or in the input devices.
@@ -410,16 +426,7 @@ void Game::AddManagedObject(Core::Object* object, const Core::String& name)
 
 void Game::DeleteCollisionAssets()
 {
-    for (Collision2D::CollisionActor* actor : collisionAssets_) {
-        for (Collision2D::CollisionAnimation* animation : actor->animations) {
-            for (Collision2D::CollisionFrame* frame : animation->frames) {
-                delete frame;
-            }
-            delete animation;
-        }
-        delete actor;
-    }
-    collisionAssets_.clear();
+    DeleteCollisionActors(collisionAssets_);
 }
 
 } // namespace Zorvex

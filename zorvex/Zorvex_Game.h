@@ -6,6 +6,7 @@
 #include "core/Core_String.h"
 #include "zorvex/Zorvex_LevelFactory.h"
 #include "zorvex/Zorvex_Network.h"
+#include "zorvex/Zorvex_ReplayFrame.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,7 @@ namespace Zorvex {
 
 class GameObject;
 class Level;
+class SavedGame;
 
 // The application every game derives from: the window of the rendering
 // application plus the world the game's objects live in, namely the level factory
@@ -52,7 +54,8 @@ class Level;
 // Construction builds the HUD and the engines; the first level is made by the first
 // frame. Every frame, Update runs the frame pipeline (UpdateFrame) with the real
 // duration of the previous frame. Level switches are requests, carried out at the
-// start of the next frame. Exit (once, after the main loop) unloads the level and
+// start of the next frame, as are saves, loads and replays (see "Saved games and
+// replays" below). Exit (once, after the main loop) unloads the level and
 // deletes the HUD and the engines; from then on the engine accessors give null,
 // Update does nothing, and everything that reaches an engine through the game (game
 // objects, layers) does nothing.
@@ -67,8 +70,11 @@ public:
     // runs UpdateFrame with the time since the end of the previous Update (or since
     // the level was made) in seconds; a time of exactly 0 runs nothing.
     void Update() override;
-    // One frame of the world, in this order: a pending level switch; input (mouse,
-    // then keyboard); the HUD's update; PreLevelUpdate; UpdateWorld; DrawWorld.
+    // One frame of the world, in this order: the pending replay write or read, save,
+    // load or replay start; a pending level switch; input (the mouse unless a replay
+    // plays, then the keyboard); the replay's frame, whose dt replaces the measured
+    // one; the HUD's update; the replay's recording; PreLevelUpdate; UpdateWorld;
+    // DrawWorld.
     void UpdateFrame(float dt);
     // The level's pass and the two object passes before physics, physics, collision,
     // PostCollisionUpdate, the physics engine's contacts and solver, the network tick.
@@ -97,7 +103,8 @@ public:
 
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph_.Get(); }
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine_.get(); }
-    Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine_.get(); }
+    // A load replaces the physics engine by the one it reads.
+    Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine_.Get(); }
     // Written from the root: inside this namespace Sound names the sound object.
     ::Sound::SoundManager* GetSoundEngine() const { return soundManager_.get(); }
     QelNet* GetNetworkEngine() const { return networkEngine_.get(); }
@@ -172,6 +179,54 @@ public:
                          const Core::String& password, std::int32_t maxPlayers);
     bool JoinNetworkGame(const Core::String& playerName, const QelBroadcast& session, const Core::String& password);
     bool NetworkShutdown();
+    // Saved games and replays. Files live in GetSavesDirectory (made by the first
+    // save); a name is a file name there, and one that is empty or holds '\', '/',
+    // ".." or a control character is refused, as is every request of a network game.
+    // Requests are carried out at the start of the next frame; in one frame the last
+    // request wins (a save and a load asked together only load).
+    //
+    // Save writes the whole game (see Zorvex_SavedGame.h) to the named file, which is
+    // replaced only once the new one was written whole. Load reads it back: the level
+    // and the worlds are emptied first, and a file that cannot be read through (cut
+    // short, garbled, out of range) leaves the game on a fresh build of the level it
+    // was on. A missing file changes nothing.
+    void Save(const Core::String& name);
+    void Load(const Core::String& name);
+    // The whole game on a stream, and back (into the empty world PrepareLoad leaves).
+    // A stream that fails, or holds a level index past the factory's count, gets its
+    // error set, and the game is left with no level: what was read is unloaded.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    // Replays. A recording saves the game as "<name>_gameSaved", records the input
+    // and dt of every frame and, once stopped, writes them as "<name>_replayData"
+    // (Zorvex_ReplayFrame.h). Playback loads the start state and the frames, saves
+    // the current game as "gameSaved_OnReplayStart", then feeds each recorded frame
+    // to the keyboard and mouse with its dt; it ends after the last frame, on the
+    // keyboard's interrupt key or by ReplayStop, and loads the state from before it.
+    // A replay whose files are missing or unreadable ends before it starts.
+    // Nothing while a replay plays.
+    void ReplayRecordingStart(const Core::String& name);
+    // Only while recording.
+    void ReplayRecordingStop();
+    void ReplayStart(const Core::String& name);
+    // Only while playing.
+    void ReplayStop();
+    bool IsReplayPlaying() const { return replayPlaying_; }
+    bool IsReplayRecording() const { return replayRecording_; }
+    // The requests the replay operations make, with full paths.
+    void RequestReplayWrite(const Core::String& path);
+    void RequestReplayStart(const Core::String& path);
+    // The game directory followed by "\Saves".
+    Core::String GetSavesDirectory() const;
+    // The plain files of the folder (no folders, no special files), in listing order.
+    void ListSaveFiles(std::vector<Core::String>& names) const;
+    // The replays: files whose name ends in "_replayData" in any case, without it.
+    void GetReplayFiles(std::vector<Core::String>& names) const;
+    // The saved games: the files ending neither in "_gameSaved" nor in "_replayData"
+    // in any case ("gameSaved_OnReplayStart" is one).
+    void GetSavedGames(std::vector<Core::String>& names) const;
+    static bool IsValidSaveName(const Core::String& name);
+
     // The network layer's callback: hands each message to the hooks below; false
     // without a game, and for a join request the hook refuses.
     static bool OnNetworkMessage(NetMessage* message);
@@ -207,8 +262,33 @@ public:
     virtual void OnDataMessage(QelPlayer* sender, std::int32_t dataType, std::int32_t size, const void* data) {}
 
 private:
+    // The requests of the saves and replays (file request codes).
+    enum FileRequest : std::int32_t {
+        kNoFileRequest = 0,
+        kSaveRequest = 1,
+        kLoadRequest = 2,
+        kReplayWriteRequest = 3,
+        kReplayStartRequest = 4,
+    };
+    enum class LoadOutcome { kNotOpened, kLoaded, kFailed };
+
     void CreateFirstLevel();
     void SwitchLevel();
+    void ClearWorld();
+    void ProcessFileRequests();
+    void ProcessReplayWriteRequest();
+    void ProcessReplayReadRequest();
+    void ProcessFileRequest();
+    bool WriteSavedGame(const Core::String& path);
+    LoadOutcome LoadSavedGame(const Core::String& path);
+    void PrepareLoad();
+    bool FitsThisGame(const SavedGame& saved) const;
+    void TakeOver(SavedGame& saved);
+    void RelinkObjects();
+    void RebuildLevel(std::uint32_t index);
+    void PlayReplayFrame(float& dt);
+    void RecordReplayFrame(float dt);
+    Core::String GetSavePath(const Core::String& name) const;
     void ResetWorlds();
     void TellHostOfSwitch();
     void PollInput();
@@ -222,7 +302,7 @@ private:
     std::vector<QelBroadcast> onlineSessions_;
     Core::SmartPointer<Engine::SceneGraph> sceneGraph_;
     std::unique_ptr<Collision2D::CollisionEngine> collisionEngine_;
-    std::unique_ptr<Physics2D::PhysicsEngine> physicsEngine_;
+    Core::SmartPointer<Physics2D::PhysicsEngine> physicsEngine_;
     std::unique_ptr<::Sound::SoundManager> soundManager_;
     std::unique_ptr<QelNet> networkEngine_;
     Core::SmartPointer<Level> currentLevel_;
@@ -236,9 +316,20 @@ private:
     std::uint32_t startingLevelIndex_ = 0;
     std::uint32_t requestedLevelIndex_ = 0;
     bool switchRequested_ = false;
+    std::int32_t fileRequest_ = kNoFileRequest;
+    // Full paths of the pending save and load.
+    Core::String savePath_;
+    Core::String loadPath_;
     std::vector<Collision2D::CollisionActor*> collisionAssets_;
     std::vector<Core::SmartPointer<Core::Object>> managedObjects_;
     std::vector<Core::String> managedObjectNames_;
+    bool replayRecording_ = false;
+    bool replayPlaying_ = false;
+    std::vector<ReplayFrame> replayFrames_;
+    // The replay's name while recording; the full path of its data file once a write
+    // or a playback is asked for.
+    Core::String replayPath_;
+    std::size_t replayFrameIndex_ = 0;
     std::unique_ptr<GUI::HUD> hud_;
 };
 

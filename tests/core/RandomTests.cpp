@@ -30,6 +30,17 @@ TEST(Random, ClassicSequenceFromSeedOne)
     }
 }
 
+TEST(Random, StateReadBackContinuesTheSequence)
+{
+    Math::SetRandomSeed(1);
+    Math::RandomRaw();
+    const std::uint32_t state = Math::GetRandomState();
+    const std::int32_t next = Math::RandomRaw();
+    Math::RandomRaw();
+    Math::SetRandomSeed(state);
+    EXPECT_EQ(Math::RandomRaw(), next);
+}
+
 TEST(Random, GeneratorExtremesGiveTheRangeEnds)
 {
     const Math::Point2D pointA(1.0f, -2.0f);

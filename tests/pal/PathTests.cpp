@@ -72,3 +72,21 @@ TEST(Path, ListsAndTestsFolderEntries)
     EXPECT_TRUE(names.empty());
     std::filesystem::remove_all(folder);
 }
+
+TEST(Path, MakesAFolderOnceAndRefusesWhatCannotBeOne)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "PathTestsMade";
+    std::filesystem::remove_all(folder);
+    const std::string enginePath = folder.string() + "\\Saves";
+
+    EXPECT_FALSE(PAL::MakeDirectory(enginePath.c_str())) << "the parent is missing";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(PAL::MakeDirectory(enginePath.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Saves"));
+    EXPECT_TRUE(PAL::MakeDirectory(enginePath.c_str())) << "already there";
+    std::ofstream(folder / "File") << "data";
+    EXPECT_FALSE(PAL::MakeDirectory((folder / "File").c_str())) << "a file of that name";
+    EXPECT_FALSE(PAL::MakeDirectory(""));
+    EXPECT_FALSE(PAL::MakeDirectory(nullptr));
+    std::filesystem::remove_all(folder);
+}

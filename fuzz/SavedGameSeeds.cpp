@@ -1,0 +1,77 @@
+// Seeds: saved games as the game writes them, made without a game: an empty world
+// with a level of no layer, and a level of two layers with a camera (the listener)
+// and a game object, a HUD with its defaults and a physics world of one body.
+
+#include "collision/Collision_Engine.h"
+#include "core/Core_MemoryFile.h"
+#include "fuzz/support/FuzzSeeds.h"
+#include "gui/Gui_HUD.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_GameObject.h"
+#include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_SavedGame.h"
+
+namespace {
+
+FuzzSeeds::Bytes Written(Zorvex::Level* level, Physics2D::PhysicsEngine* physics)
+{
+    std::vector<Collision2D::CollisionActor*> actors;
+    Collision2D::CollisionEngine collision;
+    GUI::HUD hud;
+    Zorvex::SavedGame saved(actors, collision, hud);
+    saved.level = level;
+    saved.physicsEngine = physics;
+    saved.frameDuration = 16.0;
+    saved.resolutionWidth = 800;
+    saved.resolutionHeight = 600;
+    saved.title = "Quivala";
+    saved.objectIdCounter = 2;
+    saved.usesGameContacts = true;
+    saved.contactDataIsGame = true;
+    saved.randomState = 12345;
+    Core::MemoryFile stream;
+    saved.Write(stream);
+    level->Unload();
+    return FuzzSeeds::Bytes(stream.GetData(), stream.GetData() + stream.GetSize());
+}
+
+Zorvex::Level* LevelWithObjects()
+{
+    auto* level = QEL_NEW Zorvex::Level();
+    auto* near = QEL_NEW Zorvex::Layer(0.0f);
+    auto* far = QEL_NEW Zorvex::Layer(500.0f);
+    level->AddLayer(near);
+    level->AddLayer(far);
+    auto* camera = QEL_NEW Zorvex::Camera(45.0f);
+    camera->SetName("camera0");
+    camera->MakeActiveListener();
+    far->AddGameObject(camera);
+    auto* object = QEL_NEW Zorvex::GameObject();
+    object->SetName("ship");
+    object->SetPosition(10.0f, 20.0f);
+    near->AddGameObject(object);
+    near->Update(0.0f);
+    far->Update(0.0f);
+    return level;
+}
+
+Physics2D::PhysicsEngine* WorldOfOneBody()
+{
+    auto* physics = QEL_NEW Physics2D::PhysicsEngine();
+    physics->AddRigidBody(QEL_NEW Physics2D::RigidBody());
+    return physics;
+}
+
+std::vector<FuzzSeeds::Seed> MakeSeeds()
+{
+    return {
+        {"empty", Written(QEL_NEW Zorvex::Level(), QEL_NEW Physics2D::PhysicsEngine())},
+        {"level", Written(LevelWithObjects(), WorldOfOneBody())},
+    };
+}
+
+} // namespace
+
+QUIVALA_FUZZ_SEEDS(saved_game, MakeSeeds)
