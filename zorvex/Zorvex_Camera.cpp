@@ -116,6 +116,16 @@ Camera::~Camera()
         activeListener = nullptr;
     }
     Camera::RemoveFromWorld();
+    // A removed camera may still have been made the listener since, or have been
+    // made one as it was built and only then read as removed.
+    StopListening();
+}
+
+void Camera::StopListening()
+{
+    if (activeListener == this) {
+        activeListener = nullptr;
+    }
 }
 
 void Camera::AttachEngineCamera()
@@ -136,9 +146,7 @@ void Camera::RemoveFromWorld()
     if (removedFromWorld_) {
         return;
     }
-    if (activeListener == this) {
-        activeListener = nullptr;
-    }
+    StopListening();
     link_->Forget();
     removedFromWorld_ = true;
     GameObject::RemoveFromWorld();
@@ -157,6 +165,7 @@ void Camera::Load(Core::File& file)
     file >> removedFromWorld_ >> fieldOfView;
     SetFOV(fieldOfView);
     if (removedFromWorld_) {
+        StopListening();
         link_->Forget();
     }
 }

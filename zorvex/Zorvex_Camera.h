@@ -54,7 +54,7 @@ public:
     // Null when no camera listens.
     static Camera* GetActiveListener();
     // The active listener as an object reference of the stream; reading takes the
-    // camera read (or none) as the active listener.
+    // camera read (or none) as the active listener. A camera that dies stops listening.
     static void WriteActiveListener(Core::File& file);
     static void ReadActiveListener(Core::File& file);
 
@@ -72,6 +72,8 @@ private:
     // A new engine camera; the first camera becomes the active listener.
     void Initialize();
     void AttachEngineCamera();
+    // The active listener is no longer this camera (nothing when another one listens).
+    void StopListening();
 
     Core::SmartPointer<Engine::Camera> engineCamera_;
     float fieldOfView_;

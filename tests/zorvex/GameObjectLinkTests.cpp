@@ -3,6 +3,7 @@
 // No game is needed, so these also run under AddressSanitizer with the pool off.
 
 #include "core/Core_MemoryFile.h"
+#include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_Layer.h"
 
@@ -225,6 +226,32 @@ TEST(GameObjectLinks, MountingAnObjectUnderItsOwnTreeIsIgnored)
     EXPECT_EQ(middle->GetMountsCount(), 1);
     top->SetPosition(1.0f, 0.0f);
     EXPECT_FLOAT_EQ(bottom->GetPositionX(), 1.0f);
+}
+
+TEST(GameObjectLinks, ACameraThatGoesIsNoLongerTheListener)
+{
+    using Zorvex::Camera;
+    {
+        const Core::SmartPointer<Camera> removed(QEL_NEW Camera());
+        removed->RemoveFromWorld();
+        removed->MakeActiveListener();
+    }
+    EXPECT_EQ(Camera::GetActiveListener(), nullptr);
+
+    // Read while no camera listens, a camera becomes the listener as it is made, and
+    // only then reads that it was removed.
+    Core::SmartPointer<Camera> source(QEL_NEW Camera());
+    source->RemoveFromWorld();
+    Core::MemoryFile written;
+    written.WriteObject(source);
+    source = nullptr;
+    {
+        Core::MemoryFile reader(written.GetData(), written.GetSize());
+        Core::SmartPointer<Camera> loaded;
+        ASSERT_TRUE(reader.ReadObject(loaded));
+        EXPECT_FALSE(loaded->IsActiveListener());
+    }
+    EXPECT_EQ(Camera::GetActiveListener(), nullptr);
 }
 
 } // namespace
