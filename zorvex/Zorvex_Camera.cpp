@@ -110,14 +110,9 @@ Camera::Camera(const Camera& source)
 
 Camera::~Camera()
 {
-    // A camera read back as already removed skips RemoveFromWorld, yet a saved game
-    // may still name it the listener.
-    if (activeListener == this) {
-        activeListener = nullptr;
-    }
     Camera::RemoveFromWorld();
-    // A removed camera may still have been made the listener since, or have been
-    // made one as it was built and only then read as removed.
+    // A camera removed before (or read back as removed) skips that, yet it may have
+    // been made the listener since, or as it was built, or a saved game may name it.
     StopListening();
 }
 
