@@ -1,7 +1,8 @@
 // Seeds: one object of every registered class as made by the registry, the sample
 // physics world, a small scene graph, game objects with content (an animated
-// sprite showing its collision display, a text, an emitting particle system) and a
-// control tree, each written through an object stream.
+// sprite showing its collision display, a text, an emitting particle system), a
+// level whose viewport shows a camera of its layer, and a control tree, each written
+// through an object stream.
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_MemoryFile.h"
@@ -9,10 +10,14 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/SampleWorld.h"
 #include "gui/Gui_Control.h"
+#include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_LineEmitter.h"
 #include "zorvex/Zorvex_ParticleSystem.h"
 #include "zorvex/Zorvex_Sprite.h"
 #include "zorvex/Zorvex_Text.h"
+#include "zorvex/Zorvex_Viewport.h"
 
 #include <algorithm>
 
@@ -52,6 +57,26 @@ Core::Object* MakeSprite()
     sprite->SetCollisionActorIndex(0);
     sprite->SetVisibleCollisionData(true);
     return sprite;
+}
+
+// A level of one layer holding a camera and a sprite mounted on it, and one viewport
+// showing the camera.
+Core::Object* MakeLevel()
+{
+    auto* level = new (__FILE__, __LINE__) Zorvex::Level();
+    const Core::SmartPointer<Zorvex::Layer> layer(new (__FILE__, __LINE__) Zorvex::Layer());
+    layer->SetName("layer2");
+    const Core::SmartPointer<Zorvex::Camera> camera(new (__FILE__, __LINE__) Zorvex::Camera(45.0f));
+    camera->SetName("camera0");
+    const Core::SmartPointer<Zorvex::GameObject> mounted(static_cast<Zorvex::Sprite*>(MakeSprite()));
+    camera->Mount(mounted.Get());
+    layer->AddGameObject(camera.Get());
+    layer->AddGameObject(mounted.Get());
+    level->AddLayer(layer.Get());
+    const Core::SmartPointer<Zorvex::Viewport> viewport(new (__FILE__, __LINE__) Zorvex::Viewport(0, 0, 800, 600));
+    viewport->SetCamera(camera.Get());
+    level->AddViewport(viewport.Get());
+    return level;
 }
 
 // A control holding two children, one of them with a child of its own.
@@ -97,6 +122,7 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     auto* text = new (__FILE__, __LINE__) Zorvex::Text("SCORE 0000", "\\Resources\\Fonts\\GameFont\\GameFont");
     text->SetHUDObject(true);
     seeds.push_back({"sample-text", Written(text)});
+    seeds.push_back({"sample-level", Written(MakeLevel())});
     seeds.push_back({"sample-controls", Written(MakeControls())});
     seeds.push_back({"sample-particles", Written(MakeParticles())});
     return seeds;
