@@ -3,6 +3,7 @@
 #include "input/Input_Mouse.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Level.h"
+#include "zorvex/Zorvex_ParticleSystem.h"
 #include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Sprite.h"
 #include "zorvex/Zorvex_Text.h"
@@ -45,6 +46,21 @@ void SetLevelSpriteOpacity(const char* name, float opacity)
 {
     if (auto* sprite = Zorvex::FindObjectByName<Zorvex::Sprite>(name)) {
         sprite->SetOpacity(opacity);
+    }
+}
+
+void SetLevelParticleRate(const char* name, float rate)
+{
+    if (auto* particles = Zorvex::FindObjectByName<Zorvex::ParticleSystem>(name)) {
+        particles->SetEmissionRate(rate, rate);
+    }
+}
+
+void StartLevelParticles(const char* name, const Math::Vector2D& at, float rate)
+{
+    if (auto* particles = Zorvex::FindObjectByName<Zorvex::ParticleSystem>(name)) {
+        particles->SetPosition(at);
+        particles->SetEmissionRate(rate, rate);
     }
 }
 

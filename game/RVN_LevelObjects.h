@@ -21,6 +21,12 @@ void SetLevelObjectVisible(const char* name, bool visible);
 // The sprite "name" takes the opacity.
 void SetLevelSpriteOpacity(const char* name, float opacity);
 
+// The particle system "name" emits `rate` particles per second (both ends of its
+// range the same); 0 switches it off.
+void SetLevelParticleRate(const char* name, float rate);
+// The particle system "name" moves to the point, then emits as above.
+void StartLevelParticles(const char* name, const Math::Vector2D& at, float rate);
+
 // The pointer in world units: window pixels (y from the bottom) less half the
 // resolution, halved by integer division. (0, 0) without a running game or mouse.
 Math::Vector2D PointerWorldPosition();

@@ -34,7 +34,11 @@ constexpr float kCountdown2Fade = 0.01f;
 constexpr std::int32_t kSecondImageAt = 100;
 constexpr std::int32_t kScoreStep = 10000;
 constexpr std::int32_t kBulletTimeThreshold = 150;
+constexpr std::int32_t kBulletTimeParticlesOffAt = 300;
 constexpr std::int32_t kBulletTimeEndSoundAt = 240;
+constexpr float kBulletTimeParticles = 100.0f;
+constexpr float kVortexParticles = 4.0f;
+constexpr float kExplosionParticles = 128.0f;
 constexpr float kResumeDistance = 20.0f;
 constexpr float kPausedVolume = 0.5f;
 
@@ -415,6 +419,9 @@ void Mastermind::UpdateBulletTimeTimers()
         return;
     }
     --bulletTimeCooldown_;
+    if (bulletTimeCooldown_ == kBulletTimeParticlesOffAt) {
+        SetLevelParticleRate("bulletTimePS", 0.0f);
+    }
     if (bulletTimeCooldown_ == kBulletTimeEndSoundAt) {
         PlayLevelSound("bullettimeEnd");
     }
@@ -428,6 +435,7 @@ void Mastermind::OnBulletFired()
     if (liveBullets_ >= threshold && bulletTimeCooldown_ == 0) {
         bulletTime_ = kBulletTimeFrames;
         bulletTimeCooldown_ = kBulletTimeCooldown;
+        SetLevelParticleRate("bulletTimePS", kBulletTimeParticles);
         PlayLevelSound("bullettimeStart");
     }
 }
@@ -489,6 +497,10 @@ void Mastermind::StartDeath()
 {
     playerDying_ = true;
     deathTimer_ = kDeathFrames;
+    if (const MorphingOne* player = FindPlayer()) {
+        StartLevelParticles("vortexPS", player->GetPosition(), kVortexParticles);
+        StartLevelParticles("explodePS", player->GetPosition(), kExplosionParticles);
+    }
 }
 
 void Mastermind::UpdateDeath()
@@ -504,4 +516,6 @@ void Mastermind::UpdateDeath()
     if (MorphingOne* player = FindPlayer()) {
         player->Respawn();
     }
+    SetLevelParticleRate("vortexPS", 0.0f);
+    SetLevelParticleRate("explodePS", 0.0f);
 }
