@@ -1,6 +1,7 @@
 #include "game/RVN_Bullet.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "game/RVN_HighScore.h"
 
 QEL_REGISTER_CLASS(Bullet, "Bullet")
 
@@ -9,6 +10,12 @@ Core::Object* Bullet::Clone() const
     return QEL_NEW Bullet(*this);
 }
 
-// The score panel's class is not in the game yet: without a panel the flight ends
-// with the fade.
-void Bullet::FlyToScorePanel() {}
+// To the top corner of the side the score panel is going to; without the panel the
+// flight ends with the fade.
+void Bullet::FlyToScorePanel()
+{
+    const auto* panel = Zorvex::FindObjectByName<HighScore>("HighScoreHUD");
+    if (panel != nullptr) {
+        FlyTowards(panel->GetSide() ? Math::Vector2D(-400.0f, 300.0f) : Math::Vector2D(400.0f, 300.0f));
+    }
+}

@@ -101,7 +101,8 @@ public:
     void OnUpdateMenuReturn(float dt);
     // The name entry of the game-over screen is done: fade out.
     void OnUpdateGameOverState(float dt);
-    // The game is lost (no life left, death sequence over): fade out.
+    // The pause menu button clicked, or the game lost (no life left, death sequence
+    // over): fade out.
     void OnUpdateGameState(float dt);
     // Every way out of the game: the cursor shows, the director's score becomes the
     // last score (0 without a director) and is offered to the table as "AAA".
@@ -121,6 +122,8 @@ public:
     bool IsGameOverDone(float dt);
     // No life left, the death sequence over and the fade finished.
     bool IsGameOver(float dt);
+    // The pause menu button "ingame_menubutton" clicked and the fade finished.
+    bool IsIngameMenuPressed(float dt);
 
 private:
     Core::SmartPointer<ScreenMachine> BuildGameStateMachine();
@@ -133,6 +136,7 @@ private:
     bool IsNameEntryDone();
     // The player "morphingone" has no life left and the director's death timer has run out.
     bool IsGameLost();
+    bool IsIngameMenuClicked();
     // Asks the current level's fade to cover the screen when one of the buttons was clicked.
     void FadeOutOnClick(std::initializer_list<const char*> buttonNames);
 

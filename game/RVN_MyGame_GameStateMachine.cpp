@@ -3,6 +3,7 @@
 
 #include "game/RVN_GameButton.h"
 #include "game/RVN_GameOverState.h"
+#include "game/RVN_Ingame_MenuButton.h"
 #include "game/RVN_IntroLogo.h"
 #include "game/RVN_MachineRows.h"
 #include "game/RVN_Mastermind.h"
@@ -18,8 +19,7 @@
 namespace {
 
 // The states in index order. Every state and transition fires without delay (minimum
-// time and hold time 0). The in-game menu and the tutorial's way out come with their
-// classes.
+// time and hold time 0). The tutorial's way out comes with its classes.
 MachineRows<MyGame> ScreenTable()
 {
     return {
@@ -35,7 +35,7 @@ MachineRows<MyGame> ScreenTable()
         {"HighScoreState", &MyGame::OnEnterHighScoreState, &MyGame::OnUpdateMenuReturn, nullptr,
          {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}},
         {"GameState", &MyGame::OnEnterGameState, &MyGame::OnUpdateGameState, &MyGame::OnExitGameState,
-         {{MyGame::kGameOverState, &MyGame::IsGameOver}}},
+         {{MyGame::kGameOverState, &MyGame::IsGameOver}, {MyGame::kMainMenuState, &MyGame::IsIngameMenuPressed}}},
         {"GameOverState", &MyGame::OnEnterGameOverState, &MyGame::OnUpdateGameOverState, nullptr,
          {{MyGame::kHighScoreState, &MyGame::IsGameOverDone}}},
         {"HelpState", &MyGame::OnEnterHelpState, nullptr, &MyGame::OnExitHelpState, {}},
@@ -222,12 +222,23 @@ bool MyGame::IsGameLost()
     return player != nullptr && director != nullptr && player->GetLives() <= 0 && director->GetDeathTimer() <= 0;
 }
 
+bool MyGame::IsIngameMenuClicked()
+{
+    const auto* button = Zorvex::FindObjectByName<Ingame_MenuButton>("ingame_menubutton");
+    return button != nullptr && button->IsClicked();
+}
+
 void MyGame::OnUpdateGameState(float)
 {
     auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
-    if (fade != nullptr && IsGameLost()) {
+    if (fade != nullptr && (IsIngameMenuClicked() || IsGameLost())) {
         fade->RequestFadeOut();
     }
+}
+
+bool MyGame::IsIngameMenuPressed(float)
+{
+    return IsIngameMenuClicked() && IsFadeFinished();
 }
 
 void MyGame::OnExitGameState(float)
