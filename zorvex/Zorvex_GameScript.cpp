@@ -18,6 +18,8 @@
 
 #include <lua.hpp>
 
+#include <vector>
+
 namespace Zorvex {
 
 void Game::EnableScripts()
@@ -192,6 +194,33 @@ int GetOnlineSession(lua_State* state)
     return Lua::PushQelBroadcastCopy(state, session);
 }
 
+// Save, Load, ReplayRecordingStart and ReplayStart: one name, checked by the game.
+template <void (Game::*Operation)(const Core::String&)>
+int CallWithName(lua_State* state)
+{
+    Game* self = ToSelf<Game>(state);
+    if (self != nullptr && HasArguments(state, 1)) {
+        (self->*Operation)(Lua::ToString(state, Argument(1)));
+    }
+    return 0;
+}
+
+// The saved games or the replays as a list table; nothing when there are none.
+template <void (Game::*List)(std::vector<Core::String>&) const>
+int GetNames(lua_State* state)
+{
+    const Game* self = ToSelf<Game>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    std::vector<Core::String> names;
+    (self->*List)(names);
+    if (names.empty()) {
+        return 0;
+    }
+    return PushList(state, names, [](lua_State* target, const Core::String& name) { Lua::PushString(target, name); });
+}
+
 int SetDesiredFrameRate(lua_State* state)
 {
     Game* self = ToSelf<Game>(state);
@@ -239,6 +268,8 @@ const luaL_Reg GameMethods[] = {
     {"GoToFirstLevel", Call<G, &G::GoToFirstLevel>},
     {"GoToStartingLevel", Call<G, &G::GoToStartingLevel>},
     {"RestartLevel", Call<G, &G::RestartLevel>},
+    {"Save", CallWithName<&G::Save>},
+    {"Load", CallWithName<&G::Load>},
     {"GetCollisionEngine", GetEngine<&G::GetCollisionEngine>},
     {"GetPhysicsEngine", GetEngine<&G::GetPhysicsEngine>},
     {"GetSoundEngine", DoNothing},
@@ -258,6 +289,10 @@ const luaL_Reg GameMethods[] = {
     {"IsServer", GetBoolean<G, &G::IsServer>},
     {"GetOnlineSessionsCount", GetNumberMethod<G, &G::GetOnlineSessionsCount>},
     {"GetOnlineSession", GetOnlineSession},
+    {"ReplayRecordingStart", CallWithName<&G::ReplayRecordingStart>},
+    {"ReplayRecordingStop", Call<G, &G::ReplayRecordingStop>},
+    {"ReplayStart", CallWithName<&G::ReplayStart>},
+    {"ReplayStop", Call<G, &G::ReplayStop>},
     {"SetDesiredFrameRate", SetDesiredFrameRate},
     {"LockFrameRate", Lua::SetMethod<G, &G::SetFixedFrameRate, ToFlag>},
     {"IsFrameRateLocked", GetBoolean<G, &G::IsFixedFrameRate>},
@@ -271,6 +306,8 @@ const luaL_Reg GameMethods[] = {
     {"IsFullScreen", GetBoolean<G, &G::IsFullScreen>},
     {"AutoToggleFullScreen", Call<G, &G::ToggleFullScreen>},
     {"Exit", Call<G, &G::Quit>},
+    {"GetReplayFiles", GetNames<&G::GetReplayFiles>},
+    {"GetSavedGames", GetNames<&G::GetSavedGames>},
     {"SetOneWayCollision", SetOneWayCollision},
     {"AddManagedObject", AddManagedObject},
     {nullptr, nullptr},

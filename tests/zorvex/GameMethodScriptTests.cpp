@@ -8,6 +8,8 @@
 
 #include <lua.hpp>
 
+#include <filesystem>
+
 namespace ZorvexTests {
 namespace {
 
@@ -115,6 +117,28 @@ TEST_F(GameMethodScriptTests, CollisionAssetsAreListedOnce)
         "game:AddCollisionAssets(game:GetCollisionAssets()[1]) game:AddCollisionAssets(level)");
     ASSERT_EQ(GetGame().GetCollisionAssets().size(), 1u);
     EXPECT_EQ(GetGame().GetCollisionAssets()[0], actor);
+}
+
+// Saves and replays go to the Saves folder beside the test program, made by the first
+// save and removed by the test.
+TEST_F(GameMethodScriptTests, ScriptsSaveAndRecordUnderNamesTheGameAccepts)
+{
+    const std::filesystem::path saves = std::filesystem::path(GetGame().GetDirectory().ToStd()) / "Saves";
+    std::filesystem::remove_all(saves);
+    EXPECT_EQ(Results("return game:GetSavedGames()"), "");
+    EXPECT_EQ(Results("return game:GetReplayFiles()"), "");
+    Run("game:Save('Scripted') game:Save('../Outside')");
+    GetGame().UpdateFrame(0.01f);
+    Run("game:ReplayRecordingStart('Run')");
+    GetGame().UpdateFrame(0.01f);
+    GetGame().UpdateFrame(0.01f);
+    Run("game:ReplayRecordingStop()");
+    GetGame().UpdateFrame(0.01f);
+    SetGlobal("game", &GetGame());
+    EXPECT_EQ(Results("local saved, replays = game:GetSavedGames(), game:GetReplayFiles() "
+                      "return saved[1], #saved, replays[1], #replays"),
+              "Scripted 1 Run 1");
+    std::filesystem::remove_all(saves);
 }
 
 TEST_F(GameMethodScriptTests, OneWayCollisionManagedObjectsAndTheIcon)

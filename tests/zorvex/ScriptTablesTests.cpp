@@ -276,13 +276,6 @@ std::map<std::string, Names> ExpectedTables()
     return tables;
 }
 
-// Rows whose operations come with the saved games and replays, not built yet.
-const std::map<std::string, std::set<std::string>> kRowsNotYetBuilt = {
-    {"Game",
-     {"Save", "Load", "ReplayRecordingStart", "ReplayRecordingStop", "ReplayStart", "ReplayStop", "GetReplayFiles",
-      "GetSavedGames"}},
-};
-
 Names Sorted(Names names)
 {
     std::sort(names.begin(), names.end());
@@ -316,10 +309,7 @@ TEST(ScriptTables, FiftyFiveTablesHoldTheirMethodsOnce)
         const auto found = expected.find(scriptClass.name);
         ASSERT_NE(found, expected.end()) << "not a scriptable class";
         const Names rows = RowsOf(scriptClass.methods);
-        const auto notYet = kRowsNotYetBuilt.find(scriptClass.name);
-        const Names expectedRows =
-            notYet != kRowsNotYetBuilt.end() ? Without(found->second, notYet->second) : found->second;
-        EXPECT_EQ(Sorted(rows), Sorted(expectedRows));
+        EXPECT_EQ(Sorted(rows), Sorted(found->second));
         std::set<std::string> distinct(rows.begin(), rows.end());
         const std::size_t twice = std::string(scriptClass.name) == "SpriteAnimation" ? 1 : 0;
         EXPECT_EQ(distinct.size() + twice, rows.size()) << "a name twice";
