@@ -1,23 +1,18 @@
 #!/bin/bash
-# Plays the real game to its end with xdotool on an X server of its own (800 x 600):
-# three clicks skip the intro logos, "startButton" opens the tutorial prompt and its
-# "startButton" the game. The pointer then sweeps the field, carrying the player into
-# the bullets, until the last life is lost; on the game-over screen "bob" and Enter
-# enter the name. The game runs in a folder of its own with a high-score table whose
-# upper half no game reaches and whose lower half is 0, so the final score takes rank
-# 6 and the entries below move down by one. Then the high-score screen's "menuButton"
-# leads to the menu and "endButton" ends the game with exit code 0.
-#   QuivalaGameOverEndToEnd.sh <quivala>            (starts the X server)
-#   QuivalaGameOverEndToEnd.sh --inside <quivala>   (on the X server in DISPLAY)
+# Plays the real game to its end with xdotool on an X server of its own: three clicks
+# skip the intro logos, "startButton" opens the tutorial prompt and its "startButton"
+# the game. The pointer then sweeps the field, carrying the player into the bullets,
+# until the last life is lost; on the game-over screen "bob" and Enter enter the name.
+# The game runs in a folder of its own with a high-score table whose upper half no game
+# reaches and whose lower half is 0, so the final score takes rank 6 and the entries
+# below move down by one. Then the high-score screen's "menuButton" leads to the menu
+# and "endButton" ends the game with exit code 0.
+#   QuivalaGameOverEndToEnd.sh <quivala>
 set -u
-
-if [ "${1:-}" != "--inside" ]; then
-    exec xvfb-run -a -s "-screen 0 800x600x24 -noreset" "$0" --inside "$1"
-fi
-game=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+. "$(dirname "$0")/../../scripts/lib/xvfb_session.sh"
+xvfb_session_enter "$@"
+game=$(realpath "$1")
+game_enter_scratch_dir
 mkdir Resources
 names=(ACE BEA CID DOT EMU ZED YAK XEN WIL VAN)
 scores=(900000000 800000000 700000000 600000000 500000000 0 0 0 0 0)
@@ -25,44 +20,8 @@ for entry in $(seq 0 9); do
     printf '%d\n%s\n%d\n' $((entry + 1)) "${names[$entry]}" "${scores[$entry]}"
 done > Resources/highscore.txt
 
-"$game" &
-pid=$!
-
-# The pointer at a world point of the screens: window pixels from the centre, y up.
-point() {
-    xdotool mousemove $((400 + $1)) $((299 - $2))
-}
-
-click() {
-    point "$1" "$2"
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mouseup 1
-}
-
-fail() {
-    echo "FAILED: $1"
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    exit 1
-}
-
-alive() {
-    kill -0 "$pid" 2>/dev/null || fail "the game ended early"
-}
-
-for wait in $(seq 1 30); do
-    xdotool search --onlyvisible --class QEL3DRenderingWindow > /dev/null && break
-    alive
-    sleep 0.5
-done
-sleep 2
-for logo in 1 2 3; do
-    click 0 0
-    sleep 1.5
-done
-sleep 1.5
+game_launch "$game"
+game_skip_intro
 click -249 -181   # the menu's "startButton": to the tutorial prompt
 sleep 3
 click -173 -139   # the prompt's "startButton": the game
@@ -72,7 +31,7 @@ sleep 2
 # "AAA" at once.
 ended=""
 for round in $(seq 1 150); do
-    alive
+    game_expect_alive
     point $(( round * 137 % 500 - 250 )) $(( round * 71 % 360 - 180 ))
     sleep 1
     if sed -n 17p Resources/highscore.txt | grep -qx AAA; then
@@ -104,17 +63,11 @@ echo "BOB entered at rank 6 with $score points"
 # game; each stands where the other screen has nothing, so both are clicked in turn
 # until the game has ended, however slowly the screens fade.
 for attempt in $(seq 1 20); do
-    kill -0 "$pid" 2>/dev/null && click 311 -246
+    game_alive && click 311 -246
     sleep 1.5
-    kill -0 "$pid" 2>/dev/null && click 244 -181
+    game_alive && click 244 -181
     sleep 1.5
-    if ! kill -0 "$pid" 2>/dev/null; then
-        wait "$pid"
-        code=$?
-        [ "$code" -eq 0 ] || fail "the game ended with exit code $code"
-        echo "the game ended with exit code 0"
-        exit 0
-    fi
+    game_alive || break
     sleep 1
 done
-fail "the game did not end after the high-score screen's menu button and the end button"
+game_expect_exit 1
