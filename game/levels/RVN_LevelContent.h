@@ -65,7 +65,11 @@ struct SoundRow {
     bool looping = false;
 };
 
-// A particle system with a point emitter; every value is the row's.
+// A particle system with a point emitter at the system's origin firing all round, no
+// gravity, particles recycled, living 2 s and added onto what lies beneath, shrinking
+// from 1..2 to nothing while they fade from opaque to transparent white, nothing
+// emitted until the rules raise the rate. A row names its texture and particle count
+// and gives whatever differs.
 struct ParticleRow {
     struct Range {
         float minimum;
@@ -79,32 +83,35 @@ struct ParticleRow {
     };
 
     std::string_view name;
-    float emitterX, emitterY;
-    Range directionDegrees;
+    float emitterX = 0.0f;
+    float emitterY = 0.0f;
+    Range directionDegrees{0, 360};
     std::string_view texture;  // under "\Resources\ParticleSystems\"
-    std::int32_t particleCount;
-    float size;                // side of the square that bounds the system
-    float gravityX, gravityY;
-    float lifetime;
-    float z;
-    float x, y;
-    float rotation;
-    Scale scale;
-    bool visible;
-    bool recycle;
-    Range emissionRate;        // particles per second
-    std::int32_t sourceBlend;  // blend factor numbers: 1 one, 6 source alpha, ...
-    std::int32_t destinationBlend;
-    Rgba startColors[2];
-    Rgba endColors[2];
-    Range particleLifetime;    // seconds
-    Range particleSpeed;
+    std::int32_t particleCount = 0;
+    float size = 256.0f;       // side of the square that bounds the system
+    float gravityX = 0.0f;
+    float gravityY = 0.0f;
+    float lifetime = 0.0f;
+    float z = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float rotation = 0.0f;
+    Scale scale{1, 1};
+    bool visible = true;
+    bool recycle = true;
+    Range emissionRate{0, 0};   // particles per second
+    std::int32_t sourceBlend = 6;  // blend factor numbers: 1 one, 6 source alpha, ...
+    std::int32_t destinationBlend = 1;
+    Rgba startColors[2] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
+    Rgba endColors[2] = {{1, 1, 1, 0}, {1, 1, 1, 0}};
+    Range particleLifetime{2, 2};  // seconds
+    Range particleSpeed{0, 0};
     std::optional<Range> rotationSpeed = std::nullopt;  // set only where given
-    std::int32_t directionMode;
-    Scale startScales[2];
-    Scale endScales[2];
-    bool localCoordinates;
-    float warmUp;              // seconds
+    std::int32_t directionMode = 0;
+    Scale startScales[2] = {{1, 1}, {2, 2}};
+    Scale endScales[2] = {{0, 0}, {0, 0}};
+    bool localCoordinates = false;
+    float warmUp = 0.0f;       // seconds
 };
 
 using ContentRow = std::variant<SpriteRow, TextRow, SoundRow, ParticleRow>;

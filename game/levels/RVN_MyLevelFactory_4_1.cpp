@@ -1,77 +1,5 @@
 #include "game/levels/RVN_LevelContentTables.h"
 
-namespace {
-
-// The particle systems of the Game level: a point emitter at the system's origin
-// firing all round, no gravity, particles recycled and added onto what lies beneath,
-// nothing emitted until the rules raise the rate.
-constexpr ParticleRow GameParticles(std::string_view name, std::string_view texture, std::int32_t count, float z)
-{
-    return ParticleRow{.name = name,
-                       .emitterX = 0,
-                       .emitterY = 0,
-                       .directionDegrees = {0, 360},
-                       .texture = texture,
-                       .particleCount = count,
-                       .size = 256,
-                       .gravityX = 0,
-                       .gravityY = 0,
-                       .lifetime = 0,
-                       .z = z,
-                       .x = 0,
-                       .y = 0,
-                       .rotation = 0,
-                       .scale = {1, 1},
-                       .visible = true,
-                       .recycle = true,
-                       .emissionRate = {0, 0},
-                       .sourceBlend = 6,
-                       .destinationBlend = 1,
-                       .startColors = {{1, 1, 1, 1}, {1, 1, 1, 1}},
-                       .endColors = {{1, 1, 1, 0}, {1, 1, 1, 0}},
-                       .particleLifetime = {2, 2},
-                       .particleSpeed = {0, 0},
-                       .directionMode = 0,
-                       .startScales = {{1, 1}, {2, 2}},
-                       .endScales = {{0, 0}, {0, 0}},
-                       .localCoordinates = false,
-                       .warmUp = 0};
-}
-
-// A swirl of four sprites spinning as they shrink and fade, where the player died.
-constexpr ParticleRow Vortex()
-{
-    ParticleRow row = GameParticles("vortexPS", "DeathSwirl.png", 4, 0.0f);
-    row.rotationSpeed = ParticleRow::Range{5, 50};
-    row.directionMode = 1;
-    return row;
-}
-
-// Sparks from orange to yellow flying out fast and fading to nothing.
-constexpr ParticleRow Explosion()
-{
-    ParticleRow row = GameParticles("explodePS", "Particle_Texture.png", 128, 0.1f);
-    row.startColors[0] = {1, 0.4f, 0, 1};
-    row.startColors[1] = {1, 1, 0, 1};
-    row.endColors[0] = {0, 0, 0, 0};
-    row.endColors[1] = {0, 0, 0, 0};
-    row.particleSpeed = {128, 256};
-    return row;
-}
-
-// One ring growing from nothing to 64 times its size around the player.
-constexpr ParticleRow BulletTimeRing()
-{
-    ParticleRow row = GameParticles("bulletTimePS", "BulletTime0.png", 1, 0.4f);
-    row.startScales[0] = {0, 0};
-    row.startScales[1] = {0, 0};
-    row.endScales[0] = {64, 64};
-    row.endScales[1] = {64, 64};
-    return row;
-}
-
-} // namespace
-
 // The playing field: the level's sounds, the background, the hidden templates that
 // the rules copy (emitter and bullet), the director, the two fever bars waiting just
 // off the field, the player, and the particle systems of death and bullet time (the
@@ -108,9 +36,27 @@ std::span<const ContentRow> Level4Layer1Content()
                   .y = 324, .z = 1, .collisionType = 1, .actor = 17, .physics = true},
         SpriteRow{.name = "morphingone", .className = "MorphingOne", .images = {"MORPHINGONE"}, .z = 3,
                   .collisionType = 1, .actor = 15, .speed = 12, .physics = true, .zCollision = 1},
-        Vortex(),
-        Explosion(),
-        BulletTimeRing(),
+        // A swirl of four sprites spinning as they shrink and fade, where the player died.
+        ParticleRow{.name = "vortexPS",
+                    .texture = "DeathSwirl.png",
+                    .particleCount = 4,
+                    .rotationSpeed = ParticleRow::Range{5, 50},
+                    .directionMode = 1},
+        // Sparks from orange to yellow flying out fast and fading to nothing.
+        ParticleRow{.name = "explodePS",
+                    .texture = "Particle_Texture.png",
+                    .particleCount = 128,
+                    .z = 0.1f,
+                    .startColors = {{1, 0.4f, 0, 1}, {1, 1, 0, 1}},
+                    .endColors = {{0, 0, 0, 0}, {0, 0, 0, 0}},
+                    .particleSpeed = {128, 256}},
+        // One ring growing from nothing to 64 times its size around the player.
+        ParticleRow{.name = "bulletTimePS",
+                    .texture = "BulletTime0.png",
+                    .particleCount = 1,
+                    .z = 0.4f,
+                    .startScales = {{0, 0}, {0, 0}},
+                    .endScales = {{64, 64}, {64, 64}}},
     }};
     return rows;
 }
