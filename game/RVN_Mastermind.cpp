@@ -4,14 +4,10 @@
 #include "core/Core_Time.h"
 #include "core/Math_Random.h"
 #include "game/RVN_Emitter.h"
-#include "game/RVN_FeverSweeper.h"
 #include "game/RVN_LevelObjects.h"
 #include "game/RVN_MorphingOne.h"
-#include "game/RVN_MyGame.h"
-#include "gui/Gui_HUD.h"
-#include "input/Input_KeyCodes.h"
-#include "input/Input_Keyboard.h"
-#include "input/Input_Mouse.h"
+#include "game/RVN_DirectorCues.h"
+#include "game/RVN_FeverSweeper.h"
 #include "zorvex/Zorvex_Jukebox.h"
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Level.h"
@@ -34,39 +30,10 @@ constexpr float kCountdown2Fade = 0.01f;
 constexpr std::int32_t kSecondImageAt = 100;
 constexpr std::int32_t kScoreStep = 10000;
 constexpr std::int32_t kBulletTimeThreshold = 150;
-constexpr std::int32_t kBulletTimeParticlesOffAt = 300;
-constexpr std::int32_t kBulletTimeEndSoundAt = 240;
-constexpr float kBulletTimeParticles = 100.0f;
-constexpr float kVortexParticles = 4.0f;
-constexpr float kExplosionParticles = 128.0f;
-constexpr float kResumeDistance = 20.0f;
-constexpr float kPausedVolume = 0.5f;
 
 MorphingOne* FindPlayer()
 {
     return Zorvex::FindObjectByName<MorphingOne>(kPlayerName);
-}
-
-bool IsMuted()
-{
-    const MyGame* game = GetMyGame();
-    return game != nullptr && game->IsMuted();
-}
-
-void SetVolumeUnlessMuted(float volume)
-{
-    Zorvex::Game* game = Zorvex::GetGame();
-    if (game != nullptr && !IsMuted()) {
-        game->SetMasterVolume(volume);
-    }
-}
-
-void SetCursorVisible(bool visible)
-{
-    Zorvex::Game* game = Zorvex::GetGame();
-    if (GUI::HUD* hud = game != nullptr ? game->GetHUD() : nullptr) {
-        hud->SetCursorVisible(visible);
-    }
 }
 
 // The sprite "name" shown or hidden with that opacity, when it exists.
@@ -89,13 +56,6 @@ bool FadeCountdownImage(const char* name, float step)
     }
     sprite->SetOpacity(sprite->GetOpacity() - step);
     return true;
-}
-
-Core::String FormatScore(std::int32_t score)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%-.9d", score);
-    return Core::String(text);
 }
 
 // The play time since the start, "MM:SS".
@@ -180,8 +140,8 @@ void Mastermind::RunningStep()
     UpdateClock();
     StartMusicAfterLoopStart();
     SpawnEmitters();
-    UpdateComboWindow();
-    UpdateBulletTimeTimers();
+    StepComboWindow(combo_, comboTimer_, comboWindow_);
+    StepBulletTime(bulletTime_, bulletTimeCooldown_);
     CheckPause();
 }
 
@@ -239,13 +199,7 @@ void Mastermind::UpdateScoreDisplay()
     if (shown < target) {
         displayedScore_ = static_cast<std::int32_t>(shown + (target - shown <= 100 ? 5u : 100u));
     }
-    auto* first = Zorvex::FindObjectByName<Zorvex::Text>("HighScore");
-    auto* second = Zorvex::FindObjectByName<Zorvex::Text>("HighScore2");
-    if (first != nullptr && second != nullptr) {
-        const Core::String text = FormatScore(displayedScore_);
-        first->SetText(text);
-        second->SetText(text);
-    }
+    ShowScore(displayedScore_);
 }
 
 // Read from the clock, so it keeps counting through a pause.
@@ -387,45 +341,10 @@ void Mastermind::AddScoreCombo(std::int32_t points)
 void Mastermind::StartFever()
 {
     combo_ = 0;
-    auto* up = Zorvex::FindObjectByName<FeverSweeper>("feversweeperup");
-    auto* down = Zorvex::FindObjectByName<FeverSweeper>("feversweeperdown");
-    if (up != nullptr && down != nullptr) {
-        PlayLevelSound("whoosher");
-        up->Start(true);
-        down->Start(false);
-    }
-    PlayLevelSound("feverSpawn");
-    StopLevelSound("almostFever");
+    StartFeverSweepers<FeverSweeper>();
+    PlayFeverCues();
 }
 
-void Mastermind::UpdateComboWindow()
-{
-    if (comboTimer_ >= comboWindow_) {
-        combo_ = 0;
-        StopLevelSound("almostFever");
-    } else {
-        ++comboTimer_;
-    }
-}
-
-// Counted from the start of bullet time: its particles stop after 60 frames, its end
-// sounds after 120, it ends after 180 and may start again after 360.
-void Mastermind::UpdateBulletTimeTimers()
-{
-    if (bulletTime_ != 0) {
-        --bulletTime_;
-    }
-    if (bulletTimeCooldown_ == 0) {
-        return;
-    }
-    --bulletTimeCooldown_;
-    if (bulletTimeCooldown_ == kBulletTimeParticlesOffAt) {
-        SetLevelParticleRate("bulletTimePS", 0.0f);
-    }
-    if (bulletTimeCooldown_ == kBulletTimeEndSoundAt) {
-        PlayLevelSound("bullettimeEnd");
-    }
-}
 
 // The threshold grows by one per 10,000 points (the score read unsigned).
 void Mastermind::OnBulletFired()
@@ -435,8 +354,7 @@ void Mastermind::OnBulletFired()
     if (liveBullets_ >= threshold && bulletTimeCooldown_ == 0) {
         bulletTime_ = kBulletTimeFrames;
         bulletTimeCooldown_ = kBulletTimeCooldown;
-        SetLevelParticleRate("bulletTimePS", kBulletTimeParticles);
-        PlayLevelSound("bullettimeStart");
+        StartBulletTimeCues();
     }
 }
 
@@ -445,52 +363,27 @@ void Mastermind::OnBulletDestroyed()
     --liveBullets_;
 }
 
-bool Mastermind::IsPauseInput()
-{
-    Zorvex::Game* game = Zorvex::GetGame();
-    if (game == nullptr) {
-        return false;
-    }
-    Input::Mouse* mouse = game->GetMouse();
-    Input::Keyboard* keyboard = game->GetKeyboard();
-    return (mouse != nullptr && mouse->IsTriggered(Input::MOUSE_RIGHT)) ||
-           (keyboard != nullptr && keyboard->IsTriggered(Input::KEY_ESCAPE));
-}
-
 void Mastermind::CheckPause()
 {
     if (!IsPauseInput()) {
         return;
     }
     paused_ = true;
-    SetCursorVisible(true);
-    SetVolumeUnlessMuted(kPausedVolume);
     SetLevelObjectVisible("PauseText", true);
-    SetLevelSpriteOpacity("pauseoverlay", 0.5f);
-    auto* pointer = Zorvex::FindObjectByName<Zorvex::Sprite>("pointer");
     const MorphingOne* player = FindPlayer();
-    if (pointer != nullptr && player != nullptr) {
-        pointer->SetPosition(player->GetPosition());
-        pointer->SetVisible(true);
-    }
+    ShowPauseScreen(player != nullptr ? &player->GetPosition() : nullptr);
 }
 
 // Only a click (or Escape) with the pointer within 20 units of the player resumes.
 void Mastermind::CheckResume()
 {
     const MorphingOne* player = FindPlayer();
-    if (!IsPauseInput() || player == nullptr) {
-        return;
-    }
-    if ((PointerWorldPosition() - player->GetPosition()).Length() > kResumeDistance) {
+    if (!IsPauseInput() || player == nullptr || !IsPointerNearForResume(player->GetPosition())) {
         return;
     }
     paused_ = false;
-    SetCursorVisible(false);
-    SetVolumeUnlessMuted(1.0f);
     SetLevelObjectVisible("PauseText", false);
-    SetLevelSpriteOpacity("pauseoverlay", 0.0f);
-    SetLevelObjectVisible("pointer", false);
+    HidePauseScreen();
 }
 
 void Mastermind::StartDeath()
@@ -498,8 +391,7 @@ void Mastermind::StartDeath()
     playerDying_ = true;
     deathTimer_ = kDeathFrames;
     if (const MorphingOne* player = FindPlayer()) {
-        StartLevelParticles("vortexPS", player->GetPosition(), kVortexParticles);
-        StartLevelParticles("explodePS", player->GetPosition(), kExplosionParticles);
+        StartDeathCues(player->GetPosition());
     }
 }
 
@@ -516,6 +408,5 @@ void Mastermind::UpdateDeath()
     if (MorphingOne* player = FindPlayer()) {
         player->Respawn();
     }
-    SetLevelParticleRate("vortexPS", 0.0f);
-    SetLevelParticleRate("explodePS", 0.0f);
+    StopDeathCues();
 }

@@ -100,10 +100,6 @@ private:
     // The clone of "masteremitter", or null when there is none.
     static Emitter* CloneEmitterTemplate();
     void PrepareSpawnedEmitter(Emitter& emitter);
-    void UpdateComboWindow();
-    void UpdateBulletTimeTimers();
-    // The right button or Escape went down in this frame.
-    static bool IsPauseInput();
     void CheckPause();
     void CheckResume();
     void UpdateDeath();

@@ -12,6 +12,7 @@
 #include "game/RVN_GameOver_NextButton.h"
 #include "game/RVN_GameOver_UpButton.h"
 #include "game/RVN_HelpButton.h"
+#include "game/RVN_HelperMind.h"
 #include "game/RVN_HighScore.h"
 #include "game/RVN_HighscoreButton.h"
 #include "game/RVN_Ingame_MenuButton.h"
@@ -76,6 +77,7 @@ constexpr auto kSpriteClasses = std::to_array<std::pair<std::string_view, Sprite
     {"HighScore", Make<HighScore>},
     {"LifeCounter", Make<LifeCounter>},
     {"Ingame_MenuButton", Make<Ingame_MenuButton>},
+    {"HelperMind", Make<HelperMind>},
 });
 
 Core::String GameDirectory()

@@ -70,7 +70,7 @@ TEST(SpriteClasses, EveryClassOfTheContentIsKnown)
             }
         }
     }
-    EXPECT_EQ(MakeSpriteOfClass("HelperMind", {}), nullptr);
+    EXPECT_EQ(MakeSpriteOfClass("NoSuchClass", {}), nullptr);
 }
 
 TEST_F(ContentBuilders, MainMenuSpritesGetTheirClassesBodiesAndPlayback)
