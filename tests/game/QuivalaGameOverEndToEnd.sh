@@ -28,18 +28,26 @@ click -173 -139   # the prompt's "startButton": the game
 sleep 2
 
 # Play until the game ends: leaving the game puts the final score into the table under
-# "AAA" at once.
+# "AAA" at once. Each round, one xdotool run, carries the player across the field in
+# four jumps and switches its form twice, so that whatever kind the emitters fire, the
+# player spends half its time in the other form and soon runs into a bullet that kills.
 ended=""
 for round in $(seq 1 150); do
     game_expect_alive
-    point $(( round * 137 % 500 - 250 )) $(( round * 71 % 360 - 180 ))
-    sleep 1
+    moves=()
+    for jump in 0 1 2 3; do
+        step=$((round * 4 + jump))
+        moves+=(mousemove $((400 + step * 137 % 500 - 250)) $((299 - (step * 71 % 360 - 180))) sleep 0.2)
+        ((jump % 2)) && moves+=(mousedown 1 sleep 0.1 mouseup 1)
+    done
+    xdotool "${moves[@]}"
     if sed -n 17p Resources/highscore.txt | grep -qx AAA; then
         ended=yes
         break
     fi
 done
 [ -n "$ended" ] || fail "the game did not end within the time"
+echo "the game ended after $round rounds, ${SECONDS}s into the run"
 sleep 1.5
 xdotool type --delay 150 bob
 xdotool key Return
