@@ -6,6 +6,9 @@
 #include "zorvex/Zorvex_Contacts.h"
 #include "zorvex/Zorvex_GameObject.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
@@ -13,6 +16,29 @@ constexpr float kPhysicsScale = 15.0f;
 constexpr std::uint32_t kPhysicsAccuracy = 150;
 constexpr std::uint32_t kMainMenuLevel = 3;
 constexpr std::uint32_t kGameLevel = 4;
+constexpr std::uint32_t kHelpLevel = 8;
+
+// The named fever bars never push the template bullet "masterdot": the bullet gets
+// no contact with such a bar, and the bar meets the bullet as immovable geometry
+// (one-way contact). Every other pair keeps its contact as given.
+template <std::size_t Count>
+bool KeepBarsOffTheTemplateBullet(const Zorvex::GameObject* a, const Zorvex::GameObject* b,
+                                  const std::array<const char*, Count>& bars)
+{
+    if (a == nullptr || b == nullptr) {
+        return true;
+    }
+    const auto isBar = [&bars](const Zorvex::GameObject& object) {
+        return std::any_of(bars.begin(), bars.end(), [&object](const char* bar) { return object.GetName() == bar; });
+    };
+    if (a->GetName() == "masterdot" && isBar(*b)) {
+        return false;
+    }
+    if (isBar(*a) && b->GetName() == "masterdot") {
+        Zorvex::SetOneWayCollision(true);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -79,6 +105,9 @@ bool MyGame::FilterContact(Zorvex::GameObject* a, Zorvex::GameObject* b, float& 
     if (GetCurrentLevelIndex() == kGameLevel) {
         return FilterContactGame(a, b, restitution, friction);
     }
+    if (GetCurrentLevelIndex() == kHelpLevel) {
+        return FilterContactHelp(a, b, restitution, friction);
+    }
     return true;
 }
 
@@ -94,20 +123,12 @@ bool MyGame::FilterContactMainMenu(Zorvex::GameObject* a, Zorvex::GameObject* b,
 
 bool MyGame::FilterContactGame(Zorvex::GameObject* a, Zorvex::GameObject* b, float&, float&)
 {
-    if (a == nullptr || b == nullptr) {
-        return true;
-    }
-    const bool aIsTemplate = a->GetName() == "masterdot";
-    const bool bIsTemplate = b->GetName() == "masterdot";
-    const bool aIsBar = a->GetName() == "feversweeperup" || a->GetName() == "feversweeperdown";
-    const bool bIsBar = b->GetName() == "feversweeperup" || b->GetName() == "feversweeperdown";
-    if (aIsTemplate && bIsBar) {
-        return false;
-    }
-    if (aIsBar && bIsTemplate) {
-        Zorvex::SetOneWayCollision(true);
-    }
-    return true;
+    return KeepBarsOffTheTemplateBullet(a, b, std::to_array({"feversweeperup", "feversweeperdown"}));
+}
+
+bool MyGame::FilterContactHelp(Zorvex::GameObject* a, Zorvex::GameObject* b, float&, float&)
+{
+    return KeepBarsOffTheTemplateBullet(a, b, std::to_array({"feversweeperup"}));
 }
 
 bool MyGame::ReadHighScores(std::uint32_t* scores, Core::String* names, std::size_t count)

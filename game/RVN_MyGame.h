@@ -56,8 +56,9 @@ public:
         kIntroMarnovi = 10,
     };
 
-    // The contact filter of the level now shown (FilterContactMainMenu on the main
-    // menu, level 3); elsewhere every contact is kept with the values given.
+    // The contact filter of the level now shown: FilterContactMainMenu on the main
+    // menu (level 3), FilterContactGame on the Game level (4), FilterContactHelp on the
+    // tutorial (8); elsewhere every contact is kept with the values given.
     bool GetContactProperties(Zorvex::GameObject* a, Zorvex::GameObject* b, float& restitution,
                               float& friction) override;
     bool FilterContact(Zorvex::GameObject* a, Zorvex::GameObject* b, float& restitution, float& friction);
@@ -68,6 +69,9 @@ public:
     // contact with a bar, and a bar meets the bullet as immovable geometry (one-way
     // contact). Every other pair, fired bullets included, keeps its contact as given.
     bool FilterContactGame(Zorvex::GameObject* a, Zorvex::GameObject* b, float& restitution, float& friction);
+    // The tutorial's filter: as the Game level's for "feversweeperup" only; the
+    // template bullet and "feversweeperdown" meet as any other pair.
+    bool FilterContactHelp(Zorvex::GameObject* a, Zorvex::GameObject* b, float& restitution, float& friction);
 
     // The table "./Resources/highscore.txt" relative to the working directory
     // (game/RVN_HighScoreTable.h): false, touching nothing, when it cannot be opened.

@@ -133,6 +133,32 @@ TEST_F(MyGameTest, TheScreenMachineTravelsWithTheGamesRecord)
 
 namespace {
 
+// A pair handed to the game's contact filter: whether it gets a contact and whether
+// that contact is one-way. The framework's presets always stay.
+struct ContactCase {
+    Zorvex::GameObject* a;
+    Zorvex::GameObject* b;
+    bool contact;
+    bool oneWay;
+};
+
+template <std::size_t Count>
+void ExpectContacts(MyGame& game, const ContactCase (&cases)[Count])
+{
+    for (const ContactCase& test : cases) {
+        const char* b = test.b != nullptr ? test.b->GetName().c_str() : "static";
+        Zorvex::SetOneWayCollision(false);
+        float restitution = 0.3f;
+        float friction = 0.5f;
+        EXPECT_EQ(game.GetContactProperties(test.a, test.b, restitution, friction), test.contact)
+            << test.a->GetName().c_str() << " / " << b;
+        EXPECT_EQ(Zorvex::GetOneWayCollision(), test.oneWay) << test.a->GetName().c_str() << " / " << b;
+        EXPECT_EQ(restitution, 0.3f);
+        EXPECT_EQ(friction, 0.5f);
+    }
+    Zorvex::SetOneWayCollision(false);
+}
+
 // In the Game level the fever bars never push the template bullet; fired bullets
 // meet the bars as any other pair.
 TEST(MyGameContactFilter, TheFeverBarsNeverPushTheTemplateBullet)
@@ -146,31 +172,33 @@ TEST(MyGameContactFilter, TheFeverBarsNeverPushTheTemplateBullet)
     const Core::SmartPointer<Zorvex::Sprite> up = MakeSprite("feversweeperup");
     const Core::SmartPointer<Zorvex::Sprite> down = MakeSprite("feversweeperdown");
     const Core::SmartPointer<Zorvex::Sprite> player = MakeSprite("morphingone");
-    struct Case {
-        Zorvex::GameObject* a;
-        Zorvex::GameObject* b;
-        bool contact;
-        bool oneWay;
-    };
-    const Case cases[] = {
+    const ContactCase cases[] = {
         {masterdot.Get(), up.Get(), false, false},   {masterdot.Get(), down.Get(), false, false},
         {up.Get(), masterdot.Get(), true, true},     {down.Get(), masterdot.Get(), true, true},
         {slavedot.Get(), up.Get(), true, false},     {down.Get(), slavedot.Get(), true, false},
         {masterdot.Get(), nullptr, true, false},     {up.Get(), nullptr, true, false},
         {masterdot.Get(), player.Get(), true, false}, {up.Get(), down.Get(), true, false},
     };
-    for (const Case& test : cases) {
-        const char* b = test.b != nullptr ? test.b->GetName().c_str() : "static";
-        Zorvex::SetOneWayCollision(false);
-        float restitution = 0.3f;
-        float friction = 0.5f;
-        EXPECT_EQ(game->GetContactProperties(test.a, test.b, restitution, friction), test.contact)
-            << test.a->GetName().c_str() << " / " << b;
-        EXPECT_EQ(Zorvex::GetOneWayCollision(), test.oneWay) << test.a->GetName().c_str() << " / " << b;
-        EXPECT_EQ(restitution, 0.3f);
-        EXPECT_EQ(friction, 0.5f);
+    ExpectContacts(*game, cases);
+}
+
+// In the tutorial only the upward bar is kept off the template bullet; the downward
+// bar and the template meet as any other pair, in both orders.
+TEST(MyGameContactFilter, InTheTutorialOnlyTheUpwardBarSparesTheTemplateBullet)
+{
+    const Core::SmartPointer<MyGame> game = GameTests::MakeGame(8);
+    if (!game) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    Zorvex::SetOneWayCollision(false);
+    const Core::SmartPointer<Zorvex::Sprite> masterdot = MakeSprite("masterdot");
+    const Core::SmartPointer<Zorvex::Sprite> up = MakeSprite("feversweeperup");
+    const Core::SmartPointer<Zorvex::Sprite> down = MakeSprite("feversweeperdown");
+    const ContactCase cases[] = {
+        {masterdot.Get(), up.Get(), false, false},  {up.Get(), masterdot.Get(), true, true},
+        {masterdot.Get(), down.Get(), true, false}, {down.Get(), masterdot.Get(), true, false},
+        {masterdot.Get(), nullptr, true, false},
+    };
+    ExpectContacts(*game, cases);
 }
 
 } // namespace
