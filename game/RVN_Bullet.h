@@ -30,6 +30,4 @@ public:
         PlayCollectSound();
     }
     void ArriveAtDyingPlayer(Mastermind& director) { director.AddScore(75); }
-    // Flies to the top corner on the side the score panel "HighScoreHUD" is going to.
-    void FlyToScorePanel();
 };

@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Math_Random.h"
+#include "game/RVN_HighScore.h"
 #include "game/RVN_LevelObjects.h"
 #include "game/RVN_MachineRows.h"
 #include "game/RVN_SavedMachine.h"
@@ -31,9 +32,9 @@
 // - kPauseOrder, the index of each state in its PauseSM;
 // - the scoring of a sweeper collect, a player collect and an arrival at the dying
 //   player: CollectBySweeper, CollectByPlayer and ArriveAtDyingPlayer, each with the
-//   director;
-// - FlyToScorePanel(): the end of the collect flight, after the fade; Self decides
-//   where the flight goes.
+//   director.
+// A collected bullet flies to the top corner on the side the score panel
+// "HighScoreHUD" is going to.
 // Velocities are those given to the physics body; positions are world units.
 template <class Self, class Director, class Player, class Sweeper>
 class BulletShot : public Zorvex::Sprite {
@@ -329,7 +330,15 @@ private:
         if (GetOpacity() > kCollectOpacity) {
             SetOpacity(GetOpacity() - kCollectFade);
         }
-        AsSelf()->FlyToScorePanel();
+        FlyToScorePanel();
+    }
+
+    // Without the panel the flight ends with the fade.
+    void FlyToScorePanel()
+    {
+        if (const auto* panel = Zorvex::FindObjectByName<HighScore>("HighScoreHUD")) {
+            FlyTowards(panel->GetSide() ? Math::Vector2D(-400.0f, 300.0f) : Math::Vector2D(400.0f, 300.0f));
+        }
     }
 
     std::int32_t kind_ = kDot;

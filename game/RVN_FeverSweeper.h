@@ -1,44 +1,20 @@
 #pragma once
 
-#include "zorvex/Zorvex_Sprite.h"
+#include "game/RVN_FeverBar.h"
+#include "game/RVN_MorphingOne.h"
 
-// One of the two bars of fever mode, "feversweeperup" and "feversweeperdown". While
-// idle it waits hidden at x 0 on the player's height and cannot touch bullets (its
-// body admits no z-collision group 0). Started by the director, it shows, tests its
-// real shapes and runs straight up (or down) at 20 units of velocity (5 units a frame
-// at 60 fps) from that height until it has passed y 316 (or -316), then it is idle
-// again. Bullets do the collecting. The frame time is ignored.
-class FeverSweeper : public Zorvex::Sprite {
+// A fever bar of the Game level (see FeverBar). While idle it waits hidden at x 0 on
+// the player's height and cannot touch bullets (its body admits no z-collision group
+// 0); started, it shows and sweeps from that height.
+class FeverSweeper : public FeverBar<FeverSweeper, MorphingOne> {
 public:
-    FeverSweeper() = default;
-    explicit FeverSweeper(const Animations& animations) : Sprite(animations) {}
-    FeverSweeper(const FeverSweeper& source) : Sprite(source) {}
+    using FeverBar::FeverBar;
 
-    Core::Object* Clone() const override;
     const char* GetClassName() const override { return "FeverSweeper"; }
-    std::uint32_t GetSize() const override { return sizeof(FeverSweeper); }
     // Idle at x 0.
     void OnStart() override;
-    // The sweep step.
-    void Update(float dt) override;
 
-    // The sweep runs upwards (y grows) or downwards; a bar started again while it
-    // sweeps goes on.
-    void Start(bool upward)
-    {
-        active_ = true;
-        upward_ = upward;
-    }
-    bool IsActive() const { return active_; }
-    bool IsUpward() const { return upward_; }
-    // The sweep has taken its starting height.
-    bool IsStarted() const { return started_; }
-
-private:
-    void WaitAtPlayerHeight();
-    void Sweep();
-
-    bool active_ = false;
-    bool upward_ = false;
-    bool started_ = false;
+    void IdleStep();
+    // Shown and touching bullets; a bar without a player stands still.
+    void SweepStep();
 };

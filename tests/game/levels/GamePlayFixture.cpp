@@ -15,42 +15,30 @@ namespace GamePlay {
 
 namespace {
 
-constexpr std::uint32_t kGameLevel = 4;
 constexpr int kCountdownFrames = 302;
-
-template <class T>
-T& Find(const char* name)
-{
-    T* found = Zorvex::FindObjectByName<T>(name);
-    if (found == nullptr) {
-        ADD_FAILURE() << "no " << name;
-        std::abort();
-    }
-    return *found;
-}
 
 } // namespace
 
-void GamePlayTest::SetUp()
+void LevelPlayTest::SetUp()
 {
     if (!TestSupport::HasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
     MyLevelFactory::SetRandomSeedForTests(kSeed);
-    game = QEL_NEW MyGame(QEL_NEW MyLevelFactory(), Engine::ApplicationSettings(800, 600), kGameLevel);
+    game = QEL_NEW MyGame(QEL_NEW MyLevelFactory(), Engine::ApplicationSettings(800, 600), level_);
     // The first update only builds the level.
     game->Update();
     ASSERT_NE(game->GetCurrentLevel(), nullptr);
-    ASSERT_EQ(game->GetCurrentLevel()->GetName(), "Game");
+    ASSERT_EQ(game->GetCurrentLevel()->GetName(), name_);
 }
 
-void GamePlayTest::TearDown()
+void LevelPlayTest::TearDown()
 {
     game = nullptr;
     MyLevelFactory::SetRandomSeedForTests(std::nullopt);
 }
 
-void GamePlayTest::Frame(const Pass& input)
+void LevelPlayTest::Frame(const Pass& input)
 {
     left_.Advance(input.left);
     right_.Advance(input.right);
@@ -78,7 +66,7 @@ void GamePlayTest::Frame(const Pass& input)
     game->GetSceneGraph()->UpdateScene(kFrameTime);
 }
 
-void GamePlayTest::Frames(int count, const Pass& input)
+void LevelPlayTest::Frames(int count, const Pass& input)
 {
     for (int frame = 0; frame < count; ++frame) {
         Frame(input);
@@ -116,22 +104,16 @@ FeverSweeper& GamePlayTest::Sweeper(bool upward) const
     return Find<FeverSweeper>(upward ? "feversweeperup" : "feversweeperdown");
 }
 
-int GamePlayTest::CountOf(const char* name)
+int LevelPlayTest::CountOf(const char* name)
 {
     std::list<Zorvex::GameObject*> objects;
     Zorvex::GetGameObjectsByName(name, objects);
     return static_cast<int>(objects.size());
 }
 
-Bullet& GamePlayTest::FireBullet(float x, float y, const Math::Vector2D& velocity, std::int32_t kind)
+void LevelPlayTest::AddToWorld(Zorvex::GameObject& object)
 {
-    auto* bullet = static_cast<Bullet*>(BulletTemplate().Clone());
-    bullet->SetPosition(x, y);
-    bullet->SetVelocity(velocity);
-    bullet->SetKind(kind);
-    bullet->SetName("slavedot");
-    game->GetCurrentLevel()->GetLayer(1)->AddGameObject(bullet, false, nullptr);
-    return *bullet;
+    game->GetCurrentLevel()->GetLayer(1)->AddGameObject(&object, false, nullptr);
 }
 
 } // namespace GamePlay
