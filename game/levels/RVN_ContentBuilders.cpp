@@ -11,8 +11,13 @@
 #include "game/RVN_GameOver_DownButton.h"
 #include "game/RVN_GameOver_NextButton.h"
 #include "game/RVN_GameOver_UpButton.h"
+#include "game/RVN_HelpBullet.h"
 #include "game/RVN_HelpButton.h"
+#include "game/RVN_HelpEmitter.h"
 #include "game/RVN_HelperMind.h"
+#include "game/RVN_HelpFeverSweeper.h"
+#include "game/RVN_HelpIngame_MenuButton.h"
+#include "game/RVN_HelpingOne.h"
 #include "game/RVN_HighScore.h"
 #include "game/RVN_HighscoreButton.h"
 #include "game/RVN_Ingame_MenuButton.h"
@@ -78,6 +83,11 @@ constexpr auto kSpriteClasses = std::to_array<std::pair<std::string_view, Sprite
     {"LifeCounter", Make<LifeCounter>},
     {"Ingame_MenuButton", Make<Ingame_MenuButton>},
     {"HelperMind", Make<HelperMind>},
+    {"HelpingOne", Make<HelpingOne>},
+    {"HelpBullet", Make<HelpBullet>},
+    {"HelpEmitter", Make<HelpEmitter>},
+    {"HelpFeverSweeper", Make<HelpFeverSweeper>},
+    {"HelpIngame_MenuButton", Make<HelpIngame_MenuButton>},
 });
 
 Core::String GameDirectory()
@@ -124,6 +134,9 @@ void AddCollisionBody(const SpriteRow& row, Zorvex::Sprite& sprite, const Zorvex
     body->SetZCollision(row.zCollision);
     if (row.canCollideWithGroup0) {
         body->SetCanCollid(0, true);
+    }
+    if (row.canCollideWithGroup1) {
+        body->SetCanCollid(1, true);
     }
     body->SetUpdateOnIdle(row.updateOnIdle);
     sprite.AddCollision(body, layer.GetCollisionId());

@@ -18,7 +18,7 @@ constexpr std::array<std::array<ContentOfLayer, kLayersPerLevel>, kLevelCount> k
     {Level5Layer0Content, Level5Layer1Content, nullptr},
     {Level6Layer0Content, Level6Layer1Content, nullptr},
     {Level7Layer0Content, Level7Layer1Content, nullptr},
-    {nullptr, nullptr, nullptr},
+    {Level8Layer0Content, Level8Layer1Content, nullptr},
     {Level9Layer0Content, nullptr, nullptr},
 }};
 

@@ -40,7 +40,8 @@ struct SpriteRow {
     float velocityX = 0.0f;
     float velocityY = 0.0f;
     std::uint8_t zCollision = 0;       // the body's z-collision group
-    bool canCollideWithGroup0 = true;  // false: the body admits no group at all
+    bool canCollideWithGroup0 = true;  // false: group 0 left as a new body has it (not admitted)
+    bool canCollideWithGroup1 = false;
 
     std::size_t AnimationCount() const { return images[1].empty() ? 1 : 2; }
 };
@@ -117,8 +118,7 @@ struct ParticleRow {
 using ContentRow = std::variant<SpriteRow, TextRow, SoundRow, ParticleRow>;
 
 // The rows of layer (0 the HUD layer, 1 "layer1", 2 "layer2") of a level, in driver
-// order; empty for a layer without objects, for an index out of range and for the
-// levels whose content is not in the table yet (8 "Help").
+// order; empty for a layer without objects and for an index out of range.
 std::span<const ContentRow> GetLayerContent(std::size_t level, std::size_t layer);
 
 // The object a skeleton mounts on another after the drivers ran (level 3: the

@@ -17,6 +17,8 @@ std::span<const ContentRow> Level6Layer0Content();
 std::span<const ContentRow> Level6Layer1Content();
 std::span<const ContentRow> Level7Layer0Content();
 std::span<const ContentRow> Level7Layer1Content();
+std::span<const ContentRow> Level8Layer0Content();
+std::span<const ContentRow> Level8Layer1Content();
 std::span<const ContentRow> Level9Layer0Content();
 
 // "layer1" of an intro level: the common background and, above it, the logo that

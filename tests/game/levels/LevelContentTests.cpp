@@ -208,3 +208,71 @@ TEST(LevelContent, GameOverHidesTheLettersUntilTheScoreHasAPlace)
     EXPECT_EQ(Named<SpriteRow>(hud, "nextButton").images[0], "BACKBUTTON");
     EXPECT_EQ(Named<SpriteRow>(hud, "nextButton").className, "GameOver_NextButton");
 }
+
+// The tutorial's HUD: eight texts, then ten sprites; five of them start hidden and
+// both score texts show ten zeros.
+TEST(LevelContent, TheHelpHudHidesWhatTheTutorialNeverShowsAtFirst)
+{
+    const std::span<const ContentRow> hud = GetLayerContent(8, 0);
+    ASSERT_EQ(hud.size(), 18u);
+    std::vector<std::string_view> hidden;
+    for (std::size_t index = 0; index < hud.size(); ++index) {
+        EXPECT_EQ(std::holds_alternative<TextRow>(hud[index]), index < 8) << index;
+        const bool visible = std::visit(
+            [](const auto& row) {
+                if constexpr (requires { row.visible; }) {
+                    return row.visible;
+                }
+                return true;
+            },
+            hud[index]);
+        if (!visible) {
+            hidden.push_back(NameOf(hud[index]));
+        }
+    }
+    EXPECT_EQ(hidden, (std::vector<std::string_view>{"timer", "PauseText", "countdown1", "countdown2", "pointer"}));
+    EXPECT_EQ(Named<TextRow>(hud, "HighScore").text, "0000000000");
+    EXPECT_EQ(Named<TextRow>(hud, "HighScore2").text, "0000000000");
+    EXPECT_EQ(Named<TextRow>(hud, "helptext").text, "MyText");
+    EXPECT_EQ(Named<TextRow>(hud, "PauseText").text, "MyText");
+    EXPECT_EQ(Named<SpriteRow>(hud, "ingame_menubutton").className, "HelpIngame_MenuButton");
+    EXPECT_EQ(Named<SpriteRow>(hud, "HighScoreHUD").className, "HighScore");
+    EXPECT_EQ(Named<SpriteRow>(hud, "HighScoreHUD2").className, "Zorvex::Sprite");
+    EXPECT_EQ(NameOf(hud.back()), "transitionlayer");
+}
+
+// The tutorial's field: fifteen sounds, seven sprites of the tutorial's classes, three
+// particle systems; only the template bullet admits group 1 (and not group 0), only
+// the player is in group 1, and only "almostFever" loops.
+TEST(LevelContent, TheHelpFieldHoldsTheTutorialsWorkingObjects)
+{
+    const std::span<const ContentRow> world = GetLayerContent(8, 1);
+    ASSERT_EQ(world.size(), 25u);
+    for (std::size_t index = 0; index < world.size(); ++index) {
+        EXPECT_EQ(std::holds_alternative<SoundRow>(world[index]), index < 15) << index;
+        EXPECT_EQ(std::holds_alternative<SpriteRow>(world[index]), index >= 15 && index < 22) << index;
+        EXPECT_EQ(std::holds_alternative<ParticleRow>(world[index]), index >= 22) << index;
+    }
+    for (const ContentRow& row : world) {
+        if (const auto* sound = std::get_if<SoundRow>(&row)) {
+            EXPECT_EQ(sound->looping, sound->name == "almostFever") << sound->name;
+        }
+    }
+    std::vector<std::string_view> classes;
+    for (const SpriteRow& sprite : SpritesOf(world)) {
+        classes.push_back(sprite.className);
+        EXPECT_EQ(sprite.canCollideWithGroup0, sprite.name != "masterdot") << sprite.name;
+        EXPECT_EQ(sprite.canCollideWithGroup1, sprite.name == "masterdot") << sprite.name;
+        EXPECT_EQ(sprite.zCollision, sprite.name == "morphingone" ? 1 : 0) << sprite.name;
+    }
+    EXPECT_EQ(classes, (std::vector<std::string_view>{"Zorvex::Sprite", "HelpBullet", "HelperMind", "HelpEmitter",
+                                                      "HelpFeverSweeper", "HelpFeverSweeper", "HelpingOne"}));
+    const SpriteRow& up = Named<SpriteRow>(world, "feversweeperup");
+    const SpriteRow& down = Named<SpriteRow>(world, "feversweeperdown");
+    EXPECT_EQ(up.images, down.images);
+    EXPECT_EQ(up.actor, down.actor);
+    EXPECT_EQ(up.z, down.z);
+    EXPECT_EQ(up.physics, down.physics);
+    EXPECT_NE(up.y, down.y);
+    EXPECT_EQ(Names(world.subspan(22)), (std::vector<std::string_view>{"vortexPS", "explodePS", "bulletTimePS"}));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/RVN_EmitterTurret.h"
+#include "game/RVN_HelpBullet.h"
+#include "game/RVN_HelperMind.h"
+
+// An emitter of the tutorial (see EmitterTurret), placed, switched and removed by the
+// director's pages: it never ages, glides or dies by itself, and fires every 15
+// frames while active. Its PauseSM lists "PLAYERDIED" (0), "PAUSE" (1) and "GAME" (2,
+// initial); its EmitterLogic "Vertical", "Horizontal", "Burst", "Shooter",
+// "Sprinkler" and "Starting" (5, initial). A sprinkling emitter turns to bursting
+// when its pattern is set to Burst (4).
+class HelpEmitter : public EmitterTurret<HelpEmitter, HelperMind, HelpBullet> {
+public:
+    static constexpr PauseOrder kPauseOrder{.playerDied = 0, .game = 2, .pause = 1};
+    static constexpr LogicOrder kLogicOrder{
+        .sprinkler = 4, .burst = 2, .horizontal = 1, .shooter = 3, .vertical = 0, .starting = 5};
+
+    HelpEmitter() = default;
+    explicit HelpEmitter(const Animations& animations) : EmitterTurret(animations) {}
+    HelpEmitter(const HelpEmitter& source) = default;
+
+    Core::Object* Clone() const override;
+    const char* GetClassName() const override { return "HelpEmitter"; }
+    std::uint32_t GetSize() const override { return sizeof(HelpEmitter); }
+
+    static void AddLogicTransitions(MachineRows<HelpEmitter>& rows, const LogicOrder& order)
+    {
+        rows[order.sprinkler].transitions.push_back({order.burst, &HelpEmitter::IsPatternBurst});
+    }
+    void AfterVolleyCheck() { RaiseFireTimer(); }
+};
