@@ -6,7 +6,7 @@
 // skeleton mounts the bullet-time ring on the player).
 std::span<const ContentRow> Level4Layer1Content()
 {
-    static const std::array<ContentRow, 25> rows = {{
+    static const std::array<ContentRow, 25> rows = JoinRows(std::array<ContentRow, 22>{{
         SoundRow{.name = "collectSound1", .file = "Beep_SynthTone01.wav"},
         SoundRow{.name = "deathSound", .file = "Explo_Medium_15_Deep.wav"},
         SoundRow{.name = "collectSound2", .file = "Menu_SynthTone01.wav"},
@@ -36,27 +36,7 @@ std::span<const ContentRow> Level4Layer1Content()
                   .y = 324, .z = 1, .collisionType = 1, .actor = 17, .physics = true},
         SpriteRow{.name = "morphingone", .className = "MorphingOne", .images = {"MORPHINGONE"}, .z = 3,
                   .collisionType = 1, .actor = 15, .speed = 12, .physics = true, .zCollision = 1},
-        // A swirl of four sprites spinning as they shrink and fade, where the player died.
-        ParticleRow{.name = "vortexPS",
-                    .texture = "DeathSwirl.png",
-                    .particleCount = 4,
-                    .rotationSpeed = ParticleRow::Range{5, 50},
-                    .directionMode = 1},
-        // Sparks from orange to yellow flying out fast and fading to nothing.
-        ParticleRow{.name = "explodePS",
-                    .texture = "Particle_Texture.png",
-                    .particleCount = 128,
-                    .z = 0.1f,
-                    .startColors = {{1, 0.4f, 0, 1}, {1, 1, 0, 1}},
-                    .endColors = {{0, 0, 0, 0}, {0, 0, 0, 0}},
-                    .particleSpeed = {128, 256}},
-        // One ring growing from nothing to 64 times its size around the player.
-        ParticleRow{.name = "bulletTimePS",
-                    .texture = "BulletTime0.png",
-                    .particleCount = 1,
-                    .z = 0.4f,
-                    .startScales = {{0, 0}, {0, 0}},
-                    .endScales = {{64, 64}, {64, 64}}},
-    }};
+    }},
+        FieldParticleRows({.vortex = "DeathSwirl.png", .bulletTime = "BulletTime0.png"}));
     return rows;
 }

@@ -1,84 +1,12 @@
 #include "game/levels/RVN_LevelContentTables.h"
 
-namespace {
-
-// The particle systems of the Help level: a point emitter at the system's origin
-// firing all round, no gravity, particles recycled and added onto what lies beneath,
-// nothing emitted until the tutorial's rules raise the rate.
-constexpr ParticleRow HelpParticles(std::string_view name, std::string_view texture, std::int32_t count, float z)
-{
-    return ParticleRow{.name = name,
-                       .emitterX = 0,
-                       .emitterY = 0,
-                       .directionDegrees = {0, 360},
-                       .texture = texture,
-                       .particleCount = count,
-                       .size = 256,
-                       .gravityX = 0,
-                       .gravityY = 0,
-                       .lifetime = 0,
-                       .z = z,
-                       .x = 0,
-                       .y = 0,
-                       .rotation = 0,
-                       .scale = {1, 1},
-                       .visible = true,
-                       .recycle = true,
-                       .emissionRate = {0, 0},
-                       .sourceBlend = 6,
-                       .destinationBlend = 1,
-                       .startColors = {{1, 1, 1, 1}, {1, 1, 1, 1}},
-                       .endColors = {{1, 1, 1, 0}, {1, 1, 1, 0}},
-                       .particleLifetime = {2, 2},
-                       .particleSpeed = {0, 0},
-                       .directionMode = 0,
-                       .startScales = {{1, 1}, {2, 2}},
-                       .endScales = {{0, 0}, {0, 0}},
-                       .localCoordinates = false,
-                       .warmUp = 0};
-}
-
-// A swirl of four sprites spinning as they shrink and fade, where the player died.
-constexpr ParticleRow VortexRow()
-{
-    ParticleRow row = HelpParticles("vortexPS", "DeathSwirl0.png", 4, 0.0f);
-    row.rotationSpeed = ParticleRow::Range{5, 50};
-    row.directionMode = 1;
-    return row;
-}
-
-// Sparks from orange to yellow flying out fast and fading to nothing.
-constexpr ParticleRow ExplosionRow()
-{
-    ParticleRow row = HelpParticles("explodePS", "Particle_Texture.png", 128, 0.1f);
-    row.startColors[0] = {1, 0.4f, 0, 1};
-    row.startColors[1] = {1, 1, 0, 1};
-    row.endColors[0] = {0, 0, 0, 0};
-    row.endColors[1] = {0, 0, 0, 0};
-    row.particleSpeed = {128, 256};
-    return row;
-}
-
-// One ring growing from nothing to 64 times its size.
-constexpr ParticleRow BulletTimeRow()
-{
-    ParticleRow row = HelpParticles("bulletTimePS", "BulletTime00.png", 1, 0.4f);
-    row.startScales[0] = {0, 0};
-    row.startScales[1] = {0, 0};
-    row.endScales[0] = {64, 64};
-    row.endScales[1] = {64, 64};
-    return row;
-}
-
-} // namespace
-
 // The tutorial's playing field: the level's sounds, the background, the hidden
 // templates that the pages and the emitters copy (bullet and emitter), the tutorial
 // director, the two fever bars parked off the field, the player, and the particle
 // systems of death and bullet time.
 std::span<const ContentRow> Level8Layer1Content()
 {
-    static const std::array<ContentRow, 25> rows = {{
+    static const std::array<ContentRow, 25> rows = JoinRows(std::array<ContentRow, 22>{{
         SoundRow{.name = "collectSound1", .file = "Beep_SynthTone010.wav"},
         SoundRow{.name = "deathSound", .file = "Explo_Medium_15_Deep0.wav"},
         SoundRow{.name = "collectSound2", .file = "Menu_SynthTone021.wav"},
@@ -108,9 +36,7 @@ std::span<const ContentRow> Level8Layer1Content()
                   .y = -338, .z = 1, .collisionType = 1, .actor = 17, .physics = true},
         SpriteRow{.name = "morphingone", .className = "HelpingOne", .images = {"MORPHINGONE"}, .y = -1, .z = 3,
                   .collisionType = 1, .actor = 15, .speed = 12, .physics = true, .zCollision = 1},
-        VortexRow(),
-        ExplosionRow(),
-        BulletTimeRow(),
-    }};
+    }},
+        FieldParticleRows({.vortex = "DeathSwirl0.png", .bulletTime = "BulletTime00.png"}));
     return rows;
 }
