@@ -1,9 +1,16 @@
+#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Layer.h"
+#include "game/levels/RVN_LevelContent.h"
 #include "game/levels/RVN_LevelTable.h"
 #include "pal/PAL_Path.h"
 #include "renderer/Renderer_ITexture.h"
 #include "renderer/Renderer_TextureManager.h"
 #include "tests/game/levels/GameLevelFixture.h"
+#include "tests/game/levels/HelpPlayFixture.h"
+#include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_ParticleSystem.h"
+#include "zorvex/Zorvex_Sound.h"
+#include "zorvex/Zorvex_Text.h"
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_StaticCollisionFile.h"
@@ -15,8 +22,10 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,6 +97,72 @@ TEST_F(LevelTour, EveryLevelBuildsItsObjectsFromWholeResources)
     game->GoToLevel(3);
     Step();
     EXPECT_EQ(CountShapes(game->GetCurrentLevel()->GetLayer(1)->GetLayerCollision()->GetLineSegments()), 4u);
+}
+
+using HelpLevel = GamePlay::HelpPlayTest;
+
+template <class T>
+int CountOfClass(const std::list<Zorvex::GameObject*>& objects)
+{
+    return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](Zorvex::GameObject* object) {
+        return dynamic_cast<T*>(object) != nullptr;
+    }));
+}
+
+// The Help level as built: its score texts before the director first writes them and
+// the HUD objects hidden before the pause button hides itself; then, once every object has started, its three layers with their kinds, the HUD
+// flags, the collision groups and the one looping sound.
+TEST_F(HelpLevel, IsBuiltAsItsTablesSay)
+{
+    EXPECT_EQ(Find<Zorvex::Text>("HighScore").GetText(), "0000000000");
+    EXPECT_EQ(Find<Zorvex::Text>("HighScore2").GetText(), "0000000000");
+    std::vector<std::string> hidden;
+    for (const ContentRow& row : GetLayerContent(8, 0)) {
+        const std::string name(std::visit([](const auto& content) { return content.name; }, row));
+        if (!Find<Zorvex::GameObject>(name.c_str()).GetVisible()) {
+            hidden.push_back(name);
+        }
+    }
+    EXPECT_EQ(hidden, (std::vector<std::string>{"timer", "PauseText", "countdown1", "countdown2", "pointer"}));
+    Frame({});
+    Zorvex::Level& level = *game->GetCurrentLevel();
+    std::list<Zorvex::GameObject*> hud;
+    level.GetLayer(0)->GetGameObjects(hud);
+    ASSERT_EQ(hud.size(), 18u);
+    EXPECT_EQ(CountOfClass<Zorvex::Text>(hud), 8);
+    EXPECT_EQ(CountOfClass<Zorvex::Sprite>(hud), 10);
+    for (Zorvex::GameObject* object : hud) {
+        const auto* sprite = dynamic_cast<Zorvex::Sprite*>(object);
+        const auto* text = dynamic_cast<Zorvex::Text*>(object);
+        EXPECT_TRUE(sprite != nullptr ? sprite->IsHUDObject() : text->IsHUDObject()) << object->GetName().c_str();
+    }
+
+    std::list<Zorvex::GameObject*> world;
+    level.GetLayer(1)->GetGameObjects(world);
+    ASSERT_EQ(world.size(), 25u);
+    EXPECT_EQ(CountOfClass<Zorvex::Sound>(world), 15);
+    EXPECT_EQ(CountOfClass<Zorvex::Sprite>(world), 7);
+    EXPECT_EQ(CountOfClass<Zorvex::ParticleSystem>(world), 3);
+    for (Zorvex::GameObject* object : world) {
+        if (const auto* sound = dynamic_cast<Zorvex::Sound*>(object)) {
+            EXPECT_EQ(sound->GetLooping(), sound->GetName() == "almostFever") << sound->GetName().c_str();
+        }
+        if (const Collision2D::DynamicObject* body = object->GetCollisionObject()) {
+            const bool bullet = object->GetName() == "masterdot";
+            EXPECT_EQ(body->GetCanCollid(0), !bullet) << object->GetName().c_str();
+            EXPECT_EQ(body->GetCanCollid(1), bullet) << object->GetName().c_str();
+            EXPECT_EQ(body->GetZCollision(), object->GetName() == "morphingone" ? 1 : 0) << object->GetName().c_str();
+        }
+    }
+    const auto& bullet = Find<HelpBullet>("masterdot");
+    EXPECT_EQ(bullet.GetAnimationsCount(), 2);
+    EXPECT_EQ(bullet.GetCurrentAnimationName(), "DOT");
+
+    std::list<Zorvex::GameObject*> back;
+    level.GetLayer(2)->GetGameObjects(back);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_NE(dynamic_cast<Zorvex::Camera*>(back.front()), nullptr);
+    EXPECT_EQ(back.front()->GetName(), "camera0");
 }
 
 } // namespace
