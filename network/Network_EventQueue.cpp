@@ -1,6 +1,6 @@
 #include "network/Network_EventQueue.h"
 
-#include "network/Network_PacedWait.h"
+#include <cmath>
 
 namespace Network {
 
@@ -19,9 +19,10 @@ bool EventQueue::Start(Callback callback, bool threaded, std::uint32_t handlerTh
         return false;
     }
     queueMutex_ = threadManager_.CreateMutex();
+    postCondition_ = threadManager_.CreateCondition();
     stopMutex_ = threadManager_.CreateMutex();
     stopCondition_ = threadManager_.CreateCondition();
-    if (queueMutex_ == nullptr || stopMutex_ == nullptr || stopCondition_ == nullptr) {
+    if (queueMutex_ == nullptr || postCondition_ == nullptr || stopMutex_ == nullptr || stopCondition_ == nullptr) {
         DestroyLocks();
         return false;
     }
@@ -47,10 +48,11 @@ bool EventQueue::Start(Callback callback, bool threaded, std::uint32_t handlerTh
 void EventQueue::DestroyLocks()
 {
     threadManager_.DestroyMutex(queueMutex_);
+    threadManager_.DestroyCondition(postCondition_);
     threadManager_.DestroyMutex(stopMutex_);
     threadManager_.DestroyCondition(stopCondition_);
     queueMutex_ = stopMutex_ = nullptr;
-    stopCondition_ = nullptr;
+    postCondition_ = stopCondition_ = nullptr;
 }
 
 void EventQueue::Stop()
@@ -74,13 +76,23 @@ void EventQueue::Stop()
 
 bool EventQueue::Post(const NetworkEvent& event, PAL::Thread* poster)
 {
+    return PostEvents(&event, 1, poster);
+}
+
+bool EventQueue::PostAll(const std::vector<NetworkEvent>& events, PAL::Thread* poster)
+{
+    return PostEvents(events.data(), events.size(), poster);
+}
+
+bool EventQueue::PostEvents(const NetworkEvent* events, std::size_t count, PAL::Thread* poster)
+{
     const auto refused = [&] { return stopped_ || poster == nullptr || poster->IsStopRequested(); };
     if (queueMutex_ == nullptr || refused() || !ThreadManager::LockMutex(queueMutex_)) {
         return false;
     }
     const bool accepted = !refused();
     if (accepted) {
-        events_.push_back(event);
+        Append(events, count);
     }
     ThreadManager::UnlockMutex(queueMutex_);
     return accepted;
@@ -92,12 +104,21 @@ void EventQueue::Post(const NetworkEvent& event)
         return;
     }
     if (!stopped_) {
-        events_.push_back(event);
+        Append(&event, 1);
     }
     ThreadManager::UnlockMutex(queueMutex_);
 }
 
-bool EventQueue::TakeFront(NetworkEvent& event)
+void EventQueue::Append(const NetworkEvent* events, std::size_t count)
+{
+    for (std::size_t index = 0; index < count; ++index) {
+        events_.push_back(events[index]);
+    }
+    // A polled dispatch waiting for events ends its wait.
+    ThreadManager::Signal(postCondition_, false);
+}
+
+bool EventQueue::TakeFront(NetworkEvent& event, std::uint32_t& remaining)
 {
     if (!ThreadManager::LockMutex(queueMutex_)) {
         return false;
@@ -107,8 +128,26 @@ bool EventQueue::TakeFront(NetworkEvent& event)
         event = events_.front();
         events_.pop_front();
     }
+    remaining = static_cast<std::uint32_t>(events_.size());
     ThreadManager::UnlockMutex(queueMutex_);
     return taken;
+}
+
+bool EventQueue::TakeFront(NetworkEvent& event)
+{
+    std::uint32_t remaining = 0;
+    return TakeFront(event, remaining);
+}
+
+void EventQueue::WaitForPost(double milliseconds)
+{
+    if (!ThreadManager::LockMutex(queueMutex_)) {
+        return;
+    }
+    if (events_.empty()) {
+        ThreadManager::WaitFor(postCondition_, queueMutex_, static_cast<std::int32_t>(std::ceil(milliseconds)));
+    }
+    ThreadManager::UnlockMutex(queueMutex_);
 }
 
 void EventQueue::Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
@@ -116,19 +155,21 @@ void EventQueue::Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMill
 {
     budget_.Reset();
     budget_.Start();
-    PacedWait pacing;
     handled = 0;
     do {
         NetworkEvent event;
-        if (TakeFront(event)) {
-            remaining = static_cast<std::int32_t>(GetQueuedCount());
+        std::uint32_t left = 0;
+        if (TakeFront(event, left)) {
+            remaining = static_cast<std::int32_t>(left);
             callback_(event);
             ++handled;
         } else {
-            if (budget_.GetElapsedMilliseconds() >= idleMilliseconds) {
+            const double idleLeft = idleMilliseconds - budget_.GetElapsedMilliseconds();
+            if (idleLeft <= 0.0) {
                 return;
             }
-            pacing.Wait(idleSleep_, nullptr);
+            // Asleep until a post, not polling: the event is handled as soon as it comes.
+            WaitForPost(idleLeft);
         }
     } while (budget_.GetElapsedMilliseconds() < budgetMilliseconds);
 }

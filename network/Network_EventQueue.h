@@ -6,7 +6,9 @@
 #include "pal/PAL_ThreadManager.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Network {
 
@@ -15,7 +17,8 @@ namespace Network {
 // up to a maximum at once (mode 2). The queue's thread manager makes every thread
 // and lock of its session, so destroying the queue ends them all.
 //
-// Locks: the queue mutex guards the events and the active handler count; the stop
+// Locks: the queue mutex guards the events and the active handler count (the post
+// condition, waited on with it, tells a polled dispatch that events came); the stop
 // mutex and condition carry the stop handshake (with workerEnded_). The callback
 // never runs under a lock of the queue: the event is taken out first, so a
 // handler may call any session operation and the I/O thread never waits on a
@@ -44,12 +47,15 @@ public:
     // Appends a copy; false when stopped, not started, or when the poster is null or
     // asked to stop (the poster keeps the event and frees its data).
     bool Post(const NetworkEvent& event, PAL::Thread* poster);
+    // Appends copies of every event in order under one lock; refused as Post is,
+    // and then the poster keeps them all.
+    bool PostAll(const std::vector<NetworkEvent>& events, PAL::Thread* poster);
     // Appends a copy unless stopped or not started.
     void Post(const NetworkEvent& event);
 
     // The polled dispatch: handles events for up to budget ms (each whole, even past
-    // the budget); with nothing queued it waits at most idle ms. remaining is
-    // written after each handled event.
+    // the budget); with nothing queued it waits at most idle ms, woken by the next
+    // post. remaining is written after each handled event.
     void Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
                   std::int32_t& remaining);
     // Hands every queued event to the callback on the calling thread, in order.
@@ -72,7 +78,14 @@ private:
     static void HandlerThread(PAL::Thread* thread);
     static void HandlerThreadFinished(PAL::Thread* thread);
     // Takes the front event out; false when none is queued or the lock failed.
+    // remaining: the events left behind it.
+    bool TakeFront(NetworkEvent& event, std::uint32_t& remaining);
     bool TakeFront(NetworkEvent& event);
+    // Needs the queue mutex.
+    void Append(const NetworkEvent* events, std::size_t count);
+    bool PostEvents(const NetworkEvent* events, std::size_t count, PAL::Thread* poster);
+    // Until an event is queued or the time (ms) has passed.
+    void WaitForPost(double milliseconds);
     // Starts a handler thread for the front event when one may start. False when
     // nothing was started (the event then stays queued).
     bool StartHandlerLocked();
@@ -87,6 +100,8 @@ private:
     // Declared before the handles it makes; destroyed after the worker has stopped.
     PAL::ThreadManager threadManager_;
     PAL::Mutex queueMutex_ = nullptr;
+    // Signalled with the queue mutex held whenever events are appended.
+    PAL::Condition postCondition_ = nullptr;
     PAL::Mutex stopMutex_ = nullptr;
     PAL::Condition stopCondition_ = nullptr;
     bool workerEnded_ = false;

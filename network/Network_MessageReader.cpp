@@ -48,6 +48,22 @@ bool MessageReader::Extract(std::vector<std::uint8_t*>& messages)
     return true;
 }
 
+std::uint32_t MessageReader::GetMissingBytes() const
+{
+    const std::size_t held = end_ - start_;
+    if (held == 0) {
+        return 0;
+    }
+    if (held < static_cast<std::size_t>(Message::kHeaderSize)) {
+        return static_cast<std::uint32_t>(Message::kHeaderSize - held);
+    }
+    const std::int32_t length = Message::ReadLength(buffer_.data() + start_);
+    if (!Message::IsValidLength(length) || static_cast<std::size_t>(length) <= held) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(static_cast<std::size_t>(length) - held);
+}
+
 bool MessageReader::Feed(const std::uint8_t* bytes, std::uint32_t count, std::vector<std::uint8_t*>& messages)
 {
     if (count > 0) {

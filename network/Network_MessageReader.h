@@ -31,6 +31,9 @@ public:
 
     // True while bytes of an unfinished message are held.
     bool HasPartialMessage() const { return end_ > start_; }
+    // Bytes still to come before the first held message is whole (its header's
+    // length when known, else the rest of the header); 0 when none is started.
+    std::uint32_t GetMissingBytes() const;
     // Bytes held, whole messages not yet extracted included.
     std::uint32_t GetHeldBytes() const { return static_cast<std::uint32_t>(end_ - start_); }
 

@@ -93,6 +93,8 @@ bool Qel_Session::Initialize(const Core::String& name, const Core::String& passw
     name_ = name;
     password_ = password;
     passwordProtected_ = passwordProtected;
+    // Without the signal the I/O thread still serves everything, after its time-out.
+    wake_.Open();
     if (tableLock_ != nullptr && sessionMutex_ != nullptr && sessionCondition_ != nullptr) {
         ioThread_ = threads.CreateThread(&IOThread, nullptr, this, threadPriority, false);
     }
@@ -103,6 +105,7 @@ bool Qel_Session::Initialize(const Core::String& name, const Core::String& passw
         tableLock_ = nullptr;
         sessionMutex_ = nullptr;
         sessionCondition_ = nullptr;
+        wake_.Close();
         queue_.Stop();
         return false;
     }
@@ -121,11 +124,13 @@ bool Qel_Session::Close()
     {
         ScopedLock lock(sessionMutex_);
         queue_.GetThreadManager().StopThread(ioThread_, false);
+        wake_.Raise();
         while (!ioThreadEnded_) {
             ThreadManager::Wait(sessionCondition_, sessionMutex_);
         }
     }
     ioThread_ = nullptr;
+    wake_.Close();
 
     std::vector<NetworkEvent> closed;
     CloseAllRecords(closed);
@@ -246,6 +251,7 @@ Socket* Qel_Session::OpenSocket(std::int32_t id, std::int32_t kind, const Addres
         CloseSocket(id, false);
         return nullptr;
     }
+    wake_.Raise();
     NetworkEvent opened = MakeEvent(NetworkEvent::SocketOpened, id, nullptr, Address(), nullptr, 0);
     DeliverEvent(opened);
     return socket;
@@ -274,6 +280,7 @@ bool Qel_Session::RequestClose(std::int32_t id, const Address* peer, bool wait)
         closeRequests_.push_back(NetworkEvent(NetworkEvent::CloseRequest, this, wait ? &done : nullptr, id, nullptr,
                                               peer != nullptr ? *peer : Address(), nullptr, peer != nullptr ? 1 : 0));
     }
+    wake_.Raise();
     if (wait) {
         WaitForClose(done);
     }
@@ -302,7 +309,11 @@ void Qel_Session::WaitForClose(std::atomic<bool>& done)
 bool Qel_Session::Listen(std::int32_t id, std::int32_t backlog)
 {
     SocketUse socket(*this, id);
-    return socket && socket->Listen(backlog);
+    if (!socket || !socket->Listen(backlog)) {
+        return false;
+    }
+    wake_.Raise();
+    return true;
 }
 
 bool Qel_Session::StartListening(const Address& address, std::int32_t backlog)
@@ -405,6 +416,7 @@ bool Qel_Session::Connect(std::int32_t id, const Address& address)
         ScopedLock lock(tableLock_, Access::kWrite);
         socket->SetRemoteAddress(address);
         socket->SetConnected(true);
+        wake_.Raise();
         return true;
     }
     ScopedLock lock(tableLock_, Access::kWrite);
@@ -415,6 +427,7 @@ bool Qel_Session::Connect(std::int32_t id, const Address& address)
     }
     connectRequests_.push_back(NetworkEvent(NetworkEvent::ConnectRequest, this, nullptr, id, nullptr, address,
                                             nullptr, 0));
+    wake_.Raise();
     return true;
 }
 
@@ -436,6 +449,8 @@ bool Qel_Session::Send(std::int32_t id, std::int32_t type, const void* payload, 
             return false;
         }
         sendRequests_.push_back(MakeEvent(NetworkEvent::SendRequest, id, nullptr, destination, block, 0));
+        lock.Unlock();
+        wake_.Raise();
         return true;
     }
     if (socket->GetKind() == Socket::kStream && !socket->IsConnected()) {
@@ -478,6 +493,10 @@ bool Qel_Session::SendNow(Socket& target, std::int32_t type, const void* payload
     if (outcome == Socket::SendOutcome::kOverflow) {
         // The peer stopped reading: more would only pile up.
         CloseRecord(target);
+    }
+    if (outcome == Socket::SendOutcome::kQueued) {
+        // The I/O thread writes the rest once the socket takes more.
+        wake_.Raise();
     }
     if (outcome != Socket::SendOutcome::kSent && outcome != Socket::SendOutcome::kQueued) {
         return false;
@@ -568,20 +587,26 @@ bool Qel_Session::ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& ev
         return false;
     }
     const std::size_t before = events.size();
-    do {
-        const std::int32_t waiting = std::max(socket.GetWaitingBytes(), 1);
-        socket.EnsureBuffer(static_cast<std::uint32_t>(waiting), Socket::kReceiveBuffer);
-        Address sender;
-        const std::int32_t received = socket.ReceiveFrom(socket.GetBuffer(Socket::kReceiveBuffer), waiting, sender);
-        if (received < 0) {
-            break;
-        }
-        if (std::uint8_t* block = Message::CopyDatagram(socket.GetBuffer(Socket::kReceiveBuffer), received)) {
-            sender.UpdateHostName();
-            events.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, sender, block, 0));
-        }
-    } while (socket.WaitReadable(0));
+    while (ReceiveOneDatagram(socket, events)) {
+    }
     return events.size() > before;
+}
+
+bool Qel_Session::ReceiveOneDatagram(Socket& socket, std::vector<NetworkEvent>& events)
+{
+    socket.EnsureBuffer(Socket::kMaxDatagramBytes, Socket::kReceiveBuffer);
+    std::uint8_t* buffer = socket.GetBuffer(Socket::kReceiveBuffer);
+    Address sender;
+    const std::int32_t received = socket.ReceiveFrom(buffer, Socket::kMaxDatagramBytes, sender);
+    if (received < 0) {
+        return false;
+    }
+    // Empty datagrams and datagrams that cannot hold their header's length are dropped.
+    if (std::uint8_t* block = Message::CopyDatagram(buffer, received)) {
+        sender.UpdateHostName();
+        events.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, sender, block, 0));
+    }
+    return true;
 }
 
 template <class Visit>
@@ -673,12 +698,16 @@ bool Qel_Session::GetConnectionMode(std::int32_t id, const Address& peer, std::i
 
 bool Qel_Session::SetSocketMode(std::int32_t id, std::int32_t mode)
 {
-    return VisitSocket(id, [mode](Socket& socket) { socket.SetMode(mode); });
+    const bool found = VisitSocket(id, [mode](Socket& socket) { socket.SetMode(mode); });
+    wake_.Raise();
+    return found;
 }
 
 bool Qel_Session::SetConnectionMode(std::int32_t id, const Address& peer, std::int32_t mode)
 {
-    return VisitConnection(id, peer, [mode](Socket& connection) { connection.SetMode(mode); });
+    const bool found = VisitConnection(id, peer, [mode](Socket& connection) { connection.SetMode(mode); });
+    wake_.Raise();
+    return found;
 }
 
 bool Qel_Session::SetSocketOptions(std::int32_t id, std::int32_t bits)

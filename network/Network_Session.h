@@ -6,6 +6,7 @@
 #include "network/Network_EventQueue.h"
 #include "network/Network_NetworkEvent.h"
 #include "network/Network_Socket.h"
+#include "network/Network_WakeSignal.h"
 
 #include <poll.h>
 
@@ -30,7 +31,8 @@ class Qel_Broadcast_Data;
 // only when no other thread is inside one). The I/O thread (IOThread) is the only
 // one that serves the requests and removes records; it watches the sockets served
 // in mode 1, completes non-blocking connects and queued sends, writes what stream
-// sockets left in their outgoing queues, and posts the resulting events.
+// sockets left in their outgoing queues, and posts the resulting events. Whatever
+// gives it work raises its wake signal, so it never waits out its time-out first.
 //
 // Locks, in the order they are taken:
 // - the broadcast mutex (Qel_Broadcast_Data) guards the advertised message;
@@ -212,6 +214,9 @@ private:
     bool ReceiveStream(Socket& socket, std::int32_t reportId, std::vector<NetworkEvent>& events, bool wait);
     bool ReceiveFromConnections(std::int32_t id, bool wait, std::vector<NetworkEvent>& events);
     bool ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& events);
+    // Reads one waiting datagram and appends its message (none for a datagram that
+    // is dropped). False when nothing was read (errno tells why). Needs the receive mutex.
+    bool ReceiveOneDatagram(Socket& socket, std::vector<NetworkEvent>& events);
     NetworkEvent MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, Socket* extra, const Address& address,
                            std::uint8_t* data, std::uint8_t flag);
     void CloseAllRecords(std::vector<NetworkEvent>& closed);
@@ -256,6 +261,9 @@ private:
     std::list<NetworkEvent> connectRequests_;
     std::list<NetworkEvent> sendRequests_;
     PAL::Thread* ioThread_ = nullptr;
+    // Raised by whatever gives the I/O thread work (a request, a socket to watch, bytes
+    // left to write), so its wait ends at once instead of at the time-out.
+    WakeSignal wake_;
     PAL::Thread* broadcastThread_ = nullptr;
     // Broadcast threads that have not ended yet; each lowers it as its last act.
     std::atomic<std::int32_t> broadcastThreads_{0};

@@ -2,7 +2,6 @@
 // posts what happened to them.
 
 #include "network/Network_Message.h"
-#include "network/Network_PacedWait.h"
 #include "network/Network_ScopedLock.h"
 #include "network/Network_Session.h"
 #include "pal/PAL_Thread.h"
@@ -23,6 +22,9 @@ namespace {
 // client that went away does not close the host's datagram socket.
 constexpr std::int32_t kResetTolerantSocket = 4;
 
+// The most datagrams one socket gives in one pass of the I/O thread.
+constexpr std::int32_t kDatagramsPerPass = 64;
+
 constexpr short kReadable = POLLIN;
 constexpr short kWritable = POLLOUT;
 
@@ -36,14 +38,7 @@ std::atomic<bool>* CompletionOf(const NetworkEvent& request)
 void Qel_Session::IOThread(PAL::Thread* thread)
 {
     auto* session = static_cast<Qel_Session*>(thread->GetData());
-    PacedWait pacing;
-    while (thread->ShouldContinue()) {
-        if (!session->RunPass(thread)) {
-            break;
-        }
-        if (session->watches_.empty()) {
-            pacing.Wait(session->ioTimeout_, thread);
-        }
+    while (thread->ShouldContinue() && session->RunPass(thread)) {
     }
     ScopedLock lock(session->sessionMutex_);
     session->ioThreadEnded_ = true;
@@ -67,30 +62,31 @@ bool Qel_Session::RunPass(PAL::Thread* thread)
     }
     // Events go out with the table unlocked, so a handler may use the session.
     PostAll(posts, thread);
-    if (watches_.empty()) {
-        return true;
-    }
 
-    // Phase 2: wait.
+    // Phase 2: wait for the sockets, or for a request (the wake signal, entry 0).
     std::vector<pollfd>& handles = pollHandles_;
     handles.clear();
+    handles.push_back(pollfd{wake_.GetHandle(), kReadable, 0});
     for (const WatchedSocket& watch : watches_) {
         handles.push_back(pollfd{watch.socket->GetHandle(), watch.events, 0});
     }
     if (poll(handles.data(), handles.size(), ioTimeout_) <= 0) {
         return true;
     }
+    if ((handles[0].revents & kReadable) != 0) {
+        wake_.Clear();
+    }
 
     // Phase 3: readable sockets, then writable ones (a failed connect shows as writable).
     // Records stay valid meanwhile: only this thread removes them.
     for (std::size_t index = 0; index < watches_.size(); ++index) {
-        const short ready = handles[index].revents;
+        const short ready = handles[index + 1].revents;
         if ((watches_[index].events & kReadable) != 0 && (ready & (POLLIN | POLLHUP | POLLERR)) != 0) {
             HandleReadable(*watches_[index].socket, posts);
         }
     }
     for (std::size_t index = 0; index < watches_.size(); ++index) {
-        const short ready = handles[index].revents;
+        const short ready = handles[index + 1].revents;
         if ((watches_[index].events & kWritable) != 0 && (ready & (POLLOUT | POLLHUP | POLLERR)) != 0) {
             HandleWritable(*watches_[index].socket, posts);
         }
@@ -101,10 +97,8 @@ bool Qel_Session::RunPass(PAL::Thread* thread)
 
 void Qel_Session::PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread)
 {
-    for (NetworkEvent& event : posts) {
-        if (!queue_.Post(event, thread)) {
-            event.FreeData();
-        }
+    if (!posts.empty() && !queue_.PostAll(posts, thread)) {
+        FreeEventList(posts);
     }
     posts.clear();
 }
@@ -282,22 +276,17 @@ void Qel_Session::ReadDatagram(Socket& socket, std::vector<NetworkEvent>& posts)
     if (!receiving.IsHeld()) {
         return;
     }
-    const std::int32_t waiting = std::max(socket.GetWaitingBytes(), 1);
-    socket.EnsureBuffer(static_cast<std::uint32_t>(waiting), Socket::kReceiveBuffer);
-    Address sender;
-    const std::int32_t received = socket.ReceiveFrom(socket.GetBuffer(Socket::kReceiveBuffer), waiting, sender);
-    if (received < 0) {
-        const bool reset = Socket::IsResetError(errno);
-        receiving.Unlock();
-        if (reset && socket.GetID() != kResetTolerantSocket) {
-            CloseRecord(socket);
+    // What has queued up is read in one pass, a bounded number, so that one busy
+    // socket does not hold up the others.
+    for (std::int32_t count = 0; count < kDatagramsPerPass; ++count) {
+        if (!ReceiveOneDatagram(socket, posts)) {
+            const bool reset = Socket::IsResetError(errno);
+            receiving.Unlock();
+            if (reset && socket.GetID() != kResetTolerantSocket) {
+                CloseRecord(socket);
+            }
+            return;
         }
-        return;
-    }
-    // Empty datagrams and datagrams that cannot hold their header's length are dropped.
-    if (std::uint8_t* block = Message::CopyDatagram(socket.GetBuffer(Socket::kReceiveBuffer), received)) {
-        sender.UpdateHostName();
-        posts.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, sender, block, 0));
     }
 }
 

@@ -22,7 +22,9 @@ std::atomic<int> injectedReceiveError{0};
 
 // A single read takes at most this much; the rest waits for the next read, which
 // keeps a reader's buffer near its largest message.
-constexpr std::int32_t kMaxReadBytes = 1024 * 1024;
+constexpr std::uint32_t kMaxReadBytes = 1024 * 1024;
+// The least room a stream read offers.
+constexpr std::uint32_t kReadChunkBytes = 64 * 1024;
 
 bool IsDestinationAllowed(const Address& destination)
 {
@@ -156,6 +158,7 @@ bool Socket::Close()
     }
     handle_ = -1;
     kind_ = kNone;
+    listening_.store(false, std::memory_order_release);
     return true;
 }
 
@@ -168,7 +171,11 @@ void Socket::Shutdown()
 
 bool Socket::Listen(std::int32_t backlog)
 {
-    return handle_ >= 0 && listen(handle_, backlog) == 0;
+    if (handle_ < 0 || listen(handle_, backlog) != 0) {
+        return false;
+    }
+    listening_.store(true, std::memory_order_release);
+    return true;
 }
 
 bool Socket::Accept(Socket& connection, Address& peer)
@@ -257,12 +264,6 @@ std::int32_t Socket::GetWaitingBytes() const
     return waiting;
 }
 
-bool Socket::IsListening() const
-{
-    int listening = 0;
-    socklen_t length = sizeof(listening);
-    return handle_ >= 0 && getsockopt(handle_, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) == 0 && listening != 0;
-}
 
 std::int32_t Socket::Receive(void* buffer, std::int32_t size)
 {
@@ -283,7 +284,7 @@ std::int32_t Socket::ReceiveFrom(void* buffer, std::int32_t size, Address& sende
         return -1;
     }
     socklen_t length = AddressLength();
-    return static_cast<std::int32_t>(recvfrom(handle_, buffer, static_cast<std::size_t>(size), 0,
+    return static_cast<std::int32_t>(recvfrom(handle_, buffer, static_cast<std::size_t>(size), MSG_DONTWAIT,
                                               reinterpret_cast<sockaddr*>(&sender.GetSocketAddress()), &length));
 }
 
@@ -349,19 +350,30 @@ bool Socket::FlushOutgoing()
 
 bool Socket::ReadMessages(std::vector<std::uint8_t*>& messages)
 {
-    const std::int32_t waiting = GetWaitingBytes();
-    if (waiting <= 0) {
-        // Reported readable with nothing to read: the peer closed.
-        return true;
-    }
-    const std::int32_t wanted = std::min(waiting, kMaxReadBytes);
-    std::uint8_t* space = reader_.Reserve(static_cast<std::uint32_t>(wanted));
-    const ssize_t received = recv(handle_, space, reader_.GetFreeSpace(), MSG_DONTWAIT);
-    if (received == 0 || (received < 0 && IsResetError(errno))) {
-        return true;
-    }
-    if (received > 0) {
+    // Reads straight into the reader, room for the rest of the message under way
+    // (within the chunk limits), until the socket has nothing more or a read's limit
+    // is reached: one system call per read, not a size query first.
+    std::uint32_t total = 0;
+    for (;;) {
+        const std::uint32_t wanted = std::clamp(reader_.GetMissingBytes(), kReadChunkBytes, kMaxReadBytes);
+        std::uint8_t* space = reader_.Reserve(wanted);
+        const std::uint32_t room = reader_.GetFreeSpace();
+        const ssize_t received = recv(handle_, space, room, MSG_DONTWAIT);
+        if (received == 0) {
+            // Reported readable with nothing to read: the peer closed.
+            return true;
+        }
+        if (received < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                return true;
+            }
+            break;
+        }
         reader_.Commit(static_cast<std::uint32_t>(received));
+        total += static_cast<std::uint32_t>(received);
+        if (static_cast<std::uint32_t>(received) < room || total >= kMaxReadBytes) {
+            break;
+        }
     }
     return !reader_.Extract(messages);
 }

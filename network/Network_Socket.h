@@ -85,9 +85,14 @@ public:
     bool WaitWritable(std::int32_t milliseconds) const;
     // Bytes waiting to be read; 0 also on error.
     std::int32_t GetWaitingBytes() const;
-    bool IsListening() const;
+    // Listen succeeded on the handle held (the I/O thread asks every pass, so no system call).
+    bool IsListening() const { return listening_.load(std::memory_order_acquire); }
 
-    // The system calls; -1 without a handle, buffer or positive size.
+    // The largest datagram the system can deliver; a receive buffer this size takes any whole.
+    static constexpr std::int32_t kMaxDatagramBytes = 64 * 1024;
+
+    // The system calls; -1 without a handle, buffer or positive size. ReceiveFrom
+    // never waits (-1 with EAGAIN when nothing is there).
     std::int32_t Receive(void* buffer, std::int32_t size);
     std::int32_t ReceiveFrom(void* buffer, std::int32_t size, Address& sender);
     std::int32_t SendTo(const void* data, std::int32_t length, const Address& address);
@@ -159,6 +164,7 @@ private:
     std::atomic<bool> connecting_{false};
     std::atomic<bool> connected_{false};
     std::atomic<bool> closing_{false};
+    std::atomic<bool> listening_{false};
     Address remoteAddress_;
     MessageReader reader_;
     // Bytes of messages the socket has not taken yet, from outgoingStart_ on.

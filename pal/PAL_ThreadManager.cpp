@@ -4,6 +4,7 @@
 #include "pal/PAL_Sleep.h"
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <new>
@@ -318,7 +319,15 @@ RWLock ThreadManager::CreateRWLock()
 
 Condition ThreadManager::CreateCondition()
 {
-    return conditions_.Create([](pthread_cond_t* condition) { return pthread_cond_init(condition, nullptr); });
+    return conditions_.Create([](pthread_cond_t* condition) {
+        // Timed waits count on the monotonic clock, which no clock change moves.
+        pthread_condattr_t attributes;
+        pthread_condattr_init(&attributes);
+        pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+        const int result = pthread_cond_init(condition, &attributes);
+        pthread_condattr_destroy(&attributes);
+        return result;
+    });
 }
 
 bool ThreadManager::DestroyMutex(Mutex mutex)
@@ -374,6 +383,22 @@ bool ThreadManager::Signal(Condition condition, bool all)
 bool ThreadManager::Wait(Condition condition, Mutex mutex)
 {
     return condition != nullptr && mutex != nullptr && pthread_cond_wait(condition, mutex) == 0;
+}
+
+bool ThreadManager::WaitFor(Condition condition, Mutex mutex, std::int32_t milliseconds)
+{
+    if (condition == nullptr || mutex == nullptr || milliseconds <= 0) {
+        return false;
+    }
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += milliseconds / 1000;
+    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    return pthread_cond_timedwait(condition, mutex, &deadline) == 0;
 }
 
 } // namespace PAL

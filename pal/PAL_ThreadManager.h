@@ -78,6 +78,9 @@ public:
     // Wakes one waiter, or all.
     static bool Signal(Condition condition, bool all);
     static bool Wait(Condition condition, Mutex mutex);
+    // Wait for at most the time (ms, 0 or less does not wait); false when it ran
+    // out or failed. Waiters loop on their own flag (wake-ups may be spurious).
+    static bool WaitFor(Condition condition, Mutex mutex, std::int32_t milliseconds);
 
 private:
     // Synchronisation objects at stable addresses, the handles given out.

@@ -148,6 +148,38 @@ TEST_F(ThreadManagerTest, ConditionHandsOverBetweenThreads)
     EXPECT_TRUE(WaitUntil([&] { return probe.finished.load(); }));
 }
 
+TEST_F(ThreadManagerTest, TimedWaitEndsAtItsTimeOrAtTheSignal)
+{
+    static ThreadManager manager;
+    static PAL::Mutex mutex = manager.CreateMutex();
+    static PAL::Condition condition = manager.CreateCondition();
+    static bool ready;
+    ready = false;
+    ASSERT_TRUE(ThreadManager::LockMutex(mutex));
+    // Nobody signals: the wait runs out; no time at all does not wait.
+    EXPECT_FALSE(ThreadManager::WaitFor(condition, mutex, 1));
+    EXPECT_FALSE(ThreadManager::WaitFor(condition, mutex, 0));
+    EXPECT_FALSE(ThreadManager::WaitFor(nullptr, mutex, 1));
+    Probe probe;
+    manager.CreateThread(
+        [](PAL::Thread*) {
+            ThreadManager::LockMutex(mutex);
+            ready = true;
+            ThreadManager::Signal(condition, false);
+            ThreadManager::UnlockMutex(mutex);
+        },
+        &MarkFinished, &probe, 0, true);
+    // Far longer than the hand-over takes: the signal ends the wait.
+    bool signalled = true;
+    while (!ready && signalled) {
+        signalled = ThreadManager::WaitFor(condition, mutex, 60000);
+    }
+    ThreadManager::UnlockMutex(mutex);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(signalled);
+    EXPECT_TRUE(WaitUntil([&] { return probe.finished.load(); }));
+}
+
 TEST_F(ThreadManagerTest, PriorityLevelsAreOrderedAndNeverFailCreation)
 {
     const PAL::ThreadPriority levels[] = {PAL::ThreadPriority::Lowest, PAL::ThreadPriority::BelowNormal,
