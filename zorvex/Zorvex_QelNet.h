@@ -221,6 +221,8 @@ private:
     // The member whose address is the event's sender, or null.
     QelPlayer* SenderOf(const Network::NetworkEvent& event) const;
     bool IsFromHost(const Network::NetworkEvent& event) const;
+    // The close of a socket whose id an open socket has taken since.
+    bool IsStaleClose(const Network::NetworkEvent& event) const;
     void HandleAdvertisement(const std::uint8_t* payload, std::int32_t size);
     void HandleJoinRequest(const Network::NetworkEvent& event);
     std::int32_t JudgeJoinRequest(const Core::String& password, QelPlayer& joiner);

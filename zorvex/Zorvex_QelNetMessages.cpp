@@ -52,7 +52,7 @@ void QelNet::HandleHostEvent(const Network::NetworkEvent& event)
         HandleHostMessage(event);
         break;
     case Network::NetworkEvent::SocketClosed:
-        if (event.socketId == kListeningSocket && localPlayer_.Get() != nullptr) {
+        if (event.socketId == kListeningSocket && localPlayer_.Get() != nullptr && !IsStaleClose(event)) {
             RemovePlayer(localPlayer_.Get());
         }
         break;
@@ -73,9 +73,16 @@ void QelNet::HandleClientEvent(const Network::NetworkEvent& event)
     if (event.kind == Network::NetworkEvent::MessageReceived) {
         HandleClientMessage(event);
     } else if (event.kind == Network::NetworkEvent::SocketClosed && event.socketId == kHostStream &&
-               localPlayer_.Get() != nullptr) {
+               localPlayer_.Get() != nullptr && !IsStaleClose(event)) {
         RemovePlayer(localPlayer_.Get());
     }
+}
+
+bool QelNet::IsStaleClose(const Network::NetworkEvent& event) const
+{
+    // A failed host or join closes its socket and a new attempt may open one under
+    // the same id before the close is served; that close must not end the new one.
+    return session_->HasSocket(event.socketId);
 }
 
 QelPlayer* QelNet::SenderOf(const Network::NetworkEvent& event) const

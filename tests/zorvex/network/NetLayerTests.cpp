@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class NetLayer : public NetLayerTest::LayerFixture {
@@ -91,6 +93,23 @@ TEST_F(NetLayer, HostingOnPortZeroCarriesTheChosenPortEverywhere)
     EXPECT_EQ(NetLayerTest::CountMessages("lost"), 1u);
     EXPECT_FALSE(net.IsConnected());
     EXPECT_EQ(net.GetSessionPlayersNumber(), 0);
+}
+
+TEST_F(NetLayer, FailedHostDoesNotEndTheNextHostOfTheSameFrame)
+{
+    // Another socket holds the game port, so the first attempt cannot listen.
+    auto holder = std::make_unique<NetworkTest::RawStream>();
+    ASSERT_TRUE(holder->Listen());
+    const std::uint16_t port = holder->GetLocalAddress().GetPort();
+    ASSERT_TRUE(net.Initialize(true, &NetLayerTest::RecordMessage, "Room", "", 5, 3, 60, 3000, port));
+    EXPECT_FALSE(net.HostSession("host", 4, 3, 0.25f));
+    holder.reset();
+    ASSERT_TRUE(net.HostSession("host", 4, 3, 0.25f));
+    // The first attempt's socket closes meanwhile; the session hosted since stays.
+    NetLayerTest::PumpFor(net, std::chrono::milliseconds(200));
+    EXPECT_TRUE(net.IsConnected());
+    EXPECT_EQ(net.GetSessionPlayersNumber(), 1);
+    EXPECT_EQ(NetLayerTest::CountMessages("lost"), 0u);
 }
 
 TEST_F(NetLayer, DiscoveredSessionsMergeByAddressAndAgeOut)

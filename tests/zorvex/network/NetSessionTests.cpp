@@ -313,6 +313,27 @@ TEST_F(NetSession, TwoClientsFindTheSessionJoinAndTalkThroughTheHost)
     EXPECT_EQ(NetLayerTest::CountMessages("text " + bob + " hello all"), 1u);
 }
 
+TEST_F(NetSession, FailedJoinDoesNotEndTheNextJoinOfTheSameFrame)
+{
+    Host("", 4);
+    NetLayerTest::PeerProcess peer;
+    ASSERT_TRUE(peer.IsRunning());
+    peer.Send("client");
+    ASSERT_EQ(peer.Expect("client", &net), "client ok");
+    // One write, so both joins run before the peer's next frame: the failed join's
+    // socket closes after the second join has opened its own under the same ids.
+    peer.Send("join 1 ann -\njoin " + std::to_string(net.GetHostAddress().GetPort()) + " ann -");
+    EXPECT_EQ(peer.Expect("join", &net), "join failed");
+    const std::string joined = peer.Expect("joined", &net);
+    ASSERT_FALSE(joined.empty());
+    const std::string ann = joined.substr(7) + ":ann";
+    NetLayerTest::PumpFor(net, std::chrono::milliseconds(200));
+    peer.Send("players");
+    EXPECT_EQ(peer.Expect("players", &net),
+              "players " + std::to_string(net.GetLocalPlayer()->GetID()) + ":host " + ann);
+    EXPECT_EQ(peer.Count("removed " + ann), 0u);
+}
+
 TEST_F(NetSession, RefusedJoinGivesTheCodeThenRemovesTheLocalPlayer)
 {
     Host("secret", 4);
