@@ -9,6 +9,19 @@ MemoryFile::MemoryFile(const void* bytes, std::uint32_t count)
     Write(bytes, count);
 }
 
+void MemoryFile::Reset()
+{
+    ResetStream();
+    bytes_.clear();
+    readPosition_ = 0;
+}
+
+void MemoryFile::Reset(const void* bytes, std::uint32_t count)
+{
+    Reset();
+    Write(bytes, count);
+}
+
 void MemoryFile::Write(const void* bytes, std::uint32_t count)
 {
     if (count == 0) {

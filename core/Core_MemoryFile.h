@@ -15,6 +15,13 @@ public:
     // A copy of the bytes, read from the first one.
     MemoryFile(const void* bytes, std::uint32_t count);
 
+    // Empties the buffer, keeping its storage, and starts the stream afresh (no
+    // objects, no error): a file reused for one message after another allocates
+    // nothing once its buffer has grown to the largest.
+    void Reset();
+    // Reset, then a copy of the bytes, read from the first one.
+    void Reset(const void* bytes, std::uint32_t count);
+
     void Write(const void* bytes, std::uint32_t count) override;
     void Read(void* destination, std::uint32_t count) override;
     std::uint32_t GetRemaining() const override;

@@ -8,6 +8,7 @@
 #include "network/Network_NetworkEvent.h"
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_NetMessage.h"
+#include "zorvex/Zorvex_NetworkFile.h"
 #include "zorvex/Zorvex_QelBroadcast.h"
 #include "zorvex/Zorvex_QelComponent.h"
 #include "zorvex/Zorvex_QelGroup.h"
@@ -26,7 +27,6 @@ namespace Zorvex {
 
 class GameObject;
 class Layer;
-class NetworkFile;
 
 // The game's LAN multiplayer layer. One peer hosts a session and is the
 // authority; clients find it by its advertisement, join with a name and a
@@ -304,6 +304,10 @@ private:
     std::int32_t joinTimeOut_ = kDefaultJoinTimeOutMilliseconds;
     // One scratch buffer for every outgoing payload; only grows.
     std::vector<std::uint8_t> sendBuffer_;
+    // The object records going out and the one being read, reused message after
+    // message so that replication allocates nothing once they have grown.
+    NetworkFile sendFile_;
+    NetworkFile receiveFile_;
     std::vector<QelBroadcast> sessions_;
     float broadcastTimeOut_ = 0.5f;
     std::int32_t integerSetting_ = 8;

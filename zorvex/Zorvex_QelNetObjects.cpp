@@ -52,7 +52,8 @@ bool QelNet::AddNetObject(const Core::SmartPointer<GameObject>& object, std::int
     }
     const std::int32_t ownerId = (owner != nullptr ? owner : localPlayer_.Get())->GetID();
     object->SetNetObjectID(QEL_NEW NetObjectID(ownerId, true));
-    NetworkFile file;
+    NetworkFile& file = sendFile_;
+    file.Reset();
     file << layerIndex;
     file.WriteString(object->GetNetworkName());
     object->NetworkSave(file);
@@ -182,7 +183,8 @@ void QelNet::SendFullObjectList(QelPlayer* player)
     if (player == nullptr || !hosting_) {
         return;
     }
-    NetworkFile file;
+    NetworkFile& file = sendFile_;
+    file.Reset();
     file << static_cast<std::int32_t>(netObjects_.size());
     for (const Core::SmartPointer<GameObject>& object : netObjects_) {
         WriteCreation(file, *object.Get());
@@ -197,8 +199,9 @@ void QelNet::SendLevelAndObjectStates()
         writer.WriteString(*levelName);
         Send(kLevelName, writer.GetData(), writer.GetSize(), nullptr, false);
     }
+    NetworkFile& file = sendFile_;
     for (const Core::SmartPointer<GameObject>& object : netObjects_) {
-        NetworkFile file;
+        file.Reset();
         file << static_cast<std::int32_t>(netObjects_.size()) << object->GetNetObjectID()->GetOwnerID()
              << object->GetNetObjectID()->GetID();
         object->NetworkSyncSend(file);
@@ -231,8 +234,8 @@ bool QelNet::CreateCopy(NetworkFile& file)
 void QelNet::HandleObjectCreated(const std::uint8_t* payload, std::int32_t size)
 {
     if (localPlayer_.Get() != nullptr && localPlayer_->IsSynchronised()) {
-        NetworkFile file(payload, static_cast<std::uint32_t>(size));
-        CreateCopy(file);
+        receiveFile_.Reset(payload, static_cast<std::uint32_t>(size));
+        CreateCopy(receiveFile_);
     }
 }
 
@@ -241,7 +244,8 @@ void QelNet::HandleFullObjectList(const std::uint8_t* payload, std::int32_t size
     if (localPlayer_.Get() == nullptr) {
         return;
     }
-    NetworkFile file(payload, static_cast<std::uint32_t>(size));
+    NetworkFile& file = receiveFile_;
+    file.Reset(payload, static_cast<std::uint32_t>(size));
     std::int32_t count = 0;
     file >> count;
     if (file.HasError()) {
@@ -261,8 +265,8 @@ void QelNet::HandleObjectState(const std::uint8_t* payload, std::int32_t size)
         return;
     }
     if (GameObject* object = FindNetObject(fields[1], fields[2])) {
-        NetworkFile file(payload + 12, static_cast<std::uint32_t>(size - 12));
-        object->NetworkSyncReceive(file);
+        receiveFile_.Reset(payload + 12, static_cast<std::uint32_t>(size - 12));
+        object->NetworkSyncReceive(receiveFile_);
     }
 }
 

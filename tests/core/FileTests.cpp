@@ -318,6 +318,27 @@ TEST(MemoryFile, SizeCountsAllBytesAndEmptyHasNoData)
     EXPECT_EQ(file.GetRemaining(), 4u);
 }
 
+TEST(MemoryFile, ResetStartsAfreshOnTheSameStorage)
+{
+    Core::MemoryFile file;
+    file << std::int32_t{1} << std::int32_t{2};
+    std::int32_t value = 0;
+    file >> value >> value >> value;
+    ASSERT_TRUE(file.HasError());
+    const unsigned char* storage = file.GetData();
+    file.Reset();
+    EXPECT_FALSE(file.HasError());
+    EXPECT_EQ(file.GetSize(), 0u);
+    file << std::int32_t{3};
+    EXPECT_EQ(file.GetData(), storage);
+    const std::int32_t bytes[2] = {7, 8};
+    file.Reset(bytes, sizeof(bytes));
+    file >> value;
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(file.GetRemaining(), 4u);
+    EXPECT_EQ(file.GetData(), storage);
+}
+
 TEST(DiskFile, ModesAndReopening)
 {
     const std::string path = TempPath();
