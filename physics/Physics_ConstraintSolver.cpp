@@ -4,6 +4,9 @@
 #include "physics/Physics_PhysicsEngine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <span>
 
 namespace Physics2D {
 
@@ -11,6 +14,8 @@ namespace {
 
 constexpr std::size_t RowWidth = 6;
 constexpr float WarmStartFactor = 0.9f;
+constexpr std::int32_t kUnmoved = -1;
+constexpr std::int32_t kForeign = -2;
 
 // Velocity-level state of a body as the right-hand sides see it: V/h + F/m, W/h + T/I.
 struct BodyMotion {
@@ -54,6 +59,11 @@ bool ConstraintSolver::ResizeRows(std::uint32_t rows)
     jacobian_.assign(capacity * RowWidth, 0.0f);
     inverseMassJacobian_.assign(capacity * RowWidth, 0.0f);
     records_ = std::vector<ConstraintRowInfo>(capacity);
+    sweepRows_.resize(capacity);
+    rowWaves_.resize(capacity);
+    waveStarts_.resize(capacity + 1);
+    sweepOrder_.resize(capacity);
+    sweepPositions_.resize(capacity);
     for (auto* values : {&rightHandSides_, &mixing_, &diagonal_, &scaledRightHandSides_, &lowerBounds_,
                          &upperBounds_, &multipliers_}) {
         values->assign(capacity, 0.0f);
@@ -69,6 +79,7 @@ bool ConstraintSolver::ResizeBodies(std::uint32_t bodies)
     }
     bodyCapacity_ = bodies;
     accumulators_.assign(3 * static_cast<std::size_t>(bodies), 0.0f);
+    bodyNextWaves_.resize(bodies);
     return true;
 }
 
@@ -179,33 +190,145 @@ void ConstraintSolver::Solve()
         scaledRightHandSides_[row] *= d;
         diagonal_[row] = d * mixing_[row];
     }
+    PackSweepRows();
+    const auto sweepRows = std::span(sweepRows_).first(rowCount_);
     for (std::uint32_t sweep = 0; sweep < iterations_; ++sweep) {
-        for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        for (SweepRow& row : sweepRows) {
             SolveRow(row);
         }
     }
+    UnpackSweepRows();
 }
 
-void ConstraintSolver::SolveRow(std::uint32_t row)
+// Which body's accumulator the row side moves: its index among the solver's
+// accumulators; kUnmoved for a body without inverse mass and inertia (each update adds
+// an exact 0 to its accumulator, which therefore reads the same in any order); kForeign
+// for an accumulator the solver does not own.
+std::int32_t ConstraintSolver::BodyOf(const RigidBody& body, const float* acceleration) const
 {
-    const ConstraintRowInfo& record = records_[row];
-    float* a1 = record.body1->GetConstraintAcceleration();
-    float* a2 = record.body2->GetConstraintAcceleration();
-    const float* j = GetJacobianRow(row);
-    const float* b = &inverseMassJacobian_[RowWidth * row];
-    float delta = scaledRightHandSides_[row] - multipliers_[row] * diagonal_[row] -
-                  (a1[0] * j[0] + a1[1] * j[1] + a1[2] * j[2]) - (a2[0] * j[3] + a2[1] * j[4] + a2[2] * j[5]);
-    const std::int32_t link = record.GetFrictionLink();
-    if (link >= 0) {
-        upperBounds_[row] = record.GetFrictionCoefficient() * multipliers_[static_cast<std::size_t>(link)];
-        lowerBounds_[row] = -upperBounds_[row];
+    const MassProperties& mass = body.GetMassProperties();
+    if (mass.GetInverseMass() == 0.0f && mass.GetInverseInertia() == 0.0f) {
+        return kUnmoved;
     }
-    float multiplier = multipliers_[row] + delta;
-    if (lowerBounds_[row] > multiplier || multiplier > upperBounds_[row]) {
-        multiplier = lowerBounds_[row] > multiplier ? lowerBounds_[row] : upperBounds_[row];
-        delta = multiplier - multipliers_[row];
+    const auto first = reinterpret_cast<std::uintptr_t>(accumulators_.data());
+    const auto address = reinterpret_cast<std::uintptr_t>(acceleration);
+    const std::uintptr_t bytes = 3 * sizeof(float);
+    if (address < first || (address - first) % bytes != 0 || (address - first) / bytes >= bodyCount_) {
+        return kForeign;
     }
-    multipliers_[row] = multiplier;
+    return static_cast<std::int32_t>((address - first) / bytes);
+}
+
+// Gauss-Seidel runs the rows one after the other, and each row waits for the one before
+// when they move the same body. Waves keep that order where it matters and only there:
+// a row joins the first wave after every earlier row that moves one of its bodies or
+// whose multiplier it reads as its friction bound (and before every later row whose
+// multiplier it reads, as that one is still last sweep's value). Within a wave no two
+// rows share anything, so running the waves in turn, each in row order, computes every
+// row from the same values as row order does: the same results to the last bit, while
+// the processor overlaps the independent rows. Sweep order is row order when a row's
+// accumulator is not the solver's.
+void ConstraintSolver::OrderRowsByWave()
+{
+    std::fill_n(bodyNextWaves_.begin(), bodyCount_, 0u);
+    std::fill_n(waveStarts_.begin(), rowCount_ + 1, 0u);
+    // Until the rows are placed, sweepPositions_ holds the first wave each row may join.
+    std::fill_n(sweepPositions_.begin(), rowCount_, 0u);
+    for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        const ConstraintRowInfo& record = records_[row];
+        const std::int32_t body1 = BodyOf(*record.body1, record.body1->GetConstraintAcceleration());
+        const std::int32_t body2 = BodyOf(*record.body2, record.body2->GetConstraintAcceleration());
+        if (body1 == kForeign || body2 == kForeign) {
+            std::iota(sweepOrder_.begin(), sweepOrder_.begin() + rowCount_, 0u);
+            std::iota(sweepPositions_.begin(), sweepPositions_.begin() + rowCount_, 0u);
+            return;
+        }
+        std::uint32_t wave = sweepPositions_[row];
+        for (const std::int32_t body : {body1, body2}) {
+            wave = body >= 0 ? std::max(wave, bodyNextWaves_[static_cast<std::size_t>(body)]) : wave;
+        }
+        const std::int32_t link = record.GetFrictionLink();
+        if (link >= 0 && static_cast<std::uint32_t>(link) < row) {
+            wave = std::max(wave, rowWaves_[static_cast<std::size_t>(link)] + 1);
+        } else if (link >= 0 && static_cast<std::uint32_t>(link) < rowCount_) {
+            std::uint32_t& linkWave = sweepPositions_[static_cast<std::size_t>(link)];
+            linkWave = std::max(linkWave, wave + 1);
+        }
+        for (const std::int32_t body : {body1, body2}) {
+            if (body >= 0) {
+                bodyNextWaves_[static_cast<std::size_t>(body)] = wave + 1;
+            }
+        }
+        rowWaves_[row] = wave;
+        ++waveStarts_[wave + 1];
+    }
+    // Counting sort by wave, stable.
+    std::partial_sum(waveStarts_.begin(), waveStarts_.begin() + rowCount_ + 1, waveStarts_.begin());
+    for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        const std::uint32_t position = waveStarts_[rowWaves_[row]]++;
+        sweepOrder_[position] = row;
+        sweepPositions_[row] = position;
+    }
+}
+
+void ConstraintSolver::PackSweepRows()
+{
+    OrderRowsByWave();
+    for (std::uint32_t position = 0; position < rowCount_; ++position) {
+        const std::uint32_t row = sweepOrder_[position];
+        const ConstraintRowInfo& record = records_[row];
+        SweepRow& packed = sweepRows_[position];
+        std::copy_n(GetJacobianRow(row), RowWidth, packed.jacobian);
+        std::copy_n(&inverseMassJacobian_[RowWidth * row], RowWidth, packed.inverseMassJacobian);
+        packed.rightHandSide = scaledRightHandSides_[row];
+        packed.diagonal = diagonal_[row];
+        packed.lowerBound = lowerBounds_[row];
+        packed.upperBound = upperBounds_[row];
+        packed.multiplier = multipliers_[row];
+        packed.frictionCoefficient = record.GetFrictionCoefficient();
+        const std::int32_t link = record.GetFrictionLink();
+        packed.frictionLink = link >= 0 && static_cast<std::uint32_t>(link) < rowCount_
+                                  ? static_cast<std::int32_t>(sweepPositions_[static_cast<std::size_t>(link)])
+                                  : link;
+        packed.row = row;
+        packed.acceleration1 = record.body1->GetConstraintAcceleration();
+        packed.acceleration2 = record.body2->GetConstraintAcceleration();
+    }
+}
+
+// The sweeps change only the multipliers and the friction rows' bounds.
+void ConstraintSolver::UnpackSweepRows()
+{
+    for (std::uint32_t position = 0; position < rowCount_; ++position) {
+        const SweepRow& packed = sweepRows_[position];
+        multipliers_[packed.row] = packed.multiplier;
+        lowerBounds_[packed.row] = packed.lowerBound;
+        upperBounds_[packed.row] = packed.upperBound;
+    }
+}
+
+// One projected Gauss-Seidel update; the arithmetic keeps its order, so that the
+// results stay the same to the last bit whatever the row layout.
+void ConstraintSolver::SolveRow(SweepRow& row)
+{
+    float* a1 = row.acceleration1;
+    float* a2 = row.acceleration2;
+    const float* j = row.jacobian;
+    const float* b = row.inverseMassJacobian;
+    float delta = row.rightHandSide - row.multiplier * row.diagonal - (a1[0] * j[0] + a1[1] * j[1] + a1[2] * j[2]) -
+                  (a2[0] * j[3] + a2[1] * j[4] + a2[2] * j[5]);
+    if (row.frictionLink >= 0) {
+        row.upperBound = row.frictionCoefficient * sweepRows_[static_cast<std::size_t>(row.frictionLink)].multiplier;
+        row.lowerBound = -row.upperBound;
+    }
+    // Selects rather than a branch: which rows clamp follows the data, and a
+    // mispredicted branch would stall the overlap of independent rows.
+    const float unclamped = row.multiplier + delta;
+    const bool belowLower = row.lowerBound > unclamped;
+    const bool clamped = belowLower || unclamped > row.upperBound;
+    const float multiplier = belowLower ? row.lowerBound : (clamped ? row.upperBound : unclamped);
+    delta = clamped ? multiplier - row.multiplier : delta;
+    row.multiplier = multiplier;
     for (std::size_t k = 0; k < 3; ++k) {
         a1[k] += delta * b[k];
         a2[k] += delta * b[3 + k];

@@ -14,8 +14,10 @@ namespace Physics2D {
 
 // Computes the constraint forces of one pass by projected Gauss-Seidel with
 // over-relaxation: a fixed number of sweeps over the rows in index order, each
-// multiplier clamped to its bounds right after its update. It leaves in each
-// body's accumulator (x, y, angular) the constraint acceleration M⁻¹Jᵀλ.
+// multiplier clamped to its bounds right after its update. It leaves in each body's
+// accumulator (x, y, angular) the constraint acceleration M⁻¹Jᵀλ. (A sweep runs rows
+// that share no body out of index order, with the same results to the last bit as long
+// as the values stay finite.)
 //
 // Every array only grows: a pass with no more rows and bodies than an earlier
 // one allocates nothing, and the multipliers survive between passes (warm start)
@@ -65,7 +67,29 @@ public:
     void ApplyWarmStart();
 
 private:
-    void SolveRow(std::uint32_t row);
+    // What a sweep reads and writes of one row, side by side, in sweep order: the
+    // sweeps run iterations x rows times a pass, and the separate stores above (and the
+    // bodies behind the records) would cost a cache line each per row visit.
+    struct SweepRow {
+        float jacobian[6];
+        float inverseMassJacobian[6];
+        float rightHandSide;
+        float diagonal;
+        float lowerBound;
+        float upperBound;
+        float multiplier;
+        float frictionCoefficient;
+        std::int32_t frictionLink; // a position in the sweep order
+        std::uint32_t row;
+        float* acceleration1;
+        float* acceleration2;
+    };
+
+    void OrderRowsByWave();
+    std::int32_t BodyOf(const RigidBody& body, const float* acceleration) const;
+    void PackSweepRows();
+    void UnpackSweepRows();
+    void SolveRow(SweepRow& row);
 
     std::uint32_t iterations_ = 75;
     bool warmStart_ = false;
@@ -83,6 +107,13 @@ private:
     std::vector<float> upperBounds_;
     std::vector<float> multipliers_;
     std::vector<float> accumulators_;
+    std::vector<SweepRow> sweepRows_;
+    // Scratch of OrderRowsByWave, as long as the row and body stores.
+    std::vector<std::uint32_t> rowWaves_;
+    std::vector<std::uint32_t> waveStarts_;
+    std::vector<std::uint32_t> sweepOrder_;
+    std::vector<std::uint32_t> sweepPositions_;
+    std::vector<std::uint32_t> bodyNextWaves_;
     std::uint32_t bodyCount_ = 0;
     std::uint32_t bodyCapacity_ = 0;
     bool postCollision_ = false;

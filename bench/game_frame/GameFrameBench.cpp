@@ -20,7 +20,8 @@
 // - queue: the traversal that fills the render queue for viewport 0's camera (the
 //   queue is emptied again, the drawing below fills it anew);
 // - draw: the viewports drawn, the HUD, glFinish (the GL side, reported apart).
-// cpu_ms is input + level + physics + collision + scene + queue, with its median.
+// Times are the main thread's CPU time. cpu_ms is input + level + physics + collision +
+// scene + queue, with its median.
 // allocs_per_frame counts heap allocations (global operator new, new pool chunks,
 // tracked objects too large for the pool); no bullet is cloned while measuring.
 
@@ -53,12 +54,23 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <list>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The main thread's CPU time (llvmpipe draws on it too, LP_NUM_THREADS=0): other
+// processes of a loaded machine do not count into a frame, as wall time would.
+struct Clock {
+    using time_point = std::chrono::duration<double>;
+    static time_point now()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec));
+    }
+};
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr std::uint32_t kGameLevel = 4;
@@ -75,7 +87,7 @@ using Durations = std::array<double, kPartCount>;
 double SecondsSince(Clock::time_point& start)
 {
     const Clock::time_point now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - start).count();
+    const double seconds = (now - start).count();
     start = now;
     return seconds;
 }
@@ -199,6 +211,19 @@ Core::SmartPointer<MyGame> StartScene(int bullets)
     return game;
 }
 
+// The sum of every body's coordinates: changes when any step of the simulation
+// computes anything differently, so a faster build can be checked against an older one.
+double PositionChecksum(MyGame& game)
+{
+    double sum = 0.0;
+    for (const auto& body : game.GetPhysicsEngine()->GetRigidBodyList()) {
+        if (body) {
+            sum += static_cast<double>(body->GetPosition().x) + 1000.0 * static_cast<double>(body->GetPosition().y);
+        }
+    }
+    return sum;
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty()) {
@@ -219,6 +244,8 @@ void GameFrame(benchmark::State& state)
     const std::uint64_t chunksBefore = PoolChunks();
     const std::uint64_t lookupsBefore = Zorvex::GetLayerNameLookupCount();
     Durations total{};
+    double contacts = 0.0;
+    double solverRows = 0.0;
     std::vector<double> cpu;
     cpu.reserve(kMeasuredFrames);
     for (auto _ : state) {
@@ -229,6 +256,8 @@ void GameFrame(benchmark::State& state)
             frameCpu += part != kDraw ? frame[static_cast<std::size_t>(part)] : 0.0;
         }
         cpu.push_back(frameCpu);
+        contacts += static_cast<double>(game->GetPhysicsEngine()->GetContacts().size());
+        solverRows += static_cast<double>(game->GetPhysicsEngine()->GetSolver().GetRowCount());
         state.SetIterationTime(frameCpu);
     }
     const std::uint64_t lookups = Zorvex::GetLayerNameLookupCount() - lookupsBefore;
@@ -246,6 +275,9 @@ void GameFrame(benchmark::State& state)
     state.counters["cpu_median_ms"] = Median(cpu) * 1000.0;
     state.counters["lookups_per_frame"] = static_cast<double>(lookups) / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations + (PoolChunks() - chunksBefore)) / frames;
+    state.counters["contacts_per_frame"] = contacts / frames;
+    state.counters["solver_rows"] = solverRows / frames;
+    state.counters["position_checksum"] = PositionChecksum(*game);
     state.counters["live_bullets_end"] = director->GetLiveBullets();
     state.counters["bullet_time_start"] = bulletTimeAtStart;
     state.counters["bullet_time_end"] = director->GetBulletTime();

@@ -132,3 +132,98 @@ TEST_F(Solver, SettingsRoundTrip)
     EXPECT_TRUE(copy.GetWarmStart());
     EXPECT_EQ(copy.GetRelaxation(), 2.0f);
 }
+
+// The sweeps may run rows that share no body in any order, but must give exactly what
+// row order gives. A row whose accumulator the solver does not own makes it keep row
+// order, so the same system solved once with and once without such a row (on bodies of
+// its own, so it changes nothing else) must agree to the last bit.
+TEST_F(Solver, SweepsGiveRowOrderResultsToTheLastBit)
+{
+    constexpr std::uint32_t kShared = 8;  // drawn for the rows
+    constexpr std::uint32_t kBodies = 12; // and two pairs kept for rows 38 to 41 and 46, 47
+    constexpr std::uint32_t kRows = 48;
+    std::vector<Core::SmartPointer<RigidBody>> bodies;
+    for (std::uint32_t k = 0; k < kBodies; ++k) {
+        bodies.push_back(MakeBody(1.0f + static_cast<float>(k % 3), 0.5f + static_cast<float>(k % 2)));
+    }
+    const Core::SmartPointer<RigidBody> immovable = MakeBody(0.0f, 0.0f);
+    float foreignAccumulator[3] = {};
+    const Core::SmartPointer<RigidBody> foreign = MakeBody(1.0f, 1.0f);
+    foreign->SetConstraintAcceleration(foreignAccumulator);
+
+    const auto solve = [&](ConstraintSolver& target, bool withForeignRow) {
+        const std::uint32_t rows = kRows + (withForeignRow ? 1 : 0);
+        target.SetIterations(4); // far from converged: every order shows
+        target.Resize(rows, kBodies + 1);
+        for (std::uint32_t k = 0; k < kBodies; ++k) {
+            bodies[k]->SetConstraintAcceleration(target.GetBodyAccumulator(k));
+        }
+        immovable->SetConstraintAcceleration(target.GetBodyAccumulator(kBodies));
+        std::uint32_t seed = 12345;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % 1000;
+        };
+        const JointRows view = target.GetRows(0);
+        for (std::uint32_t row = 0; row < kRows; ++row) {
+            // Pairs of rows like a contact's: a normal row, then a friction row bound by it;
+            // every fifth pair leans on the immovable body.
+            const bool friction = row % 2 == 1;
+            if (!friction) {
+                view.records[row].body1 = bodies[next() % kShared];
+                view.records[row].body2 = row % 10 == 0 ? immovable : bodies[next() % kShared];
+            } else {
+                view.records[row].body1 = view.records[row - 1].body1;
+                view.records[row].body2 = view.records[row - 1].body2;
+                view.records[row].SetFrictionLink(static_cast<std::int32_t>(row - 1));
+                view.records[row].SetFrictionCoefficient(0.5f);
+            }
+            for (std::uint32_t k = 0; k < 6; ++k) {
+                view.jacobian[6 * row + k] = static_cast<float>(next()) / 500.0f - 1.0f;
+            }
+            view.rightHandSides[row] = static_cast<float>(next()) / 10000.0f - 0.05f;
+            view.mixing[row] = static_cast<float>(next() % 3) * 0.001f;
+            view.lowerBounds[row] = 0.0f;
+            view.upperBounds[row] = PhysicsEngine::GetPlusInfinity();
+        }
+        // Rows that read the multiplier of a row on other bodies: row 4 (late in the
+        // sweep's waves, on row 2's bodies) that of row 46, which must stay last sweep's;
+        // row 47 (early) that of row 41 (late), which must be this sweep's.
+        for (const std::uint32_t row : {38u, 39u, 40u, 41u, 46u, 47u}) {
+            const std::uint32_t pair = row < 46 ? kShared : kShared + 2;
+            view.records[row].body1 = bodies[pair];
+            view.records[row].body2 = bodies[pair + 1];
+        }
+        view.records[4].body1 = view.records[2].body1;
+        view.records[4].body2 = view.records[2].body2;
+        view.records[4].SetFrictionLink(46);
+        view.records[4].SetFrictionCoefficient(0.5f);
+        view.records[47].SetFrictionLink(41);
+        view.rightHandSides[46] = 0.04f;
+        if (withForeignRow) {
+            view.records[kRows].body1 = foreign;
+            view.records[kRows].body2 = immovable;
+            view.jacobian[6 * kRows] = 1.0f;
+            view.rightHandSides[kRows] = 0.01f;
+            view.upperBounds[kRows] = PhysicsEngine::GetPlusInfinity();
+        }
+        target.Solve();
+    };
+
+    ConstraintSolver inRowOrder;
+    solve(inRowOrder, true);
+    std::vector<float> expected;
+    for (std::uint32_t row = 0; row < kRows; ++row) {
+        expected.push_back(inRowOrder.GetMultiplier(row));
+    }
+    for (std::uint32_t k = 0; k < 3 * kBodies; ++k) {
+        expected.push_back(inRowOrder.GetBodyAccumulator(0)[k]);
+    }
+    solve(solver, false);
+    for (std::uint32_t row = 0; row < kRows; ++row) {
+        EXPECT_EQ(solver.GetMultiplier(row), expected[row]) << "row " << row;
+    }
+    for (std::uint32_t k = 0; k < 3 * kBodies; ++k) {
+        EXPECT_EQ(solver.GetBodyAccumulator(0)[k], expected[kRows + k]) << "accumulator " << k;
+    }
+}
