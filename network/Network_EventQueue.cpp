@@ -95,6 +95,9 @@ bool EventQueue::PostEvents(const NetworkEvent* events, std::size_t count, PAL::
         Append(events, count);
     }
     ThreadManager::UnlockMutex(queueMutex_);
+    if (accepted) {
+        SignalPost();
+    }
     return accepted;
 }
 
@@ -107,6 +110,7 @@ void EventQueue::Post(const NetworkEvent& event)
         Append(&event, 1);
     }
     ThreadManager::UnlockMutex(queueMutex_);
+    SignalPost();
 }
 
 void EventQueue::Append(const NetworkEvent* events, std::size_t count)
@@ -114,7 +118,12 @@ void EventQueue::Append(const NetworkEvent* events, std::size_t count)
     for (std::size_t index = 0; index < count; ++index) {
         events_.push_back(events[index]);
     }
-    // A polled dispatch waiting for events ends its wait.
+}
+
+void EventQueue::SignalPost()
+{
+    // After the mutex is released, so that the woken dispatch does not wake only to
+    // wait for it; it finds the events under the mutex either way.
     ThreadManager::Signal(postCondition_, false);
 }
 

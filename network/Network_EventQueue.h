@@ -83,6 +83,8 @@ private:
     bool TakeFront(NetworkEvent& event);
     // Needs the queue mutex.
     void Append(const NetworkEvent* events, std::size_t count);
+    // Ends the wait of a polled dispatch once events were appended.
+    void SignalPost();
     bool PostEvents(const NetworkEvent* events, std::size_t count, PAL::Thread* poster);
     // Until an event is queued or the time (ms) has passed.
     void WaitForPost(double milliseconds);
@@ -100,7 +102,7 @@ private:
     // Declared before the handles it makes; destroyed after the worker has stopped.
     PAL::ThreadManager threadManager_;
     PAL::Mutex queueMutex_ = nullptr;
-    // Signalled with the queue mutex held whenever events are appended.
+    // Signalled, after the queue mutex is released, whenever events were appended.
     PAL::Condition postCondition_ = nullptr;
     PAL::Mutex stopMutex_ = nullptr;
     PAL::Condition stopCondition_ = nullptr;
