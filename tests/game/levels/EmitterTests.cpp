@@ -140,6 +140,8 @@ TEST_F(EmitterTest, TheDifficultyFollowsTheScore)
             Emitter emitter;
             emitter.SetPosition(100, 100);
             emitter.SetRemainingLife(180);
+            // Seeded only now: making any game object draws three numbers, the debug
+            // colour of its scene node's bounding volume.
             Math::SetRandomSeed(seed);
             std::vector<std::int32_t> draws;
             for (int draw = 0; draw < 4; ++draw) {
