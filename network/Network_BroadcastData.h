@@ -11,9 +11,10 @@ namespace Network {
 class Socket;
 
 // What a session's broadcast thread works with. The thread owns it from its start
-// and frees it, message and mutex included, when it ends. The mutex guards the
-// message and orders the thread's sends against the owner's payload changes and
-// stop: the thread tests its stop request under it before every send.
+// and frees it, message, mutex and condition included, when it ends. The mutex
+// guards the message and orders the thread's sends against the owner's payload
+// changes and stop: the thread tests its stop request under it before every send,
+// and waits out the interval on the condition, which the stop signals.
 class Qel_Broadcast_Data : public Core::Object {
 public:
     ~Qel_Broadcast_Data() override;
@@ -21,6 +22,8 @@ public:
     // Socket 0's record in the session's table; the thread reads its handle and remote address.
     Socket* socket = nullptr;
     PAL::Mutex mutex = nullptr;
+    // Signalled, under the mutex, when the thread is asked to stop.
+    PAL::Condition stopped = nullptr;
     // Owned message block (new[]), header and payload.
     std::uint8_t* message = nullptr;
     std::int32_t intervalMilliseconds = 0;

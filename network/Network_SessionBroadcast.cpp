@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace Network {
@@ -73,15 +74,17 @@ bool Qel_Session::StartBroadcast(std::uint16_t port, std::int32_t mode, std::int
     data->socket = socket;
     data->message = Message::Build(messageType, payload, size);
     data->mutex = threads.CreateMutex();
+    data->stopped = threads.CreateCondition();
     data->intervalMilliseconds = intervalMilliseconds;
     data->running = &broadcastThreads_;
     ++broadcastThreads_;
-    PAL::Thread* thread = data->message != nullptr && data->mutex != nullptr
+    PAL::Thread* thread = data->message != nullptr && data->mutex != nullptr && data->stopped != nullptr
                               ? threads.CreateThread(&BroadcastThread, nullptr, data, threadPriority, false)
                               : nullptr;
     if (thread == nullptr) {
         --broadcastThreads_;
         threads.DestroyMutex(data->mutex);
+        threads.DestroyCondition(data->stopped);
         delete data;
         CloseSocket(kAdvertisementSocket, false);
         return false;
@@ -93,22 +96,29 @@ bool Qel_Session::StartBroadcast(std::uint16_t port, std::int32_t mode, std::int
 void Qel_Session::BroadcastThread(PAL::Thread* thread)
 {
     Qel_Broadcast_Data* data = DataOf(thread);
+    Core::Stopwatch interval;
     for (;;) {
-        {
-            ScopedLock lock(data->mutex);
-            if (thread->IsStopRequested()) {
-                break;
-            }
-            if (lock.IsHeld()) {
-                // A failed send is not reported: the next interval sends again.
-                data->socket->SendTo(data->message, Message::ReadLength(data->message),
-                                     data->socket->GetRemoteAddress());
-            }
+        ScopedLock lock(data->mutex);
+        if (thread->IsStopRequested()) {
+            break;
         }
-        PAL::Sleep(data->intervalMilliseconds, thread);
+        if (!lock.IsHeld()) {
+            PAL::Sleep(data->intervalMilliseconds, thread);
+            continue;
+        }
+        // A failed send is not reported: the next interval sends again.
+        data->socket->SendTo(data->message, Message::ReadLength(data->message), data->socket->GetRemoteAddress());
+        // Asleep until the interval has passed or the stop comes, not waking every millisecond.
+        interval.Reset();
+        interval.Start();
+        for (double left = data->intervalMilliseconds; left > 0.0 && !thread->IsStopRequested();
+             left = data->intervalMilliseconds - interval.GetElapsedMilliseconds()) {
+            PAL::ThreadManager::WaitFor(data->stopped, data->mutex, static_cast<std::int32_t>(std::ceil(left)));
+        }
     }
-    // The mutex is released before it is destroyed.
+    // The mutex is released (the lock's scope ended) before it is destroyed.
     thread->GetManager()->DestroyMutex(data->mutex);
+    thread->GetManager()->DestroyCondition(data->stopped);
     std::atomic<std::int32_t>* running = data->running;
     delete data;
     thread->SetData(nullptr);
@@ -147,6 +157,7 @@ bool Qel_Session::StopBroadcast()
         return false;
     }
     queue_.GetThreadManager().StopThread(broadcastThread_, false);
+    PAL::ThreadManager::Signal(data->stopped, true);
     broadcastThread_ = nullptr;
     CloseSocket(kAdvertisementSocket, false);
     return true;
@@ -155,7 +166,12 @@ bool Qel_Session::StopBroadcast()
 void Qel_Session::EndBroadcastThreads()
 {
     if (broadcastThread_ != nullptr) {
+        // Under the thread's mutex, so that the signal cannot come between its stop
+        // test and its wait.
+        Qel_Broadcast_Data* data = DataOf(broadcastThread_);
+        ScopedLock lock(data->mutex);
         queue_.GetThreadManager().StopThread(broadcastThread_, false);
+        PAL::ThreadManager::Signal(data->stopped, true);
         broadcastThread_ = nullptr;
     }
     // The threads use socket 0's record until they end.
