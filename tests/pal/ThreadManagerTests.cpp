@@ -77,6 +77,45 @@ PAL::Thread* Start(ThreadManager& manager, PAL::ThreadFunction main, Probe& prob
     return thread;
 }
 
+// What the condition tests share: the test takes the mutex before the signaller
+// starts, and the signaller sets ready and signals under it, so its signal cannot
+// come before the test waits.
+struct Handover {
+    PAL::Mutex mutex;
+    PAL::Condition condition;
+    bool ready;
+};
+
+Handover& SharedHandover()
+{
+    static ThreadManager manager;
+    static Handover handover{manager.CreateMutex(), manager.CreateCondition(), false};
+    return handover;
+}
+
+// The shared hand-over, not ready yet; before any signaller of the test starts.
+Handover& FreshHandover()
+{
+    Handover& handover = SharedHandover();
+    handover.ready = false;
+    return handover;
+}
+
+void SignalReady(PAL::Thread*)
+{
+    Handover& handover = SharedHandover();
+    ThreadManager::LockMutex(handover.mutex);
+    handover.ready = true;
+    ThreadManager::Signal(handover.condition, false);
+    ThreadManager::UnlockMutex(handover.mutex);
+}
+
+void StartSignaller(Probe& probe)
+{
+    static ThreadManager signallers;
+    signallers.CreateThread(&SignalReady, &MarkFinished, &probe, 0, true);
+}
+
 // Threads allocate their records from the pool, so the memory lock must be on.
 class ThreadManagerTest : public testing::Test {
 private:
@@ -126,56 +165,34 @@ TEST_F(ThreadManagerTest, BusyObjectsAreNotDestroyed)
 
 TEST_F(ThreadManagerTest, ConditionHandsOverBetweenThreads)
 {
-    static ThreadManager manager;
-    static PAL::Mutex mutex = manager.CreateMutex();
-    static PAL::Condition condition = manager.CreateCondition();
-    static bool ready;
-    ready = false;
+    Handover& handover = FreshHandover();
     Probe probe;
-    ASSERT_TRUE(ThreadManager::LockMutex(mutex));
-    manager.CreateThread(
-        [](PAL::Thread*) {
-            ThreadManager::LockMutex(mutex);
-            ready = true;
-            ThreadManager::Signal(condition, false);
-            ThreadManager::UnlockMutex(mutex);
-        },
-        &MarkFinished, &probe, 0, true);
-    while (!ready) {
-        ASSERT_TRUE(ThreadManager::Wait(condition, mutex));
+    ASSERT_TRUE(ThreadManager::LockMutex(handover.mutex));
+    StartSignaller(probe);
+    while (!handover.ready) {
+        ASSERT_TRUE(ThreadManager::Wait(handover.condition, handover.mutex));
     }
-    ThreadManager::UnlockMutex(mutex);
+    ThreadManager::UnlockMutex(handover.mutex);
     EXPECT_TRUE(WaitUntil([&] { return probe.finished.load(); }));
 }
 
 TEST_F(ThreadManagerTest, TimedWaitEndsAtItsTimeOrAtTheSignal)
 {
-    static ThreadManager manager;
-    static PAL::Mutex mutex = manager.CreateMutex();
-    static PAL::Condition condition = manager.CreateCondition();
-    static bool ready;
-    ready = false;
-    ASSERT_TRUE(ThreadManager::LockMutex(mutex));
+    Handover& handover = FreshHandover();
+    ASSERT_TRUE(ThreadManager::LockMutex(handover.mutex));
     // Nobody signals: the wait runs out; no time at all does not wait.
-    EXPECT_FALSE(ThreadManager::WaitFor(condition, mutex, 1));
-    EXPECT_FALSE(ThreadManager::WaitFor(condition, mutex, 0));
-    EXPECT_FALSE(ThreadManager::WaitFor(nullptr, mutex, 1));
+    EXPECT_FALSE(ThreadManager::WaitFor(handover.condition, handover.mutex, 1));
+    EXPECT_FALSE(ThreadManager::WaitFor(handover.condition, handover.mutex, 0));
+    EXPECT_FALSE(ThreadManager::WaitFor(nullptr, handover.mutex, 1));
     Probe probe;
-    manager.CreateThread(
-        [](PAL::Thread*) {
-            ThreadManager::LockMutex(mutex);
-            ready = true;
-            ThreadManager::Signal(condition, false);
-            ThreadManager::UnlockMutex(mutex);
-        },
-        &MarkFinished, &probe, 0, true);
+    StartSignaller(probe);
     // Far longer than the hand-over takes: the signal ends the wait.
     bool signalled = true;
-    while (!ready && signalled) {
-        signalled = ThreadManager::WaitFor(condition, mutex, 60000);
+    while (!handover.ready && signalled) {
+        signalled = ThreadManager::WaitFor(handover.condition, handover.mutex, 60000);
     }
-    ThreadManager::UnlockMutex(mutex);
-    EXPECT_TRUE(ready);
+    ThreadManager::UnlockMutex(handover.mutex);
+    EXPECT_TRUE(handover.ready);
     EXPECT_TRUE(signalled);
     EXPECT_TRUE(WaitUntil([&] { return probe.finished.load(); }));
 }
