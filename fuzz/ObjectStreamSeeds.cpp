@@ -1,14 +1,21 @@
 // Seeds: one object of every registered class as made by the registry, the sample
 // physics world, a small scene graph, game objects with content (an animated
 // sprite showing its collision display, a text, an emitting particle system), a
-// level whose viewport shows a camera of its layer, and a control tree, each written
-// through an object stream.
+// level whose viewport shows a camera of its layer, a control tree, and the Game
+// level's playing objects in a layer, each written through an object stream.
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_MemoryFile.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/SampleWorld.h"
+#include "game/RVN_Bullet.h"
+#include "game/RVN_Emitter.h"
+#include "game/RVN_FeverSweeper.h"
+#include "game/RVN_HighScore.h"
+#include "game/RVN_LifeCounter.h"
+#include "game/RVN_Mastermind.h"
+#include "game/RVN_MorphingOne.h"
 #include "gui/Gui_Control.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Layer.h"
@@ -106,6 +113,39 @@ Core::Object* MakeParticles()
     return system;
 }
 
+// One sprite of the Game level's class T, from one animation, named and placed in
+// the layer.
+template <class T>
+T& AddPlayingObject(Zorvex::Layer& layer, const char* name, const char* image, std::int32_t frames)
+{
+    const typename T::Animations animations{new (__FILE__, __LINE__) Zorvex::SpriteAnimation(
+        image, frames, 1, std::vector<float>(static_cast<std::size_t>(frames), 1.0f))};
+    const Core::SmartPointer<T> object(new (__FILE__, __LINE__) T(animations));
+    object->SetName(name);
+    layer.AddGameObject(object.Get());
+    return *object;
+}
+
+// The Game level's director, player, bullet, emitter, fever bar and HUD panels in one
+// layer, with their state machines and a few of their values away from the defaults.
+Core::Object* MakePlayingObjects()
+{
+    auto* layer = new (__FILE__, __LINE__) Zorvex::Layer();
+    layer->SetName("layer1");
+    AddPlayingObject<Mastermind>(*layer, "mastermind", "MASTERMIND.png", 1).AddScore(1250);
+    AddPlayingObject<MorphingOne>(*layer, "morphingone", "MORPHINGONE.png", 41).SetForm(MorphingOne::kCircle);
+    AddPlayingObject<Bullet>(*layer, "slavedot", "DOT.png", 14).SetKind(Bullet::kCircle);
+    Emitter& emitter = AddPlayingObject<Emitter>(*layer, "slaveemitter", "EMITTER.png", 35);
+    emitter.SetActive(true);
+    emitter.SetRemainingLife(180);
+    emitter.SetFiringPattern(Emitter::kBurst);
+    emitter.SetRandomKinds(true);
+    AddPlayingObject<FeverSweeper>(*layer, "feversweeperup", "FEVERSWEEPER.png", 1);
+    AddPlayingObject<HighScore>(*layer, "HighScoreHUD", "HIGHSCORE_BG.png", 1);
+    AddPlayingObject<LifeCounter>(*layer, "LifeCounterHUD", "LIFE_BG.png", 1);
+    return layer;
+}
+
 std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
     std::vector<FuzzSeeds::Seed> seeds;
@@ -125,6 +165,7 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     seeds.push_back({"sample-level", Written(MakeLevel())});
     seeds.push_back({"sample-controls", Written(MakeControls())});
     seeds.push_back({"sample-particles", Written(MakeParticles())});
+    seeds.push_back({"sample-playing-objects", Written(MakePlayingObjects())});
     return seeds;
 }
 
