@@ -137,9 +137,9 @@ public:
         const auto sender = static_cast<LayerInput::Sender>((route >> 2) & 3);
         const Network::Address& from = senders_[sender];
         if (way == LayerInput::kDatagram || (client_ && way == LayerInput::kOther)) {
-            const std::int32_t socketId =
-                client_ ? (way == LayerInput::kDatagram ? Zorvex::QelNet::kClientDatagrams : Zorvex::QelNet::kDiscoverySocket)
-                        : Zorvex::QelNet::kHostDatagrams;
+            const std::int32_t clientSocket =
+                way == LayerInput::kDatagram ? Zorvex::QelNet::kClientDatagrams : Zorvex::QelNet::kDiscoverySocket;
+            const std::int32_t socketId = client_ ? clientSocket : Zorvex::QelNet::kHostDatagrams;
             if (std::uint8_t* block = Network::Message::CopyDatagram(bytes, static_cast<std::int64_t>(count))) {
                 Deliver(NetworkEvent::MessageReceived, socketId, from, block);
             }
@@ -215,7 +215,8 @@ private:
     void Close(LayerInput::Sender sender)
     {
         if (client_) {
-            Deliver(NetworkEvent::SocketClosed, Zorvex::QelNet::kHostStream, senders_[LayerInput::kHostPlayer], nullptr);
+            const Network::Address& host = senders_[LayerInput::kHostPlayer];
+            Deliver(NetworkEvent::SocketClosed, Zorvex::QelNet::kHostStream, host, nullptr);
         } else {
             Deliver(NetworkEvent::ConnectionClosed, Zorvex::QelNet::kListeningSocket, senders_[sender], nullptr);
         }

@@ -201,8 +201,8 @@ void PlainSendto(benchmark::State& state)
         for (std::int64_t object = 0; object < state.range(1); ++object) {
             for (const auto& client : session.clients) {
                 const sockaddr_in& target = client->GetAddress().GetSocketAddress();
-                sendto(sender, datagram.data(), datagram.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&target),
-                       sizeof(target));
+                sendto(sender, datagram.data(), datagram.size(), MSG_NOSIGNAL,
+                       reinterpret_cast<const sockaddr*>(&target), sizeof(target));
             }
         }
     }
