@@ -3,6 +3,8 @@
 #include "core/Core_ClassRegistry.h"
 #include "game/RVN_LevelObjects.h"
 #include "game/RVN_DirectorCues.h"
+#include "game/RVN_HelpFeverSweeper.h"
+#include "game/RVN_HelpingOne.h"
 #include "game/RVN_SavedMachine.h"
 #include "zorvex/Zorvex_Jukebox.h"
 #include "zorvex/Zorvex_Level.h"
@@ -18,10 +20,9 @@ constexpr const char* kPauseMessage = "RIGHT CLICK on the Dididado Vod\nto unpau
 constexpr std::int32_t kFineScoreStep = 10;
 constexpr std::int32_t kCoarseScoreStep = 100;
 
-// The player as a sprite: where it stands.
-const Zorvex::Sprite* FindPlayerSprite()
+HelpingOne* FindPlayer()
 {
-    return Zorvex::FindObjectByName<Zorvex::Sprite>(kPlayerName);
+    return Zorvex::FindObjectByName<HelpingOne>(kPlayerName);
 }
 
 // The typed page text gives way to the pause message, or back; only when both exist.
@@ -91,6 +92,9 @@ void HelperMind::OnStart()
     comboCountingBlocked_ = true;
     bulletTimeBlocked_ = true;
     PlayLevelSound("loopstart");
+    if (HelpingOne* player = FindPlayer()) {
+        player->SetFormLocked(true);
+    }
     SetLevelText("PauseText", kPauseMessage);
     SetLevelSpriteOpacity("pauseoverlay", 0.0f);
 }
@@ -143,14 +147,14 @@ void HelperMind::CheckPause()
     }
     paused_ = true;
     ShowPauseText(true);
-    const Zorvex::Sprite* player = FindPlayerSprite();
+    const HelpingOne* player = FindPlayer();
     ShowPauseScreen(player != nullptr ? &player->GetPosition() : nullptr);
 }
 
 // Only a right click (or Escape) with the pointer within 20 units of the player resumes.
 void HelperMind::CheckResume()
 {
-    const Zorvex::Sprite* player = FindPlayerSprite();
+    const HelpingOne* player = FindPlayer();
     if (!IsPauseInput() || player == nullptr || !IsPointerNearForResume(player->GetPosition())) {
         return;
     }
@@ -200,6 +204,7 @@ void HelperMind::AddScoreCombo()
 void HelperMind::StartFever()
 {
     combo_ = 0;
+    StartFeverSweepers<HelpFeverSweeper>();
     PlayFeverCues();
     feverReached_ = true;
 }
@@ -225,7 +230,7 @@ void HelperMind::StartDeath()
 {
     playerDying_ = true;
     deathTimer_ = kDeathFrames;
-    if (const Zorvex::Sprite* player = FindPlayerSprite()) {
+    if (const HelpingOne* player = FindPlayer()) {
         StartDeathCues(player->GetPosition());
     }
 }
@@ -240,5 +245,8 @@ void HelperMind::UpdateDeath()
         return;
     }
     playerDying_ = false;
+    if (HelpingOne* player = FindPlayer()) {
+        player->Respawn();
+    }
     StopDeathCues();
 }

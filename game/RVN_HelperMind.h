@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class HelpEmitter;
+
 // The referee of the tutorial, the hidden sprite "mastermind" of the Help level. It
 // leads the player through the tutorial's 32 pages (its page machine "HelpSM", one
 // step per unpaused frame), types the page in force into the text "helptext" one
@@ -171,6 +173,8 @@ private:
     bool WaitForButton(std::int32_t button);
     // The collecting task: the count on "helptext" once typed, the goal at 10.
     void UpdateCollectTask(const char* format);
+    // A page's new emitter joins the director's layer under that name.
+    void AddEmitter(HelpEmitter& emitter, const char* name);
 
     void CheckPause();
     void CheckResume();

@@ -1,11 +1,14 @@
 // The tutorial's pages: the director's page machine "HelpSM", one state per page, and
 // what each page does when it is entered, in every frame and when it is left.
 
+#include "game/RVN_HelpEmitter.h"
 #include "game/RVN_HelperMind.h"
+#include "game/RVN_HelpingOne.h"
 #include "game/RVN_LevelObjects.h"
 #include "game/RVN_MachineRows.h"
 #include "input/Input_Mouse.h"
 #include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Text.h"
 
@@ -52,10 +55,71 @@ enum PageIndex : std::int32_t {
     kPageCount
 };
 
+constexpr const char* kPlayerName = "morphingone";
+constexpr const char* kEmitterTemplate = "masterhelpemitter";
+// The working emitter of every task, then the three that join it for bullet time,
+// with their places there.
+constexpr std::array<const char*, 4> kEmitterNames = {"slavehelpemitter", "slavehelpemitter2", "slavehelpemitter3",
+                                                      "slavehelpemitter4"};
+constexpr std::array<Math::Vector2D, 4> kBulletTimeSpots = {{{-200, 150}, {200, 150}, {200, -150}, {-200, -150}}};
+constexpr std::int32_t kDots = 0;
+constexpr std::int32_t kCircles = 1;
+constexpr std::int32_t kDotToCircleFrame = 12;
 constexpr float kContinueFadeStep = 0.01f;
 constexpr std::int32_t kTaskGoal = 10;
 // The count stays on screen up to 10; a count that jumps past it is not shown.
 constexpr std::int32_t kTaskShownBelow = 11;
+
+HelpingOne* FindPlayer()
+{
+    return Zorvex::FindObjectByName<HelpingOne>(kPlayerName);
+}
+
+HelpEmitter* FindEmitter(const char* name = kEmitterNames[0])
+{
+    return Zorvex::FindObjectByName<HelpEmitter>(name);
+}
+
+// Where a new emitter goes: opposite the player, through the centre.
+Math::Vector2D OppositeThePlayer(const HelpingOne& player)
+{
+    return Math::Vector2D(-player.GetPositionX(), -player.GetPositionY());
+}
+
+// The pages' emitters sprinkle one kind of bullet, never draw their kinds and never glide.
+void SetUpEmitter(HelpEmitter& emitter, const Math::Vector2D& at, bool active, std::int32_t kind)
+{
+    emitter.SetPosition(at);
+    emitter.SetFiringPattern(HelpEmitter::kSprinkler);
+    emitter.SetActive(active);
+    emitter.SetBulletKind(kind);
+    emitter.SetRandomKinds(false);
+    emitter.SetGlide(false);
+}
+
+void SetEmitterActive(const char* name, bool active)
+{
+    if (HelpEmitter* emitter = FindEmitter(name)) {
+        emitter->SetActive(active);
+    }
+}
+
+// The player takes the circle form at once, locked in it.
+void LockPlayerAsCircle()
+{
+    if (HelpingOne* player = FindPlayer()) {
+        player->SetFormLocked(true);
+        player->SetForm(HelpingOne::kCircle);
+        player->SetCurrentFrameIndex(kDotToCircleFrame, true);
+    }
+}
+
+void SetPlayerFormLocked(bool locked)
+{
+    if (HelpingOne* player = FindPlayer()) {
+        player->SetFormLocked(locked);
+    }
+}
 
 bool IsButtonTriggered(std::int32_t button)
 {
@@ -64,10 +128,15 @@ bool IsButtonTriggered(std::int32_t button)
     return mouse != nullptr && mouse->IsTriggered(button);
 }
 
+Zorvex::Text* FindContinueText()
+{
+    return Zorvex::FindObjectByName<Zorvex::Text>("continuetext");
+}
+
 // The prompt to click fades in over about 100 frames and stops just above 1.
 void FadeInContinueText()
 {
-    auto* prompt = Zorvex::FindObjectByName<Zorvex::Text>("continuetext");
+    Zorvex::Text* prompt = FindContinueText();
     if (prompt != nullptr && prompt->GetOpacity() <= 1.0f) {
         prompt->SetOpacity(prompt->GetOpacity() + kContinueFadeStep);
     }
@@ -186,15 +255,38 @@ void HelperMind::OnEnterPage(float)
     if (!page.keepsTextComplete) {
         textComplete_ = false;
     }
-    SetLevelSpriteOpacity("continuetext", 0.0f);
+    if (Zorvex::Text* prompt = FindContinueText()) {
+        prompt->SetOpacity(0.0f);
+    }
     if (page.unblocksCombo) {
         comboCountingBlocked_ = false;
     }
 }
 
+// The working emitter is a copy of the template, opposite the player, idle; without
+// the template the tutorial cannot go on and the main menu is asked for.
 void HelperMind::OnEnterCollectStart(float dt)
 {
     OnEnterPage(dt);
+    const auto* source = FindEmitter(kEmitterTemplate);
+    if (source == nullptr) {
+        if (Zorvex::Game* game = Zorvex::GetGame()) {
+            game->GoToLevelByName("MainMenu");
+        }
+        return;
+    }
+    Core::SmartPointer<HelpEmitter> emitter(static_cast<HelpEmitter*>(source->Clone()));
+    const HelpingOne* player = FindPlayer();
+    SetUpEmitter(*emitter, player != nullptr ? OppositeThePlayer(*player) : emitter->GetPosition(), false, kDots);
+    AddEmitter(*emitter, kEmitterNames[0]);
+}
+
+void HelperMind::AddEmitter(HelpEmitter& emitter, const char* name)
+{
+    emitter.SetName(name);
+    if (Zorvex::Layer* layer = GetLayer()) {
+        layer->AddGameObject(&emitter, false, nullptr);
+    }
 }
 
 void HelperMind::OnEnterCollectTask(float dt)
@@ -202,39 +294,71 @@ void HelperMind::OnEnterCollectTask(float dt)
     OnEnterPage(dt);
     taskCount_ = 0;
     taskCountingBlocked_ = false;
+    SetEmitterActive(kEmitterNames[0], true);
 }
 
+// Left clicks switch the player's form from now on.
 void HelperMind::OnEnterTryClicking(float dt)
 {
     OnEnterPage(dt);
+    SetPlayerFormLocked(false);
 }
 
 void HelperMind::OnEnterCircleIntro(float dt)
 {
+    LockPlayerAsCircle();
     OnEnterPage(dt);
 }
 
 void HelperMind::OnEnterCircleEmitter(float dt)
 {
     OnEnterPage(dt);
+    HelpEmitter* emitter = FindEmitter();
+    const HelpingOne* player = FindPlayer();
+    if (emitter != nullptr) {
+        SetUpEmitter(*emitter, player != nullptr ? OppositeThePlayer(*player) : emitter->GetPosition(), false,
+                     kCircles);
+        emitter->SetVisible(true);
+    }
 }
 
+// The emitter fires circles from the centre at once.
 void HelperMind::OnEnterFever4(float dt)
 {
     OnEnterPage(dt);
+    if (HelpEmitter* emitter = FindEmitter()) {
+        SetUpEmitter(*emitter, Math::Vector2D(0.0f, 0.0f), true, kCircles);
+        emitter->SetVisible(true);
+    }
     taskCount_ = 0;
     taskCountingBlocked_ = false;
 }
 
+// The working emitter and three copies of it stand idle on the four spots.
 void HelperMind::OnEnterBulletTime3(float dt)
 {
     OnEnterPage(dt);
+    HelpEmitter* first = FindEmitter();
+    if (first == nullptr) {
+        return;
+    }
+    SetUpEmitter(*first, kBulletTimeSpots[0], false, kCircles);
+    first->SetVisible(true);
+    for (std::size_t spot = 1; spot < kBulletTimeSpots.size(); ++spot) {
+        Core::SmartPointer<HelpEmitter> copy(static_cast<HelpEmitter*>(first->Clone()));
+        SetUpEmitter(*copy, kBulletTimeSpots[spot], false, kCircles);
+        copy->SetVisible(true);
+        AddEmitter(*copy, kEmitterNames[spot]);
+    }
 }
 
 void HelperMind::OnEnterBulletTime5(float dt)
 {
     OnEnterPage(dt);
     bulletTimeBlocked_ = false;
+    for (const char* name : kEmitterNames) {
+        SetEmitterActive(name, true);
+    }
 }
 
 bool HelperMind::WaitForButton(std::int32_t button)
@@ -262,9 +386,12 @@ void HelperMind::UpdateRightClick(float)
     WaitForButton(Input::MOUSE_RIGHT);
 }
 
+// The counting click locks the form again.
 void HelperMind::UpdateTryClicking(float)
 {
-    WaitForButton(Input::MOUSE_LEFT);
+    if (WaitForButton(Input::MOUSE_LEFT)) {
+        SetPlayerFormLocked(true);
+    }
 }
 
 void HelperMind::UpdateCollectTask(const char* format)
@@ -276,6 +403,7 @@ void HelperMind::UpdateCollectTask(const char* format)
     }
     if (taskCount_ >= kTaskGoal) {
         taskCountingBlocked_ = true;
+        SetEmitterActive(kEmitterNames[0], false);
         pageDone_ = 1;
     }
 }
@@ -314,12 +442,27 @@ void HelperMind::UpdateEnd(float)
 
 void HelperMind::OnExitTask(float)
 {
+    if (HelpEmitter* emitter = FindEmitter()) {
+        emitter->SetVisible(false);
+        emitter->SetActive(false);
+    }
     taskCountingBlocked_ = true;
 }
 
-void HelperMind::OnExitTryClicking(float) {}
+void HelperMind::OnExitTryClicking(float)
+{
+    LockPlayerAsCircle();
+}
 
-void HelperMind::OnExitBulletTime5(float) {}
+// No emitter fires after bullet time: the four leave the level at its next update.
+void HelperMind::OnExitBulletTime5(float)
+{
+    for (const char* name : kEmitterNames) {
+        if (HelpEmitter* emitter = FindEmitter(name)) {
+            emitter->Destroy();
+        }
+    }
+}
 
 bool HelperMind::Always(float)
 {

@@ -111,6 +111,8 @@ public:
     // Every way out of the game: the cursor shows, the director's score becomes the
     // last score (0 without a director) and is offered to the table as "AAA".
     void OnExitGameState(float dt);
+    // The tutorial's pause menu button clicked: fade out.
+    void OnUpdateHelpState(float dt);
     // An intro logo finished, or a left click in this frame.
     bool IsIntroMarnoviDone(float dt);
     bool IsIntroZorvexDone(float dt);
@@ -128,6 +130,10 @@ public:
     bool IsGameOver(float dt);
     // The pause menu button "ingame_menubutton" clicked and the fade finished.
     bool IsIngameMenuPressed(float dt);
+    // The tutorial's pause menu button clicked and the fade finished.
+    bool IsHelpMenuPressed(float dt);
+    // The tutorial director "mastermind" has seen the last page's click.
+    bool IsTutorialFinished(float dt);
 
 private:
     Core::SmartPointer<ScreenMachine> BuildGameStateMachine();
@@ -140,7 +146,6 @@ private:
     bool IsNameEntryDone();
     // The player "morphingone" has no life left and the director's death timer has run out.
     bool IsGameLost();
-    bool IsIngameMenuClicked();
     // Asks the current level's fade to cover the screen when one of the buttons was clicked.
     void FadeOutOnClick(std::initializer_list<const char*> buttonNames);
 

@@ -3,6 +3,8 @@
 
 #include "game/RVN_GameButton.h"
 #include "game/RVN_GameOverState.h"
+#include "game/RVN_HelpIngame_MenuButton.h"
+#include "game/RVN_HelperMind.h"
 #include "game/RVN_Ingame_MenuButton.h"
 #include "game/RVN_IntroLogo.h"
 #include "game/RVN_MachineRows.h"
@@ -19,7 +21,7 @@
 namespace {
 
 // The states in index order. Every state and transition fires without delay (minimum
-// time and hold time 0). The tutorial's way out comes with its classes.
+// time and hold time 0).
 MachineRows<MyGame> ScreenTable()
 {
     return {
@@ -38,7 +40,8 @@ MachineRows<MyGame> ScreenTable()
          {{MyGame::kGameOverState, &MyGame::IsGameOver}, {MyGame::kMainMenuState, &MyGame::IsIngameMenuPressed}}},
         {"GameOverState", &MyGame::OnEnterGameOverState, &MyGame::OnUpdateGameOverState, nullptr,
          {{MyGame::kHighScoreState, &MyGame::IsGameOverDone}}},
-        {"HelpState", &MyGame::OnEnterHelpState, nullptr, &MyGame::OnExitHelpState, {}},
+        {"HelpState", &MyGame::OnEnterHelpState, &MyGame::OnUpdateHelpState, &MyGame::OnExitHelpState,
+         {{MyGame::kMainMenuState, &MyGame::IsHelpMenuPressed}, {MyGame::kMainMenuState, &MyGame::IsTutorialFinished}}},
         {"IntroState", &MyGame::OnEnterIntroState, nullptr, nullptr,
          {{MyGame::kMainMenuState, &MyGame::IsIntroTarnelDone}}},
         {"MainMenuState", &MyGame::OnEnterMainMenuState, &MyGame::OnUpdateMainMenuState, nullptr,
@@ -50,6 +53,14 @@ MachineRows<MyGame> ScreenTable()
         {"IntroMarnovi", &MyGame::OnEnterIntroMarnovi, nullptr, nullptr,
          {{MyGame::kIntroZorvex, &MyGame::IsIntroMarnoviDone}}},
     };
+}
+
+// The pause menu button of that class, "ingame_menubutton", was clicked.
+template <class Button>
+bool IsPauseMenuClicked()
+{
+    const auto* button = Zorvex::FindObjectByName<Button>("ingame_menubutton");
+    return button != nullptr && button->IsClicked();
 }
 
 } // namespace
@@ -222,23 +233,37 @@ bool MyGame::IsGameLost()
     return player != nullptr && director != nullptr && player->GetLives() <= 0 && director->GetDeathTimer() <= 0;
 }
 
-bool MyGame::IsIngameMenuClicked()
-{
-    const auto* button = Zorvex::FindObjectByName<Ingame_MenuButton>("ingame_menubutton");
-    return button != nullptr && button->IsClicked();
-}
-
 void MyGame::OnUpdateGameState(float)
 {
     auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
-    if (fade != nullptr && (IsIngameMenuClicked() || IsGameLost())) {
+    if (fade != nullptr && (IsPauseMenuClicked<Ingame_MenuButton>() || IsGameLost())) {
         fade->RequestFadeOut();
     }
 }
 
 bool MyGame::IsIngameMenuPressed(float)
 {
-    return IsIngameMenuClicked() && IsFadeFinished();
+    return IsPauseMenuClicked<Ingame_MenuButton>() && IsFadeFinished();
+}
+
+void MyGame::OnUpdateHelpState(float)
+{
+    auto* fade = Zorvex::FindObjectByName<TransitionLayer>("transitionlayer");
+    if (fade != nullptr && IsPauseMenuClicked<HelpIngame_MenuButton>()) {
+        fade->RequestFadeOut();
+    }
+}
+
+bool MyGame::IsHelpMenuPressed(float)
+{
+    return IsPauseMenuClicked<HelpIngame_MenuButton>() && IsFadeFinished();
+}
+
+// The tutorial's end skips the fade.
+bool MyGame::IsTutorialFinished(float)
+{
+    const auto* director = Zorvex::FindObjectByName<HelperMind>("mastermind");
+    return director != nullptr && director->IsTutorialFinished();
 }
 
 void MyGame::OnExitGameState(float)
