@@ -32,8 +32,8 @@
 
 namespace {
 
-// Far more frames than the tutorial needs when played as below (about 4,000).
-constexpr int kFrameLimit = 40000;
+// Three times the frames the tutorial needs when played as below (about 4,000).
+constexpr int kFrameLimit = 12000;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 3;
 // Where the player waits while nothing is to be collected: low on the field, clear of
