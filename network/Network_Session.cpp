@@ -130,7 +130,6 @@ bool Qel_Session::Close()
         }
     }
     ioThread_ = nullptr;
-    wake_.Close();
 
     std::vector<NetworkEvent> closed;
     CloseAllRecords(closed);
@@ -139,6 +138,9 @@ bool Qel_Session::Close()
     }
     queue_.Stop();
     queue_.DeliverAll();
+    // Only now: a handler still running until here may have raised it, and a closed
+    // number can belong to another descriptor at once.
+    wake_.Close();
 
     ThreadManager& threads = queue_.GetThreadManager();
     threads.DestroyRWLock(tableLock_);

@@ -22,10 +22,10 @@ public:
     // After a wait that found the handle readable.
     void Clear();
     // -1 while not open: poll ignores such an entry.
-    int GetHandle() const { return handle_; }
+    int GetHandle() const { return handle_.load(); }
 
 private:
-    int handle_ = -1;
+    std::atomic<int> handle_{-1};
     // Raised since the last Clear.
     std::atomic<bool> raised_{false};
 };
