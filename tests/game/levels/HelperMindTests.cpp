@@ -209,6 +209,15 @@ TEST_F(HelperMindTest, BulletTimeStartsAtThirtyTwoBulletsOnceUnblocked)
     Frames(180);
     Director().OnBulletFired();
     EXPECT_EQ(Director().GetBulletTime(), HelperMind::kBulletTimeFrames);
+
+    // Paused, bullet time and its cooldown stand still.
+    Frame({.right = true});
+    ASSERT_TRUE(Director().IsPaused());
+    const std::int32_t left = Director().GetBulletTime();
+    const std::int32_t cooldown = Director().GetBulletTimeCooldown();
+    Frames(30);
+    EXPECT_EQ(Director().GetBulletTime(), left);
+    EXPECT_EQ(Director().GetBulletTimeCooldown(), cooldown);
 }
 
 // A right click pauses; the page in force still sees it. While paused nothing runs,
