@@ -18,6 +18,7 @@
 #include "game/RVN_MorphingOne.h"
 #include "gui/Gui_Control.h"
 #include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_LineEmitter.h"
@@ -27,6 +28,8 @@
 #include "zorvex/Zorvex_Viewport.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -36,6 +39,15 @@ FuzzSeeds::Bytes Written(Core::Object* object)
     Core::MemoryFile stream;
     stream.WriteObject(object);
     return {stream.GetData(), stream.GetData() + stream.GetSize()};
+}
+
+// The seed of the object that make builds. Object ids restart first, so that a seed's
+// bytes do not hang on the seeds made before it (nor on which classes are registered).
+template <class Make>
+FuzzSeeds::Seed MakeSeed(std::string name, Make make)
+{
+    Zorvex::GameObject::ResetObjectIdCounter();
+    return {std::move(name), Written(make())};
 }
 
 // A group holding a node and a transformation group that holds another node.
@@ -152,20 +164,24 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     for (const char* className : Core::ClassRegistry::Get().GetClassNames()) {
         std::string name(className);
         std::replace(name.begin(), name.end(), ':', '_');
-        seeds.push_back({name, Written(Core::CreateObject(className))});
+        seeds.push_back(MakeSeed(name, [className] { return Core::CreateObject(className); }));
     }
-    auto* world = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
-    FuzzSeeds::FillSampleWorld(*world);
-    seeds.push_back({"sample-world", Written(world)});
-    seeds.push_back({"sample-scene", Written(MakeScene())});
-    seeds.push_back({"sample-sprite", Written(MakeSprite())});
-    auto* text = new (__FILE__, __LINE__) Zorvex::Text("SCORE 0000", "\\Resources\\Fonts\\GameFont\\GameFont");
-    text->SetHUDObject(true);
-    seeds.push_back({"sample-text", Written(text)});
-    seeds.push_back({"sample-level", Written(MakeLevel())});
-    seeds.push_back({"sample-controls", Written(MakeControls())});
-    seeds.push_back({"sample-particles", Written(MakeParticles())});
-    seeds.push_back({"sample-playing-objects", Written(MakePlayingObjects())});
+    seeds.push_back(MakeSeed("sample-world", [] {
+        auto* world = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
+        FuzzSeeds::FillSampleWorld(*world);
+        return world;
+    }));
+    seeds.push_back(MakeSeed("sample-scene", MakeScene));
+    seeds.push_back(MakeSeed("sample-sprite", MakeSprite));
+    seeds.push_back(MakeSeed("sample-text", [] {
+        auto* text = new (__FILE__, __LINE__) Zorvex::Text("SCORE 0000", "\\Resources\\Fonts\\GameFont\\GameFont");
+        text->SetHUDObject(true);
+        return text;
+    }));
+    seeds.push_back(MakeSeed("sample-level", MakeLevel));
+    seeds.push_back(MakeSeed("sample-controls", MakeControls));
+    seeds.push_back(MakeSeed("sample-particles", MakeParticles));
+    seeds.push_back(MakeSeed("sample-playing-objects", MakePlayingObjects));
     return seeds;
 }
 

@@ -66,6 +66,8 @@ Physics2D::PhysicsEngine* WorldOfOneBody()
 
 std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
+    // The records hold object ids: restarted, the seeds do not hang on the targets made before.
+    Zorvex::GameObject::ResetObjectIdCounter();
     return {
         {"empty", Written(QEL_NEW Zorvex::Level(), QEL_NEW Physics2D::PhysicsEngine())},
         {"level", Written(LevelWithObjects(), WorldOfOneBody())},

@@ -4,6 +4,7 @@
 
 #include "core/Core_MemoryFile.h"
 #include "fuzz/support/FuzzSeeds.h"
+#include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_Jukebox.h"
 #include "zorvex/Zorvex_Playlist.h"
 #include "zorvex/Zorvex_Sound.h"
@@ -38,6 +39,8 @@ Core::Object* MakeJukeBox()
 
 std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
+    // The records hold object ids: restarted, the seeds do not hang on the targets made before.
+    Zorvex::GameObject::ResetObjectIdCounter();
     return {
         {"sound", Saved(0, MakeSound())},
         {"jukebox", Saved(1, MakeJukeBox())},
