@@ -118,7 +118,7 @@ public:
 protected:
     using Machine = Zorvex::StateMachine<Self>;
 
-    static Director* FindDirector() { return Zorvex::FindObjectByName<Director>("mastermind"); }
+    static Director* FindDirector() { return SharedLinks().director.Get(); }
 
     // The start of a fired bullet's flight (Bullet's OnStart).
     void StartFlight()
@@ -158,6 +158,19 @@ private:
     static constexpr float kCollectAcceleration = 0.4f;
     static constexpr float kCollectFade = 0.005f;
     static constexpr float kCollectOpacity = 0.5f;
+
+    // The objects every bullet of the class looks up each step, searched once per change.
+    struct Links {
+        Zorvex::ObjectByNameLink<Director> director{"mastermind"};
+        Zorvex::ObjectByNameLink<Player> player{"morphingone"};
+        Zorvex::ObjectByNameLink<Sweeper> up{"feversweeperup"};
+        Zorvex::ObjectByNameLink<Sweeper> down{"feversweeperdown"};
+    };
+    static Links& SharedLinks()
+    {
+        static constinit Links links;
+        return links;
+    }
 
     Self* AsSelf() { return static_cast<Self*>(this); }
     bool IsTemplate() const { return GetName() == "masterdot"; }
@@ -251,9 +264,9 @@ private:
     // or a destroy.
     void TestContacts(Director* director)
     {
-        const Zorvex::GameObject* up = Zorvex::FindObjectByName<Sweeper>("feversweeperup");
-        const Zorvex::GameObject* down = Zorvex::FindObjectByName<Sweeper>("feversweeperdown");
-        Player* player = Zorvex::FindObjectByName<Player>("morphingone");
+        const Zorvex::GameObject* up = SharedLinks().up.Get();
+        const Zorvex::GameObject* down = SharedLinks().down.Get();
+        Player* player = SharedLinks().player.Get();
         const Zorvex::CollisionResults results = GetCollisionResults();
         const std::int32_t count = results.GetNumberOfCollidedSprites(true);
         for (std::int32_t index = 0; index < count; ++index) {
@@ -292,7 +305,7 @@ private:
     // Starts at rest and speeds up geometrically; taken in closer than 23 units.
     void HomingStep(float)
     {
-        const Player* player = Zorvex::FindObjectByName<Player>("morphingone");
+        const Player* player = SharedLinks().player.Get();
         if (player == nullptr || IsTemplate()) {
             return;
         }

@@ -186,7 +186,11 @@ private:
     static constexpr std::int32_t kBurstShots = 12;
 
     Self* AsSelf() { return static_cast<Self*>(this); }
-    static Director* FindDirector() { return Zorvex::FindObjectByName<Director>("mastermind"); }
+    static Director* FindDirector()
+    {
+        static constinit Zorvex::ObjectByNameLink<Director> director("mastermind");
+        return director.Get();
+    }
     bool IsTemplate() const { return GetName() == "masteremitter"; }
 
     Core::SmartPointer<Machine> BuildPauseMachine()

@@ -51,7 +51,11 @@ protected:
     static constexpr std::uint8_t kBoundingRectangle = 0;
     static constexpr std::uint8_t kGeometricShapes = 1;
 
-    static Player* FindPlayer() { return Zorvex::FindObjectByName<Player>("morphingone"); }
+    static Player* FindPlayer()
+    {
+        static constinit Zorvex::ObjectByNameLink<Player> player("morphingone");
+        return player.Get();
+    }
 
     void ResetFlags()
     {

@@ -120,7 +120,11 @@ private:
     static constexpr std::int32_t kCircleLoopEnd = 31;
 
     Self* AsSelf() { return static_cast<Self*>(this); }
-    static Director* FindDirector() { return Zorvex::FindObjectByName<Director>("mastermind"); }
+    static Director* FindDirector()
+    {
+        static constinit Zorvex::ObjectByNameLink<Director> director("mastermind");
+        return director.Get();
+    }
 
     Core::SmartPointer<Machine> BuildPauseMachine()
     {

@@ -26,6 +26,7 @@ namespace {
 constexpr std::uint32_t kFirstDynamicLocal = 9535;
 
 std::uint64_t nameLookupCount = 0;
+std::uint64_t nameListsVersion = 1;
 
 std::uint8_t AddCollisionLayer()
 {
@@ -53,11 +54,13 @@ void ResetDynamicMotion(Collision2D::CollisionLayer* layer, std::int32_t collisi
 
 Layer::Layer() : sceneGroup_(QEL_NEW Engine::TransformationGroup())
 {
+    NoteNameListsChanged();
     UpdateTransform();
 }
 
 Layer::Layer(float zOrder) : sceneGroup_(QEL_NEW Engine::TransformationGroup()), zOrder_(zOrder)
 {
+    NoteNameListsChanged();
     collisionIndex_ = AddCollisionLayer();
     UpdateTransform();
 }
@@ -82,6 +85,7 @@ void Layer::ForEachListedObject(Visit visit) const
 
 Layer::~Layer()
 {
+    NoteNameListsChanged();
     Layer::Unload();
     ForEachListedObject([this](GameObject& object) {
         if (object.GetLayer() == this) {
@@ -155,6 +159,7 @@ void Layer::InsertGameObject(GameObject* object)
     object->SetLayer(this);
     pendingAdditions_.emplace_back(object);
     nameMap_[object->GetName()].emplace_back(object);
+    NoteNameListsChanged();
 }
 
 void Layer::RemoveGameObject(GameObject* object)
@@ -178,6 +183,7 @@ void Layer::EraseGameObject(GameObject* object)
     if (found != nameMap_.end()) {
         std::erase(found->second, Core::SmartPointer<GameObject>(object));
     }
+    NoteNameListsChanged();
 }
 
 GameObject* Layer::AddNetworkGameObject(const Core::String& networkName, QelPlayer* owner)
@@ -205,6 +211,7 @@ void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, co
         std::erase(found->second, held);
     }
     nameMap_[newName].push_back(held);
+    NoteNameListsChanged();
 }
 
 void Layer::GetGameObjects(std::list<GameObject*>& objects) const
@@ -313,6 +320,18 @@ const Layer::ObjectList* Layer::FindNameList(const Core::String& name) const
 std::uint64_t GetLayerNameLookupCount()
 {
     return nameLookupCount;
+}
+
+std::uint64_t GetNameListsVersion()
+{
+    return nameListsVersion;
+}
+
+void NoteNameListsChanged()
+{
+    ++nameListsVersion;
+    // Never 0, which a link that has not looked yet holds.
+    nameListsVersion += nameListsVersion == 0 ? 1 : 0;
 }
 
 GameObject* Layer::FindObjectById(std::int32_t id) const
@@ -585,6 +604,7 @@ void ReadObjectList(Core::File& file, Layer::ObjectList& list)
 
 void Layer::Load(Core::File& file)
 {
+    NoteNameListsChanged();
     file >> name_ >> zOrder_ >> scaleX_ >> scaleY_ >> rotation_ >> index_ >> unloaded_ >> collisionIndex_;
     UpdateTransform();
     std::int32_t namesCount = 0;

@@ -5,6 +5,7 @@
 #include "engine/Engine_SceneGraph.h"
 #include "sound/Sound_Manager.h"
 #include "zorvex/Zorvex_Camera.h"
+#include "zorvex/Zorvex_NameLookups.h"
 #include "zorvex/Zorvex_Sprite.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void Level::AddLayer(Layer* layer)
     }
     layer->SetIndex(static_cast<std::int32_t>(layers_.size()));
     layers_.emplace_back(layer);
+    NoteNameListsChanged();
     if (Engine::SceneGraph* sceneGraph = GetGameSceneGraph()) {
         sceneGraph->AddChild(layer->GetSceneGroup());
     }
@@ -210,6 +212,7 @@ void Level::Unload()
         layer->Unload();
     }
     layers_.clear();
+    NoteNameListsChanged();
     viewports_.clear();
     if (jukeBox_) {
         jukeBox_->StopMusic();

@@ -7,6 +7,7 @@
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Jukebox.h"
 #include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_NameLookups.h"
 #include "zorvex/Zorvex_Viewport.h"
 
 #include <cstdint>
@@ -172,5 +173,35 @@ T* FindObjectByName(const Core::String& name)
     }
     return nullptr;
 }
+
+// FindObjectByName<T>(name), searched again only once the name lists have changed
+// (GetNameListsVersion) or another level is current, so that an object looked up
+// every frame costs one search per change. It cannot dangle: the object it gives is
+// held by its layer's name lists for as long as they stay unchanged. It holds nothing
+// itself, so a link may live in static storage.
+template <class T>
+class ObjectByNameLink {
+public:
+    // The name must outlive the link (a string literal).
+    constexpr explicit ObjectByNameLink(const char* name) : name_(name) {}
+
+    T* Get()
+    {
+        const Game* game = GetGame();
+        const Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
+        if (version_ != GetNameListsVersion() || level_ != level) {
+            object_ = FindObjectByName<T>(name_);
+            version_ = GetNameListsVersion();
+            level_ = level;
+        }
+        return object_;
+    }
+
+private:
+    const char* name_;
+    std::uint64_t version_ = 0;
+    const Level* level_ = nullptr;
+    T* object_ = nullptr;
+};
 
 } // namespace Zorvex

@@ -384,5 +384,38 @@ TEST_F(LookupTests, TheFirstLayerWithAnObjectOfTheTypeWins)
     EXPECT_EQ(objects, (std::list<GameObject*>{plain, camera}));
 }
 
+// A link gives what a fresh lookup gives after every change of the name lists and of
+// the level, and never an object its layer has let go.
+TEST_F(LookupTests, ALinkFindsWhatALookupFindsAfterEveryChange)
+{
+    Zorvex::ObjectByNameLink<GameObject> anyTwin("twin");
+    Zorvex::ObjectByNameLink<Camera> cameraTwin("twin");
+    EXPECT_EQ(anyTwin.Get(), nullptr) << "no level yet";
+
+    game->Update();
+    Level& level = *game->GetCurrentLevel();
+    GameObject* plain = level.GetLayer(0)->FindObjectByName("twin");
+    auto* camera = static_cast<Camera*>(level.GetLayer(2)->FindObjectByName("twin"));
+    EXPECT_EQ(anyTwin.Get(), plain);
+    EXPECT_EQ(cameraTwin.Get(), camera);
+
+    plain->SetName("other");
+    EXPECT_EQ(anyTwin.Get(), camera) << "renamed away";
+    auto* added = QEL_NEW GameObject();
+    added->SetName("twin");
+    level.GetLayer(1)->AddGameObject(added);
+    EXPECT_EQ(anyTwin.Get(), added) << "a pending addition is found, in layer order";
+    level.GetLayer(2)->RemoveGameObject(camera);
+    EXPECT_EQ(cameraTwin.Get(), nullptr) << "removed";
+    EXPECT_EQ(anyTwin.Get(), added);
+
+    game->RestartLevel();
+    game->Update();
+    Level& rebuilt = *game->GetCurrentLevel();
+    EXPECT_EQ(anyTwin.Get(), rebuilt.GetLayer(0)->FindObjectByName("twin"));
+    EXPECT_EQ(cameraTwin.Get(), rebuilt.GetLayer(2)->FindObjectByName("twin"));
+    EXPECT_NE(cameraTwin.Get(), nullptr);
+}
+
 } // namespace
 } // namespace ZorvexTests
