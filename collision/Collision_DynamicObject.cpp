@@ -97,6 +97,9 @@ void DynamicObject::CopySettingsFrom(const DynamicObject& other)
 {
     std::copy_n(other.canCollide.begin(), CopiedCanCollideEntries, canCollide.begin());
     canCollide[CopiedCanCollideEntries] = 0;
+    // A copy gets the room an object made anew has: taking only the source's size, a
+    // clone's list would grow step by step during play.
+    candidates.reserve(std::max(CandidateRoom, other.candidates.size()));
     candidates = other.candidates;
     candidatesCount = other.candidatesCount;
     motion = other.motion;
