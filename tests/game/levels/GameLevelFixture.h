@@ -2,7 +2,7 @@
 
 #include "game/RVN_MyGame.h"
 #include "game/levels/RVN_MyLevelFactory.h"
-#include "input/Input_ButtonState.h"
+#include "tests/game/levels/DeviceInput.h"
 #include "tests/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +65,7 @@ protected:
 private:
     void EnterOwnWorkingDirectory();
 
-    ::Input::ButtonState left_;
-    ::Input::ButtonState right_;
+    DeviceInput input_;
     std::optional<TestSupport::TemporaryFolder> workingDirectory_;
     std::filesystem::path previousDirectory_;
 };

@@ -1,8 +1,5 @@
 #include "tests/game/levels/GamePlayFixture.h"
 
-#include "input/Input_KeyCodes.h"
-#include "input/Input_Keyboard.h"
-#include "input/Input_Mouse.h"
 #include "tests/support/RendererFixture.h"
 #include "engine/Engine_SceneGraph.h"
 #include "zorvex/Zorvex_Layer.h"
@@ -40,25 +37,7 @@ void LevelPlayTest::TearDown()
 
 void LevelPlayTest::Frame(const Pass& input)
 {
-    left_.Advance(input.left);
-    right_.Advance(input.right);
-    ::Input::Mouse& mouse = *game->GetMouse();
-    // The frame records hold desktop coordinates: the mouse converts the client point.
-    mouse.SetPosition(input.x + 400, input.y + 300);
-    ::Input::MouseFrameRecord record;
-    std::vector<std::int32_t> buttons;
-    std::vector<::Input::ButtonState> states;
-    mouse.GetFrameState(record, buttons, states);
-    mouse.SetFrameState(record, {::Input::MOUSE_LEFT, ::Input::MOUSE_RIGHT}, {left_, right_});
-    std::vector<std::uint8_t> keys;
-    std::vector<::Input::ButtonState> keyStates;
-    for (const std::int32_t key : input.keys) {
-        ::Input::ButtonState state;
-        state.Advance(true);
-        keys.push_back(::Input::GetVirtualKey(key));
-        keyStates.push_back(state);
-    }
-    game->GetKeyboard()->SetFrameEvents(keys, keyStates);
+    input_.Set(*game, input.x, input.y, input.left, input.right, {input.keys.begin(), input.keys.size()});
     game->UpdateWorld(kFrameTime);
     // The drawing's own first steps, which place the sprites for the viewport tests of
     // the next frame; nothing is drawn.

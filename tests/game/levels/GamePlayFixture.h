@@ -7,7 +7,7 @@
 #include "game/RVN_MorphingOne.h"
 #include "game/RVN_MyGame.h"
 #include "game/levels/RVN_MyLevelFactory.h"
-#include "input/Input_ButtonState.h"
+#include "tests/game/levels/DeviceInput.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,7 @@ private:
 
     std::uint32_t level_;
     const char* name_;
-    ::Input::ButtonState left_;
-    ::Input::ButtonState right_;
+    GameLevels::DeviceInput input_;
 };
 
 // The Game level (see LevelPlayTest). The director's first update comes with the
