@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Makes the pictures of the README: installs what is missing, builds the game (Release,
+# as scripts/run.sh does), plays it on an X server of its own with xdotool and writes one
+# PNG per screen into docs/screenshots/: the intro, the main menu, the tutorial prompt, a
+# game in play, the pause, game over with the name entry, the high scores and the
+# tutorial. Each picture is checked (enough of it stands out from the starfield, a few
+# colours of that screen are there, no grey stand-in of a missing image); the script
+# fails on the first screen that does not pass.
+#
+# The run is repeatable: the level builds draw their random numbers from one fixed seed
+# (QUIVALA_RANDOM_SEED), sound goes to OpenAL Soft's null device and the game plays in a
+# scratch folder with a high-score table of its own. Frame times still follow the clock,
+# so a second run gives the same screens with the bullets a little elsewhere. The credits
+# are left out: their button drifts over the menu and slows down only for a hand that
+# follows it.
+#
+# QUIVALA_BUILD_DIR: the build tree (default build/release, shared with scripts/run.sh).
+# QUIVALA_SCREENSHOTS_GAME: a quivala program built already; nothing is installed or built.
+set -u
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+if [ -z "${QUIVALA_XVFB_SESSION:-}" ] && [ -z "${QUIVALA_SCREENSHOTS_GAME:-}" ]; then
+    set -e
+    "$root/scripts/deps.sh" x11-apps python3
+    build="${QUIVALA_BUILD_DIR:-$root/build/release}"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DQUIVALA_BUILD_TESTS=OFF -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON
+    cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" --target quivala
+    export QUIVALA_SCREENSHOTS_GAME="$build/game/quivala"
+    set +e
+fi
+
+. "$root/scripts/lib/xvfb_session.sh"
+xvfb_session_enter "$@"
+
+export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QUIVALA_RANDOM_SEED=20261214
+pictures="$root/docs/screenshots"
+mkdir -p "$pictures"
+
+# shoot NAME TRIES CHECKS...: captures the screen as NAME.png until it passes the checks
+# (screenshot.py save), at most TRIES times a second apart.
+shoot() {
+    local name="$1" tries="$2" try
+    shift 2
+    for try in $(seq 1 "$tries"); do
+        if python3 "$root/scripts/screenshot.py" save "$pictures/$name.png" "$@" 2> "$game_scratch_dir/check"; then
+            echo "$name.png"
+            return 0
+        fi
+        sleep 1
+    done
+    cat "$game_scratch_dir/check"
+    fail "the $name screen did not show"
+}
+
+# The pointer sweeps the field for ROUNDS seconds, through the bullets.
+sweep() {
+    local round
+    for round in $(seq 1 "$1"); do
+        game_expect_alive
+        point $(( (round * 137 + $2) % 500 - 250 )) $(( (round * 71 + $2) % 360 - 180 ))
+        sleep 1
+    done
+}
+
+# The scratch folder's table: five entries no game reaches, then five of 0, so that the
+# final score takes rank 6 and the name entry shows.
+game_enter_scratch_dir
+mkdir Resources
+names=(ACE BEA CID DOT EMU ZED YAK XEN WIL VAN)
+scores=(900000000 800000000 700000000 600000000 500000000 0 0 0 0 0)
+for entry in $(seq 0 9); do
+    printf '%d\n%s\n%d\n' $((entry + 1)) "${names[$entry]}" "${scores[$entry]}"
+done > Resources/highscore.txt
+
+game_launch "$QUIVALA_SCREENSHOTS_GAME"
+shoot intro 10 --min-fraction 0.012 --colour 232,184,72:40
+game_skip_intro
+shoot main-menu 5 --min-fraction 0.08 --colour 72,56,152 --colour 248,248,248:10 --colour 232,184,72:40
+
+click -249 -181   # the menu's "startButton": to the tutorial prompt
+sleep 3
+shoot tutorial-prompt 5 --min-fraction 0.05 --colour 72,56,152 --colour 248,248,248:10
+
+click -173 -139   # the prompt's "startButton": the game, after its countdown
+sleep 6
+sweep 12 0
+shoot in-play 5 --min-fraction 0.03 --colour 232,184,72:40
+
+# A right click pauses; another one on the player, which the gold ring marks, goes on.
+xdotool click 3
+sleep 2
+shoot pause 5 --min-fraction 0.02 --colour 240,240,240:15 --colour 232,184,72:40
+marker=$(python3 "$root/scripts/screenshot.py" locate 232,184,72:40 --avoid 0,0,800,60 --avoid 0,540,800,600) ||
+    fail "no marker on the player"
+xdotool mousemove ${marker% *} ${marker#* } sleep 0.3 click 3
+sleep 1
+
+# Leaving the game puts the final score into the table under "AAA" at once.
+ended=""
+for round in $(seq 1 150); do
+    sweep 1 "$round"
+    if sed -n 17p Resources/highscore.txt | grep -qx AAA; then
+        ended=yes
+        break
+    fi
+done
+[ -n "$ended" ] || fail "the game did not end within the time"
+sleep 2
+xdotool type --delay 150 qu
+sleep 1
+shoot game-over 5 --min-fraction 0.05 --colour 248,248,248:10 --colour 200,160,128:16
+xdotool type --delay 150 i
+xdotool key Return
+sleep 4
+shoot high-scores 5 --min-fraction 0.05 --colour 248,248,248:10 --colour 200,160,128:16 --colour 72,56,152
+
+click 311 -246    # the high-score screen's "menuButton": back to the menu
+sleep 3
+click 80 -180     # the menu's "helpButton": the tutorial
+sleep 8
+shoot tutorial 5 --min-fraction 0.02 --colour 248,248,248:10
+# The last screen: the session stops the game as it ends.
