@@ -85,6 +85,17 @@ function(quivala_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # Most of a test file's compile time goes to the headers it shares with the others, so
+  # its program is compiled eight files at a time: a test file keeps its helpers and
+  # using-declarations in a namespace named after it, where they meet no other file's.
+  if(QUIVALA_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC takes only the file it compiles for the main file, and would warn of every
+    # fixture of an included file that lives in an anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   quivala_test_flags(${name})
   quivala_precompile_test_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+namespace DynamicObjectTests {
+
 using namespace Collision2D;
 using CollisionTests::TestActor;
-
-namespace {
 
 void ExpectPoint(const Math::Point2D& p, float x, float y)
 {
@@ -28,8 +28,6 @@ void AddSegmentFrames(TestActor& test)
         }
     }
 }
-
-} // namespace
 
 TEST(DynamicObjectTest, NewObjectDefaults)
 {
@@ -209,3 +207,5 @@ TEST(DynamicObjectTest, CurrentHotSpotBeyondTheListIsTheOrigin)
     ExpectPoint(object.GetCurrentHotSpot(0), 2, 3);
     ExpectPoint(object.GetCurrentHotSpot(1), 0, 0);
 }
+
+} // namespace DynamicObjectTests

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+namespace GeometricDispatcherTests {
+
 using namespace Collision2D;
 using SweptTests::Body;
 using SweptTests::Committed;
 using SweptTests::ExpectContact;
 using SweptTests::ExpectPoint;
-
-namespace {
 
 constexpr std::uint8_t LayerIndex = 1;
 
@@ -163,4 +163,4 @@ TEST_F(Dispatcher, SegmentMeetsCircle)
     EXPECT_NEAR(Committed(b.object).contactOrientation, 10.4f, SweptTests::Tolerance);
 }
 
-} // namespace
+} // namespace GeometricDispatcherTests

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+namespace LayerPassTests {
+
 using namespace Collision2D;
 using CollisionTests::TestActor;
 using SweptTests::ExpectContact;
 using SweptTests::ExpectPoint;
-
-namespace {
 
 // An engine with one layer over the game's field, and objects with a 10 x 10 box and a circle of radius 5.
 class LayerPassTest : public ::testing::Test {
@@ -57,8 +57,6 @@ protected:
     TestActor test;
     CollisionEngine engine;
 };
-
-} // namespace
 
 TEST_F(LayerPassTest, AMovingBoxMeetsAnIdleBoxWhereTheyOverlapOneUnit)
 {
@@ -296,3 +294,5 @@ TEST_F(LayerPassTest, ACircleMeetsAStaticCircleAQuarterOfTheWay)
     ASSERT_EQ(record.numberOfIntersectedPoints, 1);
     ExpectContact(record, 0, 10, 0, -1, 0, 15);
 }
+
+} // namespace LayerPassTests

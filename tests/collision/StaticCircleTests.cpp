@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+namespace StaticCircleTests {
+
 using namespace Collision2D;
 using SweptTests::Body;
 using SweptTests::ExpectContact;
 using SweptTests::ExpectPoint;
 using SweptTests::Shape;
-
-namespace {
 
 constexpr std::uint8_t LayerIndex = 2;
 constexpr std::uint8_t StaticZ = 9;
@@ -163,4 +163,4 @@ INSTANTIATE_TEST_SUITE_P(
         IdleCase{"CircleInside", {{1, 0}, {}, 1.0f}, {0, 0}, 0}),
     [](const ::testing::TestParamInfo<IdleCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace StaticCircleTests

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+namespace StaticSegmentTests {
+
 using namespace Collision2D;
 using SweptTests::Body;
 using SweptTests::ExpectContact;
 using SweptTests::ExpectPoint;
 using SweptTests::Shape;
-
-namespace {
 
 constexpr std::uint8_t LayerIndex = 3;
 constexpr std::uint8_t StaticZ = 7;
@@ -175,4 +175,4 @@ TEST(StaticSegmentIdle, NothingMetLeavesThePoolAsItWas)
     EXPECT_EQ(object.resultPool.lineSegmentCount, 0);
 }
 
-} // namespace
+} // namespace StaticSegmentTests

@@ -4,7 +4,7 @@
 
 #include "MathTestSupport.h"
 
-namespace {
+namespace MathMatrixTests {
 
 using Math::Matrix3x3;
 using Math::Matrix4x4;
@@ -153,4 +153,4 @@ TEST(MathQuaternion, ToMatrixTurnsTheOtherWay)
     ExpectNear(fromQuaternion, Matrix4x4::RotationZ(-30));
 }
 
-} // namespace
+} // namespace MathMatrixTests

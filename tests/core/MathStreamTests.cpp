@@ -14,7 +14,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace MathStreamTests {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -126,4 +126,4 @@ TEST(MathStreams, ShortStreamFailsInsteadOfReadingPastTheEnd)
     EXPECT_TRUE(file.HasError());
 }
 
-} // namespace
+} // namespace MathStreamTests

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace InputScriptTests {
 
 // A script expression and its results as DeviceScript::Evaluate formats them.
 struct ScriptCase {
@@ -188,4 +188,4 @@ TEST_F(DeviceScript, KeyboardMethods)
     });
 }
 
-} // namespace
+} // namespace InputScriptTests

@@ -1,5 +1,5 @@
-// Query objects (OpenGL 1.5) count the vertices a draw hands to OpenGL.
-#define GL_GLEXT_PROTOTYPES
+// Query objects (OpenGL 1.5) count the vertices a draw hands to OpenGL (their prototypes
+// are declared for the whole test program: see CMakeLists.txt).
 
 #include "core/Math_Matrix4x4.h"
 #include "renderer/Internal_OGLCodes.h"
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+namespace DrawingTests {
 
 using namespace Renderer;
 using RendererTests::Rgb;
@@ -382,4 +382,4 @@ TEST_F(Drawing, DrawRectFillsTheRectangle)
     EXPECT_EQ(ReadPixel(45, 46), kBlack);
 }
 
-} // namespace
+} // namespace DrawingTests

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace {
+namespace GameOverTests {
 
 using Pass = GameLevels::GameLevelTest::Pass;
 
@@ -275,4 +275,4 @@ TEST_F(GameOver, ADoneNameEntryFadesToTheHighScores)
     EXPECT_EQ(TextOf("highscoreDisplay1"), " ACE.\n BOB.\n CAT.\n BOB.\n EVE.\n FOX.\n GUS.\n HAL.\n IDA.\n JOE.\n ");
 }
 
-} // namespace
+} // namespace GameOverTests
