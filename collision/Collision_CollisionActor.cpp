@@ -61,9 +61,16 @@ void DeleteCollisionActor(CollisionActor* actor)
     delete actor;
 }
 
+CollisionActor::~CollisionActor()
+{
+    Core::ForgetScriptObject(*this);
+}
+
+// The game deletes actors, with their animations and frames, at every level switch
+// while scripts may still hold them.
 int CollisionActor::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -15,6 +15,8 @@ public:
     CollisionActor() = default;
     // The script constructor: reads no argument.
     explicit CollisionActor(lua_State*) {}
+    // Scripts that hold the actor see an empty userdata from then on.
+    ~CollisionActor() override;
 
     void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
     // The frame of an animation, or null when either position names nothing.

@@ -24,9 +24,14 @@ bool CollisionAnimation::Read(Core::File& file)
     return Snapshot::AppendNewObjects(file, frames, CollisionFrame::MinimumSnapshotBytes);
 }
 
+CollisionAnimation::~CollisionAnimation()
+{
+    Core::ForgetScriptObject(*this);
+}
+
 int CollisionAnimation::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -15,6 +15,8 @@ public:
     CollisionAnimation() = default;
     // The script constructor: reads no argument.
     explicit CollisionAnimation(lua_State*) {}
+    // Scripts that hold the animation see an empty userdata from then on.
+    ~CollisionAnimation() override;
 
     void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
     // The frame at the position, or null when there is none.

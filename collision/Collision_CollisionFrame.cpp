@@ -116,9 +116,14 @@ bool CollisionFrame::Read(Core::File& file)
     return ReadShapes(file, lineSegments) && ReadShapes(file, circles) && ReadShapes(file, hotSpots);
 }
 
+CollisionFrame::~CollisionFrame()
+{
+    Core::ForgetScriptObject(*this);
+}
+
 int CollisionFrame::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

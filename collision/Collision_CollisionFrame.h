@@ -26,7 +26,8 @@ public:
     explicit CollisionFrame(lua_State*) {}
     CollisionFrame(const CollisionFrame& other);
     CollisionFrame& operator=(const CollisionFrame& other);
-    ~CollisionFrame() override = default;
+    // Scripts that hold the frame see an empty userdata from then on.
+    ~CollisionFrame() override;
 
     void AddCollisionLineSegment(const Math::Point2D& start, const Math::Point2D& end, std::int32_t userId, bool flip);
     void AddCollisionCircle(const Math::Point2D& centre, float radius, std::int32_t userId, bool flip);

@@ -36,13 +36,23 @@ int ReleaseTie(lua_State* state)
     return 0;
 }
 
-std::unordered_map<const Object*, std::uint64_t>& LiveSerials()
+std::unordered_map<const Base*, std::uint64_t>& LiveSerials()
 {
-    static std::unordered_map<const Object*, std::uint64_t> serials;
+    static std::unordered_map<const Base*, std::uint64_t> serials;
     return serials;
 }
 
 std::uint64_t lastSerial = 0;
+
+// The serial of a live object, given now when it has none.
+std::uint64_t LiveSerialOf(const Base& object)
+{
+    auto [entry, added] = LiveSerials().try_emplace(&object, 0);
+    if (added) {
+        entry->second = ++lastSerial;
+    }
+    return entry->second;
+}
 
 // Pushes the registry table under the key, made with the given weak mode when missing.
 void PushRegistryTable(lua_State* state, const char* key, const char* weakMode)
@@ -176,12 +186,11 @@ void* NewScriptUserdata(lua_State* state, std::size_t size, const char* scriptCl
     return memory;
 }
 
-int PushScriptObject(lua_State* state, Base* object, const char* scriptClassName)
+namespace {
+
+// Pushes the userdata of the object with the serial (0: held without a check).
+int PushWithSerial(lua_State* state, Base* object, std::uint64_t serial, const char* scriptClassName)
 {
-    if (state == nullptr) {
-        return 0;
-    }
-    const std::uint64_t serial = object != nullptr ? SerialOf(object) : 0;
     PushObjectCache(state, scriptClassName);
     if (!PushCachedUserdata(state, object, serial, scriptClassName)) {
         auto* block = static_cast<ScriptObjectBlock*>(NewScriptUserdata(state, sizeof(ScriptObjectBlock), scriptClassName));
@@ -194,6 +203,24 @@ int PushScriptObject(lua_State* state, Base* object, const char* scriptClassName
     }
     lua_remove(state, -2);
     return 1;
+}
+
+} // namespace
+
+int PushScriptObject(lua_State* state, Base* object, const char* scriptClassName)
+{
+    if (state == nullptr) {
+        return 0;
+    }
+    return PushWithSerial(state, object, object != nullptr ? SerialOf(object) : 0, scriptClassName);
+}
+
+int PushForgettableScriptObject(lua_State* state, Base* object, const char* scriptClassName)
+{
+    if (state == nullptr) {
+        return 0;
+    }
+    return PushWithSerial(state, object, object != nullptr ? LiveSerialOf(*object) : 0, scriptClassName);
 }
 
 Base* ToScriptObject(lua_State* state, int stackIndex)
@@ -209,20 +236,17 @@ Base* ToScriptObject(lua_State* state, int stackIndex)
     // A serial is given only by our own pushes, and a live object keeps the one it
     // got; a userdata of a destroyed object (or of an earlier one at its address)
     // no longer matches.
-    const auto live = LiveSerials().find(static_cast<const Object*>(block->object));
+    const auto live = LiveSerials().find(block->object);
     return live != LiveSerials().end() && live->second == block->serial ? block->object : nullptr;
 }
 
 std::uint64_t ScriptSerialOf(Object& object)
 {
-    if (!object.pushedToScript_) {
-        object.pushedToScript_ = true;
-        LiveSerials()[&object] = ++lastSerial;
-    }
-    return LiveSerials()[&object];
+    object.pushedToScript_ = true;
+    return LiveSerialOf(object);
 }
 
-void ForgetScriptObject(const Object& object)
+void ForgetScriptObject(const Base& object)
 {
     LiveSerials().erase(&object);
 }

@@ -36,12 +36,19 @@ int PushScriptObject(lua_State* state, Base* object, const char* scriptClassName
 // null once a reference-counted object held there has been destroyed.
 Base* ToScriptObject(lua_State* state, int stackIndex);
 
+// Pushes an object that is not reference-counted but whose destructor calls
+// ForgetScriptObject: like a counted object's, its userdata becomes empty once the
+// object is destroyed (the collision actors, animations and frames, which the game
+// deletes at every level switch while scripts may still hold them).
+int PushForgettableScriptObject(lua_State* state, Base* object, const char* scriptClassName);
+
 // The serial of a reference-counted object pushed to scripts, given at its first push.
 // Objects handed to scripts are pushed and destroyed on the thread that runs the
 // scripts (the main thread): the table of live serials has no lock.
 std::uint64_t ScriptSerialOf(Object& object);
 // Called by a pushed object's destructor: every userdata holding it becomes empty.
-void ForgetScriptObject(const Object& object);
+// An object never pushed costs one lookup.
+void ForgetScriptObject(const Base& object);
 
 // Ties something to the lifetime of the userdata at the index: once the script's
 // collector frees that userdata (at the latest when the state closes), release is

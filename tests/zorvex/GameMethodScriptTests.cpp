@@ -1,6 +1,7 @@
 #include "tests/zorvex/ScriptBindingFixture.h"
 
 #include "collision/Collision_CollisionActor.h"
+#include "core/Core_ScriptObject.h"
 #include "pal/PAL_MessagePump.h"
 #include "pal/PAL_Path.h"
 #include "zorvex/Zorvex_Contacts.h"
@@ -117,6 +118,34 @@ TEST_F(GameMethodScriptTests, CollisionAssetsAreListedOnce)
         "game:AddCollisionAssets(game:GetCollisionAssets()[1]) game:AddCollisionAssets(level)");
     ASSERT_EQ(GetGame().GetCollisionAssets().size(), 1u);
     EXPECT_EQ(GetGame().GetCollisionAssets()[0], actor);
+}
+
+// The game deletes its collision assets at a level switch: a script that kept an actor,
+// one of its animations or frames holds an empty userdata, whose methods do nothing.
+TEST_F(GameMethodScriptTests, ActorsDeletedByALevelSwitchLeaveEmptyUserdata)
+{
+    auto* frame = new Collision2D::CollisionFrame();
+    auto* animation = new Collision2D::CollisionAnimation();
+    animation->AddCollisionFrame(frame);
+    auto* actor = new Collision2D::CollisionActor();
+    actor->AddCollisionAnimation(animation);
+    GetGame().AddCollisionAssets(actor);
+    SetGlobal("actor", actor);
+    SetGlobal("animation", animation);
+    SetGlobal("frame", frame);
+
+    GetGame().GoToLevel(1);
+    GetGame().UpdateFrame(1.0f / 60.0f);
+    ASSERT_TRUE(GetGame().GetCollisionAssets().empty());
+    for (const char* name : {"actor", "animation", "frame"}) {
+        lua_getglobal(State(), name);
+        EXPECT_EQ(Core::ToScriptObject(State(), -1), nullptr) << name;
+        lua_pop(State(), 1);
+    }
+    EXPECT_EQ(Results("actor:AddCollisionAnimation(animation) animation:AddCollisionFrame(frame) "
+                      "frame:AddCollisionData(CreatePoint(), false) "
+                      "return actor:AddCollisionAnimation(animation)"),
+              "");
 }
 
 // Saves and replays go to the Saves folder beside the test program, made by the first
