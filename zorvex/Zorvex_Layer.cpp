@@ -199,6 +199,9 @@ GameObject* Layer::AddNetworkGameObject(const Core::String& networkName, QelPlay
     }
     auto* clone = static_cast<GameObject*>(base->Clone());
     clone->SetNetworkName(base->GetNetworkName());
+    // A copy's script is only made, not run; the clients' copies run theirs when they
+    // load the creation record, so the host's runs too, or its hooks never would.
+    clone->StartClonedScript();
     AddGameObject(clone, true, owner);
     return clone;
 }

@@ -90,7 +90,9 @@ public:
     // Ignores null, foreign and removed objects; a replicated one only leaves on the host.
     void RemoveGameObject(GameObject* object);
     void EraseGameObject(GameObject* object);
-    // Null unless this side hosts a network game.
+    // Adds a copy of the base network object of that name as a replicated object, its
+    // script (when the base has one) started with the copy as "self". Null unless this
+    // side hosts a network game and such a base object is registered.
     GameObject* AddNetworkGameObject(const Core::String& networkName, QelPlayer* owner);
     void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
 

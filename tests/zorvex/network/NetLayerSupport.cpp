@@ -133,7 +133,7 @@ void LayerFixture::TearDown()
     Network::LocalHost::SetAddress(nullptr);
 }
 
-PeerProcess::PeerProcess()
+PeerProcess::PeerProcess(const char* program)
 {
     int toPeer[2];
     int fromPeer[2];
@@ -151,9 +151,9 @@ PeerProcess::PeerProcess()
     posix_spawn_file_actions_adddup2(&actions, fromPeer[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, toPeer[1]);
     posix_spawn_file_actions_addclose(&actions, fromPeer[0]);
-    char path[] = QUIVALA_NET_PEER;
-    char* arguments[] = {path, nullptr};
-    if (posix_spawn(&pid_, path, &actions, nullptr, arguments, environ) != 0) {
+    std::string path(program);
+    char* arguments[] = {path.data(), nullptr};
+    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, arguments, environ) != 0) {
         pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);

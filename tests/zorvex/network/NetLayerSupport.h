@@ -49,7 +49,10 @@ protected:
 // through its standard input; its output lines are collected as they come.
 class PeerProcess {
 public:
-    PeerProcess();
+    // The network-layer peer program, or another program that speaks the same way:
+    // one line per command and per answer, "ready" once it has started.
+    PeerProcess() : PeerProcess(QUIVALA_NET_PEER) {}
+    explicit PeerProcess(const char* program);
     // Asks the peer to quit and waits for it (killing it past the deadline).
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;

@@ -3,29 +3,17 @@
 // what it does and receives line by line on stdout. It runs frames of about 5 ms
 // between commands. Only addresses in 127.0.0.0/8 are reachable.
 #include "core/Core_Initializer.h"
-#include "network/Network_LocalHost.h"
-#include "network/Network_Socket.h"
+#include "tests/zorvex/network/PeerLoop.h"
 #include "zorvex/Zorvex_Network.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <iostream>
 #include <sstream>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using NetLayerTest::Say;
 
 Zorvex::QelNet* layer = nullptr;
-
-void Say(const std::string& line)
-{
-    std::cout << line << std::endl;
-}
 
 std::string PlayerText(const Zorvex::QelPlayer* player)
 {
@@ -165,46 +153,19 @@ bool Run(const std::string& line)
     return true;
 }
 
-bool IsLoopback(const Network::Address& destination)
-{
-    return destination.GetByte(1) == 127;
-}
-
 } // namespace
 
 int main()
 {
     Core::Initializer core;
-    Network::Socket::SetDestinationCheck(&IsLoopback);
-    Network::LocalHost::SetAddress("127.0.0.1");
+    NetLayerTest::KeepToLoopback();
     Zorvex::QelNet net;
     layer = &net;
     Say("ready");
-    std::string pending;
-    auto last = Clock::now();
-    for (;;) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, 5) == 1) {
-            char chunk[512];
-            const ssize_t count = read(STDIN_FILENO, chunk, sizeof(chunk));
-            if (count <= 0) {
-                break;
-            }
-            pending.append(chunk, static_cast<std::size_t>(count));
-            for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-                const std::string line = pending.substr(0, end);
-                pending.erase(0, end + 1);
-                if (!Run(line)) {
-                    net.Shutdown();
-                    return 0;
-                }
-            }
-        }
-        const auto now = Clock::now();
+    NetLayerTest::ServeCommands(Run, [&net](float dt) {
         net.UpdatePlayerInput();
-        net.Update(std::chrono::duration<float>(now - last).count());
-        last = now;
-    }
+        net.Update(dt);
+    });
     net.Shutdown();
     return 0;
 }
