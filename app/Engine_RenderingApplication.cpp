@@ -3,20 +3,11 @@
 #include "pal/PAL_Sleep.h"
 #include "renderer/Renderer_DisplaySettings.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace Engine {
 
 namespace {
 
 RenderingApplication* globalRenderingApplication = nullptr;
-
-std::vector<ApplicationReleaseHook>& ReleaseHooks()
-{
-    static std::vector<ApplicationReleaseHook> hooks;
-    return hooks;
-}
 
 // Below this many milliseconds left in a frame the lock yields instead of sleeping.
 constexpr double SleepMargin = 2.0;
@@ -26,9 +17,6 @@ constexpr double SleepMargin = 2.0;
 RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     : window_(settings.width, settings.height)
 {
-    // The hook list is made before the application is whole, so it outlives an
-    // application that is itself a static: the destructor still finds it.
-    ReleaseHooks();
     globalRenderingApplication = this;
     runStopwatch_.Start();
     ApplyWindowSettings(settings);
@@ -36,13 +24,6 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     mouse_->SetWindow(window_.GetHandle());
     keyboard_ = Input::CreateMainKeyboard();
     CreateRenderer(settings);
-}
-
-RenderingApplication::~RenderingApplication()
-{
-    for (const ApplicationReleaseHook hook : ReleaseHooks()) {
-        hook();
-    }
 }
 
 void RenderingApplication::ApplyWindowSettings(const ApplicationSettings& settings)
@@ -153,14 +134,6 @@ void RenderingApplication::OnWindowClose(PAL::Window*, bool* veto)
 RenderingApplication* GetRenderingApplication()
 {
     return globalRenderingApplication;
-}
-
-void AddApplicationReleaseHook(ApplicationReleaseHook hook)
-{
-    std::vector<ApplicationReleaseHook>& hooks = ReleaseHooks();
-    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) {
-        hooks.push_back(hook);
-    }
 }
 
 } // namespace Engine

@@ -36,13 +36,11 @@ namespace Engine {
 //      client size taking refresh rate, multisample count, full screen and
 //      vertical sync from the settings and this window. EndFrame presents through
 //      it (raster commands, then the buffer swap).
-// Destruction first runs the release hooks (see AddApplicationReleaseHook), then
-// releases the rest in reverse: renderer, keyboard, mouse, then the window and last
-// the adapter guard.
+// Destruction releases in reverse: renderer, keyboard, mouse, then the window and
+// last the adapter guard.
 class RenderingApplication : public Application {
 public:
     explicit RenderingApplication(const ApplicationSettings& settings);
-    ~RenderingApplication() override;
 
     void BeginFrame() override;
     void EndFrame() override;
@@ -100,12 +98,5 @@ private:
 
 // The rendering application constructed last; never cleared.
 RenderingApplication* GetRenderingApplication();
-
-// Layers above the application that hold renderer resources for the application's
-// life (the scene graph's font cache) add a hook here; every rendering application
-// runs the hooks, in the order added, first thing when it is destroyed. A hook
-// added twice runs once. Main thread only.
-using ApplicationReleaseHook = void (*)();
-void AddApplicationReleaseHook(ApplicationReleaseHook hook);
 
 } // namespace Engine

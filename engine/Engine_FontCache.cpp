@@ -1,6 +1,6 @@
 #include "engine/Engine_FontCache.h"
 
-#include "app/Engine_RenderingApplication.h"
+#include "renderer/Renderer_TextureManager.h"
 
 namespace Engine {
 
@@ -24,12 +24,12 @@ Core::SmartPointer<BitmapFont> FontCache::GetFont(const Core::String& path)
 
 FontCache* GetFontCache()
 {
-    // The application layer sits below the scene graph and cannot own the cache; it
-    // runs this hook first on destruction so the atlases go before the renderer. The
-    // cache is never destroyed: an application that is itself a static may outlive
-    // every other static and still runs the hook at exit.
+    // The atlases are the texture cache's: the cache empties with it, before the
+    // renderer goes, so no font outlives its textures. The cache is never destroyed: an
+    // application that is itself a static may outlive every other static and still
+    // runs the hook at exit.
     static FontCache* const cache = [] {
-        AddApplicationReleaseHook(&EmptyFontCache);
+        Renderer::AddTextureManagerReleaseHook(&EmptyFontCache);
         return new FontCache();
     }();
     return cache;

@@ -11,8 +11,9 @@ namespace Engine {
 
 // One font per path string for the whole program, shared by text objects and the GUI.
 // Paths compare byte for byte, so two spellings of one file load it twice. Fonts hold
-// their atlas textures: the cache is emptied whenever a rendering application is
-// destroyed, before it releases its renderer. Main thread only.
+// their atlas textures: the cache is emptied whenever the texture cache goes (its
+// renderer destroyed or replaced), so a font fetched later loads its atlas again from
+// the renderer of the day. Main thread only.
 class FontCache {
 public:
     using Entries = std::map<Core::String, Core::SmartPointer<BitmapFont>>;

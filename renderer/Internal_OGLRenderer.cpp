@@ -163,6 +163,9 @@ OGLRenderer::OGLRenderer(const DisplaySettings& settings)
                                                    Math::Color(), Math::Color(), 0.0f)),
       fog_(FogMode::Linear, Math::White, 0.0f, 100.0f, 0.0f, false)
 {
+    // Before the new context is current: the old cache's holders free their textures
+    // in the context that made them.
+    CreateTextureManager();
     EnterFullScreenAtStart();
     CreateContext();
     FillGLExtensions();
@@ -174,7 +177,6 @@ OGLRenderer::OGLRenderer(const DisplaySettings& settings)
     DetectCapabilities();
     SetVSync();
     InitialiseOpenGL();
-    CreateTextureManager();
 }
 
 OGLRenderer::~OGLRenderer()

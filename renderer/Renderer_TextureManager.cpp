@@ -15,6 +15,22 @@ std::unique_ptr<TextureManager>& Instance()
     return manager;
 }
 
+std::vector<TextureManagerReleaseHook>& ReleaseHooks()
+{
+    static std::vector<TextureManagerReleaseHook> hooks;
+    return hooks;
+}
+
+void RunReleaseHooks()
+{
+    if (!Instance()) {
+        return;
+    }
+    for (const TextureManagerReleaseHook hook : ReleaseHooks()) {
+        hook();
+    }
+}
+
 } // namespace
 
 Core::SmartPointer<ITexture> TextureManager::GetTexture(const Core::String& fileName, bool mipmapped)
@@ -59,12 +75,25 @@ TextureManager* GetTextureManager()
 
 void CreateTextureManager()
 {
+    // The hook list is made with the first cache, before any application that is itself
+    // a static is whole, so it outlives that application and its renderer.
+    ReleaseHooks();
+    RunReleaseHooks();
     Instance() = std::make_unique<TextureManager>();
 }
 
 void DestroyTextureManager()
 {
+    RunReleaseHooks();
     Instance().reset();
+}
+
+void AddTextureManagerReleaseHook(TextureManagerReleaseHook hook)
+{
+    std::vector<TextureManagerReleaseHook>& hooks = ReleaseHooks();
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) {
+        hooks.push_back(hook);
+    }
 }
 
 } // namespace Renderer

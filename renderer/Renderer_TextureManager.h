@@ -43,7 +43,17 @@ private:
 
 // The process's texture cache, made and destroyed with the renderer; null outside its life.
 TextureManager* GetTextureManager();
+// Runs the release hooks over the cache in place, if any, then replaces it.
 void CreateTextureManager();
+// Runs the release hooks, then destroys the cache.
 void DestroyTextureManager();
+
+// Layers above the renderer that keep its textures beyond a frame (the scene graph's
+// font cache) add a hook here. Whenever the texture cache goes, with its renderer or
+// replaced by a new renderer's, the hooks run first, in the order added, while the old
+// cache and context still stand, so that no holder keeps a texture of a gone renderer.
+// A hook added twice runs once. Main thread only.
+using TextureManagerReleaseHook = void (*)();
+void AddTextureManagerReleaseHook(TextureManagerReleaseHook hook);
 
 } // namespace Renderer
