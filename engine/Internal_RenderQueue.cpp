@@ -140,8 +140,19 @@ void DrawQuadGeometry(Renderer::IRenderer& renderer, const ScreenObject& quad, s
     renderer.SetTexCoordArray(0, nullptr);
 }
 
-// One screen object with its full set-up and clean-up.
-void DrawScreenObject(Renderer::IRenderer& renderer, ScreenObject& object)
+// True when b can follow a without the states being put back between them: both are
+// textured and drawn through one technique.
+bool SharesSetUp(const ScreenObject& a, const ScreenObject& b)
+{
+    const Core::SmartPointer<Renderer::Technique> technique = FirstPassOf(a.GetEffect().Get()).technique;
+    return technique && a.GetTexture() && b.GetTexture() && technique == FirstPassOf(b.GetEffect().Get()).technique;
+}
+
+// One screen object. The first of a run sharing its set-up retrieves the restore
+// states and the last puts them back and unbinds the texture; every object binds its
+// own texture and applies its pass, so its filter (written by PrepareDraw) and its
+// texture's parameters are set as if it were drawn alone.
+void DrawScreenObject(Renderer::IRenderer& renderer, ScreenObject& object, bool firstOfRun, bool lastOfRun)
 {
     object.PrepareDraw();
     const Core::SmartPointer<Renderer::Effect> effect = object.GetEffect();
@@ -150,17 +161,17 @@ void DrawScreenObject(Renderer::IRenderer& renderer, ScreenObject& object)
     if (texture) {
         renderer.SetTexture(0, texture);
     }
-    if (first.technique) {
+    if (first.technique && firstOfRun) {
         first.technique->RetrieveRestoreStates();
     }
     if (first.pass) {
         first.pass->Apply();
     }
     DrawQuadGeometry(renderer, object, object.GetPrimitiveType());
-    if (first.technique) {
+    if (first.technique && lastOfRun) {
         first.technique->ApplyRestoreStates();
     }
-    if (texture) {
+    if (texture && lastOfRun) {
         renderer.SetTexture(0, nullptr);
     }
 }
@@ -489,14 +500,21 @@ void RenderQueue::DrawBackgroundQuads()
     });
 }
 
+// Putting the states back after every object and setting them again for the next
+// made the driver revalidate its texture state per draw (llvmpipe copies it whole);
+// setting a state to the value it already has costs next to nothing.
 void RenderQueue::DrawScreenObjects()
 {
     if (renderer_ != nullptr) {
         SortStableByDepth(screenObjects_);
         InWholeWindow([this](std::int32_t width, std::int32_t height) {
             InScreenSpace(PixelOrthographic({0, 0, width, height, 0.0f, 1.0f}), [this] {
-                for (const Core::SmartPointer<ScreenObject>& object : screenObjects_) {
-                    DrawScreenObject(*renderer_, *object);
+                const std::size_t count = screenObjects_.size();
+                for (std::size_t i = 0; i < count; ++i) {
+                    ScreenObject& object = *screenObjects_[i];
+                    const bool firstOfRun = i == 0 || !SharesSetUp(*screenObjects_[i - 1], object);
+                    const bool lastOfRun = i + 1 == count || !SharesSetUp(object, *screenObjects_[i + 1]);
+                    DrawScreenObject(*renderer_, object, firstOfRun, lastOfRun);
                 }
             });
         });

@@ -66,7 +66,8 @@ public:
     // Draws the GUI's objects over the whole window in ascending depth (objects of
     // equal depth in the order they were added), then empties their list. The
     // renderer's viewport, scissor, view and projection are as before; the texture
-    // matrix of unit 0 is the identity.
+    // matrix of unit 0 is the identity. Neighbours that are textured and drawn through
+    // one technique share its set-up: its states are put back once, after the last.
     void DrawScreenObjects();
 
     // How many items, quads and objects wait in each list (for tests and tools).
