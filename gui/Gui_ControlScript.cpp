@@ -24,16 +24,6 @@ int SetPosition(lua_State* state)
     return 0;
 }
 
-int GetPosition(lua_State* state)
-{
-    const Control* self = ToSelf<Control>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    Lua::PushPoint2D(state, self->GetPosition());
-    return 1;
-}
-
 int GetPositionX(lua_State* state)
 {
     const Control* self = ToSelf<Control>(state);
@@ -46,86 +36,19 @@ int GetPositionY(lua_State* state)
     return self != nullptr ? PushNumber(state, self->GetPosition().y) : 0;
 }
 
-int SetControlSize(lua_State* state)
-{
-    Control* self = ToSelf<Control>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        self->SetControlSize(Lua::ToSize(state, Argument(1)));
-    }
-    return 0;
-}
-
-int GetControlSize(lua_State* state)
-{
-    const Control* self = ToSelf<Control>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    Lua::PushSize(state, self->GetWidth(), self->GetHeight());
-    return 1;
-}
-
-int SetTabIndex(lua_State* state)
-{
-    Control* self = ToSelf<Control>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        self->SetTabIndex(Lua::ToInteger<std::int32_t>(state, Argument(1)));
-    }
-    return 0;
-}
-
-template <const NRectangle& (Control::*Getter)() const>
-int GetRectangle(lua_State* state)
-{
-    const Control* self = ToSelf<Control>(state);
-    return self != nullptr ? PushNRectangle(state, (self->*Getter)()) : 0;
-}
-
-// No reference is held: the object must outlive its use as user data.
-int SetUserData(lua_State* state)
-{
-    Control* self = ToSelf<Control>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        self->SetUserData(Lua::ToObject<Core::Object>(state, Argument(1)));
-    }
-    return 0;
-}
-
-int GetUserData(lua_State* state)
-{
-    const Control* self = ToSelf<Control>(state);
-    return self != nullptr ? PushObject(state, self->GetUserData()) : 0;
-}
-
-int AddControl(lua_State* state)
-{
-    Control* self = ToSelf<Control>(state);
-    Control* child = Lua::ToObject<Control>(state, Argument(1));
-    if (self != nullptr && child != nullptr) {
-        self->AddControl(child);
-    }
-    return 0;
-}
-
-int GetParent(lua_State* state)
-{
-    const Control* self = ToSelf<Control>(state);
-    return self != nullptr ? PushObject(state, self->GetParent()) : 0;
-}
-
 const luaL_Reg ControlMethods[] = {
     {"SetPosition", SetPosition},
     {"SetPositionX", SetNumber<Control, &Control::SetPositionX>},
     {"SetPositionY", SetNumber<Control, &Control::SetPositionY>},
-    {"GetPosition", GetPosition},
+    {"GetPosition", GetPosition<Control>},
     {"GetPositionX", GetPositionX},
     {"GetPositionY", GetPositionY},
     {"SetWidth", SetNumber<Control, &Control::SetWidth>},
     {"GetWidth", GetNumber<Control, &Control::GetWidth>},
     {"SetHeight", SetNumber<Control, &Control::SetHeight>},
     {"GetHeight", GetNumber<Control, &Control::GetHeight>},
-    {"SetControlSize", SetControlSize},
-    {"GetControlSize", GetControlSize},
+    {"SetControlSize", Lua::SetMethod<Control, &Control::SetControlSize, Lua::ToSize>},
+    {"GetControlSize", GetSize<Control>},
     {"SetSkin", SetText<Control, &Control::SetSkin>},
     {"GetSkin", GetText<Control, &Control::GetSkin>},
     {"SetText", SetText<Control, &Control::SetText>},
@@ -146,17 +69,18 @@ const luaL_Reg ControlMethods[] = {
     {"GetName", GetText<Control, &Control::GetName>},
     {"SetTabStop", SetFlag<Control, &Control::SetTabStop>},
     {"GetTabStop", GetFlag<Control, &Control::GetTabStop>},
-    {"SetTabIndex", SetTabIndex},
+    {"SetTabIndex", Lua::SetMethod<Control, &Control::SetTabIndex, Lua::ToInt32>},
     {"GetTabIndex", GetNumber<Control, &Control::GetTabIndex>},
     {"Destroy", Call<Control, &Control::Destroy>},
-    {"GetRectangle", GetRectangle<&Control::GetRectangle>},
-    {"GetClientRectangle", GetRectangle<&Control::GetClientRectangle>},
+    {"GetRectangle", Get<Control, &Control::GetRectangle, PushNRectangle>},
+    {"GetClientRectangle", Get<Control, &Control::GetClientRectangle, PushNRectangle>},
     {"GetFocused", GetFlag<Control, &Control::IsFocused>},
-    {"SetUserData", SetUserData},
-    {"GetUserData", GetUserData},
-    {"AddControl", AddControl},
+    // No reference is held: the object must outlive its use as user data.
+    {"SetUserData", Lua::SetMethod<Control, &Control::SetUserData, Lua::ToObject<Core::Object>>},
+    {"GetUserData", Get<Control, &Control::GetUserData, PushObject>},
+    {"AddControl", Lua::CallWithObject<Control, Control, &Control::AddControl>},
     {"GetControl", SelectByIndexOrName<Control, &Control::GetChild, &Control::FindChild>},
-    {"GetParent", GetParent},
+    {"GetParent", Get<Control, &Control::GetParent, PushObject>},
     {"GetControlsCount", GetNumber<Control, &Control::GetControlsCount>},
     {"UpdatePosition", Call<Control, &Control::UpdatePosition>},
     {nullptr, nullptr},

@@ -9,20 +9,10 @@ namespace {
 
 using namespace Script;
 
-int AddForm(lua_State* state)
-{
-    HUD* self = ToSelf<HUD>(state);
-    Form* form = Lua::ToObject<Form>(state, Argument(1));
-    if (self != nullptr && form != nullptr) {
-        self->AddForm(form);
-    }
-    return 0;
-}
-
 const luaL_Reg HUDMethods[] = {
     {"ShowCursor", SetFlag<HUD, &HUD::SetCursorVisible>},
     {"IsCursorVisible", GetFlag<HUD, &HUD::IsCursorVisible>},
-    {"AddForm", AddForm},
+    {"AddForm", Lua::CallWithObject<HUD, Form, &HUD::AddForm>},
     {"GetForm", SelectByIndexOrName<HUD, &HUD::GetForm, &HUD::GetFormByName>},
     {"IsLoading", GetFlag<HUD, &HUD::IsLoading>},
     {nullptr, nullptr},

@@ -20,26 +20,6 @@ int LuaZeroize(lua_State* state)
     return 0;
 }
 
-// A value that is not a point table reads as (0, 0).
-int SetPosition(lua_State* state)
-{
-    Rect* self = ToSelf<Rect>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        self->SetPosition(Lua::ToVector2D(state, Argument(1)));
-    }
-    return 0;
-}
-
-int GetPosition(lua_State* state)
-{
-    const Rect* self = ToSelf<Rect>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    Lua::PushPoint2D(state, self->GetPosition());
-    return 1;
-}
-
 int SetSize(lua_State* state)
 {
     Rect* self = ToSelf<Rect>(state);
@@ -51,23 +31,13 @@ int SetSize(lua_State* state)
     return 0;
 }
 
-int GetSize(lua_State* state)
-{
-    const Rect* self = ToSelf<Rect>(state);
-    if (self == nullptr) {
-        return 0;
-    }
-    Lua::PushSize(state, self->GetWidth(), self->GetHeight());
-    return 1;
-}
-
 int IsInside(lua_State* state)
 {
     const Rect* self = ToSelf<Rect>(state);
     if (self == nullptr || !HasArguments(state, 2)) {
         return 0;
     }
-    return PushFlag(state, self->IsInside(ToFloat(state, Argument(1)), ToFloat(state, Argument(2))));
+    return Lua::PushBoolean(state, self->IsInside(ToFloat(state, Argument(1)), ToFloat(state, Argument(2))));
 }
 
 int Translate(lua_State* state)
@@ -98,10 +68,11 @@ int IntersectRectangles(lua_State* state)
 
 const luaL_Reg NRectangleMethods[] = {
     {"LuaZeroize", LuaZeroize},
-    {"SetPosition", SetPosition},
-    {"GetPosition", GetPosition},
+    // A value that is not a point table reads as (0, 0).
+    {"SetPosition", SetPoint<Rect, &NRectangle::SetPosition>},
+    {"GetPosition", GetPosition<Rect>},
     {"SetSize", SetSize},
-    {"GetSize", GetSize},
+    {"GetSize", GetSize<Rect>},
     {"SetLeft", SetNumber<NRectangle, &NRectangle::SetLeft>},
     {"GetLeft", GetNumber<NRectangle, &NRectangle::GetLeft>},
     {"SetBottom", SetNumber<NRectangle, &NRectangle::SetBottom>},

@@ -9,14 +9,7 @@ namespace {
 using namespace Script;
 
 // Only argument 1 is read, as a point: two numbers move the button to (0, 0).
-int SetPositionFromPoint(lua_State* state)
-{
-    RadioButton* self = ToSelf<RadioButton>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        self->SetPosition(Lua::ToVector2D(state, Argument(1)));
-    }
-    return 0;
-}
+constexpr void (Control::*kSetPositionToPoint)(const Math::Vector2D&) = &Control::SetPosition;
 
 } // namespace
 
@@ -24,7 +17,8 @@ const luaL_Reg* RadioButton::ScriptMethods()
 {
     const luaL_Reg* control = Control::ScriptMethods();
     static const std::vector<luaL_Reg> methods = ExtendTable(
-        {Method(control, "UpdatePosition"), Method(control, "SetModulationColor"), {"SetPosition", SetPositionFromPoint},
+        {Method(control, "UpdatePosition"), Method(control, "SetModulationColor"),
+         {"SetPosition", SetPoint<RadioButton, kSetPositionToPoint>},
          Method(control, "SetOpacity"), Method(control, "SetVisible"), Method(control, "SetEnabled"),
          {"SetChecked", SetFlag<RadioButton, &RadioButton::SetChecked>},
          {"GetChecked", GetFlag<RadioButton, &RadioButton::GetChecked>}},

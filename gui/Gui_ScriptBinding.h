@@ -25,89 +25,30 @@ namespace GUI::Script {
 using Lua::Argument;
 using Lua::GetColorMethod;
 using Lua::HasArguments;
-
-template <class Self>
-Self* ToSelf(lua_State* state)
-{
-    return Lua::ToObject<Self>(state, 1);
-}
-
-inline float ToFloat(lua_State* state, int stackIndex)
-{
-    return static_cast<float>(luaL_checknumber(state, stackIndex));
-}
+using Lua::PushNumber;
+using Lua::ToFloat;
+using Lua::ToSelf;
 
 inline bool ToFlag(lua_State* state, int stackIndex) { return lua_toboolean(state, stackIndex) != 0; }
-
-inline Core::String ToText(lua_State* state, int stackIndex)
-{
-    std::size_t length = 0;
-    const char* text = luaL_checklstring(state, stackIndex, &length);
-    return Core::String(text, static_cast<std::uint32_t>(length));
-}
-
-inline int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-inline int PushFlag(lua_State* state, bool flag)
-{
-    lua_pushboolean(state, flag ? 1 : 0);
-    return 1;
-}
-
-inline int PushText(lua_State* state, const Core::String& text)
-{
-    lua_pushlstring(state, text.data(), text.size());
-    return 1;
-}
 
 inline int PushObject(lua_State* state, Core::Base* object)
 {
     return object != nullptr ? object->PushToScript(state) : 0;
 }
 
-// The readers of one argument for the setters below.
-struct NumberArgument {
-    static float Read(lua_State* state, int stackIndex) { return ToFloat(state, stackIndex); }
-};
-struct FlagArgument {
-    static bool Read(lua_State* state, int stackIndex) { return ToFlag(state, stackIndex); }
-};
-struct TextArgument {
-    static Core::String Read(lua_State* state, int stackIndex) { return ToText(state, stackIndex); }
-};
-
-// Calls the setter with argument 1 read by Reader.
-template <class Self, class Reader, auto Setter>
-int Set(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        (self->*Setter)(Reader::Read(state, Argument(1)));
-    }
-    return 0;
-}
-
+// Getters and setters of one value: numbers, flags and texts.
 template <class Self, auto Setter>
-int SetNumber(lua_State* state)
-{
-    return Set<Self, NumberArgument, Setter>(state);
-}
-
+constexpr lua_CFunction SetNumber = Lua::SetMethod<Self, Setter, ToFloat>;
 template <class Self, auto Setter>
-int SetFlag(lua_State* state)
-{
-    return Set<Self, FlagArgument, Setter>(state);
-}
-
+constexpr lua_CFunction SetFlag = Lua::SetMethod<Self, Setter, ToFlag>;
 template <class Self, auto Setter>
-int SetText(lua_State* state)
-{
-    return Set<Self, TextArgument, Setter>(state);
-}
+constexpr lua_CFunction SetText = Lua::SetMethod<Self, Setter, Lua::ToString>;
+template <class Self, auto Getter>
+constexpr lua_CFunction GetNumber = Lua::GetNumberMethod<Self, Getter>;
+template <class Self, auto Getter>
+constexpr lua_CFunction GetFlag = Lua::GetBooleanMethod<Self, Getter>;
+template <class Self, auto Getter>
+constexpr lua_CFunction GetText = Lua::GetStringMethod<Self, Getter>;
 
 // Pushes what the getter answers with Push.
 template <class Self, auto Getter, auto Push>
@@ -117,34 +58,26 @@ int Get(lua_State* state)
     return self != nullptr ? Push(state, (self->*Getter)()) : 0;
 }
 
-template <class Self, auto Getter>
-int GetNumber(lua_State* state)
-{
-    return Get<Self, Getter, PushNumber>(state);
-}
+// Positions cross as point tables, sizes as tables with Width and Height.
+template <class Self, auto Setter>
+constexpr lua_CFunction SetPoint = Lua::SetMethod<Self, Setter, Lua::ToVector2D>;
+template <class Self>
+constexpr lua_CFunction GetPosition = Lua::GetVector<Self, &Self::GetPosition, Lua::PushPoint2D>;
 
-template <class Self, auto Getter>
-int GetFlag(lua_State* state)
+template <class Self>
+int GetSize(lua_State* state)
 {
-    return Get<Self, Getter, PushFlag>(state);
-}
-
-template <class Self, auto Getter>
-int GetText(lua_State* state)
-{
-    return Get<Self, Getter, PushText>(state);
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr) {
+        return 0;
+    }
+    Lua::PushSize(state, self->GetWidth(), self->GetHeight());
+    return 1;
 }
 
 // Colours cross as tables with R, G, B and A.
 template <class Self, auto Setter>
-int SetColor(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        (self->*Setter)(Lua::ToColor(state, Argument(1)));
-    }
-    return 0;
-}
+constexpr lua_CFunction SetColor = Lua::SetMethod<Self, Setter, Lua::ToColor>;
 
 template <class Self, auto Operation>
 int Call(lua_State* state)
@@ -171,7 +104,7 @@ int SelectByIndexOrName(lua_State* state)
         return index >= 0 ? PushObject(state, (self->*ByIndex)(static_cast<std::size_t>(index))) : 0;
     }
     if (lua_type(state, argument) == LUA_TSTRING) {
-        return PushObject(state, (self->*ByName)(ToText(state, argument)));
+        return PushObject(state, (self->*ByName)(Lua::ToString(state, argument)));
     }
     return 0;
 }
