@@ -4,7 +4,8 @@
 #include "game/RVN_EmitterTurret.h"
 #include "game/RVN_Mastermind.h"
 
-// An emitter of the Game level (see EmitterTurret): it ages, glides and dies of age.
+// An emitter of the Game level (see EmitterTurret): it ages, glides and dies of age,
+// and dies with the player.
 // Its PauseSM lists "PLAYERDIED" (0), "GAME" (1, initial) and "PAUSE" (2); its
 // EmitterLogic "Sprinkler", "Burst", "Horizontal", "Shooter", "Vertical" and
 // "Starting" (5, initial).
@@ -13,6 +14,7 @@ public:
     static constexpr PauseOrder kPauseOrder{.playerDied = 0, .game = 1, .pause = 2};
     static constexpr LogicOrder kLogicOrder{
         .sprinkler = 0, .burst = 1, .horizontal = 2, .shooter = 3, .vertical = 4, .starting = 5};
+    static constexpr bool kDiesWithThePlayer = true;
 
     Emitter() = default;
     explicit Emitter(const Animations& animations) : EmitterTurret(animations) {}

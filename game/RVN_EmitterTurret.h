@@ -18,15 +18,17 @@
 // It plays its spawn animation (frames 0-18), then runs one step of its EmitterLogic
 // every 15 frames: the first step draws one of five firing patterns for its whole
 // life, every later one fires a volley of clones of the template bullet "masterdot"
-// (class Shot). Its PauseSM freezes it while the director is paused and destroys it
-// when the player dies; the template is never paused nor destroyed.
+// (class Shot). Its PauseSM freezes it while the director is paused and holds it in
+// "PLAYERDIED" while the player dies; the template is never paused nor destroyed.
 //
 // Self is the concrete class, which names itself and gives:
 // - kPauseOrder and kLogicOrder, the index of each state in its two machines;
 // - AddLogicTransitions(rows, order), transitions its EmitterLogic adds to the
 //   common ones (none for the game's emitter);
 // - AfterVolleyCheck(), what follows the volley check in every step past the spawn
-//   animation: for the game's emitter, AgeAndGlide.
+//   animation: for the game's emitter, AgeAndGlide;
+// - kDiesWithThePlayer: whether the player's death destroys it (the game's emitters)
+//   or only holds its fire until the respawn (the tutorial's, which its pages own).
 //
 // A shot: the template's clone (counted by the director as it is made) at the
 // emitter's position with the pattern's velocity and the kind (drawn when random
@@ -197,7 +199,7 @@ private:
     {
         const PauseOrder order = Self::kPauseOrder;
         MachineRows<Self> rows(3);
-        rows[order.playerDied] = {"PLAYERDIED", nullptr, &EmitterTurret::DestroyUnlessTemplate, nullptr,
+        rows[order.playerDied] = {"PLAYERDIED", nullptr, &EmitterTurret::OnPlayerDied, nullptr,
                                   {{order.game, &EmitterTurret::IsPlayerAlive}}};
         rows[order.game] = {"GAME", &EmitterTurret::OnEnterGame, &EmitterTurret::GameStep, nullptr,
                             {{order.pause, &EmitterTurret::IsPaused},
@@ -253,9 +255,9 @@ private:
 
     void OnEnterGame(float) { Play(true); }
     void OnEnterPause(float) { Pause(); }
-    void DestroyUnlessTemplate(float)
+    void OnPlayerDied(float)
     {
-        if (!IsTemplate()) {
+        if (Self::kDiesWithThePlayer && !IsTemplate()) {
             Destroy();
         }
     }

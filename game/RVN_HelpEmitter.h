@@ -5,8 +5,9 @@
 #include "game/RVN_HelperMind.h"
 
 // An emitter of the tutorial (see EmitterTurret), placed, switched and removed by the
-// director's pages: it never ages, glides or dies by itself, and fires every 15
-// frames while active. Its PauseSM lists "PLAYERDIED" (0), "PAUSE" (1) and "GAME" (2,
+// director's pages: it never ages, glides or dies by itself, not even with the player
+// (it holds its fire until the respawn, so a task page keeps its emitter), and fires
+// every 15 frames while active. Its PauseSM lists "PLAYERDIED" (0), "PAUSE" (1) and "GAME" (2,
 // initial); its EmitterLogic "Vertical", "Horizontal", "Burst", "Shooter",
 // "Sprinkler" and "Starting" (5, initial). A sprinkling emitter turns to bursting
 // when its pattern is set to Burst (4).
@@ -15,6 +16,7 @@ public:
     static constexpr PauseOrder kPauseOrder{.playerDied = 0, .game = 2, .pause = 1};
     static constexpr LogicOrder kLogicOrder{
         .sprinkler = 4, .burst = 2, .horizontal = 1, .shooter = 3, .vertical = 0, .starting = 5};
+    static constexpr bool kDiesWithThePlayer = false;
 
     HelpEmitter() = default;
     explicit HelpEmitter(const Animations& animations) : EmitterTurret(animations) {}

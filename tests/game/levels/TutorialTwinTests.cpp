@@ -151,6 +151,35 @@ TEST_F(TutorialTwinTest, AnEmitterNeverAgesNorGlides)
     EXPECT_GT(Director().GetLiveBullets(), 0);
 }
 
+// The tutorial's pages own its emitters: the player's death holds their fire until the
+// respawn instead of destroying them, so a task page still has its emitter after it.
+TEST_F(TutorialTwinTest, AnEmitterOutlivesThePlayersDeathAndFiresAfterTheRespawn)
+{
+    Frame({});
+    auto* emitter = static_cast<HelpEmitter*>(EmitterTemplate().Clone());
+    emitter->SetName("slavehelpemitter");
+    emitter->SetPosition(100, 100);
+    emitter->SetActive(true);
+    emitter->SetBulletKind(HelpBullet::kDot);
+    game->GetCurrentLevel()->GetLayer(1)->AddGameObject(emitter, false, nullptr);
+    Frames(60);
+    Player().Hit();
+    ASSERT_TRUE(Director().IsPlayerDying());
+    Frames(2);
+    const std::int32_t firedBeforeTheRespawn = Director().GetLiveBullets();
+    for (int frame = 0; frame < 400 && Director().IsPlayerDying(); ++frame) {
+        Frame({});
+        EXPECT_FALSE(emitter->IsDestroyRequested());
+    }
+    ASSERT_FALSE(Director().IsPlayerDying());
+    EXPECT_LE(Director().GetLiveBullets(), firedBeforeTheRespawn);
+    Frames(60);
+    EXPECT_FALSE(emitter->IsDestroyRequested());
+    EXPECT_EQ(emitter->GetPauseMachine()->GetCurrent(), HelpEmitter::kPauseOrder.game);
+    EXPECT_GT(Director().GetLiveBullets(), 0);
+    EXPECT_FALSE(EmitterTemplate().IsDestroyRequested());
+}
+
 // The pages set the pattern directly: a sprinkling emitter turns to bursting when the
 // pattern becomes 4, and fires its twelve shots at the next step.
 TEST_F(TutorialTwinTest, ASprinklerTurnsToBurstWhenItsPatternBecomesFour)
