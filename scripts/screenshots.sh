@@ -93,7 +93,8 @@ sleep 2
 shoot pause 5 --min-fraction 0.02 --colour 240,240,240:15 --colour 232,184,72:40
 marker=$(python3 "$root/scripts/screenshot.py" locate 232,184,72:40 --avoid 0,0,800,60 --avoid 0,540,800,600) ||
     fail "no marker on the player"
-xdotool mousemove ${marker% *} ${marker#* } sleep 0.3 click 3
+pointer_to ${marker% *} ${marker#* }
+xdotool sleep 0.3 click 3
 sleep 1
 
 # Leaving the game puts the final score into the table under "AAA" at once.

@@ -68,15 +68,30 @@ game_launch() {
     sleep 2
 }
 
-# The pointer at a world point of the screens: window pixels from the centre, y up.
-point() {
-    xdotool mousemove $((400 + $1)) $((299 - $2))
+# The pointer at a screen pixel, moved there as a pointing device moves it. xdotool's
+# absolute move warps the pointer instead, and the game, which reads SDL's global mouse
+# state, sees a warp only at the next button event (SDL refreshes that state on device
+# motion and buttons): the player would not follow a warped pointer.
+pointer_to() {
+    local location x y
+    location=$(xdotool getmouselocation)
+    x=${location#x:}
+    x=${x%% *}
+    y=${location#* y:}
+    y=${y%% *}
+    xdotool mousemove_relative -- $(($1 - x)) $(($2 - y))
 }
 
-# A left click at a world point; one xdotool run, so the button goes down only once the
-# pointer has been seen where it is.
+# The pointer at a world point of the screens: window pixels from the centre, y up.
+point() {
+    pointer_to $((400 + $1)) $((299 - $2))
+}
+
+# A left click at a world point; the button goes down only once the pointer has been
+# seen where it is.
 click() {
-    xdotool mousemove $((400 + $1)) $((299 - $2)) sleep 0.3 mousedown 1 sleep 0.2 mouseup 1
+    point "$1" "$2"
+    xdotool sleep 0.3 mousedown 1 sleep 0.2 mouseup 1
 }
 
 # Three clicks, one per intro logo, leave the game on the main menu.
