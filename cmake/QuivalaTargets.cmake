@@ -104,3 +104,19 @@ function(quivala_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ${lock})
 endfunction()
+
+# The game's resources generated into <folder> by resgen (again whenever resgen
+# changes), through the custom target <name>, before each of the targets that follow.
+function(quivala_generated_resources name folder comment)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/resources.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND resgen ${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS resgen
+    COMMENT "${comment}"
+    VERBATIM)
+  add_custom_target(${name} DEPENDS ${stamp})
+  foreach(target IN LISTS ARGN)
+    add_dependencies(${target} ${name})
+  endforeach()
+endfunction()
