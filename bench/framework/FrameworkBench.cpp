@@ -17,6 +17,7 @@
 
 #include "bench/framework/FrameworkBenchScene.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/PoolAllocations.h"
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_Engine.h"
 #include "core/Core_Memory.h"
@@ -211,25 +212,6 @@ public:
     }
 };
 
-// The pool's chunks of every size class.
-std::uint64_t PoolChunks()
-{
-    const Core::PoolAllocator* pool = Core::PoolAllocator::Instance();
-    std::uint64_t chunks = 0;
-    for (std::uint32_t size = 0; pool != nullptr && size < Core::PoolAllocator::kSizeClassCount; ++size) {
-        chunks += pool->GetChunkCount(size);
-    }
-    return chunks;
-}
-
-// Tracked objects of 4096 bytes and more bypass the pool for the runtime heap.
-void CountLargeTrackedAllocation(void*, std::uint32_t size, const char*, int)
-{
-    if (size >= Core::PoolAllocator::kSizeClassCount) {
-        BenchSupport::CountAllocation();
-    }
-}
-
 // Frames whose world step is kept for the median; room for them is made before counting.
 constexpr std::size_t kMaxSamples = 1 << 16;
 
@@ -288,9 +270,9 @@ void Frames(benchmark::State& state)
     for (int warm = 0; warm < kWarmUpFrames; ++warm) {
         RunFrame(*game);
     }
-    Core::SetAllocationHook(&CountLargeTrackedAllocation);
+    Core::SetAllocationHook(&BenchSupport::CountLargeTrackedAllocation);
     const std::size_t allocationsBefore = BenchSupport::GetAllocationCount();
-    const std::uint64_t chunksBefore = PoolChunks();
+    const std::uint64_t chunksBefore = BenchSupport::PoolChunks();
     FrameDurations total;
     std::vector<double> worldSteps;
     worldSteps.reserve(kMaxSamples);
@@ -309,7 +291,8 @@ void Frames(benchmark::State& state)
     state.counters["world_ms"] = total.world * 1000.0 / frames;
     state.counters["world_median_ms"] = Median(worldSteps) * 1000.0;
     state.counters["draw_ms"] = total.draw * 1000.0 / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations + (PoolChunks() - chunksBefore)) / frames;
+    const std::uint64_t newChunks = BenchSupport::PoolChunks() - chunksBefore;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations + newChunks) / frames;
     state.counters["first_frame_ms"] = firstFrame * 1000.0;
     game->Exit();
 }

@@ -26,6 +26,7 @@
 // tracked objects too large for the pool); no bullet is cloned while measuring.
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/PoolAllocations.h"
 #include "collision/Collision_Engine.h"
 #include "core/Core_Memory.h"
 #include "core/Core_PoolAllocator.h"
@@ -90,25 +91,6 @@ double SecondsSince(Clock::time_point& start)
     const double seconds = (now - start).count();
     start = now;
     return seconds;
-}
-
-// The pool's chunks of every size class.
-std::uint64_t PoolChunks()
-{
-    const Core::PoolAllocator* pool = Core::PoolAllocator::Instance();
-    std::uint64_t chunks = 0;
-    for (std::uint32_t size = 0; pool != nullptr && size < Core::PoolAllocator::kSizeClassCount; ++size) {
-        chunks += pool->GetChunkCount(size);
-    }
-    return chunks;
-}
-
-// Tracked objects of 4096 bytes and more bypass the pool for the runtime heap.
-void CountLargeTrackedAllocation(void*, std::uint32_t size, const char*, int)
-{
-    if (size >= Core::PoolAllocator::kSizeClassCount) {
-        BenchSupport::CountAllocation();
-    }
 }
 
 Zorvex::Layer& PlayingField(MyGame& game)
@@ -239,9 +221,9 @@ void GameFrame(benchmark::State& state)
     const Core::SmartPointer<MyGame> game = StartScene(static_cast<int>(state.range(0)));
     const auto* director = Zorvex::FindObjectByName<Mastermind>("mastermind");
     const std::int32_t bulletTimeAtStart = director->GetBulletTime();
-    Core::SetAllocationHook(&CountLargeTrackedAllocation);
+    Core::SetAllocationHook(&BenchSupport::CountLargeTrackedAllocation);
     const std::size_t allocationsBefore = BenchSupport::GetAllocationCount();
-    const std::uint64_t chunksBefore = PoolChunks();
+    const std::uint64_t chunksBefore = BenchSupport::PoolChunks();
     const std::uint64_t lookupsBefore = Zorvex::GetLayerNameLookupCount();
     Durations total{};
     double contacts = 0.0;
@@ -274,7 +256,8 @@ void GameFrame(benchmark::State& state)
     state.counters["cpu_ms"] = cpuTotal * 1000.0 / frames;
     state.counters["cpu_median_ms"] = Median(cpu) * 1000.0;
     state.counters["lookups_per_frame"] = static_cast<double>(lookups) / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations + (PoolChunks() - chunksBefore)) / frames;
+    const std::uint64_t newChunks = BenchSupport::PoolChunks() - chunksBefore;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations + newChunks) / frames;
     state.counters["contacts_per_frame"] = contacts / frames;
     state.counters["solver_rows"] = solverRows / frames;
     state.counters["position_checksum"] = PositionChecksum(*game);
