@@ -28,18 +28,25 @@ click -173 -139   # the prompt's "startButton": the game
 sleep 2
 
 # The player follows the pointer moved without a click: Escape pauses, the pause's gold
-# ring marks the player, and Escape with the pointer on the player goes on.
-point 150 100
-sleep 4
-xdotool key Escape
-sleep 1.5
-marker=$(python3 "$(dirname "$0")/../../scripts/screenshot.py" locate 232,184,72:40 \
-    --avoid 0,0,800,60 --avoid 0,540,800,600) || fail "no marker on the player"
-read -r marker_x marker_y <<< "$marker"
-((marker_x > 520 && marker_x < 580 && marker_y > 169 && marker_y < 229)) ||
+# ring marks the player, and Escape with the pointer on the player goes on. A bullet can
+# kill the player (left where it died) or shine gold under the marker in one look, so up
+# to three looks are taken; a player that never follows fails all of them.
+marker_on_player() {
+    point 150 100
+    sleep 2
+    xdotool key Escape
+    sleep 1.5
+    marker=$(python3 "$(dirname "$0")/../../scripts/screenshot.py" locate 232,184,72:40 \
+        --avoid 0,0,800,60 --avoid 0,540,800,600) || marker="none"
+    xdotool key Escape
+    sleep 1
+    local marker_x marker_y
+    read -r marker_x marker_y <<< "$marker"
+    [[ $marker != none ]] && ((marker_x > 520 && marker_x < 580 && marker_y > 169 && marker_y < 229))
+}
+sleep 2
+marker_on_player || marker_on_player || marker_on_player ||
     fail "the player is at $marker, not under the pointer at 550 199"
-xdotool key Escape
-sleep 1
 
 # Play until the game ends: leaving the game puts the final score into the table under
 # "AAA" at once. Each round, one xdotool run, carries the player across the field in
