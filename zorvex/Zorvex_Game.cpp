@@ -13,7 +13,6 @@
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Line.h"
-#include "zorvex/Zorvex_NetPayload.h"
 #include "zorvex/Zorvex_SavedGame.h"
 
 #include <algorithm>
@@ -229,23 +228,11 @@ void Game::SwitchLevel()
     if (currentLevel_) {
         currentLevel_->OnStart();
     }
-    // A client asks the host for the replicated objects of the new level.
+    // A client asks the host for the replicated objects of the new level, once per
+    // switch: each ask brings a full list, and each list makes every object again.
     networkEngine_->SendLevelReady();
     switchRequested_ = false;
-    TellHostOfSwitch();
     timeStamp_ = Core::GetTime();
-}
-
-// A client tells the host that its player has switched (the level-ready message
-// with its id), so the host sends it the objects of the new level.
-void Game::TellHostOfSwitch()
-{
-    const QelPlayer* player = networkEngine_->GetLocalPlayer();
-    if (!networkEngine_->IsConnected() || networkEngine_->IsHost() || player == nullptr) {
-        return;
-    }
-    const std::int32_t playerId = player->GetID();
-    networkEngine_->Send(kLevelReady, &playerId, sizeof(playerId), nullptr, true);
 }
 
 // Nothing of the current level stays: the HUD is cleared, the level unloaded and

@@ -290,7 +290,6 @@ private:
     void RecordReplayFrame(float dt);
     Core::String GetSavePath(const Core::String& name) const;
     void ResetWorlds();
-    void TellHostOfSwitch();
     void PollInput();
     void RefreshOnlineSessions();
     void ShutdownScripts();

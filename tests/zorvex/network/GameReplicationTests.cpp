@@ -12,6 +12,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -126,11 +127,39 @@ public:
         return -1;
     }
 
+    // How many messages of the counted type come before the first of the end type;
+    // -1 when that one does not come.
+    std::int32_t CountBefore(std::int32_t counted, std::int32_t end, Zorvex::Game& game)
+    {
+        std::int32_t count = 0;
+        for (std::int32_t type = NextType(game); type != end; type = NextType(game)) {
+            if (type == -1) {
+                return -1;
+            }
+            count += type == counted ? 1 : 0;
+        }
+        return count;
+    }
+
 private:
     RawStream stream_;
 };
 
-class GameReplication : public NetLayerTest::LayerFixture {};
+class GameReplication : public NetLayerTest::LayerFixture {
+protected:
+    // Runs the game's frames until the condition holds; false at the deadline.
+    static bool RunFramesUntil(Zorvex::Game& game, const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + NetworkTest::kDeadline;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            game.UpdateFrame(1.0f / 60.0f);
+        }
+        return true;
+    }
+};
 
 TEST_F(GameReplication, ClientFollowsTheHostsLevelAndItsObjects)
 {
@@ -178,6 +207,39 @@ TEST_F(GameReplication, ClientFollowsTheHostsLevelAndItsObjects)
 
     ASSERT_TRUE(host.Send(Zorvex::kObjectRemoved, Int32s({kHostId, kObjectId})));
     ASSERT_TRUE(NetLayerTest::PumpUntil(network, [&] { return network.FindNetObject(kHostId, kObjectId) == nullptr; }));
+    game->NetworkShutdown();
+}
+
+// One level-ready per switch, so the host sends one full list per switch (a second
+// list would make every replicated object again on the client). The client's
+// text, sent after the switch on the same stream, marks where its messages of the
+// switch end.
+TEST_F(GameReplication, EachLevelSwitchSendsOneLevelReady)
+{
+    if (!TestSupport::HasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    Core::SmartPointer<ClientGame> game = QEL_NEW ClientGame();
+    game->Update();
+    ASSERT_TRUE(game->NetworkStart("quivala"));
+    RawHost host;
+    ASSERT_TRUE(host.Listen());
+    std::thread answering([&] { host.AnswerJoin(); });
+    Zorvex::Advertisement advertisement;
+    advertisement.address = host.GetAddress();
+    const bool joined = game->JoinNetworkGame("ann", Zorvex::QelBroadcast(advertisement), "");
+    answering.join();
+    ASSERT_TRUE(joined);
+    Zorvex::QelNet& network = *game->GetNetworkEngine();
+
+    for (const char* level : {"second", "first"}) {
+        ASSERT_TRUE(host.Send(Zorvex::kLevelName, NetLayerTest::Text(level)));
+        ASSERT_TRUE(RunFramesUntil(*game, [&] {
+            return game->GetCurrentLevel() != nullptr && game->GetCurrentLevel()->GetName() == level;
+        }));
+        ASSERT_TRUE(network.SendTextMessage(true, "switched", false));
+        EXPECT_EQ(host.CountBefore(Zorvex::kLevelReady, Zorvex::kText, *game), 1) << level;
+    }
     game->NetworkShutdown();
 }
 
