@@ -1,8 +1,9 @@
 // Messages per second through one connection and one datagram socket on 127.0.0.1, a
-// 16-byte round trip (p50 and p99 in microseconds) and heap allocations per message;
-// the same on ENet 1.3 (reliable channel, unsequenced packets) when it is available,
-// and a raw TCP send/recv loop as the floor. The session runs as the game layer runs
-// it: polled dispatch, I/O time-out 1 ms. Run it on one core, e.g. taskset -c 3.
+// 16-byte round trip (p50 and p99 in microseconds), heap allocations and the CPU time
+// of all threads per message; the same on ENet 1.3 (reliable channel, unsequenced
+// packets) when it is available, and a raw TCP send/recv loop as the floor. The
+// session runs as the game layer runs it: polled dispatch, I/O time-out 1 ms. Run it
+// on one core, e.g. taskset -c 3.
 
 #include "bench/support/AllocationCounter.h"
 #include "core/Core_Initializer.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -56,18 +58,37 @@ bool Echo(NetworkEvent* event)
     return true;
 }
 
-void SetCounters(benchmark::State& state, std::int64_t messages, std::size_t allocationsBefore)
+// CPU time of the whole process (every thread, user and system), in microseconds.
+double ProcessMicroseconds()
 {
-    state.SetItemsProcessed(messages);
-    state.counters["allocs_per_msg"] = static_cast<double>(BenchSupport::GetAllocationCount() - allocationsBefore) /
-                                       static_cast<double>(std::max<std::int64_t>(messages, 1));
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1.0e6 + static_cast<double>(now.tv_nsec) / 1.0e3;
 }
 
-void SetLatencies(benchmark::State& state, std::vector<double>& microseconds)
+// What a run costs per message: allocations, and the CPU time of all threads, which
+// on a busy machine says more than the rate.
+struct CostMeter {
+    std::size_t allocations = BenchSupport::GetAllocationCount();
+    double cpuMicroseconds = ProcessMicroseconds();
+};
+
+void SetCounters(benchmark::State& state, std::int64_t messages, const CostMeter& before)
+{
+    const double count = static_cast<double>(std::max<std::int64_t>(messages, 1));
+    state.SetItemsProcessed(messages);
+    state.counters["allocs_per_msg"] =
+        static_cast<double>(BenchSupport::GetAllocationCount() - before.allocations) / count;
+    state.counters["cpu_us_per_msg"] = (ProcessMicroseconds() - before.cpuMicroseconds) / count;
+}
+
+void SetLatencies(benchmark::State& state, std::vector<double>& microseconds, const CostMeter& before)
 {
     if (microseconds.empty()) {
         return;
     }
+    state.counters["cpu_us_per_trip"] =
+        (ProcessMicroseconds() - before.cpuMicroseconds) / static_cast<double>(microseconds.size());
     std::sort(microseconds.begin(), microseconds.end());
     state.counters["p50_us"] = microseconds[microseconds.size() / 2];
     state.counters["p99_us"] = microseconds[microseconds.size() * 99 / 100];
@@ -91,14 +112,17 @@ struct QuivalaLink {
         client.Connect(kClientSocket, hostAddress);
     }
 
-    // Polls the host until count messages have arrived (or a second passed).
+    // Polls the host until count messages have arrived (or a second passed). Budget 0
+    // hands out at most one event per call and returns once one is posted: a longer
+    // budget would wait out the idle limit after the last message of every batch,
+    // which capped the rate at one batch per idle limit whatever the transport did.
     void ReceiveUntil(std::int64_t count)
     {
         const auto deadline = Clock::now() + std::chrono::seconds(1);
         std::int32_t handled = 0;
         std::int32_t remaining = 0;
         while (received.load() < count && Clock::now() < deadline) {
-            host.DispatchEvents(5, 1, handled, remaining);
+            host.DispatchEvents(0, 1, handled, remaining);
         }
     }
 };
@@ -110,7 +134,7 @@ void SendBatches(benchmark::State& state, QuivalaLink& link, std::int32_t socket
     const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
     received = 0;
     std::int64_t sent = 0;
-    const std::size_t before = BenchSupport::GetAllocationCount();
+    const CostMeter before;
     for (auto _ : state) {
         for (int index = 0; index < kBatch; ++index) {
             link.client.Send(socketId, 1, payload.data(), static_cast<std::int32_t>(payload.size()), target);
@@ -153,6 +177,7 @@ void QuivalaRoundTrip(benchmark::State& state)
     const std::uint8_t ping[16] = {};
     std::vector<NetworkEvent> events;
     std::vector<double> latencies;
+    const CostMeter before;
     for (auto _ : state) {
         const auto start = Clock::now();
         link.client.Send(kClientSocket, 17, ping, sizeof(ping), link.hostAddress);
@@ -163,7 +188,7 @@ void QuivalaRoundTrip(benchmark::State& state)
     }
     running = false;
     dispatcher.join();
-    SetLatencies(state, latencies);
+    SetLatencies(state, latencies, before);
 }
 
 // The floor: the same bytes over a plain TCP connection, a reader thread counting them.
@@ -193,6 +218,7 @@ void RawStream(benchmark::State& state)
     });
     const std::vector<std::uint8_t> message(messageSize, 0x5A);
     std::size_t sent = 0;
+    const CostMeter before;
     for (auto _ : state) {
         for (int index = 0; index < kBatch; ++index) {
             send(writer, message.data(), message.size(), MSG_NOSIGNAL);
@@ -206,7 +232,7 @@ void RawStream(benchmark::State& state)
     counter.join();
     close(reader);
     close(listener);
-    state.SetItemsProcessed(static_cast<std::int64_t>(sent / messageSize));
+    SetCounters(state, static_cast<std::int64_t>(sent / messageSize), before);
 }
 
 #if QUIVALA_WITH_ENET
@@ -282,7 +308,7 @@ void EnetSend(benchmark::State& state, enet_uint32 flags)
     const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
     std::int64_t sent = 0;
     std::int64_t done = 0;
-    const std::size_t before = BenchSupport::GetAllocationCount();
+    const CostMeter before;
     for (auto _ : state) {
         for (int index = 0; index < kBatch; ++index) {
             enet_peer_send(link.peer, 0, enet_packet_create(payload.data(), payload.size(), flags));
@@ -310,6 +336,7 @@ void EnetRoundTrip(benchmark::State& state)
     EnetLink link;
     const std::vector<std::uint8_t> ping(16, 0);
     std::vector<double> latencies;
+    const CostMeter before;
     for (auto _ : state) {
         const auto start = Clock::now();
         enet_peer_send(link.peer, 0, enet_packet_create(ping.data(), ping.size(), ENET_PACKET_FLAG_RELIABLE));
@@ -322,7 +349,7 @@ void EnetRoundTrip(benchmark::State& state)
         }
         latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    SetLatencies(state, latencies);
+    SetLatencies(state, latencies, before);
 }
 
 BENCHMARK(EnetReliable)->Arg(16)->Arg(1024)->MinTime(1.0)->UseRealTime();
