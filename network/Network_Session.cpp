@@ -162,6 +162,7 @@ void Qel_Session::CloseAllRecords(std::vector<NetworkEvent>& closed)
     const auto closeTable = [&](std::list<Socket>& table, NetworkEvent::Kind kind) {
         for (Socket& socket : table) {
             const Address remote = socket.GetRemoteAddress();
+            FlushBeforeClose(socket);
             socket.Close();
             DestroyLocks(socket);
             closed.push_back(MakeEvent(kind, socket.GetID(), nullptr, remote, nullptr, 0));
@@ -497,7 +498,7 @@ bool Qel_Session::SendNow(Socket& target, std::int32_t type, const void* payload
         CloseRecord(target);
     }
     if (outcome == Socket::SendOutcome::kQueued) {
-        // The I/O thread writes the rest once the socket takes more.
+        // The I/O thread writes the queue: a burst, or what the socket did not take.
         wake_.Raise();
     }
     if (outcome != Socket::SendOutcome::kSent && outcome != Socket::SendOutcome::kQueued) {

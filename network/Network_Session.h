@@ -42,7 +42,9 @@ class Qel_Broadcast_Data;
 // - a record's use mutex guards its use count; the I/O thread removes a record
 //   only when no use is held, so an operation that found a record under the read
 //   lock keeps using it after releasing the lock;
-// - a record's receive and send mutexes (taken with the table lock released);
+// - a record's receive and send mutexes (taken with the table lock released, but
+//   for the closes, which write a record's outgoing queue under the write lock;
+//   nothing takes the table lock while holding one of them);
 // - the event queue's mutex (never held while a handler runs);
 // - the session mutex and condition carry the I/O thread's stop handshake.
 class Qel_Session : public Core::Object {
@@ -240,6 +242,9 @@ private:
     void ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts);
     // Closes a table socket or a connection without waiting.
     void CloseRecord(Socket& socket);
+    // Hands the socket what its outgoing queue holds, as far as it takes it without
+    // waiting: a message sent before the close is not lost to it.
+    void FlushBeforeClose(Socket& socket);
     void PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread);
 
     // The broadcast thread (Network_SessionBroadcast.cpp).

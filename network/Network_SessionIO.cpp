@@ -113,6 +113,7 @@ void Qel_Session::ServeCloseRequests(std::vector<NetworkEvent>& posts)
                    (!connection || socket.GetRemoteAddress() == request->address);
         });
         if (target != table.end()) {
+            FlushBeforeClose(*target);
             if (target->GetUseCount() > 0) {
                 // Another thread still works with the record: end the traffic now, and
                 // close once the uses are released (Linux hands a closed number on at once).
@@ -367,6 +368,16 @@ void Qel_Session::ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts)
     request.FreeData();
     posts.push_back(MakeEvent(NetworkEvent::SendResult, request.socketId, nullptr, request.address, nullptr,
                               sent ? 0 : 1));
+}
+
+void Qel_Session::FlushBeforeClose(Socket& socket)
+{
+    if (socket.HasOutgoing()) {
+        ScopedLock sending(socket.sendMutex);
+        if (sending.IsHeld()) {
+            socket.FlushOutgoing();
+        }
+    }
 }
 
 void Qel_Session::CloseRecord(Socket& socket)

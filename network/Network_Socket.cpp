@@ -1,5 +1,6 @@
 #include "network/Network_Socket.h"
 
+#include "core/Core_Time.h"
 #include "network/Network_Message.h"
 
 #include <fcntl.h>
@@ -307,8 +308,11 @@ Socket::SendOutcome Socket::SendWhole(const std::uint8_t* data, std::int32_t len
     if (handle_ < 0 || data == nullptr || length <= 0) {
         return SendOutcome::kFailed;
     }
+    const double now = Core::GetTimeHighResolution();
+    const bool inBurst = now - lastSendTime_ < kBurstWindowMilliseconds;
+    lastSendTime_ = now;
     std::size_t sent = 0;
-    if (!HasOutgoing()) {
+    if (!HasOutgoing() && !inBurst) {
         const ssize_t result = send(handle_, data, static_cast<std::size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (result < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
             return SendOutcome::kFailed;
@@ -342,6 +346,11 @@ bool Socket::FlushOutgoing()
     }
     if (outgoingStart_ == outgoing_.size()) {
         outgoing_.clear();
+        outgoingStart_ = 0;
+    } else if (outgoingStart_ > outgoing_.size() / 2) {
+        // Written bytes leave the front once they are the larger part, so a queue
+        // that never empties does not keep them all.
+        outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<std::ptrdiff_t>(outgoingStart_));
         outgoingStart_ = 0;
     }
     outgoingBytes_.store(outgoing_.size() - outgoingStart_, std::memory_order_release);

@@ -46,6 +46,10 @@ public:
     // outgoing queue; a queue above kMaxOutgoingBytes means the peer stopped reading.
     static constexpr std::size_t kMaxOutgoingBytes = 8 * 1024 * 1024;
     enum class SendOutcome { kSent, kQueued, kFailed, kOverflow };
+    // A stream send that follows the previous one within this time (ms) is part of
+    // a burst: it joins the outgoing queue, and the I/O thread writes the burst with
+    // one system call instead of one per message. A lone message goes out at once.
+    static constexpr double kBurstWindowMilliseconds = 0.01;
 
     enum class ConnectOutcome { kConnected, kInProgress, kFailed };
 
@@ -97,9 +101,10 @@ public:
     std::int32_t ReceiveFrom(void* buffer, std::int32_t size, Address& sender);
     std::int32_t SendTo(const void* data, std::int32_t length, const Address& address);
 
-    // A whole message on a stream socket: after what is queued, else at once, and
-    // what the socket does not take now goes to the outgoing queue. Never blocks.
-    // Needs the send mutex.
+    // A whole message on a stream socket: after what is queued or within a burst
+    // into the outgoing queue (kQueued: the I/O thread must be woken to write it),
+    // else at once, and what the socket does not take now goes to the queue too.
+    // Never blocks. Needs the send mutex.
     SendOutcome SendWhole(const std::uint8_t* data, std::int32_t length);
     // Writes queued bytes until the socket takes no more; false when the peer is
     // gone. Needs the send mutex.
@@ -171,6 +176,8 @@ private:
     std::vector<std::uint8_t> outgoing_;
     std::size_t outgoingStart_ = 0;
     std::atomic<std::size_t> outgoingBytes_{0};
+    // When the last stream send was asked for (ms, monotonic); guarded by the send mutex.
+    double lastSendTime_ = -1.0e9;
 };
 
 } // namespace Network

@@ -390,6 +390,27 @@ TEST_F(SessionTest, LargeMessageReachesASlowReaderIntact)
     EXPECT_EQ(server.Read(11), Frame(9, Hi()));
 }
 
+// Sends in quick succession gather in the outgoing queue and go out together: the
+// last of them needs no later send to leave, and a close right after them still
+// hands the peer every one, in order, before the end of the stream.
+TEST_F(SessionTest, BurstOfSendsArrivesWholeInOrderEvenWhenClosedAtOnce)
+{
+    Network::Qel_Session* session = MakeSession();
+    NetworkTest::RawStream server;
+    ConnectedClient(session, server, Socket::kNoDelay);
+    constexpr std::int32_t kMessages = 1000;
+    Bytes expected;
+    for (std::int32_t index = 0; index < kMessages; ++index) {
+        const Bytes frame = Frame(index, Bytes(static_cast<std::size_t>(index % 5), static_cast<std::uint8_t>(index)));
+        ASSERT_TRUE(session->Send(kClient, index, frame.data() + 8, static_cast<std::int32_t>(frame.size() - 8),
+                                  server.GetLocalAddress()));
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(session->CloseSocket(kClient, false));
+    EXPECT_EQ(server.Read(expected.size()), expected);
+    EXPECT_TRUE(server.WaitForClose());
+}
+
 TEST_F(SessionTest, SendToAClosedPeerFailsOrReportsTheClose)
 {
     Network::Qel_Session* session = MakeSession();
