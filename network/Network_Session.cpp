@@ -590,26 +590,34 @@ bool Qel_Session::ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& ev
         return false;
     }
     const std::size_t before = events.size();
-    while (ReceiveOneDatagram(socket, events)) {
+    // A call that takes fewer than it could found nothing more waiting.
+    while (ReceiveDatagramBatch(socket, events) == Socket::kDatagramsPerReceive) {
     }
     return events.size() > before;
 }
 
-bool Qel_Session::ReceiveOneDatagram(Socket& socket, std::vector<NetworkEvent>& events)
+std::int32_t Qel_Session::ReceiveDatagramBatch(Socket& socket, std::vector<NetworkEvent>& events)
 {
-    socket.EnsureBuffer(Socket::kMaxDatagramBytes, Socket::kReceiveBuffer);
-    std::uint8_t* buffer = socket.GetBuffer(Socket::kReceiveBuffer);
-    Address sender;
-    const std::int32_t received = socket.ReceiveFrom(buffer, Socket::kMaxDatagramBytes, sender);
-    if (received < 0) {
-        return false;
+    std::int32_t sizes[Socket::kDatagramsPerReceive];
+    Address senders[Socket::kDatagramsPerReceive];
+    const std::int32_t received = socket.ReceiveDatagrams(sizes, senders);
+    const std::uint8_t* buffer = socket.GetBuffer(Socket::kReceiveBuffer);
+    for (std::int32_t index = 0; index < received; ++index) {
+        // Empty datagrams and datagrams that cannot hold their header's length are dropped.
+        std::uint8_t* block =
+            Message::CopyDatagram(buffer + static_cast<std::size_t>(index) * Socket::kMaxDatagramBytes, sizes[index]);
+        if (block == nullptr) {
+            continue;
+        }
+        // Datagrams of one sender tend to come together: its host text is made once.
+        if (index > 0 && senders[index] == senders[index - 1]) {
+            senders[index] = senders[index - 1];
+        } else {
+            senders[index].UpdateHostName();
+        }
+        events.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, senders[index], block, 0));
     }
-    // Empty datagrams and datagrams that cannot hold their header's length are dropped.
-    if (std::uint8_t* block = Message::CopyDatagram(buffer, received)) {
-        sender.UpdateHostName();
-        events.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, sender, block, 0));
-    }
-    return true;
+    return received;
 }
 
 template <class Visit>

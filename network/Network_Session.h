@@ -216,9 +216,10 @@ private:
     bool ReceiveStream(Socket& socket, std::int32_t reportId, std::vector<NetworkEvent>& events, bool wait);
     bool ReceiveFromConnections(std::int32_t id, bool wait, std::vector<NetworkEvent>& events);
     bool ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& events);
-    // Reads one waiting datagram and appends its message (none for a datagram that
-    // is dropped). False when nothing was read (errno tells why). Needs the receive mutex.
-    bool ReceiveOneDatagram(Socket& socket, std::vector<NetworkEvent>& events);
+    // Reads the datagrams waiting with one call (Socket::ReceiveDatagrams) and appends
+    // a message per datagram (none for one that is dropped). The number read, or -1
+    // when nothing was (errno tells why). Needs the receive mutex.
+    std::int32_t ReceiveDatagramBatch(Socket& socket, std::vector<NetworkEvent>& events);
     NetworkEvent MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, Socket* extra, const Address& address,
                            std::uint8_t* data, std::uint8_t flag);
     void CloseAllRecords(std::vector<NetworkEvent>& closed);

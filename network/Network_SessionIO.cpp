@@ -278,14 +278,19 @@ void Qel_Session::ReadDatagram(Socket& socket, std::vector<NetworkEvent>& posts)
         return;
     }
     // What has queued up is read in one pass, a bounded number, so that one busy
-    // socket does not hold up the others.
-    for (std::int32_t count = 0; count < kDatagramsPerPass; ++count) {
-        if (!ReceiveOneDatagram(socket, posts)) {
+    // socket does not hold up the others; a call that takes fewer than it could
+    // found nothing more waiting.
+    for (std::int32_t count = 0; count < kDatagramsPerPass; count += Socket::kDatagramsPerReceive) {
+        const std::int32_t received = ReceiveDatagramBatch(socket, posts);
+        if (received < 0) {
             const bool reset = Socket::IsResetError(errno);
             receiving.Unlock();
             if (reset && socket.GetID() != kResetTolerantSocket) {
                 CloseRecord(socket);
             }
+            return;
+        }
+        if (received < Socket::kDatagramsPerReceive) {
             return;
         }
     }

@@ -274,19 +274,33 @@ std::int32_t Socket::Receive(void* buffer, std::int32_t size)
     return static_cast<std::int32_t>(recv(handle_, buffer, static_cast<std::size_t>(size), 0));
 }
 
-std::int32_t Socket::ReceiveFrom(void* buffer, std::int32_t size, Address& sender)
+std::int32_t Socket::ReceiveDatagrams(std::int32_t* sizes, Address* senders)
 {
-    sender = Address();
-    if (handle_ < 0 || buffer == nullptr || size <= 0) {
+    if (handle_ < 0 || sizes == nullptr || senders == nullptr) {
         return -1;
     }
     if (const int injected = injectedReceiveError.exchange(0); injected != 0) {
         errno = injected;
         return -1;
     }
-    socklen_t length = AddressLength();
-    return static_cast<std::int32_t>(recvfrom(handle_, buffer, static_cast<std::size_t>(size), MSG_DONTWAIT,
-                                              reinterpret_cast<sockaddr*>(&sender.GetSocketAddress()), &length));
+    EnsureBuffer(static_cast<std::uint32_t>(kMaxDatagramBytes * kDatagramsPerReceive), kReceiveBuffer);
+    mmsghdr headers[kDatagramsPerReceive] = {};
+    iovec slices[kDatagramsPerReceive] = {};
+    for (std::int32_t index = 0; index < kDatagramsPerReceive; ++index) {
+        senders[index] = Address();
+        slices[index] = {receiveBuffer_.get() + static_cast<std::size_t>(index) * kMaxDatagramBytes,
+                         static_cast<std::size_t>(kMaxDatagramBytes)};
+        msghdr& header = headers[index].msg_hdr;
+        header.msg_name = &senders[index].GetSocketAddress();
+        header.msg_namelen = AddressLength();
+        header.msg_iov = &slices[index];
+        header.msg_iovlen = 1;
+    }
+    const int received = recvmmsg(handle_, headers, kDatagramsPerReceive, MSG_DONTWAIT, nullptr);
+    for (int index = 0; index < received; ++index) {
+        sizes[index] = static_cast<std::int32_t>(headers[index].msg_len);
+    }
+    return received;
 }
 
 std::int32_t Socket::SendTo(const void* data, std::int32_t length, const Address& address)

@@ -94,12 +94,18 @@ public:
 
     // The largest datagram the system can deliver; a receive buffer this size takes any whole.
     static constexpr std::int32_t kMaxDatagramBytes = 64 * 1024;
+    // The most datagrams one ReceiveDatagrams call takes.
+    static constexpr std::int32_t kDatagramsPerReceive = 16;
 
-    // The system calls; -1 without a handle, buffer or positive size. ReceiveFrom
-    // never waits (-1 with EAGAIN when nothing is there).
+    // The system calls; -1 without a handle, buffer or positive size.
     std::int32_t Receive(void* buffer, std::int32_t size);
-    std::int32_t ReceiveFrom(void* buffer, std::int32_t size, Address& sender);
     std::int32_t SendTo(const void* data, std::int32_t length, const Address& address);
+    // The datagrams waiting, up to kDatagramsPerReceive, in one system call that
+    // never waits: datagram i lands in the receive buffer at i * kMaxDatagramBytes
+    // (GetBuffer, grown as needed; only the pages written are touched), its size in
+    // sizes[i] and its sender in senders[i]. The number received, or -1 (errno
+    // EAGAIN when nothing is there). Needs the receive mutex.
+    std::int32_t ReceiveDatagrams(std::int32_t* sizes, Address* senders);
 
     // A whole message on a stream socket: after what is queued or within a burst
     // into the outgoing queue (kQueued: the I/O thread must be woken to write it),
