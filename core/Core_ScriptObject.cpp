@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include <unordered_map>
+#include <vector>
 
 namespace Core {
 
@@ -36,22 +37,78 @@ int ReleaseTie(lua_State* state)
     return 0;
 }
 
-std::unordered_map<const Base*, std::uint64_t>& LiveSerials()
-{
-    static std::unordered_map<const Base*, std::uint64_t> serials;
-    return serials;
-}
-
-std::uint64_t lastSerial = 0;
-
-// The serial of a live object, given now when it has none.
-std::uint64_t LiveSerialOf(const Base& object)
-{
-    auto [entry, added] = LiveSerials().try_emplace(&object, 0);
-    if (added) {
-        entry->second = ++lastSerial;
+// The live objects pushed with a serial. A serial names a slot of the table (low 32
+// bits) and the slot's generation (high 32 bits), so checking a userdata on every
+// script call is one load; an object's slot is found by address only when it is
+// pushed or destroyed. A freed slot is reused with the next generation, and retired
+// once its generations run out, so no serial is ever given twice.
+class LiveObjects {
+public:
+    std::uint64_t SerialOf(const Base& object)
+    {
+        auto [entry, added] = slotOf_.try_emplace(&object, 0);
+        if (added) {
+            entry->second = TakeSlot();
+        }
+        return slots_[entry->second].serial;
     }
-    return entry->second;
+
+    bool IsLive(std::uint64_t serial) const
+    {
+        const std::uint64_t slot = serial & SlotMask;
+        return slot < slots_.size() && slots_[slot].live && slots_[slot].serial == serial;
+    }
+
+    void Forget(const Base& object)
+    {
+        if (slotOf_.empty()) {
+            return;
+        }
+        const auto found = slotOf_.find(&object);
+        if (found == slotOf_.end()) {
+            return;
+        }
+        Slot& slot = slots_[found->second];
+        slot.live = false;
+        if ((slot.serial >> GenerationShift) < MaxGeneration) {
+            slot.serial += std::uint64_t{1} << GenerationShift;
+            freeSlots_.push_back(found->second);
+        }
+        slotOf_.erase(found);
+    }
+
+private:
+    static constexpr int GenerationShift = 32;
+    static constexpr std::uint64_t SlotMask = 0xffffffffu;
+    static constexpr std::uint64_t MaxGeneration = 0xffffffffu;
+
+    struct Slot {
+        std::uint64_t serial;
+        bool live;
+    };
+
+    std::uint32_t TakeSlot()
+    {
+        if (freeSlots_.empty()) {
+            const auto index = static_cast<std::uint32_t>(slots_.size());
+            slots_.push_back(Slot{(std::uint64_t{1} << GenerationShift) | index, true});
+            return index;
+        }
+        const std::uint32_t index = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[index].live = true;
+        return index;
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::unordered_map<const Base*, std::uint32_t> slotOf_;
+};
+
+LiveObjects& Live()
+{
+    static LiveObjects live;
+    return live;
 }
 
 // Pushes the registry table under the key, made with the given weak mode when missing.
@@ -220,7 +277,7 @@ int PushForgettableScriptObject(lua_State* state, Base* object, const char* scri
     if (state == nullptr) {
         return 0;
     }
-    return PushWithSerial(state, object, object != nullptr ? LiveSerialOf(*object) : 0, scriptClassName);
+    return PushWithSerial(state, object, object != nullptr ? Live().SerialOf(*object) : 0, scriptClassName);
 }
 
 Base* ToScriptObject(lua_State* state, int stackIndex)
@@ -236,19 +293,18 @@ Base* ToScriptObject(lua_State* state, int stackIndex)
     // A serial is given only by our own pushes, and a live object keeps the one it
     // got; a userdata of a destroyed object (or of an earlier one at its address)
     // no longer matches.
-    const auto live = LiveSerials().find(block->object);
-    return live != LiveSerials().end() && live->second == block->serial ? block->object : nullptr;
+    return Live().IsLive(block->serial) ? block->object : nullptr;
 }
 
 std::uint64_t ScriptSerialOf(Object& object)
 {
     object.pushedToScript_ = true;
-    return LiveSerialOf(object);
+    return Live().SerialOf(object);
 }
 
 void ForgetScriptObject(const Base& object)
 {
-    LiveSerials().erase(&object);
+    Live().Forget(object);
 }
 
 } // namespace Core

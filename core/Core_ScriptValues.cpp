@@ -58,7 +58,9 @@ int PushFields(lua_State* state, const char* constructor, std::initializer_list<
 int PushConstructed(lua_State* state, const char* constructor)
 {
     lua_getglobal(state, constructor);
-    if (lua_pcall(state, 0, 1, 0) != 0 || !lua_istable(state, -1)) {
+    // Calling a missing constructor would fail too, but only after building an
+    // error message: a game without one would pay for that on every point it reads.
+    if (lua_isnil(state, -1) || lua_pcall(state, 0, 1, 0) != 0 || !lua_istable(state, -1)) {
         lua_pop(state, 1);
         lua_newtable(state);
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <typeinfo>
 
 struct lua_State;
 
@@ -150,6 +151,54 @@ Core::Base* ToBase(lua_State* state, int stackIndex);
 double TruncatedNumber(lua_State* state, int stackIndex);
 void* NewObjectUserdata(lua_State* state, std::size_t size, const char* scriptClassName);
 
+// What ToObject<T> last learned, per thread: whether objects of one most-derived
+// class, named through one of their Base parts, are a T reached by static_cast.
+struct CastCache {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t baseOffset = 0;
+    enum Answer : std::uint8_t { NotT, StaticCast, DynamicCast } answer = NotT;
+};
+
+// dynamic_cast<T*>(object), done in full only when the object's class (or which of
+// its Base parts the pointer names) differs from the last one seen: a script calling
+// the methods of one class again and again then pays two vtable loads per call. The
+// static_cast is taken only where it lands on the very T the dynamic_cast found (a
+// class holding Base twice keeps the full cast).
+template <class T>
+T* CastTo(Core::Base* object)
+{
+    if constexpr (!requires(Core::Base* base) { static_cast<T*>(base); }) {
+        return dynamic_cast<T*>(object);
+    } else {
+        if (object == nullptr) {
+            return nullptr;
+        }
+        thread_local CastCache cache;
+        const std::type_info& type = typeid(*object);
+        const std::ptrdiff_t baseOffset =
+            reinterpret_cast<const char*>(object) - static_cast<const char*>(dynamic_cast<const void*>(object));
+        if (cache.type != &type || cache.baseOffset != baseOffset) {
+            T* typed = dynamic_cast<T*>(object);
+            cache.type = &type;
+            cache.baseOffset = baseOffset;
+            if (typed == nullptr) {
+                cache.answer = CastCache::NotT;
+            } else {
+                const bool sameBase = static_cast<const Core::Base*>(typed) == object;
+                cache.answer = sameBase ? CastCache::StaticCast : CastCache::DynamicCast;
+            }
+        }
+        switch (cache.answer) {
+        case CastCache::StaticCast:
+            return static_cast<T*>(object);
+        case CastCache::DynamicCast:
+            return dynamic_cast<T*>(object);
+        default:
+            return nullptr;
+        }
+    }
+}
+
 template <class T>
 struct OwnedObject {
     Core::ScriptObjectBlock block;
@@ -161,7 +210,7 @@ struct OwnedObject {
 template <class T>
 T* ToObject(lua_State* state, int stackIndex)
 {
-    return dynamic_cast<T*>(Detail::ToBase(state, stackIndex));
+    return Detail::CastTo<T>(Detail::ToBase(state, stackIndex));
 }
 
 template <class Integer>
@@ -184,7 +233,7 @@ Integer ToInteger(lua_State* state, int stackIndex)
 template <class T, auto Member>
 void* FieldOf(Core::Base* object)
 {
-    T* typed = dynamic_cast<T*>(object);
+    T* typed = Detail::CastTo<T>(object);
     return typed != nullptr ? static_cast<void*>(&(typed->*Member)) : nullptr;
 }
 

@@ -357,11 +357,23 @@ void GameObject::UpdateTransform()
     if (!transformEnabled_) {
         return;
     }
-    using Math::Matrix4x4;
-    node_->SetTransform(Matrix4x4::Translation(position_.x - center_.x, position_.y - center_.y, zOrder_) *
-                        Matrix4x4::Translation(center_.x, center_.y, 0.0f) * Matrix4x4::RotationZ(rotationAngle_) *
-                        Matrix4x4::Translation(-center_.x, -center_.y, 0.0f) *
-                        Matrix4x4::Scale(scaleX_, scaleY_, 1.0f));
+    // The product Translation(position - centre, z) * Translation(centre) * RotationZ *
+    // Translation(-centre) * Scale, element by element with the same roundings: every
+    // script move lands here, and the four full products cost more than the call.
+    const Math::Matrix4x4 rotation = Math::Matrix4x4::RotationZ(rotationAngle_);
+    const float cosine = rotation(0, 0);
+    const float sine = rotation(1, 0);
+    const float x = center_.x + (position_.x - center_.x);
+    const float y = center_.y + (position_.y - center_.y);
+    Math::Matrix4x4 transform;
+    transform(0, 0) = cosine * scaleX_;
+    transform(1, 0) = sine * scaleX_;
+    transform(0, 1) = -sine * scaleY_;
+    transform(1, 1) = cosine * scaleY_;
+    transform(0, 3) = (cosine * -center_.x + -sine * -center_.y) + x;
+    transform(1, 3) = (sine * -center_.x + cosine * -center_.y) + y;
+    transform(2, 3) = zOrder_;
+    node_->SetTransform(transform);
 }
 
 void GameObject::SetVisible(bool visible)

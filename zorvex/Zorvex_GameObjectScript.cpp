@@ -34,7 +34,7 @@ bool GameObject::IsScriptRunning() const
 
 void GameObject::CallScriptHook(const char* name)
 {
-    CallGlobal(scriptState_->GetLuaState(), name, 0);
+    CallGlobal(*scriptState_, name, 0);
 }
 
 void GameObject::OnStart()
@@ -47,9 +47,8 @@ void GameObject::OnStart()
 void GameObject::Update(float dt)
 {
     if (hasScript_ && IsScriptRunning()) {
-        lua_State* state = scriptState_->GetLuaState();
-        lua_pushnumber(state, dt);
-        CallGlobal(state, "Update", 1);
+        lua_pushnumber(scriptState_->GetLuaState(), dt);
+        CallGlobal(*scriptState_, "Update", 1);
     }
 }
 
@@ -121,10 +120,9 @@ void GameObject::RunOnCloneHook(const GameObject& source)
     if (!hasScript_ || !scriptCloned_ || !IsScriptRunning()) {
         return;
     }
-    lua_State* state = scriptState_->GetLuaState();
     // Pushing hands the script a reference to the source; it does not change it.
-    const_cast<GameObject&>(source).PushToScript(state);
-    CallGlobal(state, "OnClone", 1);
+    const_cast<GameObject&>(source).PushToScript(scriptState_->GetLuaState());
+    CallGlobal(*scriptState_, "OnClone", 1);
 }
 
 void GameObject::DeleteScript()

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <list>
+#include <vector>
 #include <string_view>
 #include <unordered_map>
 
@@ -375,7 +375,7 @@ void Game::TakeOver(SavedGame& saved)
 // callback would otherwise be handed no object.
 void Game::RelinkObjects()
 {
-    std::list<GameObject*> objects;
+    std::vector<GameObject*> objects;
     if (currentLevel_) {
         currentLevel_->GetGameObjects(objects);
     }

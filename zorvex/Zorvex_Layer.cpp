@@ -217,9 +217,14 @@ void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, co
     NoteNameListsChanged();
 }
 
-void Layer::GetGameObjects(std::list<GameObject*>& objects) const
+void Layer::GetGameObjects(std::vector<GameObject*>& objects) const
 {
     objects.clear();
+    AppendGameObjects(objects);
+}
+
+void Layer::AppendGameObjects(std::vector<GameObject*>& objects) const
+{
     for (const auto& [id, object] : idMap_) {
         objects.push_back(object.Get());
     }
@@ -361,9 +366,14 @@ GameObject* Layer::FindObjectByNameAndType(const std::type_info& type, const Cor
     return nullptr;
 }
 
-void Layer::GetGameObjectsByName(const Core::String& name, std::list<GameObject*>& objects) const
+void Layer::GetGameObjectsByName(const Core::String& name, std::vector<GameObject*>& objects) const
 {
     objects.clear();
+    AppendGameObjectsByName(name, objects);
+}
+
+void Layer::AppendGameObjectsByName(const Core::String& name, std::vector<GameObject*>& objects) const
+{
     if (const ObjectList* list = FindNameList(name)) {
         for (const Core::SmartPointer<GameObject>& object : *list) {
             objects.push_back(object.Get());
@@ -372,7 +382,7 @@ void Layer::GetGameObjectsByName(const Core::String& name, std::list<GameObject*
 }
 
 void Layer::GetGameObjectsByNameAndType(const std::type_info& type, const Core::String& name,
-                                        std::list<GameObject*>& objects) const
+                                        std::vector<GameObject*>& objects) const
 {
     objects.clear();
     if (const ObjectList* list = FindNameList(name)) {

@@ -12,7 +12,6 @@
 #include "zorvex/Zorvex_GameObject.h"
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <typeinfo>
 #include <vector>
@@ -96,8 +95,9 @@ public:
     GameObject* AddNetworkGameObject(const Core::String& networkName, QelPlayer* owner);
     void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
 
-    // Live objects in ascending id.
-    void GetGameObjects(std::list<GameObject*>& objects) const;
+    // Live objects in ascending id. The Append forms add to what the list holds.
+    void GetGameObjects(std::vector<GameObject*>& objects) const;
+    void AppendGameObjects(std::vector<GameObject*>& objects) const;
     // Live objects only (pending additions are not counted).
     std::int32_t GetGameObjectsCount() const { return static_cast<std::int32_t>(idMap_.size()); }
 
@@ -107,9 +107,10 @@ public:
     GameObject* FindObjectByName(const Core::String& name) const;
     // Exact dynamic type only: a subclass does not match.
     GameObject* FindObjectByNameAndType(const std::type_info& type, const Core::String& name) const;
-    void GetGameObjectsByName(const Core::String& name, std::list<GameObject*>& objects) const;
+    void GetGameObjectsByName(const Core::String& name, std::vector<GameObject*>& objects) const;
+    void AppendGameObjectsByName(const Core::String& name, std::vector<GameObject*>& objects) const;
     void GetGameObjectsByNameAndType(const std::type_info& type, const Core::String& name,
-                                     std::list<GameObject*>& objects) const;
+                                     std::vector<GameObject*>& objects) const;
     // The first object of the name that is a T (subclasses included).
     template <class T>
     T* FindObjectByName(const Core::String& name) const;

@@ -9,7 +9,7 @@
 
 #include <lua.hpp>
 
-#include <list>
+#include <vector>
 
 namespace Zorvex {
 
@@ -139,8 +139,7 @@ int GetGameObjects(lua_State* state)
         return 0;
     }
     // Scripts run on the main thread only: one list serves every call.
-    static std::list<GameObject*> objects;
-    objects.clear();
+    static std::vector<GameObject*> objects;
     self->GetGameObjects(objects);
     return PushObjectList(state, objects);
 }

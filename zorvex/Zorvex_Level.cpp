@@ -105,27 +105,23 @@ Viewport* Level::GetViewportByName(const Core::String& name) const
     return FindByName(viewports_, name);
 }
 
-void Level::GetGameObjects(std::list<GameObject*>& objects) const
+void Level::GetGameObjects(std::vector<GameObject*>& objects) const
 {
     objects.clear();
-    std::list<GameObject*> layerObjects;
     for (const Core::SmartPointer<Layer>& layer : layers_) {
-        layer->GetGameObjects(layerObjects);
-        objects.splice(objects.end(), layerObjects);
+        layer->AppendGameObjects(objects);
     }
 }
 
-void Level::GetGameObjectsByName(const Core::String& name, std::list<GameObject*>& objects) const
+void Level::GetGameObjectsByName(const Core::String& name, std::vector<GameObject*>& objects) const
 {
     objects.clear();
-    std::list<GameObject*> layerObjects;
     for (const Core::SmartPointer<Layer>& layer : layers_) {
-        layer->GetGameObjectsByName(name, layerObjects);
-        objects.splice(objects.end(), layerObjects);
+        layer->AppendGameObjectsByName(name, objects);
     }
 }
 
-void GetGameObjectsByName(const Core::String& name, std::list<GameObject*>& objects)
+void GetGameObjectsByName(const Core::String& name, std::vector<GameObject*>& objects)
 {
     objects.clear();
     const Game* game = GetGame();
@@ -235,7 +231,7 @@ void Level::DeleteManagedObjects()
 template <class Visit>
 void Level::ForEachSprite(Visit visit) const
 {
-    std::list<GameObject*> objects;
+    std::vector<GameObject*> objects;
     GetGameObjects(objects);
     for (GameObject* object : objects) {
         if (const auto* sprite = dynamic_cast<const Sprite*>(object)) {

@@ -11,7 +11,6 @@
 #include "zorvex/Zorvex_Viewport.h"
 
 #include <cstdint>
-#include <list>
 #include <vector>
 
 class LuaScript;
@@ -87,9 +86,9 @@ public:
     const Math::Color& GetClearColor() const { return clearColor_; }
 
     // Live objects, layer by layer in index order, each layer's in id order.
-    void GetGameObjects(std::list<GameObject*>& objects) const;
+    void GetGameObjects(std::vector<GameObject*>& objects) const;
     // Every object filed under the name (pending additions included), layer by layer.
-    void GetGameObjectsByName(const Core::String& name, std::list<GameObject*>& objects) const;
+    void GetGameObjectsByName(const Core::String& name, std::vector<GameObject*>& objects) const;
 
     // The file under "\Resources\Scripts\" that RunScript runs; a bare file name.
     void SetScript(const Core::String& fileName) { scriptFileName_ = fileName; }
@@ -154,7 +153,7 @@ private:
 
 // The objects of the name in the game's current level, layer by layer; the list is
 // emptied first and stays empty without a current level.
-void GetGameObjectsByName(const Core::String& name, std::list<GameObject*>& objects);
+void GetGameObjectsByName(const Core::String& name, std::vector<GameObject*>& objects);
 
 // The first object of the name that is a T (subclasses included) in the current
 // level, trying the layers in index order; null without a current level or a match.

@@ -10,7 +10,7 @@
 
 #include <lua.hpp>
 
-#include <list>
+#include <vector>
 
 namespace Zorvex {
 
@@ -26,7 +26,7 @@ bool Level::IsScriptRunning() const
 
 void Level::CallScript(const char* name)
 {
-    CallGlobal(scriptState_->GetLuaState(), name, 0);
+    CallGlobal(*scriptState_, name, 0);
 }
 
 void Level::OnStart()
@@ -39,9 +39,8 @@ void Level::OnStart()
 void Level::Update(float dt)
 {
     if (IsScriptRunning()) {
-        lua_State* state = scriptState_->GetLuaState();
-        lua_pushnumber(state, dt);
-        CallGlobal(state, "Update", 1);
+        lua_pushnumber(scriptState_->GetLuaState(), dt);
+        CallGlobal(*scriptState_, "Update", 1);
     }
 }
 
@@ -133,10 +132,9 @@ int GetJukeBox(lua_State* state)
 }
 
 // Scripts run on the main thread only: one list serves every call.
-std::list<GameObject*>& ScratchList()
+std::vector<GameObject*>& ScratchList()
 {
-    static std::list<GameObject*> objects;
-    objects.clear();
+    static std::vector<GameObject*> objects;
     return objects;
 }
 
@@ -146,7 +144,7 @@ int GetGameObjectsByName(lua_State* state)
     if (self == nullptr || !HasArguments(state, 1)) {
         return 0;
     }
-    std::list<GameObject*>& objects = ScratchList();
+    std::vector<GameObject*>& objects = ScratchList();
     self->GetGameObjectsByName(Lua::ToString(state, Argument(1)), objects);
     return PushObjectList(state, objects);
 }
@@ -161,7 +159,7 @@ int GetGameObjects(lua_State* state)
     if (HasArguments(state, 1)) {
         return GetGameObjectsByName(state);
     }
-    std::list<GameObject*>& objects = ScratchList();
+    std::vector<GameObject*>& objects = ScratchList();
     self->GetGameObjects(objects);
     return PushObjectList(state, objects);
 }

@@ -39,14 +39,9 @@ Core::String GetGameFilePath(const Core::String& path)
     return Core::String(Lua::ResolveInsideFolder(folder, relative, true).c_str());
 }
 
-void CallGlobal(lua_State* state, const char* name, int argumentCount)
+void CallGlobal(LuaScript& script, const char* name, int argumentCount)
 {
-    LuaScript* script = LuaScript::FromCoroutine(state);
-    if (script == nullptr) {
-        lua_pop(state, argumentCount);
-        return;
-    }
-    LuaScript::FunctionCall call(*script, argumentCount);
+    LuaScript::FunctionCall call(script, argumentCount);
     call.Invoke(name, 0);
 }
 

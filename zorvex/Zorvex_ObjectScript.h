@@ -2,7 +2,7 @@
 
 #include "core/Core_String.h"
 
-struct lua_State;
+class LuaScript;
 
 // Helpers shared by the scripts of the framework's objects (game objects, levels).
 namespace Zorvex {
@@ -20,10 +20,10 @@ Core::String GetScriptPath(const Core::String& fileName);
 // inside the folder; "" otherwise, also without a game.
 Core::String GetGameFilePath(const Core::String& path);
 
-// Calls the global function of the script whose coroutine the state is, with the
-// argumentCount values already pushed on top of the stack as its arguments
-// (LuaScript::FunctionCall): a missing or failing function is ignored, a suspended
-// script is not called, and the stack is given back without the arguments.
-void CallGlobal(lua_State* state, const char* name, int argumentCount);
+// Calls the script's global function with the argumentCount values already pushed
+// on top of its coroutine's stack as its arguments (LuaScript::FunctionCall): a
+// missing or failing function is ignored, a suspended script is not called, and the
+// stack is given back without the arguments.
+void CallGlobal(LuaScript& script, const char* name, int argumentCount);
 
 } // namespace Zorvex

@@ -49,15 +49,14 @@ bool ParticleEmitter::IsScriptRunning() const
 
 void ParticleEmitter::CallScriptFunction(const char* name)
 {
-    CallGlobal(scriptState_->GetLuaState(), name, 0);
+    CallGlobal(*scriptState_, name, 0);
 }
 
 void ParticleEmitter::Update(float dt)
 {
     if (hasScript_ && IsScriptRunning()) {
-        lua_State* state = scriptState_->GetLuaState();
-        lua_pushnumber(state, dt);
-        CallGlobal(state, "Update", 1);
+        lua_pushnumber(scriptState_->GetLuaState(), dt);
+        CallGlobal(*scriptState_, "Update", 1);
     }
 }
 
@@ -126,7 +125,7 @@ void ParticleEmitter::CopyScriptInto(ParticleEmitter& clone) const
     if (clone.IsScriptRunning()) {
         // Pushing hands the script a reference to this emitter; it does not change it.
         const_cast<ParticleEmitter*>(this)->PushToScript(state);
-        CallGlobal(state, "OnClone", 1);
+        CallGlobal(*clone.scriptState_, "OnClone", 1);
     }
 }
 

@@ -1,6 +1,7 @@
 // The sound object's script constructor and its own script methods, in the convention
 // of zorvex/Zorvex_ScriptBinding.h.
 
+#include "script/Lua_Script.h"
 #include "zorvex/Zorvex_ObjectScript.h"
 #include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_ScriptBinding.h"
@@ -77,12 +78,12 @@ const luaL_Reg* Sound::ScriptMethods()
 
 void Sound::CallOnCloneScript(Sound& clone) const
 {
-    lua_State* state = GetScriptState();
-    if (!HasScript() || state == nullptr) {
+    LuaScript* script = GetScript();
+    if (!HasScript() || script == nullptr) {
         return;
     }
-    clone.PushToScript(state);
-    CallGlobal(state, "OnClone", 1);
+    clone.PushToScript(script->GetLuaState());
+    CallGlobal(*script, "OnClone", 1);
 }
 
 } // namespace Zorvex

@@ -56,7 +56,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <list>
 #include <vector>
 
 namespace {
@@ -101,7 +100,7 @@ Zorvex::Layer& PlayingField(MyGame& game)
 template <class T>
 void DestroyAll(MyGame& game, const char* name)
 {
-    std::list<Zorvex::GameObject*> objects;
+    std::vector<Zorvex::GameObject*> objects;
     PlayingField(game).GetGameObjectsByName(name, objects);
     for (Zorvex::GameObject* object : objects) {
         if (dynamic_cast<T*>(object) != nullptr) {

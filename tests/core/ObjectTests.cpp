@@ -2,6 +2,7 @@
 #include "core/Core_Memory.h"
 #include "core/Core_Object.h"
 #include "core/Core_ScriptObject.h"
+#include "core/Core_ScriptValues.h"
 #include "core/Core_SmartPointer.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,25 @@ private:
 } // namespace
 
 QEL_REGISTER_CLASS(Counted, "Tests::Counted")
+
+namespace ObjectTests {
+
+// A class holding Base twice, once through each of its bases.
+struct Left : Core::Base {};
+struct Right : Core::Base {};
+struct Both : Left, Right {};
+
+// The object pushed through that Base part, read back as a T.
+template <class T>
+T* PushedAs(lua_State* state, Core::Base* part)
+{
+    Core::PushScriptObject(state, part, "Object");
+    T* object = Lua::ToObject<T>(state, -1);
+    lua_pop(state, 1);
+    return object;
+}
+
+} // namespace ObjectTests
 
 TEST(SmartPointer, CountsReferencesAndDeletesOnLastRelease)
 {
@@ -157,5 +177,27 @@ TEST(ScriptObject, ForeignUserdataIsNoEngineObject)
 
     object.PushToScript(state);
     EXPECT_EQ(Core::ToScriptObject(state, -1), &object);
+    lua_close(state);
+}
+
+// ToObject remembers the last class it met: whichever Base part names the object,
+// and however the classes alternate, it gives what a dynamic_cast gives.
+TEST(ScriptObject, ToObjectGivesThePartADynamicCastGives)
+{
+    using ObjectTests::PushedAs;
+    lua_State* state = luaL_newstate();
+    ObjectTests::Both both;
+    ObjectTests::Left left;
+    Core::Base* throughLeft = static_cast<ObjectTests::Left*>(&both);
+    Core::Base* throughRight = static_cast<ObjectTests::Right*>(&both);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(PushedAs<ObjectTests::Left>(state, throughLeft), static_cast<ObjectTests::Left*>(&both));
+        EXPECT_EQ(PushedAs<ObjectTests::Left>(state, throughRight), static_cast<ObjectTests::Left*>(&both));
+        EXPECT_EQ(PushedAs<ObjectTests::Right>(state, throughLeft), static_cast<ObjectTests::Right*>(&both));
+        EXPECT_EQ(PushedAs<ObjectTests::Both>(state, throughRight), &both);
+        EXPECT_EQ(PushedAs<ObjectTests::Left>(state, &left), &left);
+        EXPECT_EQ(PushedAs<ObjectTests::Right>(state, &left), nullptr);
+        EXPECT_EQ(PushedAs<Counted>(state, &left), nullptr);
+    }
     lua_close(state);
 }

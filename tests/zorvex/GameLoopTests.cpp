@@ -214,7 +214,7 @@ TEST_F(GameLoopTests, RestartBuildsTheLevelAgainWithIdsFromZero)
 {
     RunFirstTwoFrames();
     Core::SmartPointer<Level> old(game->GetCurrentLevel());
-    std::list<GameObject*> objects;
+    std::vector<GameObject*> objects;
     old->GetGameObjectsByName("object", objects);
     ASSERT_EQ(objects.size(), 1u);
     Core::SmartPointer<GameObject> oldObject(objects.front());
@@ -330,7 +330,7 @@ TEST(GameLoopCollisionTests, TheGridDisplayDrawsEveryGridLineOfTheLayer)
     game->ShowCollisionGrid(1);
     game->GetCurrentLevel()->UpdateLevel(0.1f);
     ASSERT_EQ(layer.GetGameObjectsCount(), 6 + 4);
-    std::list<GameObject*> lines;
+    std::vector<GameObject*> lines;
     layer.GetGameObjects(lines);
     const auto* first = dynamic_cast<Zorvex::Line*>(lines.front());
     ASSERT_NE(first, nullptr);
@@ -369,7 +369,7 @@ protected:
 TEST_F(LookupTests, TheFirstLayerWithAnObjectOfTheTypeWins)
 {
     EXPECT_EQ(Zorvex::FindObjectByName<GameObject>("twin"), nullptr) << "no level yet";
-    std::list<GameObject*> objects{nullptr};
+    std::vector<GameObject*> objects{nullptr};
     Zorvex::GetGameObjectsByName("twin", objects);
     EXPECT_TRUE(objects.empty());
 
@@ -381,7 +381,7 @@ TEST_F(LookupTests, TheFirstLayerWithAnObjectOfTheTypeWins)
     EXPECT_EQ(Zorvex::FindObjectByName<Camera>("twin"), camera);
     EXPECT_EQ(Zorvex::FindObjectByName<GameObject>("nobody"), nullptr);
     Zorvex::GetGameObjectsByName("twin", objects);
-    EXPECT_EQ(objects, (std::list<GameObject*>{plain, camera}));
+    EXPECT_EQ(objects, (std::vector<GameObject*>{plain, camera}));
 }
 
 // A link gives what a fresh lookup gives after every change of the name lists and of

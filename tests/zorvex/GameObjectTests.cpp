@@ -117,6 +117,35 @@ TEST_F(GameObjectTests, TheTransformPlacesTheCentreOnThePositionAtDepthZ)
     EXPECT_NEAR(placed.z, 3.0f, 1e-4f);
 }
 
+// The node's matrix is the product of the pose's steps, to the last bit.
+TEST_F(GameObjectTests, TheTransformIsTheProductOfThePoseSteps)
+{
+    struct Pose {
+        float x, y, centerX, centerY, angle, scaleX, scaleY, z;
+    };
+    const Pose poses[] = {
+        {10, 20, 5, 0, 90, 1, 1, 3},
+        {-3.3f, 7.1f, 2.5f, -1.25f, 33.3f, 1.5f, -0.5f, 0.25f},
+        {1e5f, -1e-3f, 0.1f, 0.2f, -400, 2, 3, -1},
+    };
+    for (const Pose& pose : poses) {
+        Core::SmartPointer<GameObject> object(QEL_NEW GameObject());
+        object->SetZOrder(pose.z);
+        object->SetCenter(pose.centerX, pose.centerY);
+        object->SetScale(pose.scaleX, pose.scaleY);
+        object->SetRotationAngle(pose.angle);
+        object->SetPosition(pose.x, pose.y);
+        using Math::Matrix4x4;
+        const Matrix4x4 expected =
+            Matrix4x4::Translation(pose.x - pose.centerX, pose.y - pose.centerY, pose.z) *
+            Matrix4x4::Translation(pose.centerX, pose.centerY, 0.0f) * Matrix4x4::RotationZ(object->GetRotationAngle()) *
+            Matrix4x4::Translation(-pose.centerX, -pose.centerY, 0.0f) * Matrix4x4::Scale(pose.scaleX, pose.scaleY, 1.0f);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(object->GetNode()->GetTransform().m[i], expected.m[i]) << "pose " << pose.x << ", element " << i;
+        }
+    }
+}
+
 TEST_F(GameObjectTests, IdsRestartAfterTheCounterIsReset)
 {
     Core::SmartPointer<GameObject> first(QEL_NEW GameObject());

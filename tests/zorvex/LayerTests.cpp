@@ -154,11 +154,11 @@ TEST_F(LayerTests, LookupsByNameFavourTheFirstFiledAndRespectTypes)
     EXPECT_EQ(layer->FindObjectByName<GameObject>("twin"), first.Get());
     EXPECT_EQ(layer->FindObjectByNameAndType(typeid(Subclass), "twin"), second.Get());
     EXPECT_EQ(layer->FindObjectByNameAndType(typeid(GameObject), "twin"), first.Get());
-    std::list<GameObject*> found;
+    std::vector<GameObject*> found;
     layer->GetGameObjectsByName("twin", found);
     EXPECT_EQ(found.size(), 2u);
     layer->GetGameObjectsByNameAndType(typeid(Subclass), "twin", found);
-    EXPECT_EQ(found, std::list<GameObject*>{second.Get()});
+    EXPECT_EQ(found, std::vector<GameObject*>{second.Get()});
 
     // A renamed object goes to the end of its new name's list.
     first->SetName("solo");
@@ -191,7 +191,7 @@ TEST_F(LayerTests, UnloadRemovesLiveObjectsAndStaticShapes)
 // The end points of each line object, as (x1, y1, x2, y2).
 std::vector<std::vector<float>> LinesOf(const Layer& layer)
 {
-    std::list<GameObject*> objects;
+    std::vector<GameObject*> objects;
     layer.GetGameObjects(objects);
     std::vector<std::vector<float>> lines;
     for (GameObject* object : objects) {
@@ -235,7 +235,7 @@ TEST_F(LayerTests, TheCollisionDataIsShownOnceAndFollowsItsColour)
     layer->SetCollisionDataColor(Math::Color(0, 1, 0, 1));
     layer->Update(0.1f);
     ASSERT_EQ(layer->GetGameObjectsCount(), 2);
-    std::list<GameObject*> objects;
+    std::vector<GameObject*> objects;
     layer->GetGameObjects(objects);
     auto* circle = dynamic_cast<Zorvex::Circle*>(objects.front());
     ASSERT_NE(circle, nullptr);

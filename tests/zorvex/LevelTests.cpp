@@ -204,14 +204,14 @@ TEST_F(LevelTests, GameObjectListsRunLayerByLayer)
     first->AddGameObject(b.Get());
     first->AddGameObject(c.Get());
 
-    std::list<GameObject*> objects{a.Get()};
+    std::vector<GameObject*> objects{a.Get()};
     level->GetGameObjectsByName("rock", objects);
-    EXPECT_EQ(objects, (std::list<GameObject*>{c.Get(), a.Get()})) << "pending additions count by name";
+    EXPECT_EQ(objects, (std::vector<GameObject*>{c.Get(), a.Get()})) << "pending additions count by name";
     level->GetGameObjects(objects);
     EXPECT_TRUE(objects.empty()) << "nothing is live before the layers' update";
     level->UpdateLevel(0.1f);
     level->GetGameObjects(objects);
-    EXPECT_EQ(objects, (std::list<GameObject*>{b.Get(), c.Get(), a.Get()}));
+    EXPECT_EQ(objects, (std::vector<GameObject*>{b.Get(), c.Get(), a.Get()}));
     level->Unload();
 }
 

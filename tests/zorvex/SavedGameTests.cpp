@@ -23,7 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <list>
+#include <vector>
 
 namespace ZorvexTests {
 
@@ -164,7 +164,7 @@ protected:
 
     GameObject* Named(const char* name) const
     {
-        std::list<GameObject*> objects;
+        std::vector<GameObject*> objects;
         Zorvex::GetGameObjectsByName(name, objects);
         return objects.empty() ? nullptr : objects.front();
     }
@@ -172,7 +172,7 @@ protected:
     // The live objects of the current level in layer and id order.
     Positions CurrentPositions() const
     {
-        std::list<GameObject*> objects;
+        std::vector<GameObject*> objects;
         game->GetCurrentLevel()->GetGameObjects(objects);
         Positions positions;
         for (const GameObject* object : objects) {

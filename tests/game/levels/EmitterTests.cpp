@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <list>
 #include <vector>
 
 namespace {
@@ -28,7 +27,7 @@ Emitter& SpawnEmitter(float x, float y, std::int32_t life = 1000)
 
 std::vector<Math::Vector2D> ShotVelocities()
 {
-    std::list<Zorvex::GameObject*> shots;
+    std::vector<Zorvex::GameObject*> shots;
     Zorvex::GetGameObjectsByName("slavedot", shots);
     std::vector<Math::Vector2D> velocities;
     for (const Zorvex::GameObject* shot : shots) {
@@ -186,7 +185,7 @@ TEST_F(EmitterTest, APausedEmitterStandsStillAndTheDeathOfThePlayerRemovesSpawne
 {
     PlayCountdown();
     Frames(120);
-    std::list<Zorvex::GameObject*> spawned;
+    std::vector<Zorvex::GameObject*> spawned;
     Zorvex::GetGameObjectsByName("slaveemitter", spawned);
     ASSERT_FALSE(spawned.empty());
     // Held here: the layer lets go of it once it is removed.

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,7 @@ T& NamedAs(const char* name)
 
 std::vector<std::string> NamesOfLayer(const Zorvex::Layer& layer)
 {
-    std::list<Zorvex::GameObject*> objects;
+    std::vector<Zorvex::GameObject*> objects;
     layer.GetGameObjects(objects);
     std::vector<std::string> names;
     for (const Zorvex::GameObject* object : objects) {

@@ -5,7 +5,6 @@
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Level.h"
 
-#include <list>
 #include <vector>
 
 namespace GamePlay {
@@ -85,7 +84,7 @@ FeverSweeper& GamePlayTest::Sweeper(bool upward) const
 
 int LevelPlayTest::CountOf(const char* name)
 {
-    std::list<Zorvex::GameObject*> objects;
+    std::vector<Zorvex::GameObject*> objects;
     Zorvex::GetGameObjectsByName(name, objects);
     return static_cast<int>(objects.size());
 }

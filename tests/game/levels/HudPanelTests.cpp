@@ -5,7 +5,7 @@
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Text.h"
 
-#include <list>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ TEST_F(HudPanels, TheHudLayerHoldsTwentyScreenObjects)
 {
     const Zorvex::Layer* hud = game->GetCurrentLevel()->GetLayer(0);
     EXPECT_EQ(hud->GetName(), "Game_HUD");
-    std::list<Zorvex::GameObject*> objects;
+    std::vector<Zorvex::GameObject*> objects;
     hud->GetGameObjects(objects);
     EXPECT_EQ(objects.size(), 20u);
     for (Zorvex::GameObject* object : objects) {

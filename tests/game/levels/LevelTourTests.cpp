@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <list>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -102,7 +101,7 @@ TEST_F(LevelTour, EveryLevelBuildsItsObjectsFromWholeResources)
 using HelpLevel = GamePlay::HelpPlayTest;
 
 template <class T>
-int CountOfClass(const std::list<Zorvex::GameObject*>& objects)
+int CountOfClass(const std::vector<Zorvex::GameObject*>& objects)
 {
     return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](Zorvex::GameObject* object) {
         return dynamic_cast<T*>(object) != nullptr;
@@ -126,7 +125,7 @@ TEST_F(HelpLevel, IsBuiltAsItsTablesSay)
     EXPECT_EQ(hidden, (std::vector<std::string>{"timer", "PauseText", "countdown1", "countdown2", "pointer"}));
     Frame({});
     Zorvex::Level& level = *game->GetCurrentLevel();
-    std::list<Zorvex::GameObject*> hud;
+    std::vector<Zorvex::GameObject*> hud;
     level.GetLayer(0)->GetGameObjects(hud);
     ASSERT_EQ(hud.size(), 18u);
     EXPECT_EQ(CountOfClass<Zorvex::Text>(hud), 8);
@@ -137,7 +136,7 @@ TEST_F(HelpLevel, IsBuiltAsItsTablesSay)
         EXPECT_TRUE(sprite != nullptr ? sprite->IsHUDObject() : text->IsHUDObject()) << object->GetName().c_str();
     }
 
-    std::list<Zorvex::GameObject*> world;
+    std::vector<Zorvex::GameObject*> world;
     level.GetLayer(1)->GetGameObjects(world);
     ASSERT_EQ(world.size(), 25u);
     EXPECT_EQ(CountOfClass<Zorvex::Sound>(world), 15);
@@ -158,7 +157,7 @@ TEST_F(HelpLevel, IsBuiltAsItsTablesSay)
     EXPECT_EQ(bullet.GetAnimationsCount(), 2);
     EXPECT_EQ(bullet.GetCurrentAnimationName(), "DOT");
 
-    std::list<Zorvex::GameObject*> back;
+    std::vector<Zorvex::GameObject*> back;
     level.GetLayer(2)->GetGameObjects(back);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_NE(dynamic_cast<Zorvex::Camera*>(back.front()), nullptr);

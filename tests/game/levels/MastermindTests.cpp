@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_F(MastermindTest, ACollectAddsToTheComboAndTheComboLapsesAfterTwoHundredFra
 // The spawned emitters of the level standing at that point.
 int EmittersAt(float x, float y)
 {
-    std::list<Zorvex::GameObject*> emitters;
+    std::vector<Zorvex::GameObject*> emitters;
     Zorvex::GetGameObjectsByName("slaveemitter", emitters);
     int count = 0;
     for (const Zorvex::GameObject* emitter : emitters) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <string>
 #include <vector>
 
@@ -112,7 +111,7 @@ TEST_F(TutorialPagePlay, TheCollectingTaskCountsToTen)
 
     // From here only the collects counted by the test: no bullet is in flight.
     emitter.SetActive(false);
-    std::list<Zorvex::GameObject*> shots;
+    std::vector<Zorvex::GameObject*> shots;
     Zorvex::GetGameObjectsByName("slavedot", shots);
     for (Zorvex::GameObject* shot : shots) {
         shot->Destroy();

@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -168,7 +167,7 @@ protected:
     // none is in flight.
     static const HelpBullet* NearestCollectable(const HelpingOne& player)
     {
-        std::list<Zorvex::GameObject*> shots;
+        std::vector<Zorvex::GameObject*> shots;
         Zorvex::GetGameObjectsByName("slavedot", shots);
         const std::int32_t kind = player.GetForm() == HelpingOne::kCircle ? 1 : 0;
         const HelpBullet* nearest = nullptr;
