@@ -23,9 +23,15 @@ bool Cell::Read(Core::File& file, std::vector<Tile>& tiles)
     return true;
 }
 
+Cell::~Cell()
+{
+    Core::ForgetScriptObject(*this);
+}
+
+// A script may keep a cell of a map after the map is resized or deleted.
 int Cell::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -17,6 +17,14 @@ namespace Collision2D {
 // One cell of a tile map: free or used, showing one of the map's tiles (not owned).
 class Cell : public Core::Base {
 public:
+    Cell() = default;
+    Cell(const Cell&) = default;
+    Cell(Cell&&) = default;
+    Cell& operator=(const Cell&) = default;
+    Cell& operator=(Cell&&) = default;
+    // Empties the userdata of scripts still holding the cell.
+    ~Cell() override;
+
     // The current id of the cell's tile; 255 without a tile.
     std::uint8_t Id() const { return MyTile != nullptr ? MyTile->CurrentId() : 255; }
     // The current image number of the cell's tile; 0 without a tile.

@@ -250,7 +250,7 @@ Math::Point2D DynamicObject::GetCurrentHotSpot(std::uint8_t index) const
 
 int DynamicObject::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

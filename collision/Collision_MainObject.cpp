@@ -1,8 +1,14 @@
 #include "collision/Collision_MainObject.h"
 
 #include "core/Core_File.h"
+#include "core/Core_ScriptObject.h"
 
 namespace Collision2D {
+
+MainCollisionObject::~MainCollisionObject()
+{
+    Core::ForgetScriptObject(*this);
+}
 
 std::unique_ptr<MainCollisionObject> MainCollisionObject::Clone() const
 {

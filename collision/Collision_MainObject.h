@@ -22,7 +22,8 @@ public:
     MainCollisionObject() = default;
     MainCollisionObject(const MainCollisionObject&) = default;
     MainCollisionObject& operator=(const MainCollisionObject&) = default;
-    ~MainCollisionObject() override = default;
+    // Empties the userdata of scripts still holding the object.
+    ~MainCollisionObject() override;
 
     std::unique_ptr<MainCollisionObject> Clone() const;
 

@@ -6,7 +6,7 @@ namespace Collision2D {
 
 int StaticCollisionLineSegment::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

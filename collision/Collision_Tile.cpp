@@ -70,9 +70,16 @@ bool Tile::Read(Core::File& file)
     return Snapshot::Require(file, currentFrame >= 0 && currentFrame < std::max(frameCount, 1));
 }
 
+Tile::~Tile()
+{
+    Core::ForgetScriptObject(*this);
+}
+
+// A script may keep a tile of a map (through a cell) after the map is resized or
+// deleted.
 int Tile::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -21,6 +21,14 @@ namespace Collision2D {
 // cells showing the tile report while the frame shows.
 class Tile : public Core::Base {
 public:
+    Tile() = default;
+    Tile(const Tile&) = default;
+    Tile(Tile&&) = default;
+    Tile& operator=(const Tile&) = default;
+    Tile& operator=(Tile&&) = default;
+    // Empties the userdata of scripts still holding the tile.
+    ~Tile() override;
+
     // Takes count frames from the three sequences and starts the animation at frame 0.
     void Initialize(std::int32_t count, const std::int32_t* images, const float* durations, const std::uint8_t* ids);
     // Advances at most one frame per call; time beyond the duration is dropped.

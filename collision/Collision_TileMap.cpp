@@ -118,7 +118,7 @@ void TileMap::Update(float dt)
 
 int TileMap::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

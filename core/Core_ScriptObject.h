@@ -38,8 +38,9 @@ Base* ToScriptObject(lua_State* state, int stackIndex);
 
 // Pushes an object that is not reference-counted but whose destructor calls
 // ForgetScriptObject: like a counted object's, its userdata becomes empty once the
-// object is destroyed (the collision actors, animations and frames, which the game
-// deletes at every level switch while scripts may still hold them).
+// object is destroyed. For objects that die while scripts may still hold them: the
+// collision actors, animations and frames the game deletes at every level switch,
+// the collision layers' objects, tiles and cells, and rigid bodies' mass properties.
 int PushForgettableScriptObject(lua_State* state, Base* object, const char* scriptClassName);
 
 // The serial of a reference-counted object pushed to scripts, given at its first push.

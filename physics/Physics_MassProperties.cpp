@@ -25,9 +25,15 @@ MassProperties::MassProperties(const MassProperties& other)
 {
 }
 
+MassProperties::~MassProperties()
+{
+    Core::ForgetScriptObject(*this);
+}
+
+// A script may keep a rigid body's record after the body is deleted.
 int MassProperties::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, "MassProperties");
+    return Core::PushForgettableScriptObject(state, this, "MassProperties");
 }
 
 void MassProperties::SetMass(float mass)

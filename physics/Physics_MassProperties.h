@@ -25,6 +25,8 @@ public:
     MassProperties(const MassProperties& other);
     // Copies all five members as they are, inverses included.
     MassProperties& operator=(const MassProperties& other) = default;
+    // Empties the userdata of scripts still holding the record.
+    ~MassProperties() override;
 
     int PushToScript(lua_State* state) override;
     static const luaL_Reg* ScriptMethods();

@@ -22,12 +22,12 @@ int PushLayer(lua_State* state, Zorvex::Layer* layer)
 
 int PushDynamicObject(lua_State* state, Collision2D::DynamicObject* object)
 {
-    return Core::PushScriptObject(state, object, "DynamicObject");
+    return Core::PushForgettableScriptObject(state, object, "DynamicObject");
 }
 
 int PushMassProperties(lua_State* state, Physics2D::MassProperties* massProperties)
 {
-    return Core::PushScriptObject(state, massProperties, "MassProperties");
+    return Core::PushForgettableScriptObject(state, massProperties, "MassProperties");
 }
 
 int PushMassPropertiesCopy(lua_State* state, const Physics2D::MassProperties& massProperties)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,32 @@ TEST_F(TileMapScript, CellsAndTilesThroughTheirProperties)
     EXPECT_TRUE(map.GetCellUsed(1, 0));
     EXPECT_EQ(map.GetCell(1, 0).MyTile, nullptr);
     EXPECT_EQ(map.tiles[0].frameCount, 1); // tile 0 now holds tile 1's frames
+}
+
+// A script may keep a map with its cells and tiles, or a dynamic object, after the
+// collision world has deleted them (as at a level switch): the userdata it holds then
+// hold nothing, and their methods do nothing.
+TEST_F(CollisionScript, ObjectsDeletedWhileAScriptHoldsThemLeaveEmptyUserdata)
+{
+    auto heldMap = std::make_unique<TileMap>();
+    ASSERT_TRUE(heldMap->ReadInformationFromText(ExampleMap, std::char_traits<char>::length(ExampleMap)));
+    auto object = std::make_unique<DynamicObject>();
+    Share("heldMap", heldMap.get());
+    Share("object", object.get());
+    ExpectCalls({{"cell = heldMap:GetCell(0, 0) tile = cell.MyTile return cell:Id(), tile:CurrentId()", "1 1"}});
+    heldMap.reset();
+    object.reset();
+    for (const char* name : {"heldMap", "cell", "tile", "object"}) {
+        lua_getglobal(state, name);
+        EXPECT_EQ(Core::ToScriptObject(state, -1), nullptr) << name;
+        lua_pop(state, 1);
+    }
+    ExpectCalls({
+        {"return select('#', heldMap:Width()) + select('#', cell:Id()) + select('#', tile:CurrentId()) +"
+         " select('#', object:GetCanCollid(44))",
+         "0"},
+        {"return cell.MyTile", "nil"},
+    });
 }
 
 TEST_F(TileMapScript, CollidedCellIdsAroundAnObject)

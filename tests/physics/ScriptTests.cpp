@@ -304,6 +304,20 @@ TEST_F(PhysicsScript, RigidBodyVocabulary)
     });
 }
 
+// A script may keep a body's mass properties after the body is deleted: its userdata
+// then holds nothing, and its methods do nothing.
+TEST_F(PhysicsScript, MassPropertiesOfADeletedBodyLeaveAnEmptyUserdata)
+{
+    auto body = MakeBody(2.0f, 1.0f);
+    Share("body", body.Get());
+    ExpectCalls({{"record = body:GetMassProperties() return record:GetMass()", "2"}});
+    body = Core::SmartPointer<RigidBody>();
+    lua_getglobal(state, "record");
+    EXPECT_EQ(Core::ToScriptObject(state, -1), nullptr);
+    lua_pop(state, 1);
+    ExpectCalls({{"record:SetMass(3) return record:GetMass()", ""}});
+}
+
 TEST_F(PhysicsScript, JointVocabulary)
 {
     EXPECT_EQ(NamesOf(Joint::ScriptMethods()),
