@@ -2,17 +2,17 @@
 # Makes the pictures of the README: installs what is missing, builds the game (Release,
 # as scripts/run.sh does), plays it on an X server of its own with xdotool and writes one
 # PNG per screen into docs/screenshots/: the intro, the main menu, the tutorial prompt, a
-# game in play, the pause, game over with the name entry, the high scores and the
-# tutorial. Each picture is checked (enough of it stands out from the starfield, a few
-# colours of that screen are there, no grey stand-in of a missing image); the script
-# fails on the first screen that does not pass.
+# game in play, the pause, game over with the name entry, the high scores, the credits
+# and the tutorial. Each picture is checked (enough of it stands out from the starfield,
+# a few colours of that screen are there, no grey stand-in of a missing image); the
+# script fails on the first screen that does not pass.
 #
 # The run is repeatable: the level builds draw their random numbers from one fixed seed
 # (QUIVALA_RANDOM_SEED), sound goes to OpenAL Soft's null device and the game plays in a
 # scratch folder with a high-score table of its own. Frame times still follow the clock,
 # so a second run gives the same screens with the bullets a little elsewhere. The credits
-# are left out: their button drifts over the menu and slows down only for a hand that
-# follows it.
+# button drifts over the menu and slows down only for a pointer that stays on it:
+# scripts/catch_button.py follows it, reading the screen many times a second.
 #
 # QUIVALA_BUILD_DIR: the build tree (default build/release, shared with scripts/run.sh).
 # QUIVALA_SCREENSHOTS_GAME: a quivala program built already; nothing is installed or built.
@@ -37,16 +37,22 @@ export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QUIVALA
 pictures="$root/docs/screenshots"
 mkdir -p "$pictures"
 
-# shoot NAME TRIES CHECKS...: captures the screen as NAME.png until it passes the checks
-# (screenshot.py save), at most TRIES times a second apart.
+# shoot_once NAME CHECKS...: captures the screen as NAME.png; fails unless it passes the
+# checks (screenshot.py save), which are kept in the scratch folder's "check".
+shoot_once() {
+    local name="$1"
+    shift
+    python3 "$root/scripts/screenshot.py" save "$pictures/$name.png" "$@" 2> "$game_scratch_dir/check" &&
+        echo "$name.png"
+}
+
+# shoot NAME TRIES CHECKS...: captures the screen as NAME.png until it passes the checks,
+# at most TRIES times a second apart.
 shoot() {
     local name="$1" tries="$2" try
     shift 2
     for try in $(seq 1 "$tries"); do
-        if python3 "$root/scripts/screenshot.py" save "$pictures/$name.png" "$@" 2> "$game_scratch_dir/check"; then
-            echo "$name.png"
-            return 0
-        fi
+        shoot_once "$name" "$@" && return 0
         sleep 1
     done
     cat "$game_scratch_dir/check"
@@ -110,13 +116,31 @@ done
 sleep 2
 xdotool type --delay 150 qu
 sleep 1
-shoot game-over 5 --min-fraction 0.05 --colour 248,248,248:10 --colour 200,160,128:16
+# The HIGH SCORE title pulses from dim to bright: its colour is checked loosely.
+shoot game-over 5 --min-fraction 0.05 --colour 248,248,248:10 --colour 190,148,120:45
 xdotool type --delay 150 i
 xdotool key Return
 sleep 4
-shoot high-scores 5 --min-fraction 0.05 --colour 248,248,248:10 --colour 200,160,128:16 --colour 72,56,152
+shoot high-scores 5 --min-fraction 0.05 --colour 248,248,248:10 --colour 190,148,120:45 --colour 72,56,152
 
 click 311 -246    # the high-score screen's "menuButton": back to the menu
+sleep 3
+
+# The drifting Dididado Vod of the menu opens the credits. Should a click miss it, the
+# menu is still there for the next try.
+credits=""
+for attempt in 1 2 3; do
+    python3 "$root/scripts/catch_button.py" --seconds 60 || continue
+    point -250 150
+    sleep 3
+    if shoot_once credits --min-fraction 0.03 --colour 248,248,248:10 --colour 74,210,235:20 \
+        --colour 231,115,226:20; then
+        credits=yes
+        break
+    fi
+done
+[ -n "$credits" ] || { cat "$game_scratch_dir/check"; fail "the credits did not show"; }
+click 195 -219    # the credits' "menuButton": back to the menu
 sleep 3
 click 80 -180     # the menu's "helpButton": the tutorial
 sleep 8
