@@ -1,5 +1,8 @@
 #include "network/Network_EventQueue.h"
 
+#include "pal/PAL_Sleep.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Network {
@@ -118,6 +121,7 @@ void EventQueue::Append(const NetworkEvent* events, std::size_t count)
     for (std::size_t index = 0; index < count; ++index) {
         events_.push_back(events[index]);
     }
+    CountQueued();
 }
 
 void EventQueue::SignalPost()
@@ -136,6 +140,7 @@ bool EventQueue::TakeFront(NetworkEvent& event, std::uint32_t& remaining)
     if (taken) {
         event = events_.front();
         events_.pop_front();
+        CountQueued();
     }
     remaining = static_cast<std::uint32_t>(events_.size());
     ThreadManager::UnlockMutex(queueMutex_);
@@ -150,6 +155,9 @@ bool EventQueue::TakeFront(NetworkEvent& event)
 
 void EventQueue::WaitForPost(double milliseconds)
 {
+    if (YieldUntilPost(std::min(milliseconds, kYieldingWaitMilliseconds))) {
+        return;
+    }
     if (!ThreadManager::LockMutex(queueMutex_)) {
         return;
     }
@@ -157,6 +165,27 @@ void EventQueue::WaitForPost(double milliseconds)
         ThreadManager::WaitFor(postCondition_, queueMutex_, static_cast<std::int32_t>(std::ceil(milliseconds)));
     }
     ThreadManager::UnlockMutex(queueMutex_);
+}
+
+bool EventQueue::YieldUntilPost(double milliseconds)
+{
+    // Falling asleep and being woken cost more than a small message's round trip on
+    // loopback; an event that comes this soon is taken without either. Yielding
+    // lets the I/O thread that posts it run on the same core.
+    Core::Stopwatch yielding;
+    yielding.Start();
+    while (queuedCount_.load(std::memory_order_acquire) == 0) {
+        if (yielding.GetElapsedMilliseconds() >= milliseconds) {
+            return false;
+        }
+        PAL::Sleep(0);
+    }
+    return true;
+}
+
+void EventQueue::CountQueued()
+{
+    queuedCount_.store(static_cast<std::uint32_t>(events_.size()), std::memory_order_release);
 }
 
 void EventQueue::Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
@@ -255,6 +284,7 @@ bool EventQueue::StartHandlerLocked()
     }
     ++activeHandlers_;
     events_.pop_front();
+    CountQueued();
     return true;
 }
 

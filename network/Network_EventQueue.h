@@ -18,7 +18,8 @@ namespace Network {
 // and lock of its session, so destroying the queue ends them all.
 //
 // Locks: the queue mutex guards the events and the active handler count (the post
-// condition, waited on with it, tells a polled dispatch that events came); the stop
+// condition, waited on with it, tells a polled dispatch that events came, once the
+// dispatch's first 50 us of yielding watch of the queued count saw none); the stop
 // mutex and condition carry the stop handshake (with workerEnded_). The callback
 // never runs under a lock of the queue: the event is taken out first, so a
 // handler may call any session operation and the I/O thread never waits on a
@@ -55,7 +56,8 @@ public:
 
     // The polled dispatch: handles events for up to budget ms (each whole, even past
     // the budget); with nothing queued it waits at most idle ms, woken by the next
-    // post. remaining is written after each handled event.
+    // post (yielding for the first 50 us of the wait, asleep after). remaining is
+    // written after each handled event.
     void Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
                   std::int32_t& remaining);
     // Hands every queued event to the callback on the calling thread, in order.
@@ -86,8 +88,13 @@ private:
     // Ends the wait of a polled dispatch once events were appended.
     void SignalPost();
     bool PostEvents(const NetworkEvent* events, std::size_t count, PAL::Thread* poster);
-    // Until an event is queued or the time (ms) has passed.
+    // Until an event is queued or the time (ms) has passed: yielding for the first
+    // kYieldingWaitMilliseconds of it, asleep on the post condition after that.
     void WaitForPost(double milliseconds);
+    // Yields until the queue holds an event (true) or the time (ms) has passed.
+    bool YieldUntilPost(double milliseconds);
+    // Needs the queue mutex: after every change of the events.
+    void CountQueued();
     // Starts a handler thread for the front event when one may start. False when
     // nothing was started (the event then stays queued).
     bool StartHandlerLocked();
@@ -95,7 +102,13 @@ private:
     void SignalWorkerEnded();
     void DestroyLocks();
 
+    // The polled dispatch's idle wait yields this long (ms) before it sleeps.
+    static constexpr double kYieldingWaitMilliseconds = 0.05;
+
     EventRing events_;
+    // The number of queued events, written under the queue mutex and read without
+    // it by the yielding wait.
+    std::atomic<std::uint32_t> queuedCount_{0};
     Core::Stopwatch budget_;
     Mode mode_ = kPolled;
     std::atomic<bool> stopped_{false};
