@@ -95,7 +95,9 @@ public:
     // Sends one message of the type and payload. Queued mode: the I/O thread sends
     // it and posts SendResult. Stream sockets send to their peer (or, for a
     // listening socket, to the connection with that peer); what the socket does not
-    // take at once waits in its outgoing queue, and bytes sent is the whole message.
+    // take at once, and a message that follows the previous one within the burst
+    // window (Socket::kBurstWindowMilliseconds), waits in its outgoing queue for the
+    // I/O thread, which writes it in order; bytes sent is the whole message.
     // False for a payload above Message::kMaxLength, an unknown destination, a
     // failed send, or an outgoing queue past its limit (the connection is closed).
     bool Send(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size, const Address& destination,
