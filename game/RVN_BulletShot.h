@@ -48,6 +48,9 @@ public:
         std::int32_t pause;
         std::int32_t game;
     };
+    // The machine calls members of this template only, never Self's, so that the
+    // constructors here can build it and own it: Self does not exist while they run.
+    using Machine = Zorvex::StateMachine<BulletShot>;
 
     BulletShot() : pauseMachine_(BuildPauseMachine()) {}
     explicit BulletShot(const Animations& animations) : Sprite(animations), pauseMachine_(BuildPauseMachine()) {}
@@ -55,7 +58,7 @@ public:
     BulletShot(const BulletShot& source)
         : Sprite(source), pauseMachine_(static_cast<Machine*>(source.pauseMachine_->CloneState()))
     {
-        pauseMachine_->SetOwner(AsSelf());
+        pauseMachine_->SetOwner(this);
         if (Director* director = FindDirector()) {
             director->OnBulletFired();
         }
@@ -113,11 +116,9 @@ public:
     float GetFlySpeed() const { return flySpeed_; }
     const Math::Vector2D& GetFiringDirection() const { return direction_; }
     float GetFiringSpeed() const { return speed_; }
-    Zorvex::StateMachine<Self>* GetPauseMachine() const { return pauseMachine_.Get(); }
+    Machine* GetPauseMachine() const { return pauseMachine_.Get(); }
 
 protected:
-    using Machine = Zorvex::StateMachine<Self>;
-
     static Director* FindDirector() { return SharedLinks().director.Get(); }
 
     // The start of a fired bullet's flight (Bullet's OnStart).
@@ -184,7 +185,7 @@ private:
     Core::SmartPointer<Machine> BuildPauseMachine()
     {
         const PauseOrder order = Self::kPauseOrder;
-        MachineRows<Self> rows(4);
+        MachineRows<BulletShot> rows(4);
         rows[order.playerDied] = {"PLAYERDIED", &BulletShot::OnEnterPlayerDied, &BulletShot::HomingStep,
                                   &BulletShot::KeepVelocity,
                                   {{order.game, &BulletShot::IsPlayerAlive}, {order.pause, &BulletShot::IsPaused}}};
@@ -196,7 +197,7 @@ private:
                             {{order.pause, &BulletShot::IsPaused},
                              {order.playerDied, &BulletShot::IsPlayerDying},
                              {order.collectEffect, &BulletShot::IsCollectedCondition}}};
-        return BuildMachine<Self>("PauseSM", rows, order.game, AsSelf());
+        return BuildMachine<BulletShot>("PauseSM", rows, order.game, this);
     }
 
     bool IsPaused(float)

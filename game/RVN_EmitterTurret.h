@@ -53,6 +53,9 @@ public:
         std::int32_t vertical;
         std::int32_t starting;
     };
+    // The machines call members of this template only, never Self's, so that the
+    // constructors here can build them and own them: Self does not exist while they run.
+    using Machine = Zorvex::StateMachine<EmitterTurret>;
 
     EmitterTurret() : logicMachine_(BuildLogicMachine()), pauseMachine_(BuildPauseMachine()) {}
     explicit EmitterTurret(const Animations& animations)
@@ -73,8 +76,8 @@ public:
     {
         SetCurrentFrameIndex(0, false);
         bulletKind_ = Math::RandomRaw() % 2;
-        logicMachine_->SetOwner(AsSelf());
-        pauseMachine_->SetOwner(AsSelf());
+        logicMachine_->SetOwner(this);
+        pauseMachine_->SetOwner(this);
     }
 
     // The sprite, then the records of the EmitterLogic and the PauseSM (the machine
@@ -142,16 +145,14 @@ public:
     const Math::Vector2D& GetGlideStep() const { return glideStep_; }
     std::int32_t GetBulletKind() const { return bulletKind_; }
     void SetBulletKind(std::int32_t kind) { bulletKind_ = kind; }
-    Zorvex::StateMachine<Self>* GetLogicMachine() const { return logicMachine_.Get(); }
-    Zorvex::StateMachine<Self>* GetPauseMachine() const { return pauseMachine_.Get(); }
+    Machine* GetLogicMachine() const { return logicMachine_.Get(); }
+    Machine* GetPauseMachine() const { return pauseMachine_.Get(); }
 
 protected:
-    using Machine = Zorvex::StateMachine<Self>;
-
     static constexpr std::int32_t kDeathStart = 30;
     static constexpr std::int32_t kDeathEnd = 34;
 
-    static void AddLogicTransitions(MachineRows<Self>&, const LogicOrder&) {}
+    static void AddLogicTransitions(MachineRows<EmitterTurret>&, const LogicOrder&) {}
 
     // Ageing and gliding: a spent active emitter plays its death animation (still
     // gliding) and is destroyed at its last frame.
@@ -198,7 +199,7 @@ private:
     Core::SmartPointer<Machine> BuildPauseMachine()
     {
         const PauseOrder order = Self::kPauseOrder;
-        MachineRows<Self> rows(3);
+        MachineRows<EmitterTurret> rows(3);
         rows[order.playerDied] = {"PLAYERDIED", nullptr, &EmitterTurret::OnPlayerDied, nullptr,
                                   {{order.game, &EmitterTurret::IsPlayerAlive}}};
         rows[order.game] = {"GAME", &EmitterTurret::OnEnterGame, &EmitterTurret::GameStep, nullptr,
@@ -206,13 +207,13 @@ private:
                              {order.playerDied, &EmitterTurret::IsPlayerDying}}};
         rows[order.pause] = {"PAUSE", &EmitterTurret::OnEnterPause, nullptr, nullptr,
                              {{order.game, &EmitterTurret::IsResumed}}};
-        return BuildMachine<Self>("PauseSM", rows, order.game, AsSelf());
+        return BuildMachine<EmitterTurret>("PauseSM", rows, order.game, this);
     }
 
     Core::SmartPointer<Machine> BuildLogicMachine()
     {
         const LogicOrder order = Self::kLogicOrder;
-        MachineRows<Self> rows(6);
+        MachineRows<EmitterTurret> rows(6);
         rows[order.sprinkler] = {"Sprinkler", nullptr, &EmitterTurret::FireSprinkler, nullptr, {}};
         rows[order.burst] = {"Burst", nullptr, &EmitterTurret::FireBurst, nullptr, {}};
         rows[order.horizontal] = {"Horizontal", nullptr, &EmitterTurret::FireHorizontal, nullptr, {}};
@@ -225,7 +226,7 @@ private:
                                  {order.horizontal, &EmitterTurret::IsPatternHorizontal},
                                  {order.vertical, &EmitterTurret::IsPatternVertical}}};
         Self::AddLogicTransitions(rows, order);
-        return BuildMachine<Self>("EmitterLogic", rows, order.starting, AsSelf());
+        return BuildMachine<EmitterTurret>("EmitterLogic", rows, order.starting, this);
     }
 
     bool IsPaused(float)

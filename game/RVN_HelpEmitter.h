@@ -26,7 +26,7 @@ public:
     const char* GetClassName() const override { return "HelpEmitter"; }
     std::uint32_t GetSize() const override { return sizeof(HelpEmitter); }
 
-    static void AddLogicTransitions(MachineRows<HelpEmitter>& rows, const LogicOrder& order)
+    static void AddLogicTransitions(MachineRows<EmitterTurret>& rows, const LogicOrder& order)
     {
         rows[order.sprinkler].transitions.push_back({order.burst, &HelpEmitter::IsPatternBurst});
     }

@@ -20,6 +20,10 @@
 template <class Self, class Director>
 class PauseMenuButton : public GameButton {
 public:
+    // The machine calls members of this template only, never Self's, so that the
+    // constructors here can build it and own it: Self does not exist while they run.
+    using Machine = Zorvex::StateMachine<PauseMenuButton>;
+
     PauseMenuButton() : pauseMachine_(BuildPauseMachine()) {}
     explicit PauseMenuButton(const Animations& animations) : GameButton(animations), pauseMachine_(BuildPauseMachine())
     {
@@ -28,7 +32,7 @@ public:
     PauseMenuButton(const PauseMenuButton& source)
         : GameButton(source), pauseMachine_(static_cast<Machine*>(source.pauseMachine_->CloneState()))
     {
-        pauseMachine_->SetOwner(AsSelf());
+        pauseMachine_->SetOwner(this);
     }
 
     Core::Object* Clone() const override { return QEL_NEW Self(static_cast<const Self&>(*this)); }
@@ -54,24 +58,22 @@ public:
     void OnMouseEnter() override { EnterHoverFrames(); }
     void OnMouseLeave() override { LeaveHoverFrames(); }
 
-    Zorvex::StateMachine<Self>* GetPauseMachine() const { return pauseMachine_.Get(); }
+    Machine* GetPauseMachine() const { return pauseMachine_.Get(); }
 
 private:
-    using Machine = Zorvex::StateMachine<Self>;
     static constexpr std::int32_t kPause = 0;
     static constexpr std::int32_t kGame = 1;
 
-    Self* AsSelf() { return static_cast<Self*>(this); }
     static const Director* FindDirector() { return Zorvex::FindObjectByName<Director>("mastermind"); }
 
     Core::SmartPointer<Machine> BuildPauseMachine()
     {
-        MachineRows<Self> rows(2);
+        MachineRows<PauseMenuButton> rows(2);
         rows[kPause] = {"PAUSE", &PauseMenuButton::OnEnterPause, &PauseMenuButton::PauseStep, nullptr,
                         {{kGame, &PauseMenuButton::IsDirectorRunning}}};
         rows[kGame] = {"GAME", &PauseMenuButton::OnEnterGame, nullptr, nullptr,
                        {{kPause, &PauseMenuButton::IsDirectorPaused}}};
-        return BuildMachine<Self>("PauseSM", rows, kGame, AsSelf());
+        return BuildMachine<PauseMenuButton>("PauseSM", rows, kGame, this);
     }
 
     void OnEnterPause(float) { SetVisible(true); }

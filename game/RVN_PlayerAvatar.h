@@ -39,6 +39,9 @@ public:
         std::int32_t game;
         std::int32_t pause;
     };
+    // The machine calls members of this template only, never Self's, so that the
+    // constructors here can build it and own it: Self does not exist while they run.
+    using Machine = Zorvex::StateMachine<PlayerAvatar>;
 
     PlayerAvatar() : pauseMachine_(BuildPauseMachine()) {}
     explicit PlayerAvatar(const Animations& animations) : Sprite(animations), pauseMachine_(BuildPauseMachine()) {}
@@ -46,7 +49,7 @@ public:
     PlayerAvatar(const PlayerAvatar& source)
         : Sprite(source), pauseMachine_(static_cast<Machine*>(source.pauseMachine_->CloneState()))
     {
-        pauseMachine_->SetOwner(AsSelf());
+        pauseMachine_->SetOwner(this);
     }
 
     // The sprite, then the PauseSM's record (the machine classes are not registered,
@@ -107,10 +110,7 @@ public:
     // While locked, left clicks leave the form alone (the tutorial's pages set it).
     bool IsFormLocked() const { return formLocked_; }
     void SetFormLocked(bool locked) { formLocked_ = locked; }
-    Zorvex::StateMachine<Self>* GetPauseMachine() const { return pauseMachine_.Get(); }
-
-protected:
-    using Machine = Zorvex::StateMachine<Self>;
+    Machine* GetPauseMachine() const { return pauseMachine_.Get(); }
 
 private:
     static constexpr std::int32_t kDotToCircle = 12;
@@ -119,7 +119,6 @@ private:
     static constexpr std::int32_t kCircleLoopStart = 20;
     static constexpr std::int32_t kCircleLoopEnd = 31;
 
-    Self* AsSelf() { return static_cast<Self*>(this); }
     static Director* FindDirector()
     {
         static constinit Zorvex::ObjectByNameLink<Director> director("mastermind");
@@ -129,12 +128,12 @@ private:
     Core::SmartPointer<Machine> BuildPauseMachine()
     {
         const PauseOrder order = Self::kPauseOrder;
-        MachineRows<Self> rows(2);
+        MachineRows<PlayerAvatar> rows(2);
         rows[order.game] = {"GAME", &PlayerAvatar::OnEnterGame, &PlayerAvatar::GameStep, nullptr,
                             {{order.pause, &PlayerAvatar::IsDirectorPaused}}};
         rows[order.pause] = {"PAUSE", &PlayerAvatar::OnEnterPause, nullptr, nullptr,
                              {{order.game, &PlayerAvatar::IsDirectorRunning}}};
-        return BuildMachine<Self>("PauseSM", rows, order.game, AsSelf());
+        return BuildMachine<PlayerAvatar>("PauseSM", rows, order.game, this);
     }
 
     void OnEnterGame(float) { Play(true); }
