@@ -81,8 +81,11 @@ void HidePauseScreen()
 
 void ShowScore(std::int32_t displayed)
 {
-    auto* first = Zorvex::FindObjectByName<Zorvex::Text>("HighScore");
-    auto* second = Zorvex::FindObjectByName<Zorvex::Text>("HighScore2");
+    // Every running frame shows the score: the texts are searched once per change.
+    static constinit Zorvex::ObjectByNameLink<Zorvex::Text> firstText("HighScore");
+    static constinit Zorvex::ObjectByNameLink<Zorvex::Text> secondText("HighScore2");
+    Zorvex::Text* first = firstText.Get();
+    Zorvex::Text* second = secondText.Get();
     if (first == nullptr || second == nullptr) {
         return;
     }
@@ -90,16 +93,6 @@ void ShowScore(std::int32_t displayed)
     std::snprintf(text, sizeof(text), "%-.9d", displayed);
     first->SetText(text);
     second->SetText(text);
-}
-
-void StepComboWindow(std::int32_t& combo, std::int32_t& timer, std::int32_t window)
-{
-    if (timer < window) {
-        ++timer;
-        return;
-    }
-    combo = 0;
-    StopLevelSound("almostFever");
 }
 
 void PlayFeverCues()
@@ -114,15 +107,8 @@ void StartBulletTimeCues()
     PlayLevelSound("bullettimeStart");
 }
 
-void StepBulletTime(std::int32_t& frames, std::int32_t& cooldown)
+void StepBulletTimeCues(std::int32_t cooldown)
 {
-    if (frames != 0) {
-        --frames;
-    }
-    if (cooldown == 0) {
-        return;
-    }
-    --cooldown;
     if (cooldown == kBulletTimeParticlesOffAt) {
         SetLevelParticleRate("bulletTimePS", 0.0f);
     }

@@ -2,48 +2,19 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "game/RVN_LevelObjects.h"
-#include "game/RVN_DirectorCues.h"
 #include "game/RVN_HelpFeverSweeper.h"
 #include "game/RVN_HelpingOne.h"
 #include "game/RVN_SavedMachine.h"
-#include "zorvex/Zorvex_Jukebox.h"
-#include "zorvex/Zorvex_Level.h"
-#include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Text.h"
 
 QEL_REGISTER_CLASS(HelperMind, "HelperMind")
 
-namespace {
-
-constexpr const char* kPlayerName = "morphingone";
-constexpr const char* kPauseMessage = "RIGHT CLICK on the Dididado Vod\nto unpause the game!";
-constexpr std::int32_t kFineScoreStep = 10;
-constexpr std::int32_t kCoarseScoreStep = 100;
-
-HelpingOne* FindPlayer()
-{
-    return Zorvex::FindObjectByName<HelpingOne>(kPlayerName);
-}
-
-// The typed page text gives way to the pause message, or back; only when both exist.
-void ShowPauseText(bool paused)
-{
-    auto* pauseText = Zorvex::FindObjectByName<Zorvex::Text>("PauseText");
-    auto* helpText = Zorvex::FindObjectByName<Zorvex::Text>("helptext");
-    if (pauseText != nullptr && helpText != nullptr) {
-        helpText->SetVisible(!paused);
-        pauseText->SetVisible(paused);
-    }
-}
-
-} // namespace
-
 HelperMind::HelperMind() : pageMachine_(BuildHelpSM(this)) {}
 
-HelperMind::HelperMind(const Animations& animations) : Sprite(animations), pageMachine_(BuildHelpSM(this)) {}
+HelperMind::HelperMind(const Animations& animations) : LevelDirector(animations), pageMachine_(BuildHelpSM(this)) {}
 
 HelperMind::HelperMind(const HelperMind& source)
-    : Sprite(source), pageMachine_(static_cast<PageMachine*>(source.pageMachine_->CloneState()))
+    : LevelDirector(source), pageMachine_(static_cast<PageMachine*>(source.pageMachine_->CloneState()))
 {
     pageMachine_->SetOwner(this);
 }
@@ -69,25 +40,14 @@ void HelperMind::Load(Core::File& file)
 
 void HelperMind::OnStart()
 {
-    score_ = 0;
-    displayedScore_ = 0;
-    deathTimer_ = 0;
-    combo_ = 0;
-    comboTimer_ = 0;
+    StartDirector();
     typingPosition_ = 0;
     taskCount_ = 0;
-    liveBullets_ = 0;
-    bulletTime_ = 0;
-    bulletTimeCooldown_ = 0;
     pageDone_ = 0;
-    paused_ = false;
-    playerDying_ = false;
-    musicStarted_ = false;
     tutorialFinished_ = false;
     textComplete_ = false;
     feverReached_ = false;
     bulletTimeHappened_ = false;
-    comboWindow_ = kComboWindow;
     taskCountingBlocked_ = true;
     comboCountingBlocked_ = true;
     bulletTimeBlocked_ = true;
@@ -95,8 +55,6 @@ void HelperMind::OnStart()
     if (HelpingOne* player = FindPlayer()) {
         player->SetFormLocked(true);
     }
-    SetLevelText("PauseText", kPauseMessage);
-    SetLevelSpriteOpacity("pauseoverlay", 0.0f);
 }
 
 void HelperMind::Update(float dt)
@@ -107,8 +65,8 @@ void HelperMind::Update(float dt)
         UpdateScoreDisplay();
         StartMusicAfterLoopStart();
         // Once 200 frames have passed without a collect, the combo is 0 in every frame.
-        StepComboWindow(combo_, comboTimer_, comboWindow_);
-        StepBulletTime(bulletTime_, bulletTimeCooldown_);
+        StepComboWindow();
+        StepBulletTime();
         CheckPause();
         // Also in the frame the pause was asked for: the page in force sees that click.
         pageMachine_->Update(dt);
@@ -117,50 +75,15 @@ void HelperMind::Update(float dt)
     UpdateDeath();
 }
 
-void HelperMind::UpdateScoreDisplay()
+// The typed page text gives way to the pause message, or back.
+void HelperMind::ShowPauseText(bool paused)
 {
-    if (displayedScore_ < score_) {
-        displayedScore_ += score_ - displayedScore_ <= kCoarseScoreStep ? kFineScoreStep : kCoarseScoreStep;
+    auto* pauseText = Zorvex::FindObjectByName<Zorvex::Text>("PauseText");
+    auto* helpText = Zorvex::FindObjectByName<Zorvex::Text>("helptext");
+    if (pauseText != nullptr && helpText != nullptr) {
+        helpText->SetVisible(!paused);
+        pauseText->SetVisible(paused);
     }
-    ShowScore(displayedScore_);
-}
-
-// The level's music follows the end of "loopstart"; a level without that jingle
-// starts its music at once.
-void HelperMind::StartMusicAfterLoopStart()
-{
-    if (musicStarted_ || IsLevelSoundPlaying("loopstart")) {
-        return;
-    }
-    Zorvex::Game* game = Zorvex::GetGame();
-    Zorvex::Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
-    if (level != nullptr && level->GetJukeBox() != nullptr) {
-        level->GetJukeBox()->PlayMusic(0);
-        musicStarted_ = true;
-    }
-}
-
-void HelperMind::CheckPause()
-{
-    if (!IsPauseInput()) {
-        return;
-    }
-    paused_ = true;
-    ShowPauseText(true);
-    const HelpingOne* player = FindPlayer();
-    ShowPauseScreen(player != nullptr ? &player->GetPosition() : nullptr);
-}
-
-// Only a right click (or Escape) with the pointer within 20 units of the player resumes.
-void HelperMind::CheckResume()
-{
-    const HelpingOne* player = FindPlayer();
-    if (!IsPauseInput() || player == nullptr || !IsPointerNearForResume(player->GetPosition())) {
-        return;
-    }
-    paused_ = false;
-    ShowPauseText(false);
-    HidePauseScreen();
 }
 
 void HelperMind::SetHelpText(Core::String text)
@@ -203,9 +126,7 @@ void HelperMind::AddScoreCombo()
 
 void HelperMind::StartFever()
 {
-    combo_ = 0;
-    StartFeverSweepers<HelpFeverSweeper>();
-    PlayFeverCues();
+    StartFeverSweep();
     feverReached_ = true;
 }
 
@@ -216,37 +137,5 @@ void HelperMind::OnBulletFired()
         return;
     }
     bulletTimeHappened_ = true;
-    bulletTime_ = kBulletTimeFrames;
-    bulletTimeCooldown_ = kBulletTimeCooldown;
-    StartBulletTimeCues();
-}
-
-void HelperMind::OnBulletDestroyed()
-{
-    --liveBullets_;
-}
-
-void HelperMind::StartDeath()
-{
-    playerDying_ = true;
-    deathTimer_ = kDeathFrames;
-    if (const HelpingOne* player = FindPlayer()) {
-        StartDeathCues(player->GetPosition());
-    }
-}
-
-void HelperMind::UpdateDeath()
-{
-    if (!playerDying_ || paused_) {
-        return;
-    }
-    --deathTimer_;
-    if (deathTimer_ > 0) {
-        return;
-    }
-    playerDying_ = false;
-    if (HelpingOne* player = FindPlayer()) {
-        player->Respawn();
-    }
-    StopDeathCues();
+    StartBulletTime();
 }

@@ -2,12 +2,14 @@
 
 #include "core/Core_SmartPointer.h"
 #include "core/Core_String.h"
-#include "zorvex/Zorvex_Sprite.h"
+#include "game/RVN_LevelDirector.h"
 #include "zorvex/Zorvex_StateMachine.h"
 
 #include <cstdint>
 
 class HelpEmitter;
+class HelpFeverSweeper;
+class HelpingOne;
 
 // The referee of the tutorial, the hidden sprite "mastermind" of the Help level. It
 // leads the player through the tutorial's 32 pages (its page machine "HelpSM", one
@@ -29,17 +31,14 @@ class HelpEmitter;
 //
 // Others read the pause and dying flags (player, bullets, emitters, the pause button),
 // the bullet-time frames (bullets) and the finished flag (the screen flow); tutorial
-// bullets report their firing, removal and collects here.
-class HelperMind : public Zorvex::Sprite {
+// bullets report their firing, removal and collects here. What it shares with the
+// game's director is LevelDirector's.
+class HelperMind : public LevelDirector<HelpingOne, HelpFeverSweeper> {
 public:
     using PageMachine = Zorvex::StateMachine<HelperMind>;
 
-    static constexpr std::int32_t kComboWindow = 200;
     static constexpr std::int32_t kFeverCombo = 20;
-    static constexpr std::int32_t kDeathFrames = 240;
     static constexpr std::int32_t kBulletTimeBullets = 32;
-    static constexpr std::int32_t kBulletTimeFrames = 180;
-    static constexpr std::int32_t kBulletTimeCooldown = 360;
     static constexpr std::int32_t kCollectPoints = 100;
 
     // The class registry's director (no animation); the counters start as OnStart
@@ -79,10 +78,6 @@ public:
     // A tutorial bullet was fired (cloned): counted; at 32 or more in flight, bullet
     // time starts unless blocked or cooling down.
     void OnBulletFired();
-    // A tutorial bullet left the level: the count falls by one. Call once per bullet.
-    void OnBulletDestroyed();
-    // The player lost a life: the death sequence of 240 unpaused frames begins.
-    void StartDeath();
     // The combo starts over; the sweepers run (both or neither) and the fever sounds play.
     void StartFever();
 
@@ -95,20 +90,10 @@ public:
     void TypeHelpText();
     // The displayed score climbs towards the score, by 10 when within 100 of it, else
     // by 100; "HighScore" and "HighScore2" show it when both exist.
-    void UpdateScoreDisplay();
+    void UpdateScoreDisplay() { ClimbScoreDisplay(kFineScoreStep); }
     // The page machine's condition: the page in force has met its goal.
     bool IsStepDone(float dt);
 
-    std::int32_t GetScore() const { return score_; }
-    std::int32_t GetDisplayedScore() const { return displayedScore_; }
-    bool IsPaused() const { return paused_; }
-    bool IsPlayerDying() const { return playerDying_; }
-    // Frames left of the death sequence.
-    std::int32_t GetDeathTimer() const { return deathTimer_; }
-    std::int32_t GetCombo() const { return combo_; }
-    // Frames since the last collect.
-    std::int32_t GetComboTimer() const { return comboTimer_; }
-    bool IsMusicStarted() const { return musicStarted_; }
     // Set by the last page's click: the screen flow returns to the main menu.
     bool IsTutorialFinished() const { return tutorialFinished_; }
     bool IsPageDone() const { return pageDone_ != 0; }
@@ -120,12 +105,6 @@ public:
     bool IsTaskCountingBlocked() const { return taskCountingBlocked_; }
     bool IsComboCountingBlocked() const { return comboCountingBlocked_; }
     bool IsFeverReached() const { return feverReached_; }
-    // Frames of bullet time left; the tutorial bullets slow down while it is not 0.
-    std::int32_t GetBulletTime() const { return bulletTime_; }
-    // Frames before bullet time may start again.
-    std::int32_t GetBulletTimeCooldown() const { return bulletTimeCooldown_; }
-    // Tutorial bullets fired and not yet removed.
-    std::int32_t GetLiveBullets() const { return liveBullets_; }
     bool IsBulletTimeBlocked() const { return bulletTimeBlocked_; }
     bool HasBulletTimeHappened() const { return bulletTimeHappened_; }
     PageMachine* GetPageMachine() const { return pageMachine_.Get(); }
@@ -134,6 +113,8 @@ public:
     static Core::SmartPointer<PageMachine> BuildHelpSM(HelperMind* owner);
 
 private:
+    static constexpr std::uint32_t kFineScoreStep = 10;
+
     using Action = void (HelperMind::*)(float);
     using Condition = bool (HelperMind::*)(float);
     struct PageRow;
@@ -176,20 +157,9 @@ private:
     // A page's new emitter joins the director's layer under that name.
     void AddEmitter(HelpEmitter& emitter, const char* name);
 
-    void CheckPause();
-    void CheckResume();
-    void StartMusicAfterLoopStart();
-    void UpdateDeath();
+    // While paused "PauseText" shows instead of "helptext" (only when both exist).
+    void ShowPauseText(bool paused) override;
 
-    std::int32_t score_ = 0;
-    bool paused_ = false;
-    std::int32_t displayedScore_ = 0;
-    bool playerDying_ = false;
-    std::int32_t deathTimer_ = 0;
-    std::int32_t combo_ = 0;
-    std::int32_t comboWindow_ = kComboWindow;
-    std::int32_t comboTimer_ = 0;
-    bool musicStarted_ = false;
     bool tutorialFinished_ = false;
     std::int32_t pageDone_ = 0;
     Core::String pageText_;
@@ -200,9 +170,6 @@ private:
     bool taskCountingBlocked_ = true;
     bool comboCountingBlocked_ = true;
     bool feverReached_ = false;
-    std::int32_t bulletTime_ = 0;
-    std::int32_t bulletTimeCooldown_ = 0;
-    std::int32_t liveBullets_ = 0;
     bool bulletTimeBlocked_ = true;
     bool bulletTimeHappened_ = false;
     Core::SmartPointer<PageMachine> pageMachine_;

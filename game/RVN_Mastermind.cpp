@@ -21,36 +21,48 @@ QEL_REGISTER_CLASS(Mastermind, "Mastermind")
 
 namespace {
 
-constexpr const char* kPlayerName = "morphingone";
-constexpr const char* kPauseMessage = "RIGHT CLICK on the Dididado Vod\nto unpause the game!";
-constexpr std::array<const char*, 4> kFeverFrame = {"bottomFeverUI", "rightFeverUI", "leftFeverUI", "topFeverUI"};
 constexpr std::array<Math::Vector2D, 4> kCorners = {{{-200, -150}, {-200, 150}, {200, 150}, {200, -150}}};
 constexpr float kCountdown1Fade = 0.02f;
 constexpr float kCountdown2Fade = 0.01f;
 constexpr std::int32_t kSecondImageAt = 100;
 constexpr std::int32_t kScoreStep = 10000;
 constexpr std::int32_t kBulletTimeThreshold = 150;
+// The displayed score's step within 100 of the score.
+constexpr std::uint32_t kFineScoreStep = 5;
 
-MorphingOne* FindPlayer()
-{
-    return Zorvex::FindObjectByName<MorphingOne>(kPlayerName);
-}
+template <class T>
+using Link = Zorvex::ObjectByNameLink<T>;
 
-// The sprite "name" shown or hidden with that opacity, when it exists.
-Zorvex::Sprite* ShowSprite(const char* name, bool visible, float opacity)
+// The objects the countdown and the running frames touch, searched again only when the
+// level's name lists change (a spawned emitter joins or leaves, a bullet is fired or
+// removed).
+struct FrameObjects {
+    Link<Zorvex::Sprite> countdown1{"countdown1"};
+    Link<Zorvex::Sprite> countdown2{"countdown2"};
+    std::array<Link<Zorvex::Sprite>, 4> feverFrame{Link<Zorvex::Sprite>("bottomFeverUI"),
+                                                   Link<Zorvex::Sprite>("rightFeverUI"),
+                                                   Link<Zorvex::Sprite>("leftFeverUI"),
+                                                   Link<Zorvex::Sprite>("topFeverUI")};
+    Link<Zorvex::Text> timer{"timer"};
+    Link<Zorvex::Sound> loopStart{"loopstart"};
+    Link<Emitter> emitterTemplate{"masteremitter"};
+    Link<Emitter> spawnedEmitter{"slaveemitter"};
+};
+constinit FrameObjects frameObjects;
+
+// The sprite shown or hidden with that opacity, when it exists.
+void ShowSprite(Link<Zorvex::Sprite>& link, bool visible, float opacity)
 {
-    auto* sprite = Zorvex::FindObjectByName<Zorvex::Sprite>(name);
-    if (sprite != nullptr) {
+    if (Zorvex::Sprite* sprite = link.Get()) {
         sprite->SetVisible(visible);
         sprite->SetOpacity(opacity);
     }
-    return sprite;
 }
 
 // A countdown image still fading: the fade's step is taken and true returned.
-bool FadeCountdownImage(const char* name, float step)
+bool FadeCountdownImage(Link<Zorvex::Sprite>& link, float step)
 {
-    auto* sprite = Zorvex::FindObjectByName<Zorvex::Sprite>(name);
+    Zorvex::Sprite* sprite = link.Get();
     if (sprite == nullptr || !sprite->GetVisible() || sprite->GetOpacity() <= 0.0f) {
         return false;
     }
@@ -77,16 +89,6 @@ std::uint32_t ClockMilliseconds()
 
 } // namespace
 
-Mastermind::Mastermind(const Mastermind& source) : Sprite(source)
-{
-    score_ = 0;
-    displayedScore_ = 0;
-    paused_ = false;
-    liveBullets_ = 0;
-    bulletTime_ = 0;
-    bulletTimeCooldown_ = 0;
-}
-
 Core::Object* Mastermind::Clone() const
 {
     return QEL_NEW Mastermind(*this);
@@ -94,29 +96,16 @@ Core::Object* Mastermind::Clone() const
 
 void Mastermind::OnStart()
 {
-    score_ = 0;
-    paused_ = false;
-    displayedScore_ = 0;
-    playerDying_ = false;
-    deathTimer_ = 0;
-    combo_ = 0;
-    comboWindow_ = kComboWindow;
-    comboTimer_ = 0;
+    StartDirector();
     countdown_ = kCountdownFrames;
     started_ = false;
-    musicStarted_ = false;
     feverOpacity_ = 0.0f;
-    liveBullets_ = 0;
-    bulletTime_ = 0;
-    bulletTimeCooldown_ = 0;
     if (auto* bottom = Zorvex::FindObjectByName<Zorvex::Sprite>("bottomFeverUI")) {
         bottom->SetFlipVertical(true);
     }
     if (auto* right = Zorvex::FindObjectByName<Zorvex::Sprite>("rightFeverUI")) {
         right->SetFlipHorizontal(true);
     }
-    SetLevelSpriteOpacity("pauseoverlay", 0.0f);
-    SetLevelText("PauseText", kPauseMessage);
 }
 
 void Mastermind::Update(float)
@@ -136,12 +125,12 @@ void Mastermind::Update(float)
 
 void Mastermind::RunningStep()
 {
-    UpdateScoreDisplay();
+    ClimbScoreDisplay(kFineScoreStep);
     UpdateClock();
-    StartMusicAfterLoopStart();
+    StartMusic();
     SpawnEmitters();
-    StepComboWindow(combo_, comboTimer_, comboWindow_);
-    StepBulletTime(bulletTime_, bulletTimeCooldown_);
+    StepComboWindow();
+    StepBulletTime();
     CheckPause();
 }
 
@@ -157,8 +146,10 @@ void Mastermind::UpdateFever()
     } else {
         feverOpacity_ -= combo / 50.0f * 0.01f + 0.001f;
     }
-    for (const char* name : kFeverFrame) {
-        SetLevelSpriteOpacity(name, feverOpacity_);
+    for (Link<Zorvex::Sprite>& link : frameObjects.feverFrame) {
+        if (Zorvex::Sprite* sprite = link.Get()) {
+            sprite->SetOpacity(feverOpacity_);
+        }
     }
 }
 
@@ -169,13 +160,13 @@ void Mastermind::CountdownStep()
 {
     if (countdown_ == kCountdownFrames) {
         PlayLevelSound("countdown");
-        ShowSprite("countdown1", true, 1.0f);
+        ShowSprite(frameObjects.countdown1, true, 1.0f);
     }
     if (countdown_ == kSecondImageAt) {
-        ShowSprite("countdown2", true, 1.0f);
+        ShowSprite(frameObjects.countdown2, true, 1.0f);
     }
-    FadeCountdownImage("countdown1", kCountdown1Fade);
-    if (!FadeCountdownImage("countdown2", kCountdown2Fade) && countdown_ <= 0) {
+    FadeCountdownImage(frameObjects.countdown1, kCountdown1Fade);
+    if (!FadeCountdownImage(frameObjects.countdown2, kCountdown2Fade) && countdown_ <= 0) {
         StartPlay();
     }
     --countdown_;
@@ -184,42 +175,26 @@ void Mastermind::CountdownStep()
 void Mastermind::StartPlay()
 {
     countdown_ = 0;
-    ShowSprite("countdown1", false, 1.0f);
-    ShowSprite("countdown2", false, 1.0f);
+    ShowSprite(frameObjects.countdown1, false, 1.0f);
+    ShowSprite(frameObjects.countdown2, false, 1.0f);
     started_ = true;
     startTime_ = ClockMilliseconds();
     PlayLevelSound("loopstart");
 }
 
-// The display is not clamped: a score off the steps of 5 is overshot.
-void Mastermind::UpdateScoreDisplay()
-{
-    const auto shown = static_cast<std::uint32_t>(displayedScore_);
-    const auto target = static_cast<std::uint32_t>(score_);
-    if (shown < target) {
-        displayedScore_ = static_cast<std::int32_t>(shown + (target - shown <= 100 ? 5u : 100u));
-    }
-    ShowScore(displayedScore_);
-}
-
 // Read from the clock, so it keeps counting through a pause.
 void Mastermind::UpdateClock()
 {
-    SetLevelText("timer", FormatPlayTime(ClockMilliseconds() - startTime_));
+    if (Zorvex::Text* timer = frameObjects.timer.Get()) {
+        timer->SetText(FormatPlayTime(ClockMilliseconds() - startTime_));
+    }
 }
 
-// The level's music follows the end of "loopstart".
-void Mastermind::StartMusicAfterLoopStart()
+// The music waits for "loopstart" to end; a level without the jingle has none.
+void Mastermind::StartMusic()
 {
-    if (musicStarted_ || Zorvex::FindObjectByName<Zorvex::Sound>("loopstart") == nullptr ||
-        IsLevelSoundPlaying("loopstart")) {
-        return;
-    }
-    Zorvex::Game* game = Zorvex::GetGame();
-    Zorvex::Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
-    if (level != nullptr && level->GetJukeBox() != nullptr) {
-        level->GetJukeBox()->PlayMusic(0);
-        musicStarted_ = true;
+    if (!musicStarted_ && frameObjects.loopStart.Get() != nullptr) {
+        StartMusicAfterLoopStart();
     }
 }
 
@@ -230,7 +205,7 @@ void Mastermind::SpawnEmitters()
     if (bulletTime_ != 0) {
         return;
     }
-    if (Zorvex::FindObjectByName<Emitter>("slaveemitter") == nullptr) {
+    if (frameObjects.spawnedEmitter.Get() == nullptr) {
         SpawnEmitter();
         return;
     }
@@ -284,7 +259,7 @@ void Mastermind::SpawnCornerEmitters()
 
 Emitter* Mastermind::CloneEmitterTemplate()
 {
-    const auto* source = Zorvex::FindObjectByName<Emitter>("masteremitter");
+    const Emitter* source = frameObjects.emitterTemplate.Get();
     return source != nullptr ? dynamic_cast<Emitter*>(source->Clone()) : nullptr;
 }
 
@@ -329,7 +304,8 @@ void Mastermind::AddScoreCombo(std::int32_t points)
         PlayLevelSound("almostFever");
         break;
     case 175:
-        StartFever();
+        // The combo starts over, so 50, 100 and 150 can come again in the same game.
+        StartFeverSweep();
         break;
     default:
         break;
@@ -337,76 +313,17 @@ void Mastermind::AddScoreCombo(std::int32_t points)
     AddScore(points);
 }
 
-// The combo starts over, so 50, 100 and 150 can come again in the same game.
-void Mastermind::StartFever()
-{
-    combo_ = 0;
-    StartFeverSweepers<FeverSweeper>();
-    PlayFeverCues();
-}
-
-
 // The threshold grows by one per 10,000 points (the score read unsigned).
 void Mastermind::OnBulletFired()
 {
     ++liveBullets_;
     const std::int64_t threshold = kBulletTimeThreshold + static_cast<std::uint32_t>(score_) / kScoreStep;
     if (liveBullets_ >= threshold && bulletTimeCooldown_ == 0) {
-        bulletTime_ = kBulletTimeFrames;
-        bulletTimeCooldown_ = kBulletTimeCooldown;
-        StartBulletTimeCues();
+        StartBulletTime();
     }
 }
 
-void Mastermind::OnBulletDestroyed()
+void Mastermind::ShowPauseText(bool paused)
 {
-    --liveBullets_;
-}
-
-void Mastermind::CheckPause()
-{
-    if (!IsPauseInput()) {
-        return;
-    }
-    paused_ = true;
-    SetLevelObjectVisible("PauseText", true);
-    const MorphingOne* player = FindPlayer();
-    ShowPauseScreen(player != nullptr ? &player->GetPosition() : nullptr);
-}
-
-// Only a click (or Escape) with the pointer within 20 units of the player resumes.
-void Mastermind::CheckResume()
-{
-    const MorphingOne* player = FindPlayer();
-    if (!IsPauseInput() || player == nullptr || !IsPointerNearForResume(player->GetPosition())) {
-        return;
-    }
-    paused_ = false;
-    SetLevelObjectVisible("PauseText", false);
-    HidePauseScreen();
-}
-
-void Mastermind::StartDeath()
-{
-    playerDying_ = true;
-    deathTimer_ = kDeathFrames;
-    if (const MorphingOne* player = FindPlayer()) {
-        StartDeathCues(player->GetPosition());
-    }
-}
-
-void Mastermind::UpdateDeath()
-{
-    if (!playerDying_ || paused_) {
-        return;
-    }
-    --deathTimer_;
-    if (deathTimer_ > 0) {
-        return;
-    }
-    playerDying_ = false;
-    if (MorphingOne* player = FindPlayer()) {
-        player->Respawn();
-    }
-    StopDeathCues();
+    SetLevelObjectVisible("PauseText", paused);
 }
