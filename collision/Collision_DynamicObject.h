@@ -103,9 +103,11 @@ public:
 
     // The step of a collision pass. PrepareStep turns this step's pose into everything the
     // broad phase and the tests read; AddCandidate remembers another object's slot to test
-    // against (once); FinishStep makes the current pose the old one.
+    // against (once); AppendCandidate does so for a slot the caller knows is not a
+    // candidate yet, without looking; FinishStep makes the current pose the old one.
     void PrepareStep();
     void AddCandidate(std::int32_t slot);
+    void AppendCandidate(std::int32_t slot);
     void FinishStep();
     // The object takes part in this step's tests: it has a current frame and a finite pose.
     bool IsActive() const { return currentFrame != nullptr && poseUsable; }

@@ -145,9 +145,13 @@ void DynamicObject::PlaceShapeCopies(const CollisionFrame& frame)
 void DynamicObject::AddCandidate(std::int32_t slot)
 {
     const auto used = candidates.begin() + candidatesCount;
-    if (std::find(candidates.begin(), used, slot) != used) {
-        return;
+    if (std::find(candidates.begin(), used, slot) == used) {
+        AppendCandidate(slot);
     }
+}
+
+void DynamicObject::AppendCandidate(std::int32_t slot)
+{
     if (static_cast<std::size_t>(candidatesCount) >= candidates.size()) {
         candidates.resize(static_cast<std::size_t>(candidatesCount) + CandidateStep);
     }

@@ -4,6 +4,7 @@
 #include "collision/Collision_StaticReach.h"
 #include "collision/Collision_StaticShapeTests.h"
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 
@@ -85,6 +86,11 @@ void CollisionLayer::FillGrid()
     }
 }
 
+// Two objects spanning several cells meet in each cell they share. The pair is taken in
+// the first of them the walk reaches (columns outer, rows inner): the corner of the
+// rectangle they share with the lowest column and row. That is where an owner met the
+// other first, so its candidates come in the same order as when every meeting after the
+// first was looked up and dropped, without looking anything up.
 void CollisionLayer::FormCandidatePairs()
 {
     for (std::int32_t column = 0; column < grid_.GetColumns(); ++column) {
@@ -94,13 +100,15 @@ void CollisionLayer::FormCandidatePairs()
                 DynamicObject& lower = *dynamicObjects_[static_cast<std::size_t>(slots[k])];
                 for (std::int32_t l = k + 1; l < slots.Count(); ++l) {
                     DynamicObject& higher = *dynamicObjects_[static_cast<std::size_t>(slots[l])];
+                    const bool firstSharedCell = column == std::max(lower.gridColumnMin, higher.gridColumnMin)
+                                                 && row == std::max(lower.gridRowMin, higher.gridRowMin);
                     // Only the lower slot's can-collide table decides.
-                    if (!lower.GetCanCollid(higher.zCollision)
+                    if (!firstSharedCell || !lower.GetCanCollid(higher.zCollision)
                         || !RectanglesOverlap(lower.sweptBoundingRectangle, higher.sweptBoundingRectangle)) {
                         continue;
                     }
                     if (DynamicObject* owner = PairOwner(lower, higher)) {
-                        owner->AddCandidate(owner == &lower ? higher.slotIndex : lower.slotIndex);
+                        owner->AppendCandidate(owner == &lower ? higher.slotIndex : lower.slotIndex);
                     }
                 }
             }

@@ -99,6 +99,24 @@ TEST_F(LayerPassTest, TheMovedObjectOwnsThePairAndIdlePairsNeedUpdateOnIdle)
     EXPECT_EQ(Object(higher).candidatesCount, 0);
 }
 
+// The mover's sweep covers columns 2 to 5 of rows 2 and 3, and it meets each resting box
+// in every cell they share: each is its candidate once, in the order the walk over the
+// cells (columns, then rows) first finds them, not in slot order.
+TEST_F(LayerPassTest, AnObjectInSeveralCellsListsEachCandidateOnceInWalkOrder)
+{
+    const CollisionId mover = Add(Math::Vector2D(-150, 0));
+    const CollisionId lastMet = Add(Math::Vector2D(120, -8));   // column 5, row 2
+    const CollisionId secondMet = Add(Math::Vector2D(0, 8));    // columns 3 and 4, row 3
+    const CollisionId firstMet = Add(Math::Vector2D(-120, 0));  // column 2, rows 2 and 3
+    Move(mover, Math::Vector2D(150, 0));
+    engine.Update(0.016f);
+    const DynamicObject& object = Object(mover);
+    ASSERT_EQ(object.candidatesCount, 3);
+    EXPECT_EQ(object.candidates[0], Object(firstMet).slotIndex);
+    EXPECT_EQ(object.candidates[1], Object(secondMet).slotIndex);
+    EXPECT_EQ(object.candidates[2], Object(lastMet).slotIndex);
+}
+
 TEST_F(LayerPassTest, OnlyTheLowerSlotsCanCollideTableFilters)
 {
     const CollisionId a = Add(Math::Vector2D(0, 0), 0, 0, 5); // slot 1 may meet group 5
