@@ -12,7 +12,6 @@
 #include <poll.h>
 
 #include <cstring>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -145,39 +144,43 @@ private:
     RawStream stream_;
 };
 
+// A client game on its level "first", joined to the raw host as "ann".
 class GameReplication : public NetLayerTest::LayerFixture {
 protected:
-    // Runs the game's frames until the condition holds; false at the deadline.
-    static bool RunFramesUntil(Zorvex::Game& game, const std::function<bool()>& condition)
+    void SetUp() override
     {
-        const auto deadline = std::chrono::steady_clock::now() + NetworkTest::kDeadline;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            game.UpdateFrame(1.0f / 60.0f);
+        NetLayerTest::LayerFixture::SetUp();
+        if (!TestSupport::HasDisplay()) {
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         }
-        return true;
+        game = QEL_NEW ClientGame();
+        // The first frame makes level "first".
+        game->Update();
+        ASSERT_TRUE(game->NetworkStart("quivala"));
+        ASSERT_TRUE(host.Listen());
+        std::thread answering([this] { host.AnswerJoin(); });
+        Zorvex::Advertisement advertisement;
+        advertisement.address = host.GetAddress();
+        const bool joined = game->JoinNetworkGame("ann", Zorvex::QelBroadcast(advertisement), "");
+        answering.join();
+        ASSERT_TRUE(joined);
     }
+
+    void TearDown() override
+    {
+        if (game) {
+            game->NetworkShutdown();
+        }
+        game = nullptr;
+        NetLayerTest::LayerFixture::TearDown();
+    }
+
+    Core::SmartPointer<ClientGame> game;
+    RawHost host;
 };
 
 TEST_F(GameReplication, ClientFollowsTheHostsLevelAndItsObjects)
 {
-    if (!TestSupport::HasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    Core::SmartPointer<ClientGame> game = QEL_NEW ClientGame();
-    // The first frame makes level "first".
-    game->Update();
-    ASSERT_TRUE(game->NetworkStart("quivala"));
-    RawHost host;
-    ASSERT_TRUE(host.Listen());
-    std::thread answering([&] { host.AnswerJoin(); });
-    Zorvex::Advertisement advertisement;
-    advertisement.address = host.GetAddress();
-    const bool joined = game->JoinNetworkGame("ann", Zorvex::QelBroadcast(advertisement), "");
-    answering.join();
-    ASSERT_TRUE(joined);
     Zorvex::QelNet& network = *game->GetNetworkEngine();
 
     // The host names another level: the client switches and reports ready.
@@ -207,7 +210,6 @@ TEST_F(GameReplication, ClientFollowsTheHostsLevelAndItsObjects)
 
     ASSERT_TRUE(host.Send(Zorvex::kObjectRemoved, Int32s({kHostId, kObjectId})));
     ASSERT_TRUE(NetLayerTest::PumpUntil(network, [&] { return network.FindNetObject(kHostId, kObjectId) == nullptr; }));
-    game->NetworkShutdown();
 }
 
 // One level-ready per switch, so the host sends one full list per switch (a second
@@ -216,31 +218,14 @@ TEST_F(GameReplication, ClientFollowsTheHostsLevelAndItsObjects)
 // switch end.
 TEST_F(GameReplication, EachLevelSwitchSendsOneLevelReady)
 {
-    if (!TestSupport::HasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    Core::SmartPointer<ClientGame> game = QEL_NEW ClientGame();
-    game->Update();
-    ASSERT_TRUE(game->NetworkStart("quivala"));
-    RawHost host;
-    ASSERT_TRUE(host.Listen());
-    std::thread answering([&] { host.AnswerJoin(); });
-    Zorvex::Advertisement advertisement;
-    advertisement.address = host.GetAddress();
-    const bool joined = game->JoinNetworkGame("ann", Zorvex::QelBroadcast(advertisement), "");
-    answering.join();
-    ASSERT_TRUE(joined);
-    Zorvex::QelNet& network = *game->GetNetworkEngine();
-
     for (const char* level : {"second", "first"}) {
         ASSERT_TRUE(host.Send(Zorvex::kLevelName, NetLayerTest::Text(level)));
-        ASSERT_TRUE(RunFramesUntil(*game, [&] {
+        ASSERT_TRUE(NetLayerTest::RunGameFramesUntil(*game, [&] {
             return game->GetCurrentLevel() != nullptr && game->GetCurrentLevel()->GetName() == level;
         }));
-        ASSERT_TRUE(network.SendTextMessage(true, "switched", false));
+        ASSERT_TRUE(game->GetNetworkEngine()->SendTextMessage(true, "switched", false));
         EXPECT_EQ(host.CountBefore(Zorvex::kLevelReady, Zorvex::kText, *game), 1) << level;
     }
-    game->NetworkShutdown();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/zorvex/network/NetLayerSupport.h"
 
 #include "network/Network_LocalHost.h"
+#include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_NetPayload.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,19 @@ void PumpFor(Zorvex::QelNet& net, std::chrono::milliseconds time)
     while (Clock::now() < end) {
         Frame(net);
     }
+}
+
+bool RunGameFramesUntil(Zorvex::Game& game, const std::function<bool()>& condition)
+{
+    const auto deadline = Clock::now() + NetworkTest::kDeadline;
+    while (!condition()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        game.UpdateFrame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 void LayerFixture::SetUp()

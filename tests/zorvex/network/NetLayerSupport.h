@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace Zorvex {
+class Game;
+}
+
 namespace NetLayerTest {
 
 using NetworkTest::Bytes;
@@ -34,6 +38,9 @@ bool PumpUntil(Zorvex::QelNet& net, const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = NetworkTest::kDeadline);
 // Runs frames for the time.
 void PumpFor(Zorvex::QelNet& net, std::chrono::milliseconds time);
+// Runs frames of 1/60 s of the game, each followed by a short sleep that gives
+// peer processes their turn, until the condition holds; false at the test deadline.
+bool RunGameFramesUntil(Zorvex::Game& game, const std::function<bool()>& condition);
 
 // A layer of this process on 127.0.0.1 with the recording callback; shut down
 // after each test.

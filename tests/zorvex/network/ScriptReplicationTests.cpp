@@ -15,9 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -49,20 +47,6 @@ protected:
     {
         return std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts" /
                ScriptedShip::kScriptName;
-    }
-
-    // Runs the client's frames until the condition holds; false at the deadline.
-    bool RunFramesUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + NetworkTest::kDeadline;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            client->UpdateFrame(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 
     // The chunk's results, as tostring gives them, separated by spaces.
@@ -122,13 +106,13 @@ TEST_F(ScriptReplication, TheHostsShipFeedsTheClientsHookTickAfterTick)
     advertisement.address = Network::Address("127.0.0.1", static_cast<std::uint16_t>(std::stoi(hosted.substr(7))));
     ASSERT_TRUE(client->JoinNetworkGame("guest", Zorvex::QelBroadcast(advertisement), ""));
     // The host's level name brings the client to the arena; its objects follow.
-    ASSERT_TRUE(RunFramesUntil([this] { return ClientIsInTheArena(); }));
+    ASSERT_TRUE(NetLayerTest::RunGameFramesUntil(*client.Get(), [this] { return ClientIsInTheArena(); }));
     EXPECT_EQ(Evaluate("return select('#', game:GetCurrentLevel():GetLayer(0):AddNetworkGameObject('Ship'))"), "0")
         << "a client adds no network object";
 
     host.Send("add");
     EXPECT_EQ(host.Expect("copy"), "copy object");
-    ASSERT_TRUE(RunFramesUntil([] { return Received().size() >= 3; }));
+    ASSERT_TRUE(NetLayerTest::RunGameFramesUntil(*client.Get(), [] { return Received().size() >= 3; }));
     int previous = 0;
     for (const std::string& record : Received()) {
         std::istringstream words(record);
