@@ -166,6 +166,7 @@ private:
         Zorvex::ObjectByNameLink<Player> player{"morphingone"};
         Zorvex::ObjectByNameLink<Sweeper> up{"feversweeperup"};
         Zorvex::ObjectByNameLink<Sweeper> down{"feversweeperdown"};
+        Zorvex::ObjectByNameLink<HighScore> scorePanel{"HighScoreHUD"};
     };
     static Links& SharedLinks()
     {
@@ -350,7 +351,7 @@ private:
     // Without the panel the flight ends with the fade.
     void FlyToScorePanel()
     {
-        if (const auto* panel = Zorvex::FindObjectByName<HighScore>("HighScoreHUD")) {
+        if (const HighScore* panel = SharedLinks().scorePanel.Get()) {
             FlyTowards(panel->GetSide() ? Math::Vector2D(-400.0f, 300.0f) : Math::Vector2D(400.0f, 300.0f));
         }
     }

@@ -320,7 +320,8 @@ private:
 
     void Shoot(const Math::Vector2D& velocity)
     {
-        const auto* source = Zorvex::FindObjectByName<Shot>("masterdot");
+        static constinit Zorvex::ObjectByNameLink<Shot> bulletTemplate("masterdot");
+        const Shot* source = bulletTemplate.Get();
         Core::SmartPointer<Shot> shot(source != nullptr ? dynamic_cast<Shot*>(source->Clone()) : nullptr);
         if (!shot) {
             return;

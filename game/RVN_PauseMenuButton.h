@@ -64,7 +64,11 @@ private:
     static constexpr std::int32_t kPause = 0;
     static constexpr std::int32_t kGame = 1;
 
-    static const Director* FindDirector() { return Zorvex::FindObjectByName<Director>("mastermind"); }
+    static const Director* FindDirector()
+    {
+        static constinit Zorvex::ObjectByNameLink<Director> director("mastermind");
+        return director.Get();
+    }
 
     Core::SmartPointer<Machine> BuildPauseMachine()
     {

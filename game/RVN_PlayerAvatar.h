@@ -9,6 +9,7 @@
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Sprite.h"
 #include "zorvex/Zorvex_StateMachine.h"
+#include "zorvex/Zorvex_Text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -182,12 +183,18 @@ private:
         SetCurrentFrameIndex(toCircle ? kDotToCircle : kCircleToDot, true);
     }
 
+    // Every frame: the texts are searched again only when the level's name lists change.
     void ShowLives()
     {
+        static constinit Zorvex::ObjectByNameLink<Zorvex::Text> firstText("PlayerLife");
+        static constinit Zorvex::ObjectByNameLink<Zorvex::Text> secondText("PlayerLife2");
         char text[32];
         std::snprintf(text, sizeof(text), "%d x Life", lives_);
-        SetLevelText("PlayerLife", text);
-        SetLevelText("PlayerLife2", text);
+        for (Zorvex::Text* shown : {firstText.Get(), secondText.Get()}) {
+            if (shown != nullptr) {
+                shown->SetText(text);
+            }
+        }
     }
 
     std::int32_t form_ = kDot;
