@@ -94,7 +94,9 @@ int GetCollidedCellIds(lua_State* state)
     if (map == nullptr || object == nullptr || !HasArguments(state, 2)) {
         return 0;
     }
-    std::vector<std::uint8_t> ids;
+    // Scripts run on the main thread only: one list serves every call.
+    static std::vector<std::uint8_t> ids;
+    ids.clear();
     (map->*Query)(*object, ToInt32(state, Argument(2)), ids);
     lua_createtable(state, static_cast<int>(ids.size()), 0);
     for (std::size_t i = 0; i < ids.size(); ++i) {

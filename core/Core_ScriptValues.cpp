@@ -43,9 +43,23 @@ bool ReadFields(lua_State* state, int stackIndex, std::initializer_list<std::pai
     return true;
 }
 
+// PushConstructed; a plain table gets room for fieldCount named fields, so that
+// filling it does not grow it field by field.
+int PushConstructedTable(lua_State* state, const char* constructor, int fieldCount)
+{
+    lua_getglobal(state, constructor);
+    // Calling a missing constructor would fail too, but only after building an
+    // error message: a game without one would pay for that on every point it reads.
+    if (lua_isnil(state, -1) || lua_pcall(state, 0, 1, 0) != 0 || !lua_istable(state, -1)) {
+        lua_pop(state, 1);
+        lua_createtable(state, 0, fieldCount);
+    }
+    return lua_gettop(state);
+}
+
 int PushFields(lua_State* state, const char* constructor, std::initializer_list<std::pair<const char*, float>> fields)
 {
-    const int table = PushConstructed(state, constructor);
+    const int table = PushConstructedTable(state, constructor, static_cast<int>(fields.size()));
     for (const auto& [name, value] : fields) {
         lua_pushnumber(state, value);
         lua_setfield(state, table, name);
@@ -57,14 +71,7 @@ int PushFields(lua_State* state, const char* constructor, std::initializer_list<
 
 int PushConstructed(lua_State* state, const char* constructor)
 {
-    lua_getglobal(state, constructor);
-    // Calling a missing constructor would fail too, but only after building an
-    // error message: a game without one would pay for that on every point it reads.
-    if (lua_isnil(state, -1) || lua_pcall(state, 0, 1, 0) != 0 || !lua_istable(state, -1)) {
-        lua_pop(state, 1);
-        lua_newtable(state);
-    }
-    return lua_gettop(state);
+    return PushConstructedTable(state, constructor, 0);
 }
 
 Math::Point2D ToPoint2D(lua_State* state, int stackIndex)
@@ -310,7 +317,8 @@ bool CopyValueTable(lua_State* source, lua_State* destination, int position)
             return false;
         }
     }
-    const int table = PushConstructed(destination, valueClass->constructor);
+    const int fieldCount = static_cast<int>(valueClass->fields.size());
+    const int table = PushConstructedTable(destination, valueClass->constructor, fieldCount);
     for (std::size_t i = 0; i < values.size(); ++i) {
         lua_pushnumber(destination, static_cast<float>(values[i]));
         lua_setfield(destination, table, valueClass->fields[i]);

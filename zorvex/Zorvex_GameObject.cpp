@@ -37,6 +37,25 @@ bool EraseFirst(std::vector<GameObject*>& objects, const GameObject* object)
     return true;
 }
 
+// The cosine and sine of a turn in degrees, as Matrix4x4::RotationZ computes them.
+// Most objects never turn, so the last angle's pair is kept (a NaN never matches).
+struct Turn {
+    float cosine;
+    float sine;
+};
+
+Turn TurnOf(float degrees)
+{
+    thread_local float lastDegrees = 0.0f;
+    thread_local Turn lastTurn{1.0f, 0.0f};
+    if (degrees != lastDegrees) {
+        const Math::Matrix4x4 rotation = Math::Matrix4x4::RotationZ(degrees);
+        lastDegrees = degrees;
+        lastTurn = Turn{rotation(0, 0), rotation(1, 0)};
+    }
+    return lastTurn;
+}
+
 } // namespace
 
 GameObject::GameObject() : node_(QEL_NEW Engine::TransformationGroup()), id_(NextObjectId()) {}
@@ -360,9 +379,7 @@ void GameObject::UpdateTransform()
     // The product Translation(position - centre, z) * Translation(centre) * RotationZ *
     // Translation(-centre) * Scale, element by element with the same roundings: every
     // script move lands here, and the four full products cost more than the call.
-    const Math::Matrix4x4 rotation = Math::Matrix4x4::RotationZ(rotationAngle_);
-    const float cosine = rotation(0, 0);
-    const float sine = rotation(1, 0);
+    const auto [cosine, sine] = TurnOf(rotationAngle_);
     const float x = center_.x + (position_.x - center_.x);
     const float y = center_.y + (position_.y - center_.y);
     Math::Matrix4x4 transform;

@@ -536,6 +536,14 @@ int PushEntryList(lua_State* state, const std::vector<std::uint8_t>& entries)
     return 1;
 }
 
+// Scripts run on the main thread only: one list of entry indices serves every query
+// (each query empties it first).
+std::vector<std::uint8_t>& ScratchEntries()
+{
+    static std::vector<std::uint8_t> entries;
+    return entries;
+}
+
 // The tile-map entries of one hit that match: (id, cell x, cell y, collision side,
 // hit index, first entry).
 template <bool (CollisionResults::*Query)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
@@ -552,7 +560,7 @@ int GetTileMapEntriesByRectangle(lua_State* state)
     const std::int32_t side = CheckInt32(state, 4);
     const std::int32_t hitIndex = CheckInt32(state, 5);
     const std::int32_t first = CheckInt32(state, 6);
-    std::vector<std::uint8_t> entries;
+    std::vector<std::uint8_t>& entries = ScratchEntries();
     (self->GetCollisionResults().*Query)(id, cellX, cellY, side, hitIndex, entries, first);
     return PushEntryList(state, entries);
 }
@@ -573,7 +581,7 @@ int GetTileMapEntriesByHotSpot(lua_State* state)
     const std::int32_t side = CheckInt32(state, 5);
     const std::int32_t hitIndex = CheckInt32(state, 6);
     const std::int32_t first = CheckInt32(state, 7);
-    std::vector<std::uint8_t> entries;
+    std::vector<std::uint8_t>& entries = ScratchEntries();
     const CollisionResults results = self->GetCollisionResults();
     if constexpr (UsesSide) {
         results.GetTileMapNewEntries_UsingHotSpot(id, hotSpot, cellX, cellY, side, hitIndex, entries, first);
