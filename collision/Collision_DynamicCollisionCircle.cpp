@@ -31,9 +31,14 @@ bool DynamicCollisionCircle::Read(Core::File& file)
     return !file.HasError();
 }
 
+DynamicCollisionCircle::~DynamicCollisionCircle()
+{
+    Core::ForgetScriptObject(*this);
+}
+
 int DynamicCollisionCircle::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

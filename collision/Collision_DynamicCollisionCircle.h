@@ -23,6 +23,13 @@ namespace Collision2D {
 // that results report when it takes part in a contact.
 class DynamicCollisionCircle : public Core::Base {
 public:
+    DynamicCollisionCircle() = default;
+    DynamicCollisionCircle(const DynamicCollisionCircle&) = default;
+    DynamicCollisionCircle& operator=(const DynamicCollisionCircle&) = default;
+    // Empties the userdata of scripts still holding the shape (the game deletes frames,
+    // with their shapes, at every level switch).
+    ~DynamicCollisionCircle() override;
+
     // Fills the variants from the circle as drawn; flipped variants mirror the centre.
     void SetShape(const Math::Circle2D& noFlip, bool flip);
     const Math::Circle2D& Variant(FlipVariant variant) const { return variants_.Variant(variant); }

@@ -27,9 +27,14 @@ bool DynamicCollisionHotSpot::Read(Core::File& file)
     return !file.HasError();
 }
 
+DynamicCollisionHotSpot::~DynamicCollisionHotSpot()
+{
+    Core::ForgetScriptObject(*this);
+}
+
 int DynamicCollisionHotSpot::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

@@ -19,6 +19,13 @@ namespace Collision2D {
 // tested against tile maps. It is known by its place in the frame's hot-spot list.
 class DynamicCollisionHotSpot : public Core::Base {
 public:
+    DynamicCollisionHotSpot() = default;
+    DynamicCollisionHotSpot(const DynamicCollisionHotSpot&) = default;
+    DynamicCollisionHotSpot& operator=(const DynamicCollisionHotSpot&) = default;
+    // Empties the userdata of scripts still holding the shape (the game deletes frames,
+    // with their shapes, at every level switch).
+    ~DynamicCollisionHotSpot() override;
+
     void SetShape(const Math::Point2D& noFlip, bool flip);
     const Math::Point2D& Variant(FlipVariant variant) const { return variants_.Variant(variant); }
     Math::Point2D& Variant(FlipVariant variant) { return variants_.Variant(variant); }

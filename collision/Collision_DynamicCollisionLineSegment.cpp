@@ -32,9 +32,14 @@ bool DynamicCollisionLineSegment::Read(Core::File& file)
     return !file.HasError();
 }
 
+DynamicCollisionLineSegment::~DynamicCollisionLineSegment()
+{
+    Core::ForgetScriptObject(*this);
+}
+
 int DynamicCollisionLineSegment::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 } // namespace Collision2D

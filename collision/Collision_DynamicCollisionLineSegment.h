@@ -23,6 +23,13 @@ namespace Collision2D {
 // that results report when it takes part in a contact.
 class DynamicCollisionLineSegment : public Core::Base {
 public:
+    DynamicCollisionLineSegment() = default;
+    DynamicCollisionLineSegment(const DynamicCollisionLineSegment&) = default;
+    DynamicCollisionLineSegment& operator=(const DynamicCollisionLineSegment&) = default;
+    // Empties the userdata of scripts still holding the shape (the game deletes frames,
+    // with their shapes, at every level switch).
+    ~DynamicCollisionLineSegment() override;
+
     // Fills the variants from the segment as drawn; flipped variants mirror the end
     // points and exchange them.
     void SetShape(const Math::LineSegment2D& noFlip, bool flip);

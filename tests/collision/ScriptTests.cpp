@@ -585,27 +585,36 @@ TEST_F(TileMapScript, CellsAndTilesThroughTheirProperties)
     EXPECT_EQ(map.tiles[0].frameCount, 1); // tile 0 now holds tile 1's frames
 }
 
-// A script may keep a map with its cells and tiles, or a dynamic object, after the
-// collision world has deleted them (as at a level switch): the userdata it holds then
-// hold nothing, and their methods do nothing.
+// A script may keep a map with its cells and tiles, a dynamic object or a frame's
+// shapes after the collision world or the game has deleted them (as at a level
+// switch): the userdata it holds then hold nothing, and their methods do nothing.
 TEST_F(CollisionScript, ObjectsDeletedWhileAScriptHoldsThemLeaveEmptyUserdata)
 {
     auto heldMap = std::make_unique<TileMap>();
     ASSERT_TRUE(heldMap->ReadInformationFromText(ExampleMap, std::char_traits<char>::length(ExampleMap)));
     auto object = std::make_unique<DynamicObject>();
+    auto frame = std::make_unique<CollisionFrame>();
+    frame->AddCollisionCircle(Math::Point2D(3, 4), 2, 1, true);
+    frame->AddCollisionLineSegment(Math::Point2D(1, 2), Math::Point2D(5, 6), 2, false);
+    frame->AddCollisionHotSpot(Math::Point2D(1, 1), true);
     Share("heldMap", heldMap.get());
     Share("object", object.get());
+    Share("circle", frame->circles[0].get());
+    Share("segment", frame->lineSegments[0].get());
+    Share("hotSpot", frame->hotSpots[0].get());
     ExpectCalls({{"cell = heldMap:GetCell(0, 0) tile = cell.MyTile return cell:Id(), tile:CurrentId()", "1 1"}});
     heldMap.reset();
     object.reset();
-    for (const char* name : {"heldMap", "cell", "tile", "object"}) {
+    frame.reset();
+    for (const char* name : {"heldMap", "cell", "tile", "object", "circle", "segment", "hotSpot"}) {
         lua_getglobal(state, name);
         EXPECT_EQ(Core::ToScriptObject(state, -1), nullptr) << name;
         lua_pop(state, 1);
     }
     ExpectCalls({
         {"return select('#', heldMap:Width()) + select('#', cell:Id()) + select('#', tile:CurrentId()) +"
-         " select('#', object:GetCanCollid(44))",
+         " select('#', object:GetCanCollid(44)) + select('#', circle:GetUserId()) + select('#', segment:GetUserId())"
+         " + select('#', hotSpot:GetHotSpotVFlip())",
          "0"},
         {"return cell.MyTile", "nil"},
     });
