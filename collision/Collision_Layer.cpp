@@ -1,6 +1,7 @@
 #include "collision/Collision_Layer.h"
 
 #include "collision/Collision_StaticReach.h"
+#include "core/Core_ScriptObject.h"
 
 namespace Collision2D {
 
@@ -73,7 +74,12 @@ CollisionLayer::CollisionLayer(std::uint8_t layerIndex)
     grid_.Set(Math::Vector2D(0, 0), 640, 480, 4, 6, 100);
 }
 
-CollisionLayer::~CollisionLayer() = default;
+// Empties the userdata of scripts still holding the layer (the engine's Clear deletes
+// every layer at a level switch).
+CollisionLayer::~CollisionLayer()
+{
+    Core::ForgetScriptObject(*this);
+}
 
 CollisionId CollisionLayer::AddObject(std::unique_ptr<MainCollisionObject> object, const Math::Vector2D& position)
 {

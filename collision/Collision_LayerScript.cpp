@@ -22,7 +22,7 @@ const luaL_Reg CollisionLayerMethods[] = {
 
 int CollisionLayer::PushToScript(lua_State* state)
 {
-    return Core::PushScriptObject(state, this, GetScriptClassName());
+    return Core::PushForgettableScriptObject(state, this, GetScriptClassName());
 }
 
 const luaL_Reg* CollisionLayer::ScriptMethods()

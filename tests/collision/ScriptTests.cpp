@@ -585,14 +585,16 @@ TEST_F(TileMapScript, CellsAndTilesThroughTheirProperties)
     EXPECT_EQ(map.tiles[0].frameCount, 1); // tile 0 now holds tile 1's frames
 }
 
-// A script may keep a map with its cells and tiles, a dynamic object or a frame's
-// shapes after the collision world or the game has deleted them (as at a level
-// switch): the userdata it holds then hold nothing, and their methods do nothing.
+// A script may keep a map with its cells and tiles, a dynamic object, a frame's shapes
+// or a collision layer after the collision world or the game has deleted them (as at
+// a level switch): the userdata it holds then hold nothing, and their methods do
+// nothing.
 TEST_F(CollisionScript, ObjectsDeletedWhileAScriptHoldsThemLeaveEmptyUserdata)
 {
     auto heldMap = std::make_unique<TileMap>();
     ASSERT_TRUE(heldMap->ReadInformationFromText(ExampleMap, std::char_traits<char>::length(ExampleMap)));
     auto object = std::make_unique<DynamicObject>();
+    Share("layer", engine.GetLayer(engine.AddLayer()));
     auto frame = std::make_unique<CollisionFrame>();
     frame->AddCollisionCircle(Math::Point2D(3, 4), 2, 1, true);
     frame->AddCollisionLineSegment(Math::Point2D(1, 2), Math::Point2D(5, 6), 2, false);
@@ -606,7 +608,8 @@ TEST_F(CollisionScript, ObjectsDeletedWhileAScriptHoldsThemLeaveEmptyUserdata)
     heldMap.reset();
     object.reset();
     frame.reset();
-    for (const char* name : {"heldMap", "cell", "tile", "object", "circle", "segment", "hotSpot"}) {
+    engine.Clear();
+    for (const char* name : {"heldMap", "cell", "tile", "object", "circle", "segment", "hotSpot", "layer"}) {
         lua_getglobal(state, name);
         EXPECT_EQ(Core::ToScriptObject(state, -1), nullptr) << name;
         lua_pop(state, 1);
@@ -614,7 +617,7 @@ TEST_F(CollisionScript, ObjectsDeletedWhileAScriptHoldsThemLeaveEmptyUserdata)
     ExpectCalls({
         {"return select('#', heldMap:Width()) + select('#', cell:Id()) + select('#', tile:CurrentId()) +"
          " select('#', object:GetCanCollid(44)) + select('#', circle:GetUserId()) + select('#', segment:GetUserId())"
-         " + select('#', hotSpot:GetHotSpotVFlip())",
+         " + select('#', hotSpot:GetHotSpotVFlip()) + select('#', layer:GetCirclesNumber())",
          "0"},
         {"return cell.MyTile", "nil"},
     });
