@@ -30,14 +30,22 @@ sleep 2
 # The player follows the pointer moved without a click: Escape pauses, the pause's gold
 # ring marks the player, and Escape with the pointer on the player goes on. A bullet can
 # kill the player (left where it died) or shine gold under the marker in one look, so up
-# to three looks are taken; a player that never follows fails all of them.
+# to three looks are taken; a player that never follows fails all of them. On a busy
+# machine the game draws few frames a second, so each look waits up to 8 s for the ring.
+locate_ring() {
+    python3 "$(dirname "$0")/../../scripts/screenshot.py" locate 232,184,72:40 \
+        --avoid 0,0,800,60 --avoid 0,540,800,600
+}
 marker_on_player() {
     point 150 100
     sleep 2
     xdotool key Escape
-    sleep 1.5
-    marker=$(python3 "$(dirname "$0")/../../scripts/screenshot.py" locate 232,184,72:40 \
-        --avoid 0,0,800,60 --avoid 0,540,800,600) || marker="none"
+    local wait
+    for wait in $(seq 1 16); do
+        sleep 0.5
+        marker=$(locate_ring) && break
+        marker="none"
+    done
     xdotool key Escape
     sleep 1
     local marker_x marker_y
