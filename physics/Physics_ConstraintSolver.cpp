@@ -191,13 +191,20 @@ void ConstraintSolver::Solve()
         diagonal_[row] = d * mixing_[row];
     }
     PackSweepRows();
-    const auto sweepRows = std::span(sweepRows_).first(rowCount_);
-    for (std::uint32_t sweep = 0; sweep < iterations_; ++sweep) {
-        for (SweepRow& row : sweepRows) {
-            SolveRow(row);
-        }
-    }
+    RunSweeps();
     UnpackSweepRows();
+}
+
+// The index of the accumulator among the solver's own, or kForeign.
+std::int32_t ConstraintSolver::OwnAccumulatorOf(const float* acceleration) const
+{
+    const auto first = reinterpret_cast<std::uintptr_t>(accumulators_.data());
+    const auto address = reinterpret_cast<std::uintptr_t>(acceleration);
+    const std::uintptr_t bytes = 3 * sizeof(float);
+    if (address < first || (address - first) % bytes != 0 || (address - first) / bytes >= bodyCount_) {
+        return kForeign;
+    }
+    return static_cast<std::int32_t>((address - first) / bytes);
 }
 
 // Which body's accumulator the row side moves: its index among the solver's
@@ -210,13 +217,24 @@ std::int32_t ConstraintSolver::BodyOf(const RigidBody& body, const float* accele
     if (mass.GetInverseMass() == 0.0f && mass.GetInverseInertia() == 0.0f) {
         return kUnmoved;
     }
-    const auto first = reinterpret_cast<std::uintptr_t>(accumulators_.data());
-    const auto address = reinterpret_cast<std::uintptr_t>(acceleration);
-    const std::uintptr_t bytes = 3 * sizeof(float);
-    if (address < first || (address - first) % bytes != 0 || (address - first) / bytes >= bodyCount_) {
-        return kForeign;
+    return OwnAccumulatorOf(acceleration);
+}
+
+// The entry of sweepAccumulators_ that stands for the accumulator during the sweeps. An
+// accumulator of another owner gets an entry of its own after the solver's, shared by
+// every row that names it (a lookup among those few, which only tests have).
+std::uint32_t ConstraintSolver::SweepSlotOf(float* acceleration)
+{
+    const std::int32_t own = OwnAccumulatorOf(acceleration);
+    if (own != kForeign) {
+        return static_cast<std::uint32_t>(own);
     }
-    return static_cast<std::int32_t>((address - first) / bytes);
+    const auto index = static_cast<std::uint32_t>(
+        std::find(foreignAccumulators_.begin(), foreignAccumulators_.end(), acceleration) - foreignAccumulators_.begin());
+    if (index == foreignAccumulators_.size()) {
+        foreignAccumulators_.push_back(acceleration);
+    }
+    return bodyCount_ + index;
 }
 
 // Gauss-Seidel runs the rows one after the other, and each row waits for the one before
@@ -274,12 +292,17 @@ void ConstraintSolver::OrderRowsByWave()
 void ConstraintSolver::PackSweepRows()
 {
     OrderRowsByWave();
+    foreignAccumulators_.clear();
     for (std::uint32_t position = 0; position < rowCount_; ++position) {
         const std::uint32_t row = sweepOrder_[position];
         const ConstraintRowInfo& record = records_[row];
         SweepRow& packed = sweepRows_[position];
-        std::copy_n(GetJacobianRow(row), RowWidth, packed.jacobian);
-        std::copy_n(&inverseMassJacobian_[RowWidth * row], RowWidth, packed.inverseMassJacobian);
+        const float* j = GetJacobianRow(row);
+        const float* b = &inverseMassJacobian_[RowWidth * row];
+        packed.jacobian1 = Lanes{j[0], j[1], j[2], 0.0f};
+        packed.jacobian2 = Lanes{j[3], j[4], j[5], 0.0f};
+        packed.inverseMassJacobian1 = Lanes{b[0], b[1], b[2], 0.0f};
+        packed.inverseMassJacobian2 = Lanes{b[3], b[4], b[5], 0.0f};
         packed.rightHandSide = scaledRightHandSides_[row];
         packed.diagonal = diagonal_[row];
         packed.lowerBound = lowerBounds_[row];
@@ -291,12 +314,21 @@ void ConstraintSolver::PackSweepRows()
                                   ? static_cast<std::int32_t>(sweepPositions_[static_cast<std::size_t>(link)])
                                   : link;
         packed.row = row;
-        packed.acceleration1 = record.body1->GetConstraintAcceleration();
-        packed.acceleration2 = record.body2->GetConstraintAcceleration();
+        packed.slot1 = SweepSlotOf(record.body1->GetConstraintAcceleration());
+        packed.slot2 = SweepSlotOf(record.body2->GetConstraintAcceleration());
+    }
+    sweepAccumulators_.resize(bodyCount_ + foreignAccumulators_.size());
+    for (std::uint32_t body = 0; body < bodyCount_; ++body) {
+        const float* a = GetBodyAccumulator(body);
+        sweepAccumulators_[body] = Lanes{a[0], a[1], a[2], 0.0f};
+    }
+    for (std::size_t k = 0; k < foreignAccumulators_.size(); ++k) {
+        const float* a = foreignAccumulators_[k];
+        sweepAccumulators_[bodyCount_ + k] = Lanes{a[0], a[1], a[2], 0.0f};
     }
 }
 
-// The sweeps change only the multipliers and the friction rows' bounds.
+// The sweeps change only the multipliers, the friction rows' bounds and the accumulators.
 void ConstraintSolver::UnpackSweepRows()
 {
     for (std::uint32_t position = 0; position < rowCount_; ++position) {
@@ -305,34 +337,63 @@ void ConstraintSolver::UnpackSweepRows()
         lowerBounds_[packed.row] = packed.lowerBound;
         upperBounds_[packed.row] = packed.upperBound;
     }
+    const auto copyOut = [](const Lanes& lanes, float* a) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            a[k] = lanes[k];
+        }
+    };
+    for (std::uint32_t body = 0; body < bodyCount_; ++body) {
+        copyOut(sweepAccumulators_[body], GetBodyAccumulator(body));
+    }
+    for (std::size_t k = 0; k < foreignAccumulators_.size(); ++k) {
+        copyOut(sweepAccumulators_[bodyCount_ + k], foreignAccumulators_[k]);
+    }
 }
 
-// One projected Gauss-Seidel update; the arithmetic keeps its order, so that the
-// results stay the same to the last bit whatever the row layout.
-void ConstraintSolver::SolveRow(SweepRow& row)
+void ConstraintSolver::RunSweeps()
 {
-    float* a1 = row.acceleration1;
-    float* a2 = row.acceleration2;
-    const float* j = row.jacobian;
-    const float* b = row.inverseMassJacobian;
-    float delta = row.rightHandSide - row.multiplier * row.diagonal - (a1[0] * j[0] + a1[1] * j[1] + a1[2] * j[2]) -
-                  (a2[0] * j[3] + a2[1] * j[4] + a2[2] * j[5]);
+    Lanes* accumulators = sweepAccumulators_.data();
+    const auto sweepRows = std::span(sweepRows_).first(rowCount_);
+    for (std::uint32_t sweep = 0; sweep < iterations_; ++sweep) {
+        for (SweepRow& row : sweepRows) {
+            SolveRow(row, accumulators);
+        }
+    }
+}
+
+// One projected Gauss-Seidel update. The arithmetic keeps the order of its scalar form
+// (each dot product summed x, y, angular; body 1's accumulator updated before body 2's,
+// which matters when they are one), so that the results stay the same to the last bit
+// whatever the row layout.
+//
+// Clamping branches: the sweeps wait mostly on chains of rows through shared bodies, and
+// for a clamped row (most of them, once a pass settles) the change it adds, bound minus
+// multiplier, does not depend on the row's own dot products. With the branch predicted,
+// the next row on the body waits for one addition instead of the whole update.
+inline void ConstraintSolver::SolveRow(SweepRow& row, Lanes* accumulators)
+{
+    const auto sumOfThree = [](const Lanes& lanes) { return (lanes[0] + lanes[1]) + lanes[2]; };
+    Lanes& a1 = accumulators[row.slot1];
+    Lanes& a2 = accumulators[row.slot2];
+    const float multiplier = row.multiplier;
+    float delta = row.rightHandSide - multiplier * row.diagonal - sumOfThree(a1 * row.jacobian1) -
+                  sumOfThree(a2 * row.jacobian2);
     if (row.frictionLink >= 0) {
         row.upperBound = row.frictionCoefficient * sweepRows_[static_cast<std::size_t>(row.frictionLink)].multiplier;
         row.lowerBound = -row.upperBound;
     }
-    // Selects rather than a branch: which rows clamp follows the data, and a
-    // mispredicted branch would stall the overlap of independent rows.
-    const float unclamped = row.multiplier + delta;
-    const bool belowLower = row.lowerBound > unclamped;
-    const bool clamped = belowLower || unclamped > row.upperBound;
-    const float multiplier = belowLower ? row.lowerBound : (clamped ? row.upperBound : unclamped);
-    delta = clamped ? multiplier - row.multiplier : delta;
-    row.multiplier = multiplier;
-    for (std::size_t k = 0; k < 3; ++k) {
-        a1[k] += delta * b[k];
-        a2[k] += delta * b[3 + k];
+    const float unclamped = multiplier + delta;
+    if (row.lowerBound > unclamped) {
+        row.multiplier = row.lowerBound;
+        delta = row.lowerBound - multiplier;
+    } else if (unclamped > row.upperBound) {
+        row.multiplier = row.upperBound;
+        delta = row.upperBound - multiplier;
+    } else {
+        row.multiplier = unclamped;
     }
+    a1 += delta * row.inverseMassJacobian1;
+    a2 += delta * row.inverseMassJacobian2;
 }
 
 void ConstraintSolver::Save(Core::File& file) const

@@ -67,12 +67,18 @@ public:
     void ApplyWarmStart();
 
 private:
+    // One body's part of a row or of the accumulators: x, y, angular and a 0. Lane-wise
+    // operations round each lane as the scalar operation would.
+    using Lanes = float __attribute__((vector_size(16)));
+
     // What a sweep reads and writes of one row, side by side, in sweep order: the
     // sweeps run iterations x rows times a pass, and the separate stores above (and the
     // bodies behind the records) would cost a cache line each per row visit.
     struct SweepRow {
-        float jacobian[6];
-        float inverseMassJacobian[6];
+        Lanes jacobian1; // the scaled Jacobian's half for body 1
+        Lanes jacobian2;
+        Lanes inverseMassJacobian1;
+        Lanes inverseMassJacobian2;
         float rightHandSide;
         float diagonal;
         float lowerBound;
@@ -81,15 +87,18 @@ private:
         float frictionCoefficient;
         std::int32_t frictionLink; // a position in the sweep order
         std::uint32_t row;
-        float* acceleration1;
-        float* acceleration2;
+        std::uint32_t slot1; // the bodies' entries of sweepAccumulators_
+        std::uint32_t slot2;
     };
 
     void OrderRowsByWave();
+    std::int32_t OwnAccumulatorOf(const float* acceleration) const;
     std::int32_t BodyOf(const RigidBody& body, const float* acceleration) const;
+    std::uint32_t SweepSlotOf(float* acceleration);
     void PackSweepRows();
     void UnpackSweepRows();
-    void SolveRow(SweepRow& row);
+    void RunSweeps();
+    void SolveRow(SweepRow& row, Lanes* accumulators);
 
     std::uint32_t iterations_ = 75;
     bool warmStart_ = false;
@@ -108,6 +117,10 @@ private:
     std::vector<float> multipliers_;
     std::vector<float> accumulators_;
     std::vector<SweepRow> sweepRows_;
+    // The accumulators the rows move, as Lanes while the sweeps run: the solver's own,
+    // then each accumulator of another owner that a row names.
+    std::vector<Lanes> sweepAccumulators_;
+    std::vector<float*> foreignAccumulators_;
     // Scratch of OrderRowsByWave, as long as the row and body stores.
     std::vector<std::uint32_t> rowWaves_;
     std::vector<std::uint32_t> waveStarts_;

@@ -2,6 +2,9 @@
 
 #include "physics/Physics_ConstraintSolver.h"
 
+#include <bit>
+#include <cstdint>
+
 using namespace Physics2D;
 using PhysicsTest::MakeBody;
 
@@ -133,27 +136,28 @@ TEST_F(Solver, SettingsRoundTrip)
     EXPECT_EQ(copy.GetRelaxation(), 2.0f);
 }
 
-// The sweeps may run rows that share no body in any order, but must give exactly what
-// row order gives. A row whose accumulator the solver does not own makes it keep row
-// order, so the same system solved once with and once without such a row (on bodies of
-// its own, so it changes nothing else) must agree to the last bit.
-TEST_F(Solver, SweepsGiveRowOrderResultsToTheLastBit)
-{
-    constexpr std::uint32_t kShared = 8;  // drawn for the rows
-    constexpr std::uint32_t kBodies = 12; // and two pairs kept for rows 38 to 41 and 46, 47
-    constexpr std::uint32_t kRows = 48;
-    std::vector<Core::SmartPointer<RigidBody>> bodies;
-    for (std::uint32_t k = 0; k < kBodies; ++k) {
-        bodies.push_back(MakeBody(1.0f + static_cast<float>(k % 3), 0.5f + static_cast<float>(k % 2)));
-    }
-    const Core::SmartPointer<RigidBody> immovable = MakeBody(0.0f, 0.0f);
-    float foreignAccumulator[3] = {};
-    const Core::SmartPointer<RigidBody> foreign = MakeBody(1.0f, 1.0f);
-    foreign->SetConstraintAcceleration(foreignAccumulator);
+// A system of 48 rows like contacts' (a normal row, then a friction row bound by it) on 8
+// bodies drawn at random, every fifth pair leaning on an immovable body, with friction
+// links across bodies; optionally one more row on an accumulator the solver does not own,
+// which makes it sweep in row order.
+class SolverSweeps : public Solver {
+protected:
+    static constexpr std::uint32_t kShared = 8;  // drawn for the rows
+    static constexpr std::uint32_t kBodies = 12; // and two pairs kept for rows 38 to 41 and 46, 47
+    static constexpr std::uint32_t kRows = 48;
 
-    const auto solve = [&](ConstraintSolver& target, bool withForeignRow) {
+    void SetUp() override
+    {
+        for (std::uint32_t k = 0; k < kBodies; ++k) {
+            bodies.push_back(MakeBody(1.0f + static_cast<float>(k % 3), 0.5f + static_cast<float>(k % 2)));
+        }
+        foreign->SetConstraintAcceleration(foreignAccumulator);
+    }
+
+    void SolveSystem(ConstraintSolver& target, bool withForeignRow, std::uint32_t iterations)
+    {
         const std::uint32_t rows = kRows + (withForeignRow ? 1 : 0);
-        target.SetIterations(4); // far from converged: every order shows
+        target.SetIterations(iterations);
         target.Resize(rows, kBodies + 1);
         for (std::uint32_t k = 0; k < kBodies; ++k) {
             bodies[k]->SetConstraintAcceleration(target.GetBodyAccumulator(k));
@@ -166,8 +170,6 @@ TEST_F(Solver, SweepsGiveRowOrderResultsToTheLastBit)
         };
         const JointRows view = target.GetRows(0);
         for (std::uint32_t row = 0; row < kRows; ++row) {
-            // Pairs of rows like a contact's: a normal row, then a friction row bound by it;
-            // every fifth pair leans on the immovable body.
             const bool friction = row % 2 == 1;
             if (!friction) {
                 view.records[row].body1 = bodies[next() % kShared];
@@ -208,22 +210,53 @@ TEST_F(Solver, SweepsGiveRowOrderResultsToTheLastBit)
             view.upperBounds[kRows] = PhysicsEngine::GetPlusInfinity();
         }
         target.Solve();
-    };
+    }
 
+    // The multipliers, bounds and accumulators of the 48 rows, bit for bit.
+    static std::vector<std::uint32_t> ResultBits(ConstraintSolver& target)
+    {
+        std::vector<std::uint32_t> bits;
+        for (std::uint32_t row = 0; row < kRows; ++row) {
+            for (const float value : {target.GetMultiplier(row), target.GetLowerBound(row), target.GetUpperBound(row)}) {
+                bits.push_back(std::bit_cast<std::uint32_t>(value));
+            }
+        }
+        for (std::uint32_t k = 0; k < 3 * kBodies; ++k) {
+            bits.push_back(std::bit_cast<std::uint32_t>(target.GetBodyAccumulator(0)[k]));
+        }
+        return bits;
+    }
+
+    std::vector<Core::SmartPointer<RigidBody>> bodies;
+    const Core::SmartPointer<RigidBody> immovable = MakeBody(0.0f, 0.0f);
+    float foreignAccumulator[3] = {};
+    const Core::SmartPointer<RigidBody> foreign = MakeBody(1.0f, 1.0f);
+};
+
+// The sweeps may run rows that share no body in any order, but must give exactly what
+// row order gives: the same system solved once with and once without a row that forces
+// row order (on bodies of its own, so it changes nothing else) must agree to the last bit.
+TEST_F(SolverSweeps, GiveRowOrderResultsToTheLastBit)
+{
     ConstraintSolver inRowOrder;
-    solve(inRowOrder, true);
-    std::vector<float> expected;
-    for (std::uint32_t row = 0; row < kRows; ++row) {
-        expected.push_back(inRowOrder.GetMultiplier(row));
-    }
-    for (std::uint32_t k = 0; k < 3 * kBodies; ++k) {
-        expected.push_back(inRowOrder.GetBodyAccumulator(0)[k]);
-    }
-    solve(solver, false);
-    for (std::uint32_t row = 0; row < kRows; ++row) {
-        EXPECT_EQ(solver.GetMultiplier(row), expected[row]) << "row " << row;
-    }
-    for (std::uint32_t k = 0; k < 3 * kBodies; ++k) {
-        EXPECT_EQ(solver.GetBodyAccumulator(0)[k], expected[kRows + k]) << "accumulator " << k;
+    SolveSystem(inRowOrder, true, 4); // far from converged: every order shows
+    SolveSystem(solver, false, 4);
+    EXPECT_EQ(ResultBits(solver), ResultBits(inRowOrder));
+}
+
+// Replays and saved games need every build to compute what the first did: the results of
+// 150 sweeps hash to what this system gave when the test was written, in either sweep
+// order.
+TEST_F(SolverSweeps, GiveTheRecordedResultsToTheLastBit)
+{
+    ConstraintSolver inRowOrder;
+    SolveSystem(inRowOrder, true, 150);
+    SolveSystem(solver, false, 150);
+    for (ConstraintSolver* target : {&inRowOrder, &solver}) {
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+        for (const std::uint32_t bits : ResultBits(*target)) {
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+        EXPECT_EQ(hash, 0xae8c0407d8002e08ull) << std::hex << hash;
     }
 }
