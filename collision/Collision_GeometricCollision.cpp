@@ -7,7 +7,9 @@
 #include "collision/Collision_SubStep.h"
 #include "collision/Collision_SweptContact.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Collision2D {
 namespace {
@@ -139,8 +141,98 @@ void CommitMeeting(DynamicObject& object, const DynamicObject& other, std::uint8
     object.resultPool.NextDGEO_C();
 }
 
+// How far the object's circles reach from its position wherever the tests place them:
+// turned about the position in the sweeps, about the centre offset in the copies at the
+// old pose.
+float CircleReach(const DynamicObject& object)
+{
+    const float offset = object.centerOffset.Length();
+    float reach = 0.0f;
+    for (std::size_t k = 0; k < object.FrameCircleCount(); ++k) {
+        const Math::Circle2D& circle = *object.frameCircles[k];
+        const float fromPosition =
+            std::max(circle.center.Length(), offset + (circle.center - object.centerOffset).Length());
+        reach = std::max(reach, fromPosition + std::abs(circle.radius));
+    }
+    return reach;
+}
+
+float DistanceSquaredToSegment(const Math::Point2D& point, const Math::Point2D& a, const Math::Point2D& b)
+{
+    const Math::Vector2D along = b - a;
+    const float lengthSquared = Math::DotProduct(along, along);
+    const float t = lengthSquared > 0.0f ? std::clamp(Math::DotProduct(point - a, along) / lengthSquared, 0.0f, 1.0f)
+                                         : 0.0f;
+    const Math::Vector2D apart = point - (a + along * t);
+    return Math::DotProduct(apart, apart);
+}
+
+bool SegmentsCross(const Math::Point2D& a, const Math::Point2D& b, const Math::Point2D& c, const Math::Point2D& d)
+{
+    const auto opposite = [](float u, float v) { return (u > 0.0f && v < 0.0f) || (u < 0.0f && v > 0.0f); };
+    return opposite(Math::CrossProduct(b - a, c - a), Math::CrossProduct(b - a, d - a))
+           && opposite(Math::CrossProduct(d - c, a - c), Math::CrossProduct(d - c, b - c));
+}
+
+// The square of the shortest distance between the segments ab and cd.
+float SegmentsDistanceSquared(const Math::Point2D& a, const Math::Point2D& b, const Math::Point2D& c,
+                              const Math::Point2D& d)
+{
+    if (SegmentsCross(a, b, c, d)) {
+        return 0.0f;
+    }
+    return std::min({DistanceSquaredToSegment(a, c, d), DistanceSquaredToSegment(b, c, d),
+                     DistanceSquaredToSegment(c, a, b), DistanceSquaredToSegment(d, a, b)});
+}
+
+// Whether two objects made only of circles stay too far apart to touch anywhere in the
+// step. Each object's circles lie within its reach of its position, which runs straight
+// from the old position over the motion, so circles that touch bring the two position
+// paths within the sum of the reaches. The margin, far above float rounding at the
+// coordinates involved, keeps every pair that comes close for the exact tests; a
+// non-finite pose never compares as apart.
+bool CirclesStayApart(const DynamicObject& self, const DynamicObject& other)
+{
+    if (self.FrameLineSegmentCount() != 0 || other.FrameLineSegmentCount() != 0) {
+        return false;
+    }
+    const Math::Point2D selfEnd = self.oldPosition + self.motion;
+    const Math::Point2D otherEnd = other.oldPosition + other.motion;
+    const float reach = CircleReach(self) + CircleReach(other);
+    const float scale = std::max({std::abs(self.oldPosition.x), std::abs(self.oldPosition.y), std::abs(selfEnd.x),
+                                  std::abs(selfEnd.y), std::abs(other.oldPosition.x), std::abs(other.oldPosition.y),
+                                  std::abs(otherEnd.x), std::abs(otherEnd.y), reach});
+    const float limit = reach + 1.0e-3f * (1.0f + scale);
+    return SegmentsDistanceSquared(self.oldPosition, selfEnd, other.oldPosition, otherEnd) > limit * limit;
+}
+
+// What the sub-step tests leave behind when they find nothing: every object that moved
+// keeps its position at the end of the last sub-step as its step position.
+void LeaveStepPosition(DynamicObject& object, std::int32_t count)
+{
+    object.stepPosition = MotionOf(object).PositionAt(SubStep::Of(count, count).End());
+}
+
+void SkipTests(DynamicObject& self, DynamicObject& other)
+{
+    if (!self.moved) {
+        return;
+    }
+    if (other.moved) {
+        const std::int32_t count = std::max(self.stepCount, other.stepCount);
+        LeaveStepPosition(self, count);
+        LeaveStepPosition(other, count);
+    } else {
+        LeaveStepPosition(self, self.stepCount);
+    }
+}
+
 bool RunTests(DynamicObject& self, DynamicObject& other)
 {
+    if (CirclesStayApart(self, other)) {
+        SkipTests(self, other);
+        return false;
+    }
     if (self.moved) {
         return other.moved ? CollideBothMoving(self, other) : CollideSelfMoving(self, other);
     }

@@ -17,6 +17,8 @@ namespace Collision2D {
 // - neither moved and self tests at rest (updateOnIdle): the shapes are intersected once,
 //   the contact poses being the old poses;
 // - otherwise nothing is tested.
+// Two objects made only of circles whose paths keep them out of reach of each other are
+// not swept at all; they end as a sweep without contacts would.
 // On a contact each object's current DGEO_C is completed (the other's id and owner, its
 // own pose at the contact) and committed; without one nothing is committed. layerIndex is
 // the index of the layer that holds both.

@@ -146,6 +146,42 @@ TEST_F(Dispatcher, NoContactCommitsNothing)
     ExpectNoMeeting();
 }
 
+// Circles whose paths stay far apart are not swept, yet leave what the sweeps leave: each
+// object that moved has its position at the end of the last sub-step as step position.
+TEST_F(Dispatcher, CirclesFarApartLeaveTheLastSubStepsPositions)
+{
+    a.Circle({0.0f, 0.0f}, 5.0f);
+    b.Circle({0.0f, 0.0f}, 5.0f);
+    EXPECT_EQ(a.Move({0.0f, 0.0f}, {7.0f, 0.0f}).stepCount, 7);
+    EXPECT_EQ(b.Move({12.5f, 40.0f}, {12.5f, 43.0f}).stepCount, 3);
+    Collide();
+    ExpectNoMeeting();
+    ExpectPoint(a.object.stepPosition, 7.0f, 0.0f);
+    ExpectPoint(b.object.stepPosition, 12.5f, 43.0f);
+
+    b.Rest({12.5f, 40.0f});
+    b.object.stepPosition = Math::Point2D(-1.0f, -1.0f);
+    Collide();
+    ExpectNoMeeting();
+    ExpectPoint(a.object.stepPosition, 7.0f, 0.0f);
+    ExpectPoint(b.object.stepPosition, -1.0f, -1.0f);
+}
+
+// A's circle lies on its stored position, but its copy at the old pose turns half a turn
+// about the centre offset 10 units away and lands 20 units from it, overlapping B.
+TEST_F(Dispatcher, CirclesTurnedAboutTheCentreOffsetStillMeet)
+{
+    a.Circle({0.0f, 0.0f}, 1.0f);
+    a.object.SetCenter({10.0f, 0.0f});
+    a.object.SetUpdateOnIdle(true);
+    b.Circle({0.0f, 0.0f}, 1.0f);
+    a.Rest({0.0f, 0.0f}, 180.0f);
+    b.Rest({11.5f, 0.0f});
+    Collide();
+    ExpectOneMeetingEach();
+    EXPECT_EQ(Committed(a.object).circles[0].numberOfIntersectedPoints, 2);
+}
+
 // A segment (front down) falls onto B's circle, which turns a little on the spot.
 TEST_F(Dispatcher, SegmentMeetsCircle)
 {
