@@ -1,23 +1,49 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite
 # (OpenGL tests under Xvfb on Mesa's software renderer, sound on OpenAL Soft's null device),
-# then the sanitizer runs below. It prints how long each step took: CI gives the whole
-# script 15 minutes on 2 cores.
+# then the tests of the sanitizer runs below in trees of their own. It prints how long
+# each step took: CI gives the whole script 15 minutes on 2 cores.
 #
 # QUIVALA_TEST_BUILD_DIR: the normal tree (default build/test; the sanitizer trees sit
 #   beside it, with -asan and -tsan added). QUIVALA_TEST_JOBS: jobs at once (default: cores).
 # QUIVALA_SKIP_SANITIZERS=1 leaves the sanitizer runs out. Arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# The sanitizer runs, "<test target> [GoogleTest filter]" one a line; each tree builds only these.
+# Under AddressSanitizer and UndefinedBehaviorSanitizer, with the pool off so that a use after
+# free of an engine object shows; every fuzz corpus is replayed there too.
+asan_runs=(
+  core_tests
+  "pal_tests -WindowTest.*" # the window tests' leaks are Mesa's driver's own
+  collision_tests
+  physics_tests
+  network_tests
+  # The scene graph's nodes, groups, streams and meshes (its frame tests need a window).
+  "engine_tests Mesh.*:BoundingVolume.*:Group.*:Node.*:TransformationGroup.*"
+  # The GUI's rectangles, effect and skin-table reader (its drawing tests need a window).
+  "gui_tests GuiRectangle.*:GuiImageEffect.*:SkinTable.*:HUDLifetime.*"
+  sound_file_tests # the sound-file readers and the WAV-to-Ogg encoder, which need no device
+  script_tests     # the script engine's states, scripts and value copies
+)
+# Under ThreadSanitizer, with the pool, whose locking the memory-lock tests check.
+tsan_runs=(
+  "core_tests MemoryLock.*"
+  "pal_tests ThreadManagerTest.*"
+  network_tests
+  "sound_tests SoundThreads.*" # the streaming thread against the caller, on OpenAL Soft's null driver
+  zorvex_network_tests         # the network game layer against its peer processes, with the session's threads
+)
+
 "$root/scripts/deps.sh"
 
 jobs="${QUIVALA_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 build="${QUIVALA_TEST_BUILD_DIR:-$root/build/test}"
 
 # ccache, when installed, may reuse an earlier build (the tests' precompiled header too).
-launcher=()
+common=(-G Ninja -DQUIVALA_BUILD_TESTS=ON)
 if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  common+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 fi
 
@@ -61,52 +87,59 @@ xvfb_screen="-screen 0 1280x1024x24 -noreset"
 
 # Benchmarks are not tests: the engineers' own builds compile them. Debug information is
 # kept to line tables, which is all a backtrace needs.
-step configure "$root" cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+step configure "$root" cmake -S "$root" -B "$build" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DQUIVALA_BUILD_TESTS=ON -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON
+  -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON
 step build "$root" cmake --build "$build" --parallel "$jobs"
 # Twice as many tests as jobs at once: many spend their time waiting on a display server.
 step ctest "$build" xvfb-run -a -s "$xvfb_screen" \
   ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@"
 
-# The core and platform tests again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (but for the window tests, whose leaks are Mesa's driver's own), and the memory-lock
-# and thread-manager tests under ThreadSanitizer; the network tests under both.
-# QUIVALA_SKIP_SANITIZERS=1 leaves them out.
-sanitized_tests() {
-  local sanitizers="$1" dir="$2" core_filter="$3" pal_filter="$4"
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVALA_BUILD_TESTS=ON \
-    -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers" "${launcher[@]}"
-  cmake --build "$dir" --parallel "$jobs" --target core_tests pal_tests network_tests
-  (cd "$dir" && "$dir/tests/core/core_tests" --gtest_filter="$core_filter")
-  (cd "$dir" && xvfb-run -a -s "$xvfb_screen" "$dir/tests/pal/pal_tests" --gtest_filter="$pal_filter")
-  (cd "$dir" && "$dir/tests/network/network_tests")
-}
-if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
-  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
-  sanitized_tests address,undefined "$build-asan" '*' '-WindowTest.*'
-  # The scene graph's nodes, groups, streams and meshes under the leak check (its frame tests
-  # stay out with the other window tests).
-  cmake --build "$build-asan" --parallel "$jobs" --target engine_tests
-  (cd "$build-asan" && "$build-asan/tests/engine/engine_tests" \
-    --gtest_filter='Mesh.*:BoundingVolume.*:Group.*:Node.*:TransformationGroup.*')
-  # The GUI's rectangles, effect and skin-table reader (its drawing tests need a window).
-  cmake --build "$build-asan" --parallel "$jobs" --target gui_tests
-  (cd "$build-asan" && "$build-asan/tests/gui/gui_tests" \
-    --gtest_filter='GuiRectangle.*:GuiImageEffect.*:SkinTable.*:HUDLifetime.*')
-  # The sound-file readers and the WAV-to-Ogg encoder, which need no device.
-  cmake --build "$build-asan" --parallel "$jobs" --target sound_file_tests
-  (cd "$build-asan" && "$build-asan/tests/sound/sound_file_tests")
-  # The script engine's states, scripts and value copies under the leak check.
-  cmake --build "$build-asan" --parallel "$jobs" --target script_tests
-  (cd "$build-asan" && "$build-asan/tests/script/script_tests")
-  sanitized_tests thread "$build-tsan" 'MemoryLock.*' 'ThreadManagerTest.*'
-  # The network game layer against its peer processes, with the session's threads.
-  cmake --build "$build-tsan" --parallel "$jobs" --target zorvex_network_tests
-  (cd "$build-tsan" && "$build-tsan/tests/zorvex/zorvex_network_tests")
-  # The sound streaming thread against the main thread's calls, on OpenAL Soft's null driver.
-  cmake --build "$build-tsan" --parallel "$jobs" --target sound_tests
-  (cd "$build-tsan" && TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp" \
-    "$build-tsan/tests/sound/sound_tests" --gtest_filter='SoundThreads.*')
+if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" == 1 ]]; then
+  exit 0
 fi
+
+# sanitized_tree <dir> <sanitizers> <pool> <extra target>... -- <run>...: builds the tests of
+# the runs (and the extra targets) with the sanitizers, then runs each. The trees are built
+# lightly optimised with assertions on: the sanitizers and the assertions find the faults.
+sanitized_tree() {
+  local dir="$1" sanitizers="$2" pool="$3"
+  shift 3
+  local targets=()
+  while [[ "$1" != -- ]]; do
+    targets+=("$1")
+    shift
+  done
+  shift
+  local run
+  for run in "$@"; do
+    targets+=("${run%% *}")
+  done
+  local tree
+  tree="$(basename "$dir")"
+  step "$tree configure" "$root" cmake -S "$root" -B "$dir" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DQUIVALA_BUILD_BENCHMARKS=OFF \
+    -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers" -DQUIVALA_POOL="$pool"
+  step "$tree build" "$root" cmake --build "$dir" --parallel "$jobs" --target "${targets[@]}"
+  for run in "$@"; do
+    run_test "$dir" "$run"
+  done
+}
+# run_test <dir> "<test target> [filter]": the test program, from its own folder, under Xvfb.
+run_test() {
+  local dir="$1" target filter program
+  read -r target filter <<<"$2"
+  filter="${filter:-*}"
+  program="$(find "$dir/tests" -type f -name "$target" | head -1)"
+  step "$(basename "$dir") $target" "$(dirname "$program")" \
+    xvfb-run -a -s "$xvfb_screen" "$program" --gtest_filter="$filter" --gtest_brief=1
+}
+
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+sanitized_tree "$build-asan" address,undefined OFF fuzz_replays -- "${asan_runs[@]}"
+step "$(basename "$build-asan") fuzz replays" "$build-asan" \
+  ctest --output-on-failure --parallel "$jobs" -L fuzz_replay
+
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
+sanitized_tree "$build-tsan" thread ON -- "${tsan_runs[@]}"
