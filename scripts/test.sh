@@ -86,10 +86,15 @@ export SDL_AUDIODRIVER=dummy
 xvfb_screen="-screen 0 1280x1024x24 -noreset"
 
 # Benchmarks are not tests: the engineers' own builds compile them. Debug information is
-# kept to line tables, which is all a backtrace needs.
+# kept to line tables, which is all a backtrace needs. The corpus replays run in the
+# AddressSanitizer tree, unless the sanitizer runs are left out.
+replays=OFF
+if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" == 1 ]]; then
+  replays=ON
+fi
 step configure "$root" cmake -S "$root" -B "$build" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON
+  -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON -DQUIVALA_BUILD_FUZZ_REPLAYS="$replays"
 step build "$root" cmake --build "$build" --parallel "$jobs"
 # Twice as many tests as jobs at once: many spend their time waiting on a display server.
 step ctest "$build" xvfb-run -a -s "$xvfb_screen" \
@@ -135,11 +140,24 @@ run_test() {
     xvfb-run -a -s "$xvfb_screen" "$program" --gtest_filter="$filter" --gtest_brief=1
 }
 
+# replay_fresh_seeds <fuzz folder>: writes every target's seeds and replays them through it.
+replay_fresh_seeds() {
+  local fuzz="$1" seeds
+  seeds="$fuzz/fresh-seeds"
+  rm -rf "$seeds"
+  "$fuzz/fuzz_seeds" "$seeds" >/dev/null
+  for folder in "$seeds"/*; do
+    "$fuzz/fuzz_$(basename "$folder")" "$folder" >/dev/null
+  done
+}
+
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
-sanitized_tree "$build-asan" address,undefined OFF fuzz_replays -- "${asan_runs[@]}"
+sanitized_tree "$build-asan" address,undefined OFF fuzz_replays fuzz_seeds -- "${asan_runs[@]}"
 step "$(basename "$build-asan") fuzz replays" "$build-asan" \
   ctest --output-on-failure --parallel "$jobs" -L fuzz_replay
+# The seeds that today's writers make must read back cleanly too.
+step "$(basename "$build-asan") fresh seeds" "$build-asan/fuzz" replay_fresh_seeds "$build-asan/fuzz"
 
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
 sanitized_tree "$build-tsan" thread ON -- "${tsan_runs[@]}"
