@@ -4,9 +4,8 @@
 #include "core/Core_WString.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
+#include <string_view> // std::hash, without the weight of <functional>
 
 namespace Core {
 
