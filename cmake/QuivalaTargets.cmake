@@ -58,6 +58,16 @@ function(quivala_library name)
   endif()
   quivala_existing_targets(deps ${ARG_DEPS})
   add_library(${name} STATIC ${sources} ${headers})
+  # As with the tests, most of a source file's compile time goes to the headers it shares
+  # with its neighbours: a library is compiled eight files at a time, so two files of one
+  # folder must not define the same name at file scope (anonymous namespaces included).
+  # Script bindings (*Script.cpp, *Bindings.cpp) name their functions after the methods
+  # they bind and their class `Self`: they are compiled alone.
+  if(QUIVALA_UNITY_LIBRARIES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    list(FILTER sources INCLUDE REGEX "(Script|Bindings)\\.cpp$")
+    set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS})
   target_link_libraries(${name} PUBLIC ${deps})

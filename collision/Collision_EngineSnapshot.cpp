@@ -16,7 +16,7 @@ public:
     ProcessWideValues()
         : circleCounter_(StaticCollisionCircle::GetIdCounter()),
           segmentCounter_(StaticCollisionLineSegment::GetIdCounter()), tileMapCounter_(TileMap::GetIdCounter()),
-          interpolation_(GetMaximumInterpolationValue())
+          interpolation_(Collision2D::GetMaximumInterpolationValue())
     {
     }
 
@@ -25,7 +25,7 @@ public:
         StaticCollisionCircle::SetIdCounter(circleCounter_);
         StaticCollisionLineSegment::SetIdCounter(segmentCounter_);
         TileMap::SetIdCounter(tileMapCounter_);
-        SetMaximumInterpolationValue(interpolation_);
+        Collision2D::SetMaximumInterpolationValue(interpolation_);
     }
 
 private:

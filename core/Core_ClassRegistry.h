@@ -43,10 +43,12 @@ Object* CreateObject(const char* className);
 
 // Registers a default-constructible class under its qualified name, e.g.
 // QEL_REGISTER_CLASS(Zorvex::GameObject, "Zorvex::GameObject") in the class's source file.
+// The registrar's name is numbered by __COUNTER__, which stays unique when several source
+// files are compiled as one (the libraries' unity builds).
 #define QEL_CONCAT_INNER(a, b) a##b
 #define QEL_CONCAT(a, b) QEL_CONCAT_INNER(a, b)
 #define QEL_REGISTER_CLASS(Type, Name)                                                        \
     namespace {                                                                               \
-    const ::Core::ClassRegistrar QEL_CONCAT(classRegistrar_, __LINE__)(                       \
+    const ::Core::ClassRegistrar QEL_CONCAT(classRegistrar_, __COUNTER__)(                    \
         Name, []() -> ::Core::Object* { return new (__FILE__, __LINE__) Type(); });           \
     }

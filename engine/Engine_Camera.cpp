@@ -6,7 +6,7 @@ namespace Engine {
 
 namespace {
 
-constexpr int kCornerCount = 8;
+constexpr int kFrustumCornerCount = 8;
 
 Math::BoundingBox UnitCube()
 {
@@ -98,7 +98,7 @@ void Camera::EndView(Renderer::IRenderer& renderer)
 
 void Camera::UpdateFrustumMesh()
 {
-    for (int i = 0; i < kCornerCount; ++i) {
+    for (int i = 0; i < kFrustumCornerCount; ++i) {
         frustumMesh_->SetVertex(i, frustum_.corners[i]);
         frustumMesh_->SetColor(i, {1.0f, 1.0f, 1.0f, 0.5f});
     }

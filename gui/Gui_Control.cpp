@@ -22,9 +22,6 @@ namespace {
 
 float zOrderCounter = 0.0f;
 
-// The arrow's hotspot is its picture's top-left corner.
-constexpr Math::Vector2D kArrowHotspot{0.0f, Cursor::kSize};
-
 bool AnyButton(Input::Mouse* mouse, bool (Input::Mouse::*query)(std::int32_t))
 {
     return mouse != nullptr &&
@@ -101,7 +98,7 @@ Control::Control(const Math::Vector2D& position, const Math::Vector2D& size)
     : position_(position), cursor_(new (__FILE__, __LINE__) Cursor(GetCursorPath("Arrow.png"))),
       textContext_(new (__FILE__, __LINE__) Engine::StringRenderContext()), width_(size.x), height_(size.y)
 {
-    cursor_->SetHotspot(kArrowHotspot);
+    cursor_->SetHotspot(Cursor::kArrowHotspot);
     UpdateLayout();
 }
 

@@ -15,6 +15,8 @@ namespace GUI {
 class Cursor : public Core::Object {
 public:
     static constexpr float kSize = 32.0f;
+    // The arrow's hotspot: its picture's top-left corner.
+    static constexpr Math::Vector2D kArrowHotspot{0.0f, kSize};
 
     // An empty path builds the shell that Load fills.
     explicit Cursor(const Core::String& imagePath = Core::String());

@@ -14,14 +14,11 @@ namespace {
 
 HUD* instance = nullptr;
 
-// The arrow's hotspot is its picture's top-left corner.
-constexpr Math::Vector2D kArrowHotspot{0.0f, Cursor::kSize};
-
 const Control* RawOf(const Control* control) { return control; }
 const Control* RawOf(const Core::SmartPointer<Form>& form) { return form.Get(); }
 
 template <class List>
-void EraseAll(List& list, const Control* control)
+void EraseListed(List& list, const Control* control)
 {
     list.erase(std::remove_if(list.begin(), list.end(), [control](const auto& item) { return RawOf(item) == control; }),
                list.end());
@@ -89,7 +86,7 @@ HUD::HUD()
     SetGraphics(graphics_.get());
     HideSystemCursor();
     defaultCursor_ = new (__FILE__, __LINE__) Cursor(GetCursorPath("Arrow.png"));
-    defaultCursor_->SetHotspot(kArrowHotspot);
+    defaultCursor_->SetHotspot(Cursor::kArrowHotspot);
 }
 
 // Nothing may reach the graphics object or the HUD through the process-wide pointers
@@ -142,7 +139,7 @@ void HUD::Update(float dt)
 void HUD::DropClosedForms()
 {
     for (const Core::SmartPointer<Form>& form : formsToClose_) {
-        EraseAll(forms_, form.Get());
+        EraseListed(forms_, form.Get());
     }
     // Moved out first: a form released here may still reach the HUD from its destructor.
     FormList closed;
@@ -245,7 +242,7 @@ void HUD::RemoveForm(Control* form)
     if (auto* listed = dynamic_cast<Form*>(form)) {
         formsToClose_.push_back(listed);
     }
-    EraseAll(controls_, form);
+    EraseListed(controls_, form);
     ForgetControl(form);
 }
 
@@ -253,7 +250,7 @@ void HUD::RegisterControl(Control* control) { controls_.push_back(control); }
 
 void HUD::UnregisterControl(Control* control)
 {
-    EraseAll(controls_, control);
+    EraseListed(controls_, control);
     ForgetControl(control);
 }
 
@@ -269,8 +266,8 @@ void HUD::ForgetControl(const Control* control)
 
 void HUD::ForgetDestroyedControl(const Control* control)
 {
-    EraseAll(controls_, control);
-    EraseAll(controlsToDelete_, control);
+    EraseListed(controls_, control);
+    EraseListed(controlsToDelete_, control);
     ForgetControl(control);
 }
 

@@ -5,16 +5,11 @@
 #include "core/Math_Random.h"
 
 #include <cmath>
+#include <numbers>
 
 QEL_REGISTER_CLASS(Zorvex::CircleEmitter, "Zorvex::CircleEmitter")
 
 namespace Zorvex {
-
-namespace {
-
-constexpr float kFullTurn = 6.2831855f;
-
-} // namespace
 
 CircleEmitter::CircleEmitter(const Math::Point2D& center, float radius) : center_(center), radius_(radius) {}
 
@@ -37,7 +32,7 @@ void CircleEmitter::Load(Core::File& file)
 
 void CircleEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction)
 {
-    const float angle = Math::RandomFloat(0.0f, kFullTurn);
+    const float angle = Math::RandomFloat(0.0f, 2.0f * std::numbers::pi_v<float>);
     direction = Math::Vector2D(std::cos(angle), std::sin(angle));
     position = center_ + direction * radius_;
 }

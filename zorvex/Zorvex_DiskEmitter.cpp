@@ -5,16 +5,11 @@
 #include "core/Math_Random.h"
 
 #include <cmath>
+#include <numbers>
 
 QEL_REGISTER_CLASS(Zorvex::DiskEmitter, "Zorvex::DiskEmitter")
 
 namespace Zorvex {
-
-namespace {
-
-constexpr float kFullTurn = 6.2831855f;
-
-} // namespace
 
 DiskEmitter::DiskEmitter(const Math::Point2D& center, float radius) : center_(center), radius_(radius) {}
 
@@ -38,7 +33,7 @@ void DiskEmitter::Load(Core::File& file)
 void DiskEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction)
 {
     const float distance = Math::RandomFloat(0.0f, radius_);
-    const float angle = Math::RandomFloat(0.0f, kFullTurn);
+    const float angle = Math::RandomFloat(0.0f, 2.0f * std::numbers::pi_v<float>);
     direction = Math::Vector2D(std::cos(angle), std::sin(angle));
     position = center_ + direction * distance;
 }
