@@ -151,7 +151,7 @@ replay_fresh_seeds() {
   done
 }
 
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/scripts/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 sanitized_tree "$build-asan" address,undefined OFF fuzz_replays fuzz_seeds -- "${asan_runs[@]}"
 step "$(basename "$build-asan") fuzz replays" "$build-asan" \
