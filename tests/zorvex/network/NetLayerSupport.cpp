@@ -27,6 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A peer makes its window, GL context and sound device before it is ready: under
+// ThreadSanitizer on a busy machine that alone can take longer than an answer's deadline.
+constexpr std::chrono::seconds kPeerStartDeadline{30};
+
 bool acceptJoins = true;
 Clock::time_point lastFrame = Clock::now();
 
@@ -176,8 +180,12 @@ PeerProcess::PeerProcess(const char* program)
     input_ = toPeer[1];
     output_ = fromPeer[0];
     fcntl(output_, F_SETFL, O_NONBLOCK);
-    if (IsRunning() && Expect("ready").empty()) {
+    // A peer that has gone makes a later Send fail the test instead of ending the program.
+    signal(SIGPIPE, SIG_IGN);
+    if (IsRunning() && Expect("ready", nullptr, kPeerStartDeadline).empty()) {
         kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 
