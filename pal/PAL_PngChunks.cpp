@@ -29,7 +29,8 @@ bool PngChunksFit(const std::uint8_t* bytes, std::size_t size)
     if (!HasPngSignature(bytes, size)) {
         return false;
     }
-    for (std::size_t offset = sizeof(PngSignature); size - offset >= ChunkFrameSize;) {
+    std::size_t offset = sizeof(PngSignature);
+    while (size - offset >= ChunkFrameSize) {
         const std::uint32_t length = ReadBigEndian32(bytes + offset);
         if (length > size - offset - ChunkFrameSize) {
             return false;
@@ -39,7 +40,9 @@ bool PngChunksFit(const std::uint8_t* bytes, std::size_t size)
         }
         offset += ChunkFrameSize + length;
     }
-    return true;
+    // A few bytes left over are a chunk cut inside its length or type: stb_image would
+    // still read the length it begins with.
+    return offset == size;
 }
 
 } // namespace PAL

@@ -9,7 +9,8 @@ namespace PAL {
 bool HasPngSignature(const std::uint8_t* bytes, std::size_t size);
 
 // True when the bytes start with the PNG signature and every chunk after it, up to
-// IEND or the end of the bytes, fits in the bytes that remain. stb_image grows its
+// IEND or the end of the bytes, fits in the bytes that remain (a chunk cut inside its
+// length or type does not). stb_image grows its
 // buffer to a chunk's stated length before it finds the data missing, so a chunk
 // that claims 2 GiB in a file of a few hundred bytes must not reach it.
 bool PngChunksFit(const std::uint8_t* bytes, std::size_t size);

@@ -89,11 +89,13 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
     const std::size_t afterHeader = 8 + 12 + 13;
     hugeChunk[afterHeader] = 0x7F;
     hugeChunk[afterHeader + 1] = 0xFF;
+    // The same chunk cut after its length and type, in an entry that ends there.
+    const TestTools::Bytes cutChunk(hugeChunk.begin(), hugeChunk.begin() + afterHeader + 8);
     struct Case {
         const char* name;
         TestTools::Bytes icon;
     };
-    const std::array<Case, 11> cases = {{
+    const std::array<Case, 12> cases = {{
         {"empty", {}},
         {"truncated", truncated},
         {"cursor type", wrongType},
@@ -105,6 +107,7 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
         {"png wider than 256", MakeIcon({{0, 1, MakePng(tooWide)}})},
         {"bitmap wider than 256", MakeIcon({{0, 1, MakeBitmap(tooWide)}})},
         {"png chunk longer than the file", MakeIcon({{16, 16, hugeChunk}})},
+        {"png cut inside a chunk's length and type", MakeIcon({{16, 16, cutChunk}})},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
