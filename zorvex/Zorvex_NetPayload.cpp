@@ -63,7 +63,9 @@ Network::Address PayloadReader::ReadAddress()
 
 Core::String PayloadReader::ReadString()
 {
-    if (!ok_) {
+    // An empty rest may come with no bytes at all (a null pointer), which memchr must not see.
+    if (!ok_ || position_ >= size_) {
+        ok_ = false;
         return Core::String();
     }
     const void* end = std::memchr(bytes_ + position_, 0, static_cast<std::size_t>(size_ - position_));

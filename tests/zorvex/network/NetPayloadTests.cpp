@@ -167,6 +167,16 @@ TEST(NetPayload, MalformedPayloadsAreRefused)
     EXPECT_TRUE(Accepts(Zorvex::kGroupCreated, Append(Append(Int32s({2, 5}), Text("g")), Int32s({1, 3}))));
 }
 
+TEST(NetPayload, AStringFromAnEmptyPayloadFails)
+{
+    const Bytes zero = Text("");
+    for (const std::uint8_t* bytes : {static_cast<const std::uint8_t*>(nullptr), zero.data()}) {
+        Zorvex::PayloadReader reader(bytes, 0);
+        EXPECT_EQ(reader.ReadString(), "");
+        EXPECT_FALSE(reader.Ok());
+    }
+}
+
 TEST(NetPayload, DataOfSizeZeroHasNoPointer)
 {
     Zorvex::DataPayload data;
