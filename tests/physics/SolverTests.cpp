@@ -148,6 +148,7 @@ protected:
 
     void SetUp() override
     {
+        Solver::SetUp();
         for (std::uint32_t k = 0; k < kBodies; ++k) {
             bodies.push_back(MakeBody(1.0f + static_cast<float>(k % 3), 0.5f + static_cast<float>(k % 2)));
         }
