@@ -60,10 +60,31 @@ void Group::LoadChildren(Core::File& file)
     }
     for (std::int32_t i = 0; i < count && !file.HasError(); ++i) {
         Core::SmartPointer<Node> child;
-        if (file.ReadObject(child) && child) {
-            children_.push_back(child);
+        if (!file.ReadObject(child) || !child) {
+            continue;
+        }
+        // A stream id can name a group already read, this one or one above it: taking
+        // such a child would put the group below itself.
+        if (child.Get() == this || LiesBelow(*child)) {
+            file.SetError();
+            return;
+        }
+        children_.push_back(child);
+    }
+}
+
+bool Group::LiesBelow(const Node& node) const
+{
+    const auto* group = dynamic_cast<const Group*>(&node);
+    if (group == nullptr) {
+        return false;
+    }
+    for (const Core::SmartPointer<Node>& below : group->children_) {
+        if (below.Get() == this || (below && LiesBelow(*below))) {
+            return true;
         }
     }
+    return false;
 }
 
 bool Group::Validate() const

@@ -70,6 +70,8 @@ protected:
     void LoadChildren(Core::File& file);
 
 private:
+    // Whether this group lies anywhere below the node (the loader's test for a cycle).
+    bool LiesBelow(const Node& node) const;
     // Validate below the groups on the path from the root.
     bool ValidateBelow(std::vector<const Group*>& path) const;
 
