@@ -13,6 +13,7 @@
 #include "input/Input_Mouse.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace GUI {
 
@@ -902,22 +903,62 @@ bool Control::IsSelfOrAncestor(const Control* control) const
 // one of its ancestors fails the record.
 void Control::AdoptLoadedChildren(Core::File& file)
 {
-    for (const Core::SmartPointer<Control>& child : children_) {
-        if (IsSelfOrAncestor(child.Get())) {
-            file.SetError();
-        }
+    bool loop = false;
+    ForEachHeldControl([&](const Control& held) { loop = loop || LiesBelow(held); });
+    if (loop || std::any_of(children_.begin(), children_.end(),
+                            [this](const Core::SmartPointer<Control>& child) { return IsSelfOrAncestor(child.Get()); })) {
+        file.SetError();
     }
     if (file.HasError()) {
         children_.clear();
         tabOrder_.clear();
         childrenToRemove_.clear();
         childToRaise_ = nullptr;
+        loadedUserData_ = nullptr;
+        userData_ = nullptr;
         parent_ = lastAddedChild_ = clickedChild_ = nullptr;
         return;
     }
     for (const Core::SmartPointer<Control>& child : children_) {
         child->parent_ = this;
     }
+}
+
+// Every control this one holds a reference to: while the record is read, ids can name
+// controls read before, ancestors still being read among them, so held references can
+// close a loop that no parent link shows yet.
+template <class Visit>
+void Control::ForEachHeldControl(Visit visit) const
+{
+    for (const ControlList* list : {&children_, &childrenToRemove_, &tabOrder_}) {
+        for (const Core::SmartPointer<Control>& control : *list) {
+            if (control) {
+                visit(*control);
+            }
+        }
+    }
+    if (childToRaise_) {
+        visit(*childToRaise_);
+    }
+}
+
+// A walk with a list of controls seen: a loop among the others, which a control still
+// being read may hold, must not make it endless.
+bool Control::LiesBelow(const Control& holder) const
+{
+    std::unordered_set<const Control*> seen;
+    std::vector<const Control*> pending{&holder};
+    while (!pending.empty()) {
+        const Control* control = pending.back();
+        pending.pop_back();
+        if (control == this) {
+            return true;
+        }
+        if (seen.insert(control).second) {
+            control->ForEachHeldControl([&](const Control& held) { pending.push_back(&held); });
+        }
+    }
+    return false;
 }
 
 } // namespace GUI

@@ -243,6 +243,10 @@ private:
     void ForgetChild(const Control* child);
     void AdoptLoadedChildren(Core::File& file);
     bool IsSelfOrAncestor(const Control* control) const;
+    template <class Visit>
+    void ForEachHeldControl(Visit visit) const;
+    // Whether the holder is this control or a chain of held references leads from it here.
+    bool LiesBelow(const Control& holder) const;
 
     Math::Vector2D position_;
     NRectangle rectangle_;
