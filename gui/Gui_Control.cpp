@@ -40,16 +40,21 @@ std::int32_t ChangedButton(Input::Mouse* mouse, bool (Input::Mouse::*query)(std:
     return (mouse->*query)(Input::MOUSE_MIDDLE) ? Input::MOUSE_MIDDLE : Input::MOUSE_RIGHT;
 }
 
-// A move names the held left button, else a right or middle button that went down now.
+// A move names the held left button, else a right or middle button that went down now;
+// without a mouse device (a HUD read from a record before any input exists) no button.
 std::int32_t MoveButton(Input::Mouse* mouse)
 {
+    constexpr std::int32_t kNoButton = 3;
+    if (mouse == nullptr) {
+        return kNoButton;
+    }
     if (mouse->IsPressed(Input::MOUSE_LEFT)) {
         return Input::MOUSE_LEFT;
     }
     if (mouse->IsDown(Input::MOUSE_RIGHT)) {
         return Input::MOUSE_RIGHT;
     }
-    return mouse->IsDown(Input::MOUSE_MIDDLE) ? Input::MOUSE_MIDDLE : 3;
+    return mouse->IsDown(Input::MOUSE_MIDDLE) ? Input::MOUSE_MIDDLE : kNoButton;
 }
 
 bool KeyTriggered(std::int32_t keyCode)
