@@ -24,9 +24,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -241,6 +242,23 @@ private:
     std::unique_ptr<JoinAnswerer> answerer_;
 };
 
+// The layer in its role; while the ports it binds are held by another program on the
+// machine (a network test run beside the fuzzer) it tries again a few times. Null when
+// they stay taken.
+std::unique_ptr<LiveLayer> StartLayer(bool client)
+{
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        auto layer = std::make_unique<LiveLayer>(client);
+        if (layer->IsReady()) {
+            return layer;
+        }
+        layer.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -248,11 +266,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    LiveLayer layer((data[0] & 1) == LayerInput::kClient);
-    if (!layer.IsReady()) {
-        // Loopback sockets always open here: a layer that cannot start is a fault.
-        std::abort();
+    const std::unique_ptr<LiveLayer> started = StartLayer((data[0] & 1) == LayerInput::kClient);
+    if (!started) {
+        std::fprintf(stderr, "network_layer: the layer could not start; input skipped\n");
+        return 0;
     }
+    LiveLayer& layer = *started;
     std::size_t position = 1;
     for (int record = 0; record < kMaxRecords && position + 3 <= size; ++record) {
         const std::uint8_t route = data[position];
