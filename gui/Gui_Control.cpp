@@ -945,6 +945,12 @@ void Control::ForEachHeldControl(Visit visit) const
     if (childToRaise_) {
         visit(*childToRaise_);
     }
+    if (const auto* userControl = dynamic_cast<const Control*>(loadedUserData_.Get())) {
+        visit(*userControl);
+    }
+    if (const Control* recordHeld = GetRecordHeldControl()) {
+        visit(*recordHeld);
+    }
 }
 
 // A walk with a list of controls seen: a loop among the others, which a control still

@@ -207,6 +207,12 @@ public:
     void ResetZOrder();
 
 protected:
+    // A control a subclass's record holds besides the children, tab entries, child to
+    // raise and user data (a form's close button); null when none.
+    virtual const Control* GetRecordHeldControl() const { return nullptr; }
+    // Whether holding `held` would close a loop of held references back to this control:
+    // a record may name this control, or one still being read that holds it.
+    bool WouldHoldItself(const Control& held) const { return LiesBelow(held); }
     // Whether the control may take mouse and keyboard events while a form is modal:
     // only the modal form and its direct children may.
     bool PassesModalRule() const;

@@ -464,6 +464,10 @@ void Form::Load(Core::File& file)
     file.ReadObject(leftImage_);
     file.ReadObject(rightImage_);
     file.ReadObject(closeButton_);
+    if (closeButton_ && WouldHoldItself(*closeButton_)) {
+        file.SetError();
+        closeButton_ = nullptr;
+    }
     file >> pictureName_;
     file >> closeButtonVisible_ >> showOnlyControls_ >> flashing_ >> flashPhase_ >> modal_;
     file >> flashPhaseTimer_ >> flashTimer_ >> captionHeight_ >> bottomBorderHeight_ >> leftBorderWidth_ >>

@@ -55,6 +55,7 @@ public:
     // flag and the HUD's focused control stay.
     void OnLostFocus() override;
     void ComputeClientRectangle() override;
+    const Control* GetRecordHeldControl() const override { return closeButton_.Get(); }
     // Called when the form joins the HUD, and by Close before the deletion request.
     virtual void OnAdded() {}
     virtual void OnClose() {}
