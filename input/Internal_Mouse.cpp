@@ -4,6 +4,7 @@
 #include "pal/PAL_PressLatch.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Input {
@@ -24,6 +25,20 @@ LastTestedPosition lastTested;
 std::int32_t ClampToSize(std::int32_t value, std::int32_t size)
 {
     return std::max(0, std::min(value, size - 1));
+}
+
+// A peer's block field by field: a flag is set when its byte is not zero, since bytes
+// from the network need not be a valid bool.
+MouseTransferBlock DecodeTransferBlock(const std::uint8_t* bytes)
+{
+    MouseTransferBlock decoded;
+    std::memcpy(decoded.buttons, bytes + offsetof(MouseTransferBlock, buttons), sizeof(decoded.buttons));
+    std::memcpy(&decoded.x, bytes + offsetof(MouseTransferBlock, x), sizeof(decoded.x));
+    std::memcpy(&decoded.y, bytes + offsetof(MouseTransferBlock, y), sizeof(decoded.y));
+    decoded.inWindow = bytes[offsetof(MouseTransferBlock, inWindow)] != 0;
+    decoded.moved = bytes[offsetof(MouseTransferBlock, moved)] != 0;
+    decoded.cursorVisible = bytes[offsetof(MouseTransferBlock, cursorVisible)] != 0;
+    return decoded;
 }
 
 } // namespace
@@ -230,7 +245,7 @@ void MouseImp::ImportState(const void* block, std::uint32_t size)
     if (IsHardware() || block == nullptr || size != sizeof(MouseTransferBlock)) {
         return;
     }
-    std::memcpy(&transferBlock_, block, sizeof(MouseTransferBlock));
+    transferBlock_ = DecodeTransferBlock(static_cast<const std::uint8_t*>(block));
     moved_ = transferBlock_.moved;
     std::copy(std::begin(transferBlock_.buttons), std::end(transferBlock_.buttons), buttons_);
 }

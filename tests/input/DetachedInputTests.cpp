@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -78,6 +79,26 @@ TEST(DetachedMouse, ImportsOnlyWholeTransferBlocks)
     hardware->ImportState(&block, sizeof(block));
     EXPECT_FALSE(hardware->IsTriggered(Input::MOUSE_RIGHT));
     EXPECT_FALSE(hardware->IsMoved());
+}
+
+TEST(DetachedMouse, TakesAnyNonZeroFlagByteFromAPeerAsSet)
+{
+    Input::MouseTransferBlock block;
+    unsigned char bytes[sizeof(block)];
+    std::memcpy(bytes, &block, sizeof(block));
+    const std::size_t flags[] = {offsetof(Input::MouseTransferBlock, inWindow),
+                                 offsetof(Input::MouseTransferBlock, moved),
+                                 offsetof(Input::MouseTransferBlock, cursorVisible)};
+    for (const unsigned char value : {0x02, 0xff}) {
+        for (const std::size_t flag : flags) {
+            bytes[flag] = value;
+        }
+        auto mouse = Input::CreateDetachedMouse();
+        mouse->ImportState(bytes, sizeof(bytes));
+        EXPECT_TRUE(mouse->IsInWindow()) << int{value};
+        EXPECT_TRUE(mouse->IsMoved()) << int{value};
+        EXPECT_TRUE(mouse->IsCursorVisible()) << int{value};
+    }
 }
 
 TEST(DetachedMouse, HasNoWindowAndExportsNothing)
