@@ -2,7 +2,6 @@
 // (the layer is one per process), driven line by line through stdin and telling
 // what it does and receives line by line on stdout. It runs frames of about 5 ms
 // between commands. Only addresses in 127.0.0.0/8 are reachable.
-#include "core/Core_Initializer.h"
 #include "tests/zorvex/network/PeerLoop.h"
 #include "zorvex/Zorvex_Network.h"
 
@@ -76,7 +75,7 @@ void Join(const Network::Address& address, const std::string& player, const std:
     }
 }
 
-void ListSessions()
+void ListSessions(std::istringstream&)
 {
     const auto& sessions = layer->GetSessionList();
     Say("sessions " + std::to_string(sessions.size()));
@@ -87,7 +86,7 @@ void ListSessions()
     }
 }
 
-void ListPlayers()
+void ListPlayers(std::istringstream&)
 {
     std::string line = "players";
     for (const Zorvex::QelPlayer* player : layer->GetSessionPlayers()) {
@@ -96,73 +95,78 @@ void ListPlayers()
     Say(line);
 }
 
-// False on "quit".
-bool Run(const std::string& line)
+void StartClient(std::istringstream&)
 {
-    std::istringstream words(line);
-    std::string command;
-    words >> command;
-    if (command == "client") {
-        const bool started = layer->Initialize(false, &OnMessage, "", "", 5, 3, 60, 3000, 0);
-        layer->SetNetworkID("quivala");
-        Say(started ? "client ok" : "client failed");
-    } else if (command == "host") {
-        std::string name, password, player;
-        std::int32_t maxPlayers = 0;
-        words >> name >> password >> player >> maxPlayers;
-        layer->SetNetworkID("quivala");
-        const bool hosted = layer->Initialize(true, &OnMessage, name.c_str(), PasswordOf(password).c_str(), 5, 3,
-                                              60, 3000, 0) &&
-                            layer->HostSession(player.c_str(), maxPlayers, 3, 0.25f);
-        Say(hosted ? "hosted " + std::to_string(layer->GetHostAddress().GetPort()) : "host failed");
-    } else if (command == "join") {
-        std::uint16_t port = 0;
-        std::string player, password;
-        words >> port >> player >> password;
-        Join(Network::Address("127.0.0.1", port), player, password);
-    } else if (command == "joinlisted") {
-        std::string player, password;
-        words >> player >> password;
-        if (layer->GetSessionList().empty()) {
-            Say("join failed");
-        } else {
-            Join(layer->GetSessionList().front().GetSessionAddress(), player, password);
-        }
-    } else if (command == "sessions") {
-        ListSessions();
-    } else if (command == "players") {
-        ListPlayers();
-    } else if (command == "text") {
-        Say(layer->SendTextMessage(true, Rest(words).c_str(), false) ? "sent" : "send failed");
-    } else if (command == "textto") {
-        std::int32_t id = 0;
-        words >> id;
-        Say(layer->SendTextMessageToPlayer(true, Rest(words).c_str(), layer->QueryPlayer(id), false) ? "sent"
-                                                                                                     : "send failed");
-    } else if (command == "data") {
-        std::int32_t type = 0, size = 0;
-        words >> type >> size;
-        std::string bytes(static_cast<std::size_t>(size), 'd');
-        Say(layer->SendDataMessage(true, type, size, size > 0 ? bytes.data() : nullptr, false) ? "sent"
-                                                                                                 : "send failed");
-    } else if (command == "quit") {
-        return false;
+    const bool started = layer->Initialize(false, &OnMessage, "", "", 5, 3, 60, 3000, 0);
+    layer->SetNetworkID("quivala");
+    Say(started ? "client ok" : "client failed");
+}
+
+void Host(std::istringstream& words)
+{
+    std::string name, password, player;
+    std::int32_t maxPlayers = 0;
+    words >> name >> password >> player >> maxPlayers;
+    layer->SetNetworkID("quivala");
+    const bool hosted =
+        layer->Initialize(true, &OnMessage, name.c_str(), PasswordOf(password).c_str(), 5, 3, 60, 3000, 0) &&
+        layer->HostSession(player.c_str(), maxPlayers, 3, 0.25f);
+    Say(hosted ? "hosted " + std::to_string(layer->GetHostAddress().GetPort()) : "host failed");
+}
+
+void JoinPort(std::istringstream& words)
+{
+    std::uint16_t port = 0;
+    std::string player, password;
+    words >> port >> player >> password;
+    Join(Network::Address("127.0.0.1", port), player, password);
+}
+
+void JoinListed(std::istringstream& words)
+{
+    std::string player, password;
+    words >> player >> password;
+    if (layer->GetSessionList().empty()) {
+        Say("join failed");
     } else {
-        Say("unknown " + command);
+        Join(layer->GetSessionList().front().GetSessionAddress(), player, password);
     }
-    return true;
+}
+
+void SendText(std::istringstream& words)
+{
+    Say(layer->SendTextMessage(true, Rest(words).c_str(), false) ? "sent" : "send failed");
+}
+
+void SendTextTo(std::istringstream& words)
+{
+    std::int32_t id = 0;
+    words >> id;
+    Say(layer->SendTextMessageToPlayer(true, Rest(words).c_str(), layer->QueryPlayer(id), false) ? "sent"
+                                                                                                 : "send failed");
+}
+
+void SendData(std::istringstream& words)
+{
+    std::int32_t type = 0, size = 0;
+    words >> type >> size;
+    std::string bytes(static_cast<std::size_t>(size), 'd');
+    Say(layer->SendDataMessage(true, type, size, size > 0 ? bytes.data() : nullptr, false) ? "sent" : "send failed");
 }
 
 } // namespace
 
 int main()
 {
-    Core::Initializer core;
-    NetLayerTest::KeepToLoopback();
+    NetLayerTest::PeerProgram program;
     Zorvex::QelNet net;
     layer = &net;
-    Say("ready");
-    NetLayerTest::ServeCommands(Run, [&net](float dt) {
+    const NetLayerTest::Commands commands = {
+        {"client", StartClient},   {"host", Host},          {"join", JoinPort},
+        {"joinlisted", JoinListed}, {"sessions", ListSessions}, {"players", ListPlayers},
+        {"text", SendText},         {"textto", SendTextTo},   {"data", SendData},
+    };
+    program.ServeCommands(commands, [&net](float dt) {
         net.UpdatePlayerInput();
         net.Update(dt);
     });

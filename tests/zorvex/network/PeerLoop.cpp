@@ -18,22 +18,41 @@ bool IsLoopback(const Network::Address& destination)
     return destination.GetByte(1) == 127;
 }
 
-} // namespace
-
-void KeepToLoopback()
+// False on "quit".
+bool Dispatch(const Commands& commands, const std::string& line)
 {
-    Network::Socket::SetDestinationCheck(&IsLoopback);
-    Network::LocalHost::SetAddress("127.0.0.1");
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "quit") {
+        return false;
+    }
+    const auto found = commands.find(command);
+    if (found == commands.end()) {
+        Say("unknown " + command);
+    } else {
+        found->second(words);
+    }
+    return true;
 }
+
+} // namespace
 
 void Say(const std::string& line)
 {
     std::cout << line << std::endl;
 }
 
-void ServeCommands(const std::function<bool(const std::string& line)>& run, const std::function<void(float dt)>& frame)
+PeerProgram::PeerProgram()
+{
+    Network::Socket::SetDestinationCheck(&IsLoopback);
+    Network::LocalHost::SetAddress("127.0.0.1");
+}
+
+void PeerProgram::ServeCommands(const Commands& commands, const std::function<void(float dt)>& frame)
 {
     using Clock = std::chrono::steady_clock;
+    Say("ready");
     std::string pending;
     auto last = Clock::now();
     for (;;) {
@@ -48,7 +67,7 @@ void ServeCommands(const std::function<bool(const std::string& line)>& run, cons
             for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
-                if (!run(line)) {
+                if (!Dispatch(commands, line)) {
                     return;
                 }
             }

@@ -7,7 +7,6 @@
 //   add  -> "copy object" or "copy none": what the arena layer's script method
 //           "AddNetworkGameObject" gives for the ship
 //   quit
-#include "core/Core_Initializer.h"
 #include "script/Lua_ScriptEngine.h"
 #include "tests/zorvex/network/PeerLoop.h"
 #include "tests/zorvex/network/ScriptedShipLevels.h"
@@ -15,6 +14,7 @@
 
 #include <lua.hpp>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -42,31 +42,17 @@ void AddShip(Zorvex::Game& game)
     lua_settop(state, 0);
 }
 
-// False on "quit".
-bool Run(Zorvex::Game& game, const std::string& command)
-{
-    if (command == "host") {
-        Host(game);
-    } else if (command == "add") {
-        AddShip(game);
-    } else if (command == "quit") {
-        return false;
-    } else {
-        Say("unknown " + command);
-    }
-    return true;
-}
-
 } // namespace
 
 int main()
 {
-    Core::Initializer core;
-    NetLayerTest::KeepToLoopback();
+    NetLayerTest::PeerProgram program;
     Core::SmartPointer<Zorvex::Game> game = ScriptedShip::MakeGame();
-    Say("ready");
-    NetLayerTest::ServeCommands([&game](const std::string& line) { return Run(*game.Get(), line); },
-                                [&game](float dt) { game->UpdateFrame(dt); });
+    const NetLayerTest::Commands commands = {
+        {"host", [&game](std::istringstream&) { Host(*game.Get()); }},
+        {"add", [&game](std::istringstream&) { AddShip(*game.Get()); }},
+    };
+    program.ServeCommands(commands, [&game](float dt) { game->UpdateFrame(dt); });
     game->NetworkShutdown();
     game->Exit();
     return 0;
