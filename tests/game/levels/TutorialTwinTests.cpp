@@ -17,7 +17,20 @@
 
 namespace {
 
-using TutorialTwinTest = GamePlay::HelpPlayTest;
+class TutorialTwinTest : public GamePlay::HelpPlayTest {
+protected:
+    // An active clone of the emitter template at (100, 100) firing dots, not placed yet.
+    HelpEmitter* CloneActiveEmitter()
+    {
+        auto* emitter = static_cast<HelpEmitter*>(EmitterTemplate().Clone());
+        emitter->SetName("slavehelpemitter");
+        emitter->SetPosition(100, 100);
+        emitter->SetActive(true);
+        emitter->SetBulletKind(HelpBullet::kDot);
+        return emitter;
+    }
+    void Place(HelpEmitter* emitter) { game->GetCurrentLevel()->GetLayer(1)->AddGameObject(emitter, false, nullptr); }
+};
 
 template <class T>
 std::vector<std::string> StateNames(const Zorvex::StateMachine<T>& machine)
@@ -134,15 +147,11 @@ TEST_F(TutorialTwinTest, AFiredBulletKeepsTheTemplatesLooksAndIsCountedOnce)
 TEST_F(TutorialTwinTest, AnEmitterNeverAgesNorGlides)
 {
     Frame({});
-    auto* emitter = static_cast<HelpEmitter*>(EmitterTemplate().Clone());
-    emitter->SetName("slavehelpemitter");
-    emitter->SetPosition(100, 100);
-    emitter->SetActive(true);
-    emitter->SetBulletKind(HelpBullet::kDot);
+    HelpEmitter* emitter = CloneActiveEmitter();
     emitter->SetRemainingLife(20);
     emitter->SetGlide(true);
     ASSERT_NE(emitter->GetGlideStep(), Math::Vector2D());
-    game->GetCurrentLevel()->GetLayer(1)->AddGameObject(emitter, false, nullptr);
+    Place(emitter);
     Frames(400);
     EXPECT_EQ(emitter->GetPosition(), Math::Vector2D(100, 100));
     EXPECT_EQ(emitter->GetRemainingLife(), 20);
@@ -156,12 +165,8 @@ TEST_F(TutorialTwinTest, AnEmitterNeverAgesNorGlides)
 TEST_F(TutorialTwinTest, AnEmitterOutlivesThePlayersDeathAndFiresAfterTheRespawn)
 {
     Frame({});
-    auto* emitter = static_cast<HelpEmitter*>(EmitterTemplate().Clone());
-    emitter->SetName("slavehelpemitter");
-    emitter->SetPosition(100, 100);
-    emitter->SetActive(true);
-    emitter->SetBulletKind(HelpBullet::kDot);
-    game->GetCurrentLevel()->GetLayer(1)->AddGameObject(emitter, false, nullptr);
+    HelpEmitter* emitter = CloneActiveEmitter();
+    Place(emitter);
     Frames(60);
     Player().Hit();
     ASSERT_TRUE(Director().IsPlayerDying());
