@@ -1,17 +1,13 @@
-#include "tests/zorvex/GameFixture.h"
+#include "tests/zorvex/ScriptedGameFixture.h"
 
-#include "pal/PAL_Path.h"
 #include "physics/Physics_MassProperties.h"
 #include "script/Lua_ScriptEngine.h"
 #include "tests/support/ScriptTestSupport.h"
 #include "zorvex/Zorvex_GameObject.h"
-#include "zorvex/Zorvex_ScriptClasses.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -57,32 +53,12 @@ std::string Format(lua_State* state, int index)
     }
 }
 
-// The global script state with every table installed and the value constructors;
-// script files go to the game's scripts folder.
-class GameObjectMethodTests : public GameFixture {
+class GameObjectMethodTests : public ScriptedGameFixture {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        Lua::InitializeScriptEngine();
-        state_ = Lua::GetGlobalState();
-        Zorvex::InstallScriptClasses(state_);
-        ScriptTest::DefineValueConstructors(state_);
-        std::filesystem::create_directories(ScriptsFolder());
-    }
-
     void TearDown() override
     {
         objects_.clear();
-        Lua::ShutdownScriptEngine();
-        for (const std::string& name : scripts_) {
-            std::filesystem::remove(ScriptsFolder() / name);
-        }
-    }
-
-    static std::filesystem::path ScriptsFolder()
-    {
-        return std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";
+        ScriptedGameFixture::TearDown();
     }
 
     // A new object published in the global state under the name.
@@ -97,8 +73,7 @@ protected:
     GameObject& MakeScripted(const char* name, const std::string& text)
     {
         const std::string file = std::string(name) + ".lua";
-        std::ofstream(ScriptsFolder() / file, std::ios::binary) << text;
-        scripts_.push_back(file);
+        WriteScript(file, text);
         objects_.emplace_back(QEL_NEW GameObject(static_cast<lua_State*>(nullptr)));
         GameObject& object = *objects_.back();
         object.SetScript(file.c_str());
@@ -118,9 +93,7 @@ protected:
         ScriptTest::ExpectCalls(state_, cases, [this](int index) { return Format(state_, index); });
     }
 
-    lua_State* state_ = nullptr;
     std::vector<Core::SmartPointer<GameObject>> objects_;
-    std::vector<std::string> scripts_;
 };
 
 TEST_F(GameObjectMethodTests, PoseAndAppearanceFollowTheirArguments)
@@ -249,9 +222,7 @@ TEST_F(GameObjectMethodTests, AScriptThatRemovesItsObjectFromItsMainChunkIsDelet
         1);
     lua_setfield(state_, LUA_GLOBALSINDEX, "RemoveAll");
     MakeObject("other");
-    std::ofstream(ScriptsFolder() / "doomed.lua", std::ios::binary)
-        << "RemoveAll() after = self:GetPositionX() function Constructor() end";
-    scripts_.push_back("doomed.lua");
+    WriteScript("doomed.lua", "RemoveAll() after = self:GetPositionX() function Constructor() end");
     objects_.emplace_back(QEL_NEW GameObject(static_cast<lua_State*>(nullptr)));
     GameObject& doomed = *objects_.back();
     Publish(doomed, "doomed");

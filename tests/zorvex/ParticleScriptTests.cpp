@@ -1,20 +1,15 @@
-#include "tests/zorvex/GameFixture.h"
+#include "tests/zorvex/ScriptedGameFixture.h"
 
 #include "core/Core_MemoryFile.h"
-#include "pal/PAL_Path.h"
-#include "script/Lua_ScriptEngine.h"
 #include "tests/support/ScriptTestSupport.h"
 #include "zorvex/Zorvex_CircleEmitter.h"
 #include "zorvex/Zorvex_DiskEmitter.h"
 #include "zorvex/Zorvex_LineEmitter.h"
 #include "zorvex/Zorvex_ParticleSystem.h"
 #include "zorvex/Zorvex_PointEmitter.h"
-#include "zorvex/Zorvex_ScriptClasses.h"
 
 #include <lua.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,38 +33,12 @@ std::string Format(lua_State* state, int index)
     }
 }
 
-// The global script state with every table installed and the value constructors;
-// script files go to the game's scripts folder.
-class ParticleScriptTests : public GameFixture {
+class ParticleScriptTests : public ScriptedGameFixture {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        Lua::InitializeScriptEngine();
-        state_ = Lua::GetGlobalState();
-        Zorvex::InstallScriptClasses(state_);
-        ScriptTest::DefineValueConstructors(state_);
-        std::filesystem::create_directories(ScriptsFolder());
-    }
-
     void TearDown() override
     {
         held_.clear();
-        Lua::ShutdownScriptEngine();
-        for (const std::string& name : scripts_) {
-            std::filesystem::remove(ScriptsFolder() / name);
-        }
-    }
-
-    static std::filesystem::path ScriptsFolder()
-    {
-        return std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";
-    }
-
-    void WriteScript(const std::string& name, const std::string& text)
-    {
-        std::ofstream(ScriptsFolder() / name, std::ios::binary) << text;
-        scripts_.push_back(name);
+        ScriptedGameFixture::TearDown();
     }
 
     // Keeps the object alive for the test and publishes it under the name.
@@ -97,9 +66,7 @@ protected:
         return object;
     }
 
-    lua_State* state_ = nullptr;
     std::vector<Core::SmartPointer<Core::Object>> held_;
-    std::vector<std::string> scripts_;
 };
 
 TEST_F(ParticleScriptTests, TheSystemsSettingsRoundTripThroughItsRows)
