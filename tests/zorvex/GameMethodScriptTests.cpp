@@ -16,16 +16,11 @@ namespace {
 
 class GameMethodScriptTests : public ScriptBindingFixture {};
 
-struct Case {
-    const char* chunk;
-    const char* expected;
-};
-
 TEST_F(GameMethodScriptTests, GameMethodsAnswerForTheGame)
 {
     const std::string directory = PAL::GetExecutableDirectory();
     const std::string executable = PAL::GetExecutableName();
-    const Case cases[] = {
+    const ChunkCase cases[] = {
         {"return game:GetCurrentLevel() == level, game:GetCurrentLevelIndex(), game:GetLevelsCount()", "true 0 3"},
         {"game:SetTitle('Scripted') return game:GetTitle()", "Scripted"},
         {"return game:GetExecutableNameNoExtension() == game:GetExecutableName()", "true"},
@@ -45,16 +40,14 @@ TEST_F(GameMethodScriptTests, GameMethodsAnswerForTheGame)
         {"return game:ObjectFunction('Anything', 1)", ""},
         {"return game:GetCollisionAssets()", "table0"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Results(c.chunk), c.expected) << c.chunk;
-    }
+    ExpectResults(cases);
     EXPECT_EQ(Results("return game:GetDirectory()"), directory);
     EXPECT_EQ(Results("return game:GetExecutableName()"), executable);
 }
 
 TEST_F(GameMethodScriptTests, GoToLevelTakesAnIndexItsTextOrALevelName)
 {
-    const Case cases[] = {
+    const ChunkCase cases[] = {
         {"game:GoToLevel(2)", "2"},
         {"game:GoToLevel('1')", "1"},
         {"game:GoToLevel('third')", "2"},
@@ -63,7 +56,7 @@ TEST_F(GameMethodScriptTests, GoToLevelTakesAnIndexItsTextOrALevelName)
         {"game:GoToLevel(-1)", "0"},
         {"game:GoToNextLevel()", "1"},
     };
-    for (const Case& c : cases) {
+    for (const ChunkCase& c : cases) {
         Run(c.chunk);
         GetGame().UpdateFrame(0.01f);
         SetGlobal("game", &GetGame());

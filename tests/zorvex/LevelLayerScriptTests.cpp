@@ -36,14 +36,9 @@ protected:
     Collision2D::CollisionEngine& Collision() const { return *GetGame().GetCollisionEngine(); }
 };
 
-struct Case {
-    const char* chunk;
-    const char* expected;
-};
-
 TEST_F(LevelLayerScriptTests, LevelMethodsFindLayersViewportsAndObjects)
 {
-    const Case cases[] = {
+    const ChunkCase cases[] = {
         {"return level:GetName(), level:GetLayersCount(), level:GetViewportsCount()", "first 2 1"},
         {"return level:GetLayer(1) == front, level:GetLayer('1') == front, level:GetLayer('back') == back",
          "true true true"},
@@ -64,14 +59,7 @@ TEST_F(LevelLayerScriptTests, LevelMethodsFindLayersViewportsAndObjects)
         {"return level:ObjectFunction('Anything')", ""},
         {"return level:ObjectFunction()", "error: "},
     };
-    for (const Case& c : cases) {
-        const std::string results = Results(c.chunk);
-        if (std::string(c.expected) == "error: ") {
-            EXPECT_EQ(results.rfind("error: ", 0), 0u) << c.chunk << " gave " << results;
-        } else {
-            EXPECT_EQ(results, c.expected) << c.chunk;
-        }
-    }
+    ExpectResults(cases);
 }
 
 TEST_F(LevelLayerScriptTests, TheLevelKeepsWhatScriptsGiveIt)
@@ -98,7 +86,7 @@ TEST_F(LevelLayerScriptTests, TheLevelKeepsWhatScriptsGiveIt)
 
 TEST_F(LevelLayerScriptTests, LayerMethodsReachTheLayer)
 {
-    const Case cases[] = {
+    const ChunkCase cases[] = {
         {"return back:GetName(), back:GetIndex(), front:GetIndex(), back:GetGameObjectsCount()", "back 0 1 3"},
         {"front:SetScale(2, 3) return front:GetScale()", "(2,3)"},
         {"front:SetRotation(30) front:SetZOrder(4) return front:GetRotation(), front:GetZOrder()", "30 4"},
@@ -112,9 +100,7 @@ TEST_F(LevelLayerScriptTests, LayerMethodsReachTheLayer)
         {"return back:AddNetworkGameObject('ship')", ""},
         {"return back:GetName(1, 2, 3)", "back"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Results(c.chunk), c.expected) << c.chunk;
-    }
+    ExpectResults(cases);
 }
 
 TEST_F(LevelLayerScriptTests, ObjectsJoinAndLeaveALayerAtItsNextUpdate)
@@ -186,14 +172,14 @@ TEST_F(LevelLayerScriptTests, StaticCollisionFilesMustLieInsideTheGamesFolder)
     std::ofstream(file) << "segments 0\ncircles 1\n0,0,5,1,3\n";
     const std::uint8_t layer = Back().GetCollisionId();
     const auto circles = [&] { return Held(Collision().GetStaticCircles(layer)).size(); };
-    const Case cases[] = {
+    const ChunkCase cases[] = {
         {"back:ReadInformation_StaticCollision('../script_static_collision.txt')", "0"},
         {"back:ReadInformation_StaticCollision('/etc/passwd')", "0"},
         {"back:ReadInformation_StaticCollision('Resources\\\\script_static_collision.txt')", "1"},
         {"back:ReadInformation_StaticCollision(game:GetDirectory() .. '\\\\Resources\\\\script_static_collision.txt')",
          "2"},
     };
-    for (const Case& c : cases) {
+    for (const ChunkCase& c : cases) {
         Run(c.chunk);
         EXPECT_EQ(std::to_string(circles()), c.expected) << c.chunk;
     }

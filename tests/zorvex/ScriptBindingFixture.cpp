@@ -126,6 +126,18 @@ std::string ScriptBindingFixture::Results(const std::string& chunk) const
     return text;
 }
 
+void ScriptBindingFixture::ExpectResults(std::span<const ChunkCase> cases) const
+{
+    for (const ChunkCase& c : cases) {
+        const std::string results = Results(c.chunk);
+        if (std::string(c.expected) == "error: ") {
+            EXPECT_EQ(results.rfind("error: ", 0), 0u) << c.chunk << " gave " << results;
+        } else {
+            EXPECT_EQ(results, c.expected) << c.chunk;
+        }
+    }
+}
+
 void ScriptBindingFixture::WriteScript(const std::string& name, const std::string& text)
 {
     std::ofstream(ScriptsFolder() / name, std::ios::binary) << text;

@@ -11,12 +11,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 struct lua_State;
 
 namespace ZorvexTests {
+
+// A chunk and the text Results should give for it; "error: " stands for any failure.
+struct ChunkCase {
+    const char* chunk;
+    const char* expected;
+};
 
 // A game with scripts switched on, on its first frame: of its three levels "first",
 // "second" and "third", the current one holds the layers "back" and "front" and the
@@ -44,6 +51,8 @@ protected:
     // their length), userdata "object", the rest by tostring. "" for no value; the
     // error message (starting with "error: ") when the chunk fails.
     std::string Results(const std::string& chunk) const;
+    // Checks what each chunk returns; a mismatch names its chunk.
+    void ExpectResults(std::span<const ChunkCase> cases) const;
 
     // Writes a file into the game's "Resources\Scripts" folder, removed at the end.
     void WriteScript(const std::string& name, const std::string& text);

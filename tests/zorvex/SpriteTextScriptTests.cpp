@@ -46,14 +46,9 @@ protected:
     Text* text = nullptr;
 };
 
-struct Case {
-    const char* chunk;
-    const char* expected;
-};
-
 TEST_F(SpriteTextScriptTests, SpriteMethodsDriveTheAnimation)
 {
-    const Case cases[] = {
+    const ChunkCase cases[] = {
         {"sprite:SetFlipHorizontal(true) sprite:SetFlipHorizontal() return sprite:GetFlipHorizontal()", "false"},
         {"sprite:SetFlipVertical(1) return sprite:GetFlipVertical()", "true"},
         {"return sprite:GetAnimationsCount(), sprite:GetFramesCount(0), sprite:GetFramesCount(1.9)", "2 3 2"},
@@ -83,14 +78,7 @@ TEST_F(SpriteTextScriptTests, SpriteMethodsDriveTheAnimation)
         {"sprite:SetCollisionActorIndex(3.7)", ""},
         {"return sprite:GetFramesCount('x')", "error: "},
     };
-    for (const Case& c : cases) {
-        const std::string results = Results(c.chunk);
-        if (std::string(c.expected) == "error: ") {
-            EXPECT_EQ(results.rfind("error: ", 0), 0u) << c.chunk << " gave " << results;
-        } else {
-            EXPECT_EQ(results, c.expected) << c.chunk;
-        }
-    }
+    ExpectResults(cases);
     EXPECT_EQ(sprite->GetCollisionActorIndex(), 3);
 }
 
@@ -130,21 +118,19 @@ TEST_F(SpriteTextScriptTests, IsInViewportTakesAViewportOrTheIndexOfOne)
 
 TEST_F(SpriteTextScriptTests, TextMethodsReachTheString)
 {
-    const Case cases[] = {
+    const ChunkCase cases[] = {
         {"return text:GetText()", "hello"},
         {"text:SetText(42) return text:GetText()", "42"},
         {"text:SetHUDObject(1) return text:IsHUDObject()", "true"},
         {"text:SetText() return text:GetText()", "42"},
         {"text:SetPosition(3, 4) return text:GetPosition(), text:GetName()", "(3,4) "},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Results(c.chunk), c.expected) << c.chunk;
-    }
+    ExpectResults(cases);
 }
 
 TEST_F(SpriteTextScriptTests, AMethodOfAnotherClassDoesNothing)
 {
-    const Case cases[] = {
+    const ChunkCase cases[] = {
         {"return getmetatable(sprite).__index.GetFlipHorizontal(text)", ""},
         {"return getmetatable(text).__index.GetText(sprite)", ""},
         {"return getmetatable(level).__index.GetName(back)", ""},
@@ -152,9 +138,7 @@ TEST_F(SpriteTextScriptTests, AMethodOfAnotherClassDoesNothing)
         {"return getmetatable(game).__index.GetTitle(level)", ""},
         {"return getmetatable(sprite).__index.Clone(text)", ""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Results(c.chunk), c.expected) << c.chunk;
-    }
+    ExpectResults(cases);
 }
 
 TEST_F(SpriteTextScriptTests, ACloneWithoutAScriptBelongsToTheScriptUntilALayerTakesIt)
