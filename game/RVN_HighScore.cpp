@@ -12,9 +12,17 @@ namespace {
 constexpr std::int32_t kStartingTextRise = 10;
 constexpr std::int32_t kTextRise = 15;
 
-Zorvex::Sprite* FindLeftCopy()
+// The panel's other copy and the texts, looked up every frame.
+struct HighScoreLinks {
+    Zorvex::ObjectByNameLink<Zorvex::Sprite> leftCopy{"HighScoreHUD2"};
+    Zorvex::ObjectByNameLink<Zorvex::Text> rightText{"HighScore"};
+    Zorvex::ObjectByNameLink<Zorvex::Text> leftText{"HighScore2"};
+};
+
+HighScoreLinks& HighScoreLinksOf()
 {
-    return Zorvex::FindObjectByName<Zorvex::Sprite>("HighScoreHUD2");
+    static constinit HighScoreLinks links;
+    return links;
 }
 
 } // namespace
@@ -31,10 +39,12 @@ void HighScore::OnStart()
     const std::int32_t height = CurrentFrameHeight();
     SetPosition(static_cast<float>(ScreenWidth() / 2 - width / 2), static_cast<float>(ScreenHeight() / 2 - height / 2));
     SetFlipHorizontal(true);
-    Zorvex::Sprite* left = FindLeftCopy();
-    if (left != nullptr && Zorvex::FindObjectByName<Zorvex::Text>("HighScore2") != nullptr) {
+    HighScoreLinks& links = HighScoreLinksOf();
+    Zorvex::Sprite* left = links.leftCopy.Get();
+    Zorvex::Text* leftText = links.leftText.Get();
+    if (left != nullptr && leftText != nullptr) {
         left->SetPosition(static_cast<float>(-(ScreenWidth() / 2) - width / 2), GetPositionY());
-        PlaceText("HighScore2", *left, width, height, kStartingTextRise);
+        PlaceText(leftText, *left, width, height, kStartingTextRise);
     }
 }
 
@@ -43,12 +53,13 @@ void HighScore::Update(float)
     FollowPlayer(Band::kTop);
     const std::int32_t width = CurrentFrameWidth();
     const std::int32_t height = CurrentFrameHeight();
-    PlaceText("HighScore", *this, width, height, kTextRise);
-    Zorvex::Sprite* left = FindLeftCopy();
+    HighScoreLinks& links = HighScoreLinksOf();
+    PlaceText(links.rightText.Get(), *this, width, height, kTextRise);
+    Zorvex::Sprite* left = links.leftCopy.Get();
     if (left == nullptr) {
         return;
     }
-    PlaceText("HighScore2", *left, width, height, kTextRise);
+    PlaceText(links.leftText.Get(), *left, width, height, kTextRise);
     SetPositionX(RightCopyX(width));
     left->SetPositionX(LeftCopyX(width));
     StepTowardsSide();

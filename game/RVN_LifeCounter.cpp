@@ -11,9 +11,17 @@ namespace {
 constexpr std::int32_t kStartingTextRise = 10;
 constexpr std::int32_t kTextRise = 0;
 
-Zorvex::Sprite* FindRightCopy()
+// The panel's other copy and the texts, looked up every frame.
+struct LifeCounterLinks {
+    Zorvex::ObjectByNameLink<Zorvex::Sprite> rightCopy{"LifeCounterHUD2"};
+    Zorvex::ObjectByNameLink<Zorvex::Text> leftText{"PlayerLife"};
+    Zorvex::ObjectByNameLink<Zorvex::Text> rightText{"PlayerLife2"};
+};
+
+LifeCounterLinks& LifeCounterLinksOf()
 {
-    return Zorvex::FindObjectByName<Zorvex::Sprite>("LifeCounterHUD2");
+    static constinit LifeCounterLinks links;
+    return links;
 }
 
 } // namespace
@@ -29,11 +37,13 @@ void LifeCounter::OnStart()
     const std::int32_t width = CurrentFrameWidth();
     const std::int32_t height = CurrentFrameHeight();
     SetPosition(static_cast<float>(-(width / 2) - ScreenWidth() / 2), static_cast<float>(height / 2 - ScreenHeight() / 2));
-    Zorvex::Sprite* right = FindRightCopy();
-    if (right != nullptr && Zorvex::FindObjectByName<Zorvex::Text>("PlayerLife") != nullptr) {
+    LifeCounterLinks& links = LifeCounterLinksOf();
+    Zorvex::Sprite* right = links.rightCopy.Get();
+    Zorvex::Text* leftText = links.leftText.Get();
+    if (right != nullptr && leftText != nullptr) {
         right->SetPosition(static_cast<float>(ScreenWidth() / 2 - width / 2), GetPositionY());
         right->SetFlipHorizontal(true);
-        PlaceText("PlayerLife", *right, width, height, kStartingTextRise);
+        PlaceText(leftText, *right, width, height, kStartingTextRise);
     }
 }
 
@@ -42,12 +52,13 @@ void LifeCounter::Update(float)
     FollowPlayer(Band::kBottom);
     const std::int32_t width = CurrentFrameWidth();
     const std::int32_t height = CurrentFrameHeight();
-    PlaceText("PlayerLife", *this, width, height, kTextRise);
-    Zorvex::Sprite* right = FindRightCopy();
+    LifeCounterLinks& links = LifeCounterLinksOf();
+    PlaceText(links.leftText.Get(), *this, width, height, kTextRise);
+    Zorvex::Sprite* right = links.rightCopy.Get();
     if (right == nullptr) {
         return;
     }
-    PlaceText("PlayerLife2", *right, width, height, kTextRise);
+    PlaceText(links.rightText.Get(), *right, width, height, kTextRise);
     // The slide measures the width of the first animation's frames.
     const std::int32_t slideWidth = GetFrameWidth(0);
     SetPositionX(LeftCopyX(slideWidth));

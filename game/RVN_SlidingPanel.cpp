@@ -24,7 +24,8 @@ void SlidingPanel::StartOn(bool side, std::int32_t shownPercentage)
 
 void SlidingPanel::FollowPlayer(Band band)
 {
-    const auto* player = Zorvex::FindObjectByName<MorphingOne>("morphingone");
+    static constinit Zorvex::ObjectByNameLink<MorphingOne> playerLink("morphingone");
+    const MorphingOne* player = playerLink.Get();
     if (player == nullptr) {
         return;
     }
@@ -61,10 +62,10 @@ void SlidingPanel::StepTowardsSide()
     }
 }
 
-void SlidingPanel::PlaceText(const char* textName, const Zorvex::GameObject& copy, std::int32_t frameWidth,
+void SlidingPanel::PlaceText(Zorvex::Text* text, const Zorvex::GameObject& copy, std::int32_t frameWidth,
                              std::int32_t frameHeight, std::int32_t yOffset)
 {
-    if (auto* text = Zorvex::FindObjectByName<Zorvex::Text>(textName)) {
+    if (text != nullptr) {
         text->SetPosition(copy.GetPositionX() - static_cast<float>(frameWidth / 2) + static_cast<float>(kTextIndent),
                           copy.GetPositionY() - static_cast<float>(frameHeight / 2) + static_cast<float>(yOffset));
     }

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace Zorvex {
+class Text;
+}
+
 // The HUD panels of the game level, each shown in two copies: this sprite and a plain
 // sprite of the same image named elsewhere. Only one copy is on the screen, the other
 // waits just outside the left edge; when the player comes close to the panel's edge
@@ -12,8 +16,8 @@
 //
 // The shown percentage p says how far it has gone: at 0 the right-hand copy is on the
 // screen, at 100 the left-hand one. The side flag says where it is going: false
-// right, true left. The panel reads the player "morphingone" (class MorphingOne) by
-// name every frame; without one it keeps its side. Each copy carries a text that
+// right, true left. The panel reads the player "morphingone" (class MorphingOne)
+// every frame; without one it keeps its side. Each copy carries a text that
 // follows it. The frame time is ignored; the members are not saved.
 class SlidingPanel : public Zorvex::Sprite {
 public:
@@ -46,8 +50,8 @@ protected:
     void StepTowardsSide();
 
     // The text goes to the copy's lower left corner plus (75, yOffset), using integer
-    // halves of the frame size. Nothing when the text is missing.
-    static void PlaceText(const char* textName, const Zorvex::GameObject& copy, std::int32_t frameWidth,
+    // halves of the frame size. Nothing when the text is null.
+    static void PlaceText(Zorvex::Text* text, const Zorvex::GameObject& copy, std::int32_t frameWidth,
                           std::int32_t frameHeight, std::int32_t yOffset);
     // The game's resolution, 800 x 600 without a running game.
     static std::int32_t ScreenWidth();
