@@ -2,6 +2,8 @@
 
 #include "renderer/Renderer_IRenderer.h"
 
+#include <cstring>
+
 namespace Engine {
 
 namespace {
@@ -79,6 +81,20 @@ void Camera::SetupProjection(Math::Frustum& frustum, std::int32_t width, std::in
 {
     frustum.SetProjection(MakeProjection(width, height));
     frustum.Transform(GetWorldTransform());
+}
+
+const Math::Frustum& Camera::GetViewFrustum(std::int32_t width, std::int32_t height) const
+{
+    static_assert(sizeof(ViewFrustumKey) == 5 * 4 + sizeof(Math::Matrix4x4), "the key is compared as bytes");
+    const ViewFrustumKey key{fieldOfView_, near_, far_, width, height, GetWorldTransform()};
+    // Sprites ask this of the same camera many times a frame, and building a frustum
+    // inverts a matrix.
+    if (!viewFrustumBuilt_ || std::memcmp(&key, &viewFrustumKey_, sizeof(key)) != 0) {
+        SetupProjection(viewFrustum_, width, height);
+        viewFrustumKey_ = key;
+        viewFrustumBuilt_ = true;
+    }
+    return viewFrustum_;
 }
 
 void Camera::BeginView(Renderer::IRenderer& renderer, std::int32_t width, std::int32_t height)

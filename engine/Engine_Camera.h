@@ -52,6 +52,10 @@ public:
     // Fills the frustum as BeginView fills the camera's own, for a viewport of
     // width x height pixels, without touching the renderer.
     void SetupProjection(Math::Frustum& frustum, std::int32_t width, std::int32_t height) const;
+    // The frustum SetupProjection fills for the size, kept from the last call: it is
+    // built again only when the size, the view settings or the world transform differ
+    // (bit for bit) from that call's. Valid until the next call.
+    const Math::Frustum& GetViewFrustum(std::int32_t width, std::int32_t height) const;
     // Saves the renderer's projection and view, then sets the perspective for the size
     // and the inverse of the world transform (a transform too close to singular to
     // invert is used as it is).
@@ -61,6 +65,16 @@ public:
     void UpdateFrustumMesh();
 
 private:
+    // What SetupProjection reads; compared as bytes (no padding between the fields).
+    struct ViewFrustumKey {
+        float fieldOfView = 0.0f;
+        float nearPlane = 0.0f;
+        float farPlane = 0.0f;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        Math::Matrix4x4 world;
+    };
+
     Math::Matrix4x4 MakeProjection(std::int32_t width, std::int32_t height) const;
 
     Core::SmartPointer<Renderer::Effect> effect_;
@@ -72,6 +86,10 @@ private:
     bool showFrustum_ = false;
     float near_;
     float far_;
+    // GetViewFrustum's last result and what it was built from.
+    mutable Math::Frustum viewFrustum_;
+    mutable ViewFrustumKey viewFrustumKey_;
+    mutable bool viewFrustumBuilt_ = false;
 };
 
 } // namespace Engine

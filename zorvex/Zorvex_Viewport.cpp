@@ -117,8 +117,7 @@ bool Viewport::Sees(Engine::Node& node) const
     }
     Math::BoundingBox box;
     node.GetWorldBoundingBox(box);
-    Math::Frustum frustum;
-    camera->SetupProjection(frustum, GetWidth(), GetHeight());
+    const Math::Frustum& frustum = camera->GetEngineCamera()->GetViewFrustum(GetWidth(), GetHeight());
     // A box across a side of the view still shows.
     return frustum.Classify(box) != Math::Code::Outside;
 }

@@ -354,6 +354,38 @@ TEST_F(CameraView, ACameraMovedBackLooksDownTheZAxisAtTheOrigin)
     EXPECT_FLOAT_EQ(camera->GetPosition().z, 500.0f);
 }
 
+// The frustum kept for visibility tests is the one SetupProjection builds for what
+// the camera is now, whatever was asked before.
+TEST_F(CameraView, TheKeptViewFrustumFollowsTheSizeTheFieldOfViewAndThePlace)
+{
+    const SmartPointer<Engine::Camera> camera = AddCamera(500);
+    scene_->UpdateScene(0.0f);
+    const auto expectFreshFrustum = [&camera](std::int32_t width, std::int32_t height) {
+        Math::Frustum built;
+        camera->SetupProjection(built, width, height);
+        const Math::Frustum& kept = camera->GetViewFrustum(width, height);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(kept.planes[i].a, built.planes[i].a) << "plane " << i;
+            EXPECT_EQ(kept.planes[i].b, built.planes[i].b) << "plane " << i;
+            EXPECT_EQ(kept.planes[i].c, built.planes[i].c) << "plane " << i;
+            EXPECT_EQ(kept.planes[i].d, built.planes[i].d) << "plane " << i;
+        }
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(kept.corners[i].x, built.corners[i].x) << "corner " << i;
+            EXPECT_EQ(kept.corners[i].z, built.corners[i].z) << "corner " << i;
+        }
+    };
+    expectFreshFrustum(800, 600);
+    expectFreshFrustum(800, 600);
+    expectFreshFrustum(400, 600);
+    camera->SetFOV(90);
+    expectFreshFrustum(400, 600);
+    static_cast<Engine::TransformationGroup*>(camera->GetParent())->SetTransform(Matrix4x4::Translation(30, 0, 200));
+    scene_->UpdateScene(0.0f);
+    expectFreshFrustum(400, 600);
+    EXPECT_EQ(camera->GetViewFrustum(400, 600).Classify(Math::BoundingBox::FromMinMax({-1, -1, 300}, {1, 1, 400})), 2);
+}
+
 TEST_F(CameraView, ASavedCameraReadsBackAsAPlainNode)
 {
     SmartPointer<Engine::Camera> camera(new Engine::Camera(45, 1, 10000));
