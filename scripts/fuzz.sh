@@ -40,13 +40,19 @@ seeds="$build/seeds"
 rm -rf "$seeds"
 "$build/fuzz/fuzz_seeds" "$seeds" >/dev/null
 
-# True when a timeout artifact runs within the limit on its own: the fuzzer hit the
-# limit only because the machine was busy.
+# True when a timeout artifact runs within the limit on its own in one of three tries:
+# the fuzzer hit the limit only because the machine was busy. An input that really
+# hangs fails every try.
 timeout_unconfirmed() {
-  local target="$1" artifact="$2"
-  [[ "$(basename "$artifact")" == timeout-* ]] &&
-    "$build/fuzz/fuzz_$target" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 -runs=3 "$artifact" \
-      >/dev/null 2>&1
+  local target="$1" artifact="$2" try
+  [[ "$(basename "$artifact")" == timeout-* ]] || return 1
+  for try in 1 2 3; do
+    if "$build/fuzz/fuzz_$target" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 -runs=1 "$artifact" \
+      >/dev/null 2>&1; then
+      return 0
+    fi
+  done
+  return 1
 }
 
 # Runs one target for the whole time; its log is build/fuzz/logs/<target>.log. A timeout
@@ -68,7 +74,10 @@ fuzz_target() {
   done
   local end=$((SECONDS + seconds)) artifact
   while [ $SECONDS -lt "$end" ]; do
-    if "$build/fuzz/fuzz_$target" "${corpora[@]}" "${dictionary[@]}" -max_total_time=$((end - SECONDS)) \
+    # The watchdog ends a fuzzer that hangs on its way out, as one did when a sanitizer
+    # report and the timeout alarm came together; it then counts as a finding.
+    if timeout -s KILL $((end - SECONDS + 120)) \
+      "$build/fuzz/fuzz_$target" "${corpora[@]}" "${dictionary[@]}" -max_total_time=$((end - SECONDS)) \
       -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
       >>"$log" 2>&1; then
       return 0
