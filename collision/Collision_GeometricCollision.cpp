@@ -213,7 +213,21 @@ void LeaveStepPosition(DynamicObject& object, std::int32_t count)
     object.stepPosition = MotionOf(object).PositionAt(SubStep::Of(count, count).End());
 }
 
-void SkipTests(DynamicObject& self, DynamicObject& other)
+bool RunTests(DynamicObject& self, DynamicObject& other)
+{
+    if (CirclesStayApart(self, other)) {
+        SkipGeometric(self, other);
+        return false;
+    }
+    if (self.moved) {
+        return other.moved ? CollideBothMoving(self, other) : CollideSelfMoving(self, other);
+    }
+    return !other.moved && self.updateOnIdle && CollideAtRest(self, other);
+}
+
+} // namespace
+
+void SkipGeometric(DynamicObject& self, DynamicObject& other)
 {
     if (!self.moved) {
         return;
@@ -226,20 +240,6 @@ void SkipTests(DynamicObject& self, DynamicObject& other)
         LeaveStepPosition(self, self.stepCount);
     }
 }
-
-bool RunTests(DynamicObject& self, DynamicObject& other)
-{
-    if (CirclesStayApart(self, other)) {
-        SkipTests(self, other);
-        return false;
-    }
-    if (self.moved) {
-        return other.moved ? CollideBothMoving(self, other) : CollideSelfMoving(self, other);
-    }
-    return !other.moved && self.updateOnIdle && CollideAtRest(self, other);
-}
-
-} // namespace
 
 void CollideGeometric(DynamicObject& self, DynamicObject& other, std::uint8_t layerIndex)
 {

@@ -24,4 +24,8 @@ namespace Collision2D {
 // the index of the layer that holds both.
 void CollideGeometric(DynamicObject& self, DynamicObject& other, std::uint8_t layerIndex);
 
+// What CollideGeometric leaves of a pair that meets nowhere, without testing: for a caller
+// that knows the two cannot meet in this step. Only step positions change.
+void SkipGeometric(DynamicObject& self, DynamicObject& other);
+
 } // namespace Collision2D

@@ -129,6 +129,9 @@ private:
     void FillGrid();
     void FormCandidatePairs();
     void TestCandidatePairs();
+    void FindPairReaches();
+    void TestGeometricPair(DynamicObject& owner, std::int32_t ownerSlot, DynamicObject& other,
+                           std::int32_t otherSlot);
     void TestStaticShapes(DynamicObject& object);
     void TestTileMaps(DynamicObject& object);
     std::uint32_t NextVisitStamp();
@@ -143,6 +146,10 @@ private:
     // As long as the static tables, slot for slot.
     std::vector<StaticShapeEntry> staticCircleEntries_;
     std::vector<StaticShapeEntry> staticLineSegmentEntries_;
+    // Per dynamic slot, where the object's tests against other dynamic objects can find
+    // anything in this pass (PairReach); set for the active geometric objects before the
+    // pair tests.
+    std::vector<QelRect> pairReaches_;
     std::int32_t dynamicObjectsNumber_ = 1;
     std::int32_t staticCirclesNumber_ = 1;
     std::int32_t staticLineSegmentsNumber_ = 1;

@@ -116,15 +116,43 @@ void CollisionLayer::FormCandidatePairs()
     }
 }
 
+void CollisionLayer::FindPairReaches()
+{
+    if (pairReaches_.size() < static_cast<std::size_t>(dynamicObjectsNumber_)) {
+        pairReaches_.resize(static_cast<std::size_t>(dynamicObjectsNumber_));
+    }
+    for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
+        const DynamicObject* object = GetDynamicObject(slot);
+        if (object != nullptr && object->IsActive() && object->collisionType == CollisionTypeGeometric) {
+            pairReaches_[static_cast<std::size_t>(slot)] = PairReach(*object);
+        }
+    }
+}
+
+// A pair whose reaches lie apart would test and find nothing. The reaches bound the sweeps
+// only: a pair at rest keeps its tests.
+void CollisionLayer::TestGeometricPair(DynamicObject& owner, std::int32_t ownerSlot, DynamicObject& other,
+                                       std::int32_t otherSlot)
+{
+    if (owner.moved && BoxesApart(pairReaches_[static_cast<std::size_t>(ownerSlot)],
+                                  pairReaches_[static_cast<std::size_t>(otherSlot)])) {
+        SkipGeometric(owner, other);
+    } else {
+        CollideGeometric(owner, other, index_);
+    }
+}
+
 void CollisionLayer::TestCandidatePairs()
 {
+    FindPairReaches();
     for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
         DynamicObject* owner = GetDynamicObject(slot);
         if (owner == nullptr || !owner->IsActive()) {
             continue;
         }
         for (std::int32_t k = 0; k < owner->candidatesCount; ++k) {
-            DynamicObject* other = GetDynamicObject(owner->candidates[static_cast<std::size_t>(k)]);
+            const std::int32_t otherSlot = owner->candidates[static_cast<std::size_t>(k)];
+            DynamicObject* other = GetDynamicObject(otherSlot);
             if (other == nullptr) {
                 continue;
             }
@@ -132,7 +160,7 @@ void CollisionLayer::TestCandidatePairs()
                 || (owner->collisionType == CollisionTypeGeometric && other->collisionType == CollisionTypeRectangle)) {
                 CollideBoundingRectangle(*owner, *other, index_);
             } else if (owner->collisionType == CollisionTypeGeometric) {
-                CollideGeometric(*owner, *other, index_);
+                TestGeometricPair(*owner, slot, *other, otherSlot);
             }
         }
     }

@@ -19,9 +19,13 @@ constexpr float ShortestSegment = 4.0f * Math::Tolerance;
 // A turn per sub-step (radians) beyond which the way a point travels is not bounded here.
 constexpr float LargestTurn = 0.5f;
 // Room for rounding in the tests and for the tolerances of their classifications: one
-// unit plus a ten-thousandth of the size of the coordinates involved.
+// unit plus a part of the size of the coordinates involved. The pair tests take a larger
+// part: a ray cast at a circle finds its crossing through the difference of squared
+// lengths, whose rounding moves the crossing by a few ten-thousandths of the distance
+// from the ray's origin to the circle's centre.
 constexpr float RoundingUnits = 1.0f;
-constexpr float RoundingScale = 1.0e-4f;
+constexpr float StaticRoundingScale = 1.0e-4f;
+constexpr float PairRoundingScale = 1.0e-3f;
 
 QelRect Everywhere()
 {
@@ -54,11 +58,11 @@ public:
         box_.top += by;
     }
 
-    void WidenForRounding()
+    void WidenForRounding(float scale)
     {
         const float size = std::max({std::abs(box_.left), std::abs(box_.right), std::abs(box_.bottom),
                                      std::abs(box_.top)});
-        Widen(RoundingUnits + RoundingScale * size);
+        Widen(RoundingUnits + scale * size);
     }
 
     // Everywhere when a value added was not finite or nothing was added.
@@ -137,9 +141,9 @@ void AddShapesAtSubStepEnds(const DynamicObject& object, BoxOfDiscs& box)
     }
 }
 
-} // namespace
-
-QelRect StaticReach(const DynamicObject& object)
+// The object's shapes at its old pose and, when it moved, at the end of every sub-step,
+// widened by the thickness and by the given number of sub-step travels, then for rounding.
+QelRect ShapesOverStep(const DynamicObject& object, float travels, float roundingScale)
 {
     if (HasShortSegment(object)) {
         return Everywhere();
@@ -148,12 +152,46 @@ QelRect StaticReach(const DynamicObject& object)
     AddShapesAtOldPose(object, box);
     if (object.moved) {
         AddShapesAtSubStepEnds(object, box);
-        // Touching contacts reach as far as the thickness; the static end points are
-        // followed along their travel relative to the object.
-        box.Widen(std::max(object.collisionThickness, 0.0f) + TravelWithinSubStep(object));
+        box.Widen(std::max(object.collisionThickness, 0.0f) + travels * TravelWithinSubStep(object));
     }
-    box.WidenForRounding();
+    box.WidenForRounding(roundingScale);
     return box.Box();
+}
+
+} // namespace
+
+// Touching contacts reach as far as the thickness; the static end points are followed
+// along their travel relative to the object.
+QelRect StaticReach(const DynamicObject& object)
+{
+    return ShapesOverStep(object, 1.0f, StaticRoundingScale);
+}
+
+// Why two moving objects whose boxes lie apart cannot meet. Let the core of an object be
+// its shapes at its old pose and at the ends of its own sub-steps (circles as discs), and
+// T its travel within one of its own sub-steps (TravelWithinSubStep). The pair's tests cut
+// the step into the larger of the two sub-step counts, so every sub-step of theirs is no
+// longer than one of the object's own, and place the object's shapes:
+// - at its old pose (the copies) or at a time t of the step: within T of the core, since
+//   from t to the end of the own sub-step holding t a point moves by at most the motion
+//   over h plus the turn over h times its lever;
+// - along straight ways between two such placements (a moving end point, a moving circle):
+//   within T of the core as well, the widened box being convex.
+// A test records a contact only where these meet the other object's placements: a way
+// crossing the other's shape, shapes that intersect, or an own point already behind the
+// other's segment within the own thickness. Besides, end points of the other's segments
+// are carried back along the object's motion within a sub-step, turning about its position
+// at the sub-step's end, and meet the object's shape X at the sub-step's start within the
+// length l of that way. With m the motion and a the turn (radians) over the sub-step and
+// L = farthest shape point + 2 |centre offset| + |m| the greatest distance from X to that
+// pivot, l <= |m| + a (l + L), so l <= (|m| + a L) / (1 - a) = T. In every case a contact
+// lies within T + max(T, thickness) of one core and within T of the other: boxes widened by
+// thickness + 2 T each cannot lie apart. Tests at rest are left out: they intersect the
+// copies at the old pose, but count parallel segments within a tolerance over their length
+// as touching.
+QelRect PairReach(const DynamicObject& object)
+{
+    return ShapesOverStep(object, 2.0f, PairRoundingScale);
 }
 
 QelRect StaticShapeBox(const Math::Circle2D& circle)

@@ -1,12 +1,17 @@
+#include "SweptTestBodies.h"
 #include "TestActors.h"
 
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_GeometricCollision.h"
 #include "collision/Collision_StaticReach.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 using namespace Collision2D;
 using CollisionTests::TestActor;
@@ -167,3 +172,154 @@ TEST(StaticReachPassTest, AStaticOutsideTheBoundingRectangleIsStillMetByTheShape
     ASSERT_EQ(pool.circleCount, 1);
     EXPECT_NEAR(pool.circleResults[0].contactPosition.x, 25, 1e-3f);
 }
+
+// The boxes that let the layer pass skip a pair of moving dynamic objects: every pair the
+// swept tests find meeting has boxes that overlap.
+namespace PairReachTests {
+
+using namespace Collision2D;
+using SweptTests::Body;
+
+// One object of a pair: its shapes in its own coordinates and its step.
+struct Pose {
+    std::vector<std::pair<Math::Point2D, Math::Point2D>> segments;
+    std::vector<std::pair<Math::Point2D, float>> circles;
+    Math::Vector2D centreOffset;
+    float thickness = 0.0f;
+    Math::Point2D from;
+    Math::Point2D to;
+    float fromDegrees = 0.0f;
+    float toDegrees = 0.0f;
+};
+
+// A body taking the step, moved as a whole by shift.
+void Build(Body& body, const Pose& pose, const Math::Vector2D& shift)
+{
+    int userId = 1;
+    for (const auto& [first, second] : pose.segments) {
+        body.Segment(first, second, userId++);
+    }
+    for (const auto& [centre, radius] : pose.circles) {
+        body.Circle(centre, radius, userId++);
+    }
+    body.Thickness(pose.thickness);
+    body.object.SetCenter(pose.centreOffset);
+    body.Move(pose.from + shift, pose.to + shift, 0, pose.fromDegrees, pose.toDegrees);
+}
+
+struct Outcome {
+    bool met = false;
+    bool apart = false;
+};
+
+Outcome Collide(const Pose& a, const Pose& b, const Math::Vector2D& shiftOfB)
+{
+    Body first;
+    Body second;
+    Build(first, a, {});
+    Build(second, b, shiftOfB);
+    first.object.slotIndex = 1;
+    second.object.slotIndex = 2;
+    Outcome outcome;
+    outcome.apart = BoxesApart(PairReach(first.object), PairReach(second.object));
+    CollideGeometric(first.object, second.object, 1);
+    outcome.met = first.object.resultPool.geometricCount != 0 || second.object.resultPool.geometricCount != 0;
+    return outcome;
+}
+
+// Random objects with up to two segments and two circles, turned, offset, thick and fast
+// enough for sub-steps of different counts and for the other's end points carried far by
+// a turn.
+class RandomPoses {
+public:
+    Pose Next(bool mayRest)
+    {
+        Pose pose;
+        const float size = Chance(4) ? 150.0f : 20.0f;
+        const int segments = Integer(0, 2);
+        const int circles = segments == 0 ? Integer(1, 2) : Integer(0, 2);
+        for (int k = 0; k < segments; ++k) {
+            pose.segments.emplace_back(Point(size), Point(size));
+        }
+        for (int k = 0; k < circles; ++k) {
+            pose.circles.emplace_back(Point(size), Real(0.1f, 12.0f));
+        }
+        pose.centreOffset = Chance(2) ? Math::Vector2D(Real(-15, 15), Real(-15, 15)) : Math::Vector2D();
+        pose.thickness = Chance(3) ? Real(0.0f, 5.0f) : 0.0f;
+        pose.from = Point(50.0f);
+        pose.fromDegrees = Real(-180, 180);
+        if (mayRest && Chance(4)) {
+            pose.to = pose.from;
+            pose.toDegrees = pose.fromDegrees;
+            return pose;
+        }
+        const float travel = Chance(2) ? 4.0f : 50.0f;
+        pose.to = pose.from + Math::Vector2D(Real(-travel, travel), Real(-travel, travel));
+        pose.toDegrees = pose.fromDegrees + (Chance(2) ? Real(-120, 120) : 0.0f);
+        return pose;
+    }
+
+    float Real(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random_); }
+    int Integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    bool Chance(int oneIn) { return Integer(1, oneIn) == 1; }
+
+private:
+    Math::Point2D Point(float size) { return {Real(-size, size), Real(-size, size)}; }
+
+    std::mt19937 random_{20261215};
+};
+
+// B approaches A from one side in small steps, from boxes a few units apart, until the
+// tests find the two meeting; there the boxes must overlap.
+TEST(PairReach, PairsThatMeetNeverHaveBoxesApart)
+{
+    RandomPoses poses;
+    int meetings = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        const Pose a = poses.Next(false);
+        const Pose b = poses.Next(true);
+        Body first;
+        Body second;
+        Build(first, a, {});
+        Build(second, b, {});
+        const QelRect reachA = PairReach(first.object);
+        const QelRect reachB = PairReach(second.object);
+        if (!std::isfinite(reachA.left) || !std::isfinite(reachB.left)) {
+            continue;
+        }
+        // Start with B's box 3 units to the right of A's, level with it, and move left.
+        const Math::Vector2D start(reachA.right - reachB.left + 3.0f, poses.Real(-30, 30));
+        for (int k = 0; k < 250; ++k) {
+            const Outcome outcome = Collide(a, b, start - Math::Vector2D(0.4f * static_cast<float>(k), 0.0f));
+            if (outcome.met) {
+                EXPECT_FALSE(outcome.apart) << "trial " << trial << " step " << k;
+                ++meetings;
+                break;
+            }
+        }
+    }
+    // Enough pairs meet for the check to mean something.
+    EXPECT_GT(meetings, 25) << meetings;
+}
+
+// A segment of 100 turning by 60 degrees about its end sweeps a fan; a small circle inside
+// the fan is met, one beyond the fan's box is not, and lies apart.
+TEST(PairReach, ATurningSegmentReachesTheFanItSweeps)
+{
+    Pose segment;
+    segment.segments.emplace_back(Math::Point2D(0, 0), Math::Point2D(100, 0));
+    segment.to = Math::Point2D(0, 0);
+    segment.toDegrees = 60.0f; // its front (+y) leads the turn
+    Pose circle;
+    circle.circles.emplace_back(Math::Point2D(0, 0), 2.0f);
+    circle.from = Math::Point2D(80.0f * std::cos(0.5f), 80.0f * std::sin(0.5f));
+    circle.to = circle.from;
+    const Outcome inside = Collide(segment, circle, {});
+    EXPECT_TRUE(inside.met);
+    EXPECT_FALSE(inside.apart);
+    const Outcome beyond = Collide(segment, circle, Math::Vector2D(0.0f, 80.0f));
+    EXPECT_FALSE(beyond.met);
+    EXPECT_TRUE(beyond.apart);
+}
+
+} // namespace PairReachTests
