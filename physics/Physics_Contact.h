@@ -26,6 +26,8 @@ public:
 
     void SetAnchor1(const Math::Point2D& anchor) { anchor1_ = anchor; }
     void SetAnchor2(const Math::Point2D& anchor) { anchor2_ = anchor; }
+    const Math::Point2D& GetAnchor1() const { return anchor1_; }
+    const Math::Point2D& GetAnchor2() const { return anchor2_; }
     const Math::Point2D& GetContactPoint() const { return contactPoint_; }
     const Math::Vector2D& GetNormal() const { return normal_; }
     const Math::Vector2D& GetTangent() const { return tangent_; }

@@ -34,27 +34,68 @@ struct ContactSide {
     bool twoBodies = false;
 };
 
+// The other objects of every body's geometric hits, looked up once a pass: each hit of
+// a pair reads the other side's list for its anchor. Scratch of the thread's passes,
+// kept for its capacity.
+struct HitOwners {
+    // Per body slot: where its owners start in the list, how many, and its results.
+    struct Span {
+        std::size_t first = 0;
+        std::int32_t count = 0;
+        const GameObject* object = nullptr;
+        Collision2D::CollisionResultPool* pool = nullptr;
+    };
+    std::vector<Span> spans;
+    std::vector<GameObject*> owners;
+};
+
+thread_local HitOwners contactsHitOwners;
+
 class ContactMaker {
 public:
     ContactMaker(Physics2D::PhysicsEngine& physics, ContactFilter filter, void* data)
-        : physics_(physics), filter_(filter), data_(data)
+        : physics_(physics), filter_(filter), data_(data), hits_(contactsHitOwners)
     {
+    }
+
+    void LookUpHitOwners(const Physics2D::PhysicsEngine::BodyTable& bodies)
+    {
+        hits_.spans.assign(bodies.size(), HitOwners::Span{});
+        hits_.owners.clear();
+        for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+            const GameObject* object = OwnerOf(bodies[slot]);
+            if (object == nullptr) {
+                continue;
+            }
+            const CollisionResults results = object->GetCollisionResults();
+            HitOwners::Span& span = hits_.spans[slot];
+            span = {hits_.owners.size(), results.GetNumberOfCollidedSprites(true), object, results.GetPool()};
+            for (std::int32_t h = 0; h < span.count; ++h) {
+                hits_.owners.push_back(results.GetCollidedSprite(h, true));
+            }
+        }
     }
 
     void MakeForBody(std::int32_t bodyId, GameObject& object)
     {
-        const CollisionResults results = object.GetCollisionResults();
-        MakeForGeometricHits(bodyId, object, results);
+        const HitOwners::Span& span = hits_.spans[static_cast<std::size_t>(bodyId) - 1];
+        const CollisionResults results(span.pool);
+        MakeForGeometricHits(bodyId, object, span, results);
         MakeForStaticHits(bodyId, object, results);
     }
 
-private:
-    void MakeForGeometricHits(std::int32_t bodyId, GameObject& object, const CollisionResults& results)
+    static GameObject* OwnerOf(const Core::SmartPointer<Physics2D::RigidBody>& body)
     {
-        const std::int32_t count = results.GetNumberOfCollidedSprites(true);
-        for (std::int32_t h = 0; h < count; ++h) {
+        return body ? static_cast<GameObject*>(body->GetData()) : nullptr;
+    }
+
+private:
+    void MakeForGeometricHits(std::int32_t bodyId, GameObject& object, const HitOwners::Span& span,
+                              const CollisionResults& results)
+    {
+        for (std::int32_t h = 0; h < span.count; ++h) {
             const Collision2D::DGEO_C* hit = results.GetCollidedSpriteGeometricData(h);
-            GameObject* other = results.GetCollidedSprite(h, true);
+            GameObject* other = hits_.owners[span.first + static_cast<std::size_t>(h)];
             if (hit == nullptr || other == nullptr) {
                 continue;
             }
@@ -117,15 +158,19 @@ private:
     }
 
     // Where the other object met this one: its own contact position in its latest
-    // geometric hit with this object, else its position.
-    static Math::Point2D AnchorOf(const GameObject& other, const GameObject& object)
+    // geometric hit with this object, else its position. (An object that owns no body of
+    // this world gets the static body, whose anchor is (0, 0) whatever this gives.)
+    Math::Point2D AnchorOf(const GameObject& other, const GameObject& object) const
     {
         Math::Point2D anchor = other.GetPosition();
-        const CollisionResults results = other.GetCollisionResults();
-        const std::int32_t count = results.GetNumberOfCollidedSprites(true);
-        for (std::int32_t j = 0; j < count; ++j) {
-            if (results.GetCollidedSprite(j, true) == &object) {
-                anchor = results.GetCollidedSpriteGeometricData(j)->contactPosition;
+        const std::int32_t id = other.GetPhysicsId();
+        if (id <= 0 || static_cast<std::size_t>(id) > hits_.spans.size()) {
+            return anchor;
+        }
+        const HitOwners::Span& span = hits_.spans[static_cast<std::size_t>(id) - 1];
+        for (std::int32_t j = 0; span.object == &other && j < span.count; ++j) {
+            if (hits_.owners[span.first + static_cast<std::size_t>(j)] == &object) {
+                anchor = span.pool->geometricResults[static_cast<std::size_t>(j)].contactPosition;
             }
         }
         return anchor;
@@ -134,6 +179,7 @@ private:
     Physics2D::PhysicsEngine& physics_;
     ContactFilter filter_;
     void* data_;
+    HitOwners& hits_;
 };
 
 bool AskTheGame(void* game, GameObject* a, GameObject* b, float& restitution, float& friction)
@@ -148,10 +194,9 @@ void MakeContacts(Physics2D::PhysicsEngine& physics, ContactFilter filter, void*
     ContactMaker maker(physics, filter, data);
     const Physics2D::PhysicsEngine::BodyTable& bodies = physics.GetRigidBodyList();
     // Contacts join the contact list, not the body table, so the table stays put.
+    maker.LookUpHitOwners(bodies);
     for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
-        const Core::SmartPointer<Physics2D::RigidBody>& body = bodies[slot];
-        auto* owner = body ? static_cast<GameObject*>(body->GetData()) : nullptr;
-        if (owner != nullptr) {
+        if (GameObject* owner = ContactMaker::OwnerOf(bodies[slot])) {
             maker.MakeForBody(static_cast<std::int32_t>(slot + 1), *owner);
         }
     }

@@ -24,7 +24,9 @@ class GameObject;
 //   position and at (0, 0).
 // Every candidate goes through the filter first, with restitution 0.3 and friction 0.5
 // filled in and the one-way flag cleared; the filter may change the values and set the
-// flag, and refuses the candidate by answering false.
+// flag, and refuses the candidate by answering false. The hits' other objects are looked
+// up once, before the first candidate: the filter must not change the collision or
+// physics world.
 //
 // A body without an owning game object, and a hit whose other object is gone, give no
 // contact. A pair of objects that both own bodies gives contacts from each side.

@@ -5,6 +5,7 @@
 #include "zorvex/Zorvex_Contacts.h"
 #include "zorvex/Zorvex_GameObject.h"
 
+#include <utility>
 #include <vector>
 
 namespace ZorvexTests {
@@ -143,6 +144,38 @@ TEST_F(ContactsTests, TheOneWayFlagBindsOnlyTheContactItWasSetFor)
     EXPECT_EQ(contacts[1]->GetBody2(), BodyOf(*b));
     EXPECT_FLOAT_EQ(contacts[1]->GetRestitution(), 1.0f) << "the filter's values";
     EXPECT_FLOAT_EQ(contacts[1]->GetFriction(), 0.0f);
+}
+
+// Each side is anchored where it met the other: the object's own contact position, and
+// the other's contact position in its last hit with the object, or else its position.
+TEST_F(ContactsTests, AContactIsAnchoredWhereEachSideMetTheOther)
+{
+    Core::SmartPointer<GameObject> a = MakeBody(0.0f, 0.0f);
+    Core::SmartPointer<GameObject> b = MakeBody(30.0f, 0.0f);
+    Core::SmartPointer<GameObject> c = MakeBody(60.0f, 7.0f);
+    AddGeometricHit(PoolOf(*a), *b, 1);
+    AddGeometricHit(PoolOf(*a), *c, 1);
+    AddGeometricHit(PoolOf(*b), *a, 1);
+    AddGeometricHit(PoolOf(*b), *c, 1);
+    AddGeometricHit(PoolOf(*b), *a, 1);
+    PoolOf(*b).geometricResults[0].contactPosition = Math::Point2D(31.0f, 1.0f);
+    PoolOf(*b).geometricResults[1].contactPosition = Math::Point2D(32.0f, 2.0f);
+    PoolOf(*b).geometricResults[2].contactPosition = Math::Point2D(33.0f, 3.0f);
+    PoolOf(*a).geometricResults[0].contactPosition = Math::Point2D(1.0f, 1.0f);
+    PoolOf(*a).geometricResults[1].contactPosition = Math::Point2D(2.0f, 2.0f);
+
+    Zorvex::GenerateContacts(&Physics(), &GetGame());
+
+    const auto& contacts = Physics().GetContacts();
+    ASSERT_EQ(contacts.size(), 5u);
+    const auto anchors = [&](std::size_t index) {
+        return std::pair(contacts[index]->GetAnchor1(), contacts[index]->GetAnchor2());
+    };
+    EXPECT_EQ(anchors(0), std::pair(Math::Point2D(1.0f, 1.0f), Math::Point2D(33.0f, 3.0f))) << "b's last hit with a";
+    EXPECT_EQ(anchors(1), std::pair(Math::Point2D(2.0f, 2.0f), Math::Point2D(60.0f, 7.0f))) << "c saw no hit";
+    EXPECT_EQ(anchors(2), std::pair(Math::Point2D(31.0f, 1.0f), Math::Point2D(1.0f, 1.0f)));
+    EXPECT_EQ(anchors(3).second, Math::Point2D(60.0f, 7.0f));
+    EXPECT_EQ(anchors(4), std::pair(Math::Point2D(33.0f, 3.0f), Math::Point2D(1.0f, 1.0f)));
 }
 
 TEST_F(ContactsTests, AFilterRefusingAllLeavesNoContact)
