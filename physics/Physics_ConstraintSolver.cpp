@@ -48,6 +48,9 @@ void ConstraintSolver::SetPostCollision(bool postCollision)
     PhysicsEngine::SetPostCollision(postCollision);
 }
 
+// The stores grow by std::vector's doubling, so that a pass a few rows longer than the
+// longest before reallocates seldom; the multipliers still restart from 0 whenever the
+// pass outgrows every earlier one, as the warm start expects.
 bool ConstraintSolver::ResizeRows(std::uint32_t rows)
 {
     rowCount_ = rows;
@@ -56,9 +59,9 @@ bool ConstraintSolver::ResizeRows(std::uint32_t rows)
     }
     rowCapacity_ = rows;
     const std::size_t capacity = rows;
-    jacobian_.assign(capacity * RowWidth, 0.0f);
-    inverseMassJacobian_.assign(capacity * RowWidth, 0.0f);
-    records_ = std::vector<ConstraintRowInfo>(capacity);
+    jacobian_.resize(capacity * RowWidth);
+    inverseMassJacobian_.resize(capacity * RowWidth);
+    records_.resize(capacity);
     sweepRows_.resize(capacity);
     rowWaves_.resize(capacity);
     waveStarts_.resize(capacity + 1);
@@ -66,7 +69,7 @@ bool ConstraintSolver::ResizeRows(std::uint32_t rows)
     sweepPositions_.resize(capacity);
     for (auto* values : {&rightHandSides_, &mixing_, &diagonal_, &scaledRightHandSides_, &lowerBounds_,
                          &upperBounds_, &multipliers_}) {
-        values->assign(capacity, 0.0f);
+        values->resize(capacity);
     }
     return true;
 }
@@ -78,23 +81,23 @@ bool ConstraintSolver::ResizeBodies(std::uint32_t bodies)
         return false;
     }
     bodyCapacity_ = bodies;
-    accumulators_.assign(3 * static_cast<std::size_t>(bodies), 0.0f);
+    accumulators_.resize(3 * static_cast<std::size_t>(bodies));
     bodyNextWaves_.resize(bodies);
     return true;
 }
 
 void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies)
 {
-    const bool reallocated = ResizeRows(rows);
+    const bool outgrown = ResizeRows(rows);
     ResizeBodies(bodies);
     if (rowCount_ != 0) {
         const std::size_t count = rowCount_;
+        // The inverse mass Jacobians are computed whole from the Jacobians in each Solve.
         Fill(jacobian_, count * RowWidth, 0.0f);
-        Fill(inverseMassJacobian_, count * RowWidth, 0.0f);
         for (auto* values : {&rightHandSides_, &mixing_, &lowerBounds_, &upperBounds_}) {
             Fill(*values, count, 0.0f);
         }
-        if (reallocated) {
+        if (outgrown) {
             Fill(multipliers_, count, 0.0f);
         }
         for (std::size_t row = 0; row < count; ++row) {
@@ -103,7 +106,7 @@ void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies)
         }
     }
     if (bodyCount_ != 0) {
-        std::fill(accumulators_.begin(), accumulators_.end(), 0.0f);
+        Fill(accumulators_, 3 * static_cast<std::size_t>(bodyCount_), 0.0f);
     }
 }
 

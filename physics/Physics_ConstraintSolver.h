@@ -21,7 +21,7 @@ namespace Physics2D {
 //
 // Every array only grows: a pass with no more rows and bodies than an earlier
 // one allocates nothing, and the multipliers survive between passes (warm start)
-// unless the rows had to be reallocated.
+// unless the pass has more rows than every earlier one.
 class ConstraintSolver {
 public:
     ConstraintSolver() = default;
@@ -39,7 +39,8 @@ public:
     void SetPostCollision(bool postCollision);
     bool IsPostCollision() const { return postCollision_; }
 
-    // True when the row stores had to be reallocated (their multipliers are then 0).
+    // True when the pass has more rows than every earlier one (the multipliers then
+    // restart from 0).
     bool ResizeRows(std::uint32_t rows);
     bool ResizeBodies(std::uint32_t bodies);
     // Sizes the pass and clears its rows and every accumulator.

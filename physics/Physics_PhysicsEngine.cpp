@@ -376,7 +376,7 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
 {
     SetSimulationStep(dt);
     solver_.SetPostCollision(true);
-    previousContacts_.assign(contacts_.begin(), contacts_.end());
+    previousContacts_.swap(contacts_);
     contacts_.clear();
     if (contactListUpdate_ != nullptr) {
         contactListUpdate_(this, contactListUpdateData_);
@@ -398,34 +398,52 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
     solver_.SetPostCollision(false);
 }
 
+// Each new contact, in order, keeps up to maximumKeptPerContact_ of last step's contacts
+// that share its first or its second body (the static body aside), taken in their order,
+// until maximumKeptContacts_ are kept.
 void PhysicsEngine::MergeContacts()
 {
     keptContacts_.clear();
+    ListPreviousBodies();
     std::uint32_t total = 0;
     const RigidBody* staticBody = staticBody_.Get();
     for (std::size_t index = 0; index < contacts_.size() && total < maximumKeptContacts_; ++index) {
         const Contact& current = *contacts_[index];
+        // The static body matches nothing: no listed body is null.
+        const RigidBody* body1 = current.GetBody1() != staticBody ? current.GetBody1() : nullptr;
+        const RigidBody* body2 = current.GetBody2() != staticBody ? current.GetBody2() : nullptr;
         std::uint32_t keptForThis = 0;
-        // A kept contact leaves an empty entry behind: it is taken once only.
-        for (auto previous = previousContacts_.begin();
-             previous != previousContacts_.end() && keptForThis < maximumKeptPerContact_; ++previous) {
-            if (!*previous) {
+        for (std::size_t previous = 0;
+             previous < previousBodies_.size() && keptForThis < maximumKeptPerContact_; ++previous) {
+            BodyPair& bodies = previousBodies_[previous];
+            if (bodies.body1 != body1 && bodies.body2 != body2) {
                 continue;
             }
-            const bool sameBody1 = (*previous)->GetBody1() == current.GetBody1() && current.GetBody1() != staticBody;
-            const bool sameBody2 = (*previous)->GetBody2() == current.GetBody2() && current.GetBody2() != staticBody;
-            if (!sameBody1 && !sameBody2) {
-                continue;
-            }
-            (*previous)->Prepare();
-            keptContacts_.push_back(std::move(*previous));
-            *previous = nullptr;
+            // A kept contact is taken once only.
+            bodies = {staticBody, staticBody};
+            previousContacts_[previous]->Prepare();
+            keptContacts_.push_back(std::move(previousContacts_[previous]));
             ++keptForThis;
             ++total;
         }
     }
-    contacts_.insert(contacts_.end(), keptContacts_.begin(), keptContacts_.end());
+    contacts_.insert(contacts_.end(), std::make_move_iterator(keptContacts_.begin()),
+                     std::make_move_iterator(keptContacts_.end()));
     previousContacts_.clear();
+}
+
+// The bodies of last step's contacts side by side, as MergeContacts scans them once per
+// new contact. The static body stands in for an empty entry and a missing body: it
+// matches nothing.
+void PhysicsEngine::ListPreviousBodies()
+{
+    const RigidBody* staticBody = staticBody_.Get();
+    const auto listed = [staticBody](const RigidBody* body) { return body != nullptr ? body : staticBody; };
+    previousBodies_.clear();
+    for (const auto& previous : previousContacts_) {
+        previousBodies_.push_back(previous ? BodyPair{listed(previous->GetBody1()), listed(previous->GetBody2())}
+                                           : BodyPair{staticBody, staticBody});
+    }
 }
 
 void PhysicsEngine::CorrectPositions()
@@ -529,7 +547,6 @@ void PhysicsEngine::SetUpSolver(const std::function<void()>& bodyStep)
             ConstraintRowInfo& record = solver_.GetRowRecord(row);
             record.body1 = constraint->GetBody1();
             record.body2 = constraint->GetBody2();
-            record.SetFrictionLink(-1);
         }
         firstRow += count;
     }

@@ -146,6 +146,7 @@ private:
     std::uint32_t CountRows();
     void FillSolverRows();
     void MergeContacts();
+    void ListPreviousBodies();
     void CorrectPositions();
     void DropInvalidFreeIds();
     void LoadSettings(Core::File& file);
@@ -163,6 +164,11 @@ private:
     std::vector<Core::SmartPointer<Joint>> activeConstraints_;
     std::vector<RigidBody*> gatheredBodies_;
     std::vector<Core::SmartPointer<Contact>> keptContacts_;
+    struct BodyPair {
+        const RigidBody* body1;
+        const RigidBody* body2;
+    };
+    std::vector<BodyPair> previousBodies_;
     ConstraintSolver solver_;
     std::uint32_t maximumKeptContacts_ = 500;
     std::uint32_t maximumKeptPerContact_ = 25;
