@@ -9,6 +9,7 @@
 #include "physics/Physics_Stream.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace Physics2D {
@@ -161,10 +162,18 @@ void RigidBody::UpdateForces(float dt)
     torqueAccumulator_ *= scale;
 }
 
+// Owners hand every new pose straight back (SetPosition, SetOrientation): a pose and
+// centre equal to the last build's, bit for bit, would build the same matrices again.
 void RigidBody::RebuildMatrices()
 {
     using Math::Matrix3x3;
     const Math::Point2D& center = massProperties_.GetCenterOfMass();
+    const MatrixInputs inputs{position_.x, position_.y, orientation_, center.x, center.y};
+    if (matricesBuilt_ && std::memcmp(&inputs, &matrixInputs_, sizeof(inputs)) == 0) {
+        return;
+    }
+    matrixInputs_ = inputs;
+    matricesBuilt_ = true;
     rotation_ = Matrix3x3::Rotation(orientation_ * Math::RadiansToDegrees);
     transform_ = Matrix3x3::Translation(position_.x - center.x, position_.y - center.y) *
                  Matrix3x3::Translation(center.x, center.y) * rotation_ *
@@ -271,6 +280,7 @@ void RigidBody::Load(Core::File& file)
     ReadMatrix(file, transform_);
     ReadMatrix(file, inverseTransform_);
     ReadVector2D(file, worldCenterOfMass_);
+    matricesBuilt_ = false;
     file >> maximumAngularSpeed >> integratorKind_;
     file.ReadObject(velocitySolver_);
     file.ReadObject(poseSolver_);

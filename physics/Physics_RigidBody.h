@@ -8,6 +8,7 @@
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_ODESolver.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -127,6 +128,10 @@ private:
     Math::Matrix3x3 transform_;
     Math::Matrix3x3 inverseTransform_;
     Math::Point2D worldCenterOfMass_;
+    // Position x, y, orientation and centre of mass x, y the matrices were built from.
+    using MatrixInputs = std::array<float, 5>;
+    MatrixInputs matrixInputs_{};
+    bool matricesBuilt_ = false;
     Callback updateCallback_ = nullptr;
     Callback postCollisionCallback_ = nullptr;
     void* data_ = nullptr;

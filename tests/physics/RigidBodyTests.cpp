@@ -113,6 +113,24 @@ TEST_F(RigidBodies, OrientationTurnsBodyPointsAboutTheCentreOfMass)
     EXPECT_CLOSE(back.y, 0.25f);
 }
 
+// Setting the pose again unchanged after the centre of mass moved builds the matrices
+// about the new centre.
+TEST_F(RigidBodies, MatricesFollowACentreOfMassMovedBetweenEqualPoses)
+{
+    auto body = MakeBody(1.0f, 1.0f, {3.0f, 4.0f});
+    body->SetOrientation(90.0f);
+    MassProperties moved = body->GetMassProperties();
+    moved.SetCenterOfMass({1.0f, 0.0f});
+    body->SetMassProperties(moved);
+    body->SetOrientation(90.0f);
+    EXPECT_CLOSE(body->GetCenterOfMass().x, 3.0f);
+    EXPECT_CLOSE(body->GetCenterOfMass().y, 4.0f);
+    // Body point (1, 1) lies 1 above the centre (1, 0): a quarter turn puts it 1 to its left.
+    const auto mapped = Math::Matrix3x3::TransformPoint(body->GetMatrix(), {1.0f, 1.0f});
+    EXPECT_CLOSE(mapped.x, 2.0f);
+    EXPECT_CLOSE(mapped.y, 4.0f);
+}
+
 TEST_F(RigidBodies, CallbacksReportEveryMove)
 {
     CallbackLog both;
