@@ -137,9 +137,14 @@ Math::Matrix4x4 Node::GetParentWorldTransform() const
 
 void Node::GetWorldBoundingBox(Math::BoundingBox& box)
 {
+    box = RecomputeWorldBoundingBox();
+}
+
+const Math::BoundingBox& Node::RecomputeWorldBoundingBox()
+{
     const Group* parent = GetParent();
     boundingVolume_.Transform(parent != nullptr ? parent->GetWorldTransform() : Math::Matrix4x4());
-    box = boundingVolume_.GetWorldBox();
+    return boundingVolume_.GetWorldBox();
 }
 
 void Node::RunUpdateHooks(float dt)

@@ -100,6 +100,8 @@ public:
     // Recomputes the world box from the local box and the parent's world transform
     // (the identity without a parent) and copies it out.
     void GetWorldBoundingBox(Math::BoundingBox& box);
+    // The same recomputed world box, without the copy; valid until the node changes.
+    const Math::BoundingBox& RecomputeWorldBoundingBox();
     BoundingVolume& GetBoundingVolume() { return boundingVolume_; }
     const BoundingVolume& GetBoundingVolume() const { return boundingVolume_; }
 

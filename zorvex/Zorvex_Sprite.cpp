@@ -302,9 +302,13 @@ bool Sprite::IsHUDObject() const
 
 void Sprite::UpdateCollisionDataDisplay()
 {
+    // Shown data is the exception: the flags first, before the body is looked up.
+    if (collisionActorIndex_ == -1 || (!showCollisionData_ && !showBoundingRectangle_)) {
+        return;
+    }
     const Collision2D::DynamicObject* body = GetCollisionObject();
     // Display objects live in the sprite's layer: without one there is nowhere to show them.
-    if (collisionActorIndex_ == -1 || body == nullptr || GetLayer() == nullptr) {
+    if (body == nullptr || GetLayer() == nullptr) {
         return;
     }
     if (showCollisionData_) {

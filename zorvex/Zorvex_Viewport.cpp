@@ -115,8 +115,8 @@ bool Viewport::Sees(Engine::Node& node) const
     if (camera == nullptr) {
         return false;
     }
-    Math::BoundingBox box;
-    node.GetWorldBoundingBox(box);
+    // By reference: a copy would read the box's planes, which the test does not use.
+    const Math::BoundingBox& box = node.RecomputeWorldBoundingBox();
     const Math::Frustum& frustum = camera->GetEngineCamera()->GetViewFrustum(GetWidth(), GetHeight());
     // A box across a side of the view still shows.
     return frustum.Classify(box) != Math::Code::Outside;
