@@ -107,7 +107,13 @@ protected:
     // level without that jingle starts it at once.
     void StartMusicAfterLoopStart()
     {
-        if (musicStarted_ || IsLevelSoundPlaying("loopstart")) {
+        if (musicStarted_) {
+            return;
+        }
+        // Asked every frame until the jingle ends: searched once per change of the names.
+        static constinit Zorvex::ObjectByNameLink<Zorvex::Sound> loopStart("loopstart");
+        const Zorvex::Sound* jingle = loopStart.Get();
+        if (jingle != nullptr && jingle->IsPlaying()) {
             return;
         }
         Zorvex::Game* game = Zorvex::GetGame();
