@@ -540,16 +540,6 @@ void PhysicsEngine::SetUpSolver(const std::function<void()>& bodyStep)
 {
     const std::uint32_t rows = CountRows();
     solver_.Resize(rows, CountTouchedBodies());
-    std::uint32_t firstRow = 0;
-    for (const auto& constraint : activeConstraints_) {
-        const auto count = static_cast<std::uint32_t>(constraint->GetRowCount());
-        for (std::uint32_t row = firstRow; row < firstRow + count; ++row) {
-            ConstraintRowInfo& record = solver_.GetRowRecord(row);
-            record.body1 = constraint->GetBody1();
-            record.body2 = constraint->GetBody2();
-        }
-        firstRow += count;
-    }
     bodyStep();
     FillSolverRows();
     for (std::uint32_t k = 0; k < touchedBodies_.size(); ++k) {
@@ -558,8 +548,8 @@ void PhysicsEngine::SetUpSolver(const std::function<void()>& bodyStep)
     solver_.Solve();
 }
 
-// Aims each constraint at its first row, lets it fill its rows and rebases the
-// friction links it wrote from its own rows to the solver's.
+// Aims each constraint at its first row, lets it fill its rows, names its bodies in
+// their records and rebases the friction links it wrote from its own rows to the solver's.
 void PhysicsEngine::FillSolverRows()
 {
     std::uint32_t firstRow = 0;
@@ -572,6 +562,8 @@ void PhysicsEngine::FillSolverRows()
         constraint->FillRows();
         for (std::int32_t row = 0; row < count; ++row) {
             ConstraintRowInfo& record = solver_.GetRowRecord(firstRow + static_cast<std::uint32_t>(row));
+            record.body1 = constraint->GetBody1();
+            record.body2 = constraint->GetBody2();
             const std::int32_t link = record.GetFrictionLink();
             record.SetFrictionLink(link < 0 || link >= count ? -1 : link + static_cast<std::int32_t>(firstRow));
         }
