@@ -18,22 +18,6 @@ void QelRect::Read(Core::File& file)
     file >> top >> left >> right >> bottom;
 }
 
-static bool InClosedRange(float value, float low, float high)
-{
-    return value >= low && value <= high;
-}
-
-bool RectanglesOverlap(const QelRect& a, const QelRect& b)
-{
-    const bool overlapX = InClosedRange(b.right, a.left, a.right) || InClosedRange(b.left, a.left, a.right)
-                          || (a.left >= b.left && a.right <= b.right);
-    if (!overlapX) {
-        return false;
-    }
-    return InClosedRange(b.bottom, a.bottom, a.top) || InClosedRange(b.top, a.bottom, a.top)
-           || (a.top <= b.top && a.bottom >= b.bottom);
-}
-
 bool RectangleIntersection(const QelRect& a, const QelRect& b, QelRect& out)
 {
     out.right = std::min(a.right, b.right);

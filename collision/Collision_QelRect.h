@@ -25,8 +25,19 @@ struct QelRect {
     float bottom = 0.0f;
 };
 
-// The closed rectangles meet; touching edges or corners count.
-bool RectanglesOverlap(const QelRect& a, const QelRect& b);
+// The closed rectangles meet; touching edges or corners count. Inline: the broad phase
+// asks it for every pair of objects sharing a grid cell.
+inline bool RectanglesOverlap(const QelRect& a, const QelRect& b)
+{
+    const auto inClosedRange = [](float value, float low, float high) { return value >= low && value <= high; };
+    const bool overlapX = inClosedRange(b.right, a.left, a.right) || inClosedRange(b.left, a.left, a.right)
+                          || (a.left >= b.left && a.right <= b.right);
+    if (!overlapX) {
+        return false;
+    }
+    return inClosedRange(b.bottom, a.bottom, a.top) || inClosedRange(b.top, a.bottom, a.top)
+           || (a.top <= b.top && a.bottom >= b.bottom);
+}
 // Writes the intersection in every case; true when it is at least one whole unit wide and high.
 bool RectangleIntersection(const QelRect& a, const QelRect& b, QelRect& out);
 // Inner lies within outer; edges may coincide.

@@ -19,7 +19,9 @@ public:
     // p turned by -rotation t, then moved by -motion t (not the inverse of ApplyMotionAt).
     Math::Point2D ApplyNegatedMotionAt(const Math::Point2D& p, float t) const;
 
-    Math::Point2D PositionAt(float t) const { return TransformAt(Math::Point2D(), t); }
+    // TransformAt of the origin, which no turn moves: the same value to the last bit,
+    // without working out the turn's sine and cosine.
+    Math::Point2D PositionAt(float t) const { return Math::Point2D() + (oldPosition_ + motion_ * t); }
     float OrientationAt(float t) const { return oldOrientation_ + rotation_ * t; }
 
     // The way back from point (of the object at the end of a sub-step of length h, seen from
