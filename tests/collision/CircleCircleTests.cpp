@@ -11,7 +11,7 @@ using SweptTests::ExpectContact;
 using SweptTests::Pending;
 using SweptTests::Body;
 
-namespace {
+namespace CircleCircleTests {
 
 // A's circle of radius 5 moves over one sub-step; B's circle of radius 5 rests.
 struct OneMovedCase {
@@ -199,4 +199,4 @@ INSTANTIATE_TEST_SUITE_P(CircleSweep, CirclesIdle,
                                            IdleCase{"Inside", {1, 0}, 1, 0}),
                          [](const ::testing::TestParamInfo<IdleCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace CircleCircleTests

@@ -11,7 +11,7 @@ using SweptTests::Body;
 using SweptTests::ExpectContact;
 using SweptTests::Pending;
 
-namespace {
+namespace SegmentCircleTests {
 
 constexpr int SegmentId = 1;
 constexpr int CircleId = 2;
@@ -261,4 +261,4 @@ TEST(CirclesSegmentsIdle, CircleOwnerTakesTheSegmentsNormal)
     EXPECT_EQ(mirrored.myLineSegmentUserId[0], SegmentId);
 }
 
-} // namespace
+} // namespace SegmentCircleTests

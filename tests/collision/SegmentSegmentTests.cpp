@@ -12,7 +12,7 @@ using SweptTests::ExpectContact;
 using SweptTests::ExpectPoint;
 using SweptTests::Pending;
 
-namespace {
+namespace SegmentSegmentTests {
 
 constexpr int OwnId = 1;
 constexpr int OtherId = 2;
@@ -208,4 +208,4 @@ INSTANTIATE_TEST_SUITE_P(SegmentSweep, SegmentsIdle,
                                            IdleCase{"OtherTurnedUpright", {-5, 3}, {5, 3}, 90, 1, {0, 3}, {}}),
                          [](const ::testing::TestParamInfo<IdleCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace SegmentSegmentTests
