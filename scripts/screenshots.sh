@@ -69,15 +69,9 @@ sweep() {
     done
 }
 
-# The scratch folder's table: five entries no game reaches, then five of 0, so that the
-# final score takes rank 6 and the name entry shows.
+# The scratch folder's table puts the final score at rank 6, so that the name entry shows.
 game_enter_scratch_dir
-mkdir Resources
-names=(ACE BEA CID DOT EMU ZED YAK XEN WIL VAN)
-scores=(900000000 800000000 700000000 600000000 500000000 0 0 0 0 0)
-for entry in $(seq 0 9); do
-    printf '%d\n%s\n%d\n' $((entry + 1)) "${names[$entry]}" "${scores[$entry]}"
-done > Resources/highscore.txt
+game_seed_high_scores
 
 game_launch "$QUIVALA_SCREENSHOTS_GAME"
 shoot intro 10 --min-fraction 0.012 --colour 232,184,72:40

@@ -4,6 +4,7 @@
 #   . scripts/lib/xvfb_session.sh
 #   xvfb_session_enter "$@"     # re-runs the calling script under xvfb-run, once
 #   game_enter_scratch_dir      # a temporary working directory, removed at exit
+#   game_seed_high_scores       # a high-score table in it that puts the next score at rank 6
 #   game_launch <quivala>       # starts the game, waits for its window
 #   game_skip_intro             # three clicks past the intro logos: the main menu
 #   click X Y / point X Y       # world points of the screens (centre 0,0, y up)
@@ -44,6 +45,19 @@ fail() {
 game_enter_scratch_dir() {
     game_scratch_dir=$(mktemp -d)
     cd "$game_scratch_dir" || fail "cannot enter $game_scratch_dir"
+}
+
+# Writes Resources/highscore.txt in the working directory: five entries no game reaches
+# (ACE .. EMU), then five of 0 (ZED YAK XEN WIL VAN), so that a game's final score takes
+# rank 6 and the name entry shows.
+game_seed_high_scores() {
+    local names=(ACE BEA CID DOT EMU ZED YAK XEN WIL VAN)
+    local scores=(900000000 800000000 700000000 600000000 500000000 0 0 0 0 0)
+    local entry
+    mkdir -p Resources
+    for entry in $(seq 0 9); do
+        printf '%d\n%s\n%d\n' $((entry + 1)) "${names[$entry]}" "${scores[$entry]}"
+    done > Resources/highscore.txt
 }
 
 game_alive() {

@@ -13,12 +13,7 @@ set -u
 xvfb_session_enter "$@"
 game=$(realpath "$1")
 game_enter_scratch_dir
-mkdir Resources
-names=(ACE BEA CID DOT EMU ZED YAK XEN WIL VAN)
-scores=(900000000 800000000 700000000 600000000 500000000 0 0 0 0 0)
-for entry in $(seq 0 9); do
-    printf '%d\n%s\n%d\n' $((entry + 1)) "${names[$entry]}" "${scores[$entry]}"
-done > Resources/highscore.txt
+game_seed_high_scores
 
 game_launch "$game"
 game_skip_intro
