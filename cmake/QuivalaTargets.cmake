@@ -80,11 +80,11 @@ endfunction()
 # subsystem under test has code.
 function(quivala_test name)
   # SHARES_RESOURCES: the cases write fixture files into one Resources folder beside the
-  # binary, so they run one at a time (each case is its own process under CTest).
+  # binary, so its suites run one at a time (each suite is its own process under CTest).
   cmake_parse_arguments(ARG "SHARES_RESOURCES" "" "SOURCES;DEPS" ${ARGN})
   set(lock "")
   if(ARG_SHARES_RESOURCES)
-    set(lock RESOURCE_LOCK ${name}_resources)
+    set(lock ${name}_resources)
   endif()
   foreach(dep IN LISTS ARG_DEPS)
     if(dep IN_LIST QUIVALA_SUBSYSTEMS AND NOT TARGET ${dep})
@@ -109,10 +109,27 @@ function(quivala_test name)
   quivala_test_flags(${name})
   quivala_precompile_test_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ${lock})
+  quivala_register_test_suites(${name} ${lock})
+endfunction()
+
+# Registers one CTest test per GoogleTest suite of the test program, listed from the program
+# each time it is built (cmake/QuivalaTestSuites.cmake). Each suite has 300 s; the cases of a
+# program that shares resources run one suite at a time.
+function(quivala_register_test_suites name)
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+            -DOUTPUT=${suites} -DTIMEOUT=300 -DLOCK=${ARGN}
+            -P ${PROJECT_SOURCE_DIR}/cmake/QuivalaTestSuites.cmake
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # The game's resources generated into <folder> by resgen (again whenever resgen
