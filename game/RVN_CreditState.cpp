@@ -1,6 +1,7 @@
 #include "game/RVN_CreditState.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "game/RVN_LevelObjects.h"
 #include "game/RVN_SavedMachine.h"
 #include "zorvex/Zorvex_Text.h"
 
@@ -53,11 +54,6 @@ const std::array<Page, 16> kPages = {{
 
 constexpr std::int32_t kFirstPage = 11;
 constexpr std::int32_t kClosingPage = 10;  // its exit shows the closing text
-
-Zorvex::Text* FindText(const char* name)
-{
-    return Zorvex::FindObjectByName<Zorvex::Text>(name);
-}
 
 Core::SmartPointer<Zorvex::StateBase<CreditState>> MakePage(std::int32_t index, const Page& page)
 {
@@ -113,8 +109,8 @@ void CreditState::Load(Core::File& file)
 
 void CreditState::OnStart()
 {
-    Zorvex::Text* title = FindText("text0");
-    Zorvex::Text* body = FindText("text1");
+    Zorvex::Text* title = FindLevelText("text0");
+    Zorvex::Text* body = FindLevelText("text1");
     if (title != nullptr && body != nullptr) {
         title->SetPositionX(kTitleStart);
         body->SetPositionX(kBodyStart);
@@ -138,8 +134,8 @@ void CreditState::Update(float dt)
 
 void CreditState::OnEnterPage(float)
 {
-    Zorvex::Text* title = FindText("text0");
-    Zorvex::Text* body = FindText("text1");
+    Zorvex::Text* title = FindLevelText("text0");
+    Zorvex::Text* body = FindLevelText("text1");
     if (title == nullptr || body == nullptr) {
         return;
     }
@@ -167,13 +163,13 @@ void CreditState::ShowThanks(float)
 
 bool CreditState::IsPageDone(float)
 {
-    return FindText("text0") != nullptr && FindText("text1") != nullptr && pageDone_;
+    return FindLevelText("text0") != nullptr && FindLevelText("text1") != nullptr && pageDone_;
 }
 
 void CreditState::UpdatePage()
 {
-    Zorvex::Text* title = FindText("text0");
-    Zorvex::Text* body = FindText("text1");
+    Zorvex::Text* title = FindLevelText("text0");
+    Zorvex::Text* body = FindLevelText("text1");
     if (!titleArrived_ && title != nullptr) {
         title->SetPositionX(title->GetPositionX() + titleSpeed_);
         titleArrived_ = title->GetPositionX() >= titleTarget_;
@@ -198,7 +194,7 @@ void CreditState::UpdatePage()
         pageDone_ = true;
     }
     if (showClosingText_) {
-        if (Zorvex::Text* closing = FindText("text2")) {
+        if (Zorvex::Text* closing = FindLevelText("text2")) {
             closing->SetVisible(true);
         }
     }

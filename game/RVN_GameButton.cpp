@@ -1,11 +1,10 @@
 #include "game/RVN_GameButton.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "game/RVN_LevelObjects.h"
 #include "gui/Gui_HUD.h"
 #include "input/Input_Mouse.h"
 #include "zorvex/Zorvex_Game.h"
-#include "zorvex/Zorvex_Level.h"
-#include "zorvex/Zorvex_Sound.h"
 
 QEL_REGISTER_CLASS(GameButton, "GameButton")
 
@@ -18,14 +17,6 @@ constexpr std::int32_t kHoverLoopEnd = 29;
 constexpr std::int32_t kLeavingFrom = 20;
 constexpr std::int32_t kLeavingTo = 28;
 constexpr std::int32_t kFirstLeaveFrame = 30;
-
-// From its start; a screen without the sound (the tutorial prompt) stays silent.
-void PlayLevelSound(const char* name)
-{
-    if (Zorvex::Sound* sound = Zorvex::FindObjectByName<Zorvex::Sound>(name)) {
-        sound->Play(true);
-    }
-}
 
 } // namespace
 

@@ -27,11 +27,6 @@ constexpr std::int32_t kLastLetter = static_cast<std::int32_t>(GameOverState::kN
 // The right-button drag measures heights against a 600-pixel screen.
 constexpr std::int32_t kDragBaseHeight = 300;
 
-Zorvex::Text* FindText(const char* name)
-{
-    return Zorvex::FindObjectByName<Zorvex::Text>(name);
-}
-
 // Scores print unsigned: a score above 2147483647 in the table must not print negative.
 Core::String TenDigits(std::uint32_t score)
 {
@@ -128,7 +123,7 @@ void GameOverState::OnStart()
     repeatDelay_ = 5;
     GameOver_UpButton* up = FindUp();
     GameOver_DownButton* down = FindDown();
-    const Zorvex::Text* first = FindText(kLetterTexts[0]);
+    const Zorvex::Text* first = FindLevelText(kLetterTexts[0]);
     if (up != nullptr && down != nullptr && first != nullptr) {
         up->SetPosition(first->GetPositionX() + static_cast<float>(arrowShift_),
                         first->GetPositionY() + static_cast<float>(arrowRise_));
@@ -145,19 +140,19 @@ void GameOverState::OnStart()
 void GameOverState::ShowScoreTable()
 {
     entryEnabled_ = false;
-    Zorvex::Text* upper = FindText("scoreDisplayUpper");
-    Zorvex::Text* middle = FindText("scoreDisplayMiddle");
-    Zorvex::Text* lower = FindText("scoreDisplayLower");
+    Zorvex::Text* upper = FindLevelText("scoreDisplayUpper");
+    Zorvex::Text* middle = FindLevelText("scoreDisplayMiddle");
+    Zorvex::Text* lower = FindLevelText("scoreDisplayLower");
     if (upper == nullptr || middle == nullptr || lower == nullptr) {
         return;
     }
     std::optional<RankWindow> window = FindRankWindow();
     if (window) {
         entryEnabled_ = true;
-        if (FindText(kLetterTexts[0]) != nullptr && FindText(kLetterTexts[1]) != nullptr &&
-            FindText(kLetterTexts[2]) != nullptr) {
+        if (FindLevelText(kLetterTexts[0]) != nullptr && FindLevelText(kLetterTexts[1]) != nullptr &&
+            FindLevelText(kLetterTexts[2]) != nullptr) {
             for (const char* letter : kLetterTexts) {
-                FindText(letter)->SetVisible(true);
+                FindLevelText(letter)->SetVisible(true);
             }
         }
     } else {
@@ -206,8 +201,8 @@ void GameOverState::UpdateNameEntry()
         }
         return;
     }
-    const bool complete = FindText(kLetterTexts[0]) != nullptr && FindText(kLetterTexts[1]) != nullptr &&
-                          FindText(kLetterTexts[2]) != nullptr && FindNext() != nullptr && FindBack() != nullptr &&
+    const bool complete = FindLevelText(kLetterTexts[0]) != nullptr && FindLevelText(kLetterTexts[1]) != nullptr &&
+                          FindLevelText(kLetterTexts[2]) != nullptr && FindNext() != nullptr && FindBack() != nullptr &&
                           FindUp() != nullptr && FindDown() != nullptr;
     if (complete) {
         ReadRightDrag();
@@ -295,19 +290,19 @@ void GameOverState::UpdateCursorButtons()
 void GameOverState::ShowLetters()
 {
     for (std::size_t index = 0; index < kNameLength; ++index) {
-        FindText(kLetterTexts[index])->SetText(Core::String(&letters_[index], 1));
+        FindLevelText(kLetterTexts[index])->SetText(Core::String(&letters_[index], 1));
     }
 }
 
 void GameOverState::PlaceArrows()
 {
-    const Zorvex::Text* first = FindText(kLetterTexts[0]);
+    const Zorvex::Text* first = FindLevelText(kLetterTexts[0]);
     GameOver_UpButton* up = FindUp();
     GameOver_DownButton* down = FindDown();
     if (first == nullptr || up == nullptr || down == nullptr || cursor_ < 0 || cursor_ > kLastLetter) {
         return;
     }
-    const Zorvex::Text* selected = FindText(kLetterTexts[static_cast<std::size_t>(cursor_)]);
+    const Zorvex::Text* selected = FindLevelText(kLetterTexts[static_cast<std::size_t>(cursor_)]);
     if (selected == nullptr) {
         return;
     }

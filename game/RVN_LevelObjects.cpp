@@ -28,9 +28,14 @@ bool IsLevelSoundPlaying(const char* name)
     return sound != nullptr && sound->IsPlaying();
 }
 
+Zorvex::Text* FindLevelText(const char* name)
+{
+    return Zorvex::FindObjectByName<Zorvex::Text>(name);
+}
+
 void SetLevelText(const char* name, const Core::String& text)
 {
-    if (auto* found = Zorvex::FindObjectByName<Zorvex::Text>(name)) {
+    if (auto* found = FindLevelText(name)) {
         found->SetText(text);
     }
 }

@@ -3,6 +3,10 @@
 #include "core/Core_String.h"
 #include "core/Math_Vector2D.h"
 
+namespace Zorvex {
+class Text;
+}
+
 // The game's objects find each other by name in the current level every time they
 // need one. These run the steps the game's rules take on named objects of the
 // framework's classes; a step whose object is missing (or of another class) is
@@ -14,6 +18,8 @@ void StopLevelSound(const char* name);
 // False when the sound is missing.
 bool IsLevelSoundPlaying(const char* name);
 
+// The text "name", or null when the level has no text of that name.
+Zorvex::Text* FindLevelText(const char* name);
 // The text "name" shows the string.
 void SetLevelText(const char* name, const Core::String& text);
 // The text or sprite "name" is shown or hidden.

@@ -8,8 +8,8 @@ QEL_REGISTER_CLASS(LifeCounter, "LifeCounter")
 
 namespace {
 
-constexpr std::int32_t kStartingTextRise = 10;
-constexpr std::int32_t kTextRise = 0;
+constexpr std::int32_t kLifeStartingTextRise = 10;
+constexpr std::int32_t kLifeTextRise = 0;
 
 // The panel's other copy and the texts, looked up every frame.
 struct LifeCounterLinks {
@@ -43,7 +43,7 @@ void LifeCounter::OnStart()
     if (right != nullptr && leftText != nullptr) {
         right->SetPosition(static_cast<float>(ScreenWidth() / 2 - width / 2), GetPositionY());
         right->SetFlipHorizontal(true);
-        PlaceText(leftText, *right, width, height, kStartingTextRise);
+        PlaceText(leftText, *right, width, height, kLifeStartingTextRise);
     }
 }
 
@@ -53,12 +53,12 @@ void LifeCounter::Update(float)
     const std::int32_t width = CurrentFrameWidth();
     const std::int32_t height = CurrentFrameHeight();
     LifeCounterLinks& links = LifeCounterLinksOf();
-    PlaceText(links.leftText.Get(), *this, width, height, kTextRise);
+    PlaceText(links.leftText.Get(), *this, width, height, kLifeTextRise);
     Zorvex::Sprite* right = links.rightCopy.Get();
     if (right == nullptr) {
         return;
     }
-    PlaceText(links.rightText.Get(), *right, width, height, kTextRise);
+    PlaceText(links.rightText.Get(), *right, width, height, kLifeTextRise);
     // The slide measures the width of the first animation's frames.
     const std::int32_t slideWidth = GetFrameWidth(0);
     SetPositionX(LeftCopyX(slideWidth));

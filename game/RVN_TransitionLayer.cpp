@@ -6,7 +6,7 @@ QEL_REGISTER_CLASS(TransitionLayer, "TransitionLayer")
 
 namespace {
 
-constexpr float kFadeStep = 0.05f;
+constexpr float kTransitionFadeStep = 0.05f;
 
 } // namespace
 
@@ -28,7 +28,7 @@ void TransitionLayer::Update(float)
     if (fadingIn_) {
         // The step that finds the screen uncovered ends the fade-in without moving.
         if (GetOpacity() > 0.0f) {
-            SetOpacity(GetOpacity() - kFadeStep);
+            SetOpacity(GetOpacity() - kTransitionFadeStep);
         } else {
             fadingIn_ = false;
         }
@@ -36,7 +36,7 @@ void TransitionLayer::Update(float)
     }
     if (fadeOutRequested_) {
         // The opacity keeps rising while the request stands; only the flag matters.
-        SetOpacity(GetOpacity() + kFadeStep);
+        SetOpacity(GetOpacity() + kTransitionFadeStep);
         if (GetOpacity() >= 1.0f) {
             finished_ = true;
         }

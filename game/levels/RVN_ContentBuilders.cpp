@@ -90,12 +90,6 @@ constexpr auto kSpriteClasses = std::to_array<std::pair<std::string_view, Sprite
     {"HelpIngame_MenuButton", Make<HelpIngame_MenuButton>},
 });
 
-Core::String GameDirectory()
-{
-    Zorvex::Game* game = Zorvex::GetGame();
-    return game != nullptr ? game->GetDirectory() : Core::String();
-}
-
 // One animation per image, cut as its sheet is, named after the image.
 Zorvex::Sprite::Animations MakeAnimations(const SpriteRow& row)
 {
@@ -229,6 +223,12 @@ void SetParticleLooks(const ParticleRow& row, Zorvex::ParticleSystem& system)
 }
 
 } // namespace
+
+Core::String GameDirectory()
+{
+    Zorvex::Game* game = Zorvex::GetGame();
+    return game != nullptr ? game->GetDirectory() : Core::String();
+}
 
 Zorvex::Sprite* MakeSpriteOfClass(std::string_view className, const Zorvex::Sprite::Animations& animations)
 {

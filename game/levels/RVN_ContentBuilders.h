@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Core_String.h"
 #include "game/levels/RVN_LevelContent.h"
 #include "zorvex/Zorvex_Sprite.h"
 
@@ -18,6 +19,9 @@ class Text;
 // the row's values, in the fixed order of calls every object of that kind gets, and
 // adds it to the layer (not networked, no owner). Objects of the HUD layer are drawn
 // in screen space. Image and font paths start at the running game's folder.
+
+// The running game's folder (empty without a game): image, font and sound paths start there.
+Core::String GameDirectory();
 
 // A sprite of the row's class made from its sheets. On the host of a network game or
 // offline it gets its collision body with the shapes of actor (the actor of the row's

@@ -50,12 +50,6 @@ void ReseedRandom()
     Math::SetRandomSeed(fixedRandomSeed.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
 }
 
-Core::String GameDirectory()
-{
-    Zorvex::Game* game = Zorvex::GetGame();
-    return game != nullptr ? game->GetDirectory() : Core::String();
-}
-
 } // namespace
 
 std::int32_t MyLevelFactory::GetLevelCount() const
