@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 namespace Core {
 
 // Intrusive pointer to a reference-counted object: copying adds a reference,
@@ -10,7 +12,11 @@ public:
     SmartPointer() = default;
     SmartPointer(T* pointer) : pointer_(pointer) { Retain(); }
     SmartPointer(const SmartPointer& other) : pointer_(other.pointer_) { Retain(); }
+    // Only from a pointer to a class that converts to T (a derived class): an unconstrained
+    // conversion would also offer the reverse one, and comparing pointers to a base and a
+    // derived class would be ambiguous.
     template <class U>
+        requires std::is_convertible_v<U*, T*>
     SmartPointer(const SmartPointer<U>& other) : pointer_(other.Get()) { Retain(); }
     ~SmartPointer() { ReleasePointer(); }
 
