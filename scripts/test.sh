@@ -35,13 +35,16 @@ tsan_runs=(
   zorvex_network_tests         # the network game layer against its peer processes, with the session's threads
 )
 
-"$root/scripts/deps.sh"
+# clang builds the sanitizer trees: it compiles the instrumented code in about three quarters
+# of GCC's time.
+"$root/scripts/deps.sh" clang libclang-rt-dev lld
 
 jobs="${QUIVALA_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 build="${QUIVALA_TEST_BUILD_DIR:-$root/build/test}"
 
+# lld links every tree, sooner than the system's linker.
+common=(-G Ninja -DQUIVALA_BUILD_TESTS=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 # ccache, when installed, may reuse an earlier build (the tests' precompiled header too).
-common=(-G Ninja -DQUIVALA_BUILD_TESTS=ON)
 if command -v ccache >/dev/null; then
   common+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
@@ -123,8 +126,9 @@ sanitized_tree() {
   local tree
   tree="$(basename "$dir")"
   step "$tree configure" "$root" cmake -S "$root" -B "$dir" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
-    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DQUIVALA_BUILD_BENCHMARKS=OFF \
-    -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers" -DQUIVALA_POOL="$pool"
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
+    -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers" -DQUIVALA_POOL="$pool"
   step "$tree build" "$root" cmake --build "$dir" --parallel "$jobs" --target "${targets[@]}"
   for run in "$@"; do
     run_test "$dir" "$run"
