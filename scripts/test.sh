@@ -61,16 +61,24 @@ processor_seconds() {
 }
 times_file="$(mktemp)"
 timings=()
-# step <name> <folder> <command>...: runs the command in the folder and notes its time.
+# step <name> <folder> <command>...: runs the command in the folder and notes its time; fails
+# as the command does (and so ends the script).
 step() {
-  local name="$1" folder="$2" start=$SECONDS processor
+  local name="$1" folder="$2" start=$SECONDS processor status=0
   shift 2
   processor_seconds
   local processor_before=$processor
-  (cd "$folder" && "$@")
+  (cd "$folder" && "$@") || status=$?
   processor_seconds
-  timings+=("$(printf '%-32s %5d s %6d s of processor time' "$name" $((SECONDS - start)) \
-    $((processor - processor_before)))")
+  timings+=("$(printf '%-32s %5d s %6d s of processor time%s' "$name" $((SECONDS - start)) \
+    $((processor - processor_before)) "$( ((status == 0)) || echo ', FAILED')")")
+  return "$status"
+}
+# check <name> <folder> <command>...: a test step; when it fails the script goes on with the
+# other test runs and fails at its end.
+failed=0
+check() {
+  step "$@" || failed=1
 }
 print_timings() {
   local processor
@@ -100,11 +108,11 @@ step configure "$root" cmake -S "$root" -B "$build" "${common[@]}" -DCMAKE_BUILD
   -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON -DQUIVALA_BUILD_FUZZ_REPLAYS="$replays"
 step build "$root" cmake --build "$build" --parallel "$jobs"
 # Twice as many tests as jobs at once: many spend their time waiting on a display server.
-step ctest "$build" xvfb-run -a -s "$xvfb_screen" \
+check ctest "$build" xvfb-run -a -s "$xvfb_screen" \
   ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@"
 
 if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" == 1 ]]; then
-  exit 0
+  exit "$failed"
 fi
 
 # sanitized_tree <dir> <sanitizers> <pool> <extra target>... -- <run>...: builds the tests of
@@ -140,28 +148,31 @@ run_test() {
   read -r target filter <<<"$2"
   filter="${filter:-*}"
   program="$(find "$dir/tests" -type f -name "$target" | head -1)"
-  step "$(basename "$dir") $target" "$(dirname "$program")" \
+  check "$(basename "$dir") $target" "$(dirname "$program")" \
     xvfb-run -a -s "$xvfb_screen" "$program" --gtest_filter="$filter" --gtest_brief=1
 }
 
-# replay_fresh_seeds <fuzz folder>: writes every target's seeds and replays them through it.
+# replay_fresh_seeds <fuzz folder>: writes every target's seeds and replays them through it;
+# fails if any target fails.
 replay_fresh_seeds() {
-  local fuzz="$1" seeds
+  local fuzz="$1" seeds status=0
   seeds="$fuzz/fresh-seeds"
   rm -rf "$seeds"
-  "$fuzz/fuzz_seeds" "$seeds" >/dev/null
+  "$fuzz/fuzz_seeds" "$seeds" >/dev/null || return
   for folder in "$seeds"/*; do
-    "$fuzz/fuzz_$(basename "$folder")" "$folder" >/dev/null
+    "$fuzz/fuzz_$(basename "$folder")" "$folder" >/dev/null || status=1
   done
+  return "$status"
 }
 
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/scripts/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 sanitized_tree "$build-asan" address,undefined OFF fuzz_replays fuzz_seeds -- "${asan_runs[@]}"
-step "$(basename "$build-asan") fuzz replays" "$build-asan" \
+check "$(basename "$build-asan") fuzz replays" "$build-asan" \
   ctest --output-on-failure --parallel "$jobs" -L fuzz_replay
 # The seeds that today's writers make must read back cleanly too.
-step "$(basename "$build-asan") fresh seeds" "$build-asan/fuzz" replay_fresh_seeds "$build-asan/fuzz"
+check "$(basename "$build-asan") fresh seeds" "$build-asan/fuzz" replay_fresh_seeds "$build-asan/fuzz"
 
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
 sanitized_tree "$build-tsan" thread ON -- "${tsan_runs[@]}"
+exit "$failed"
