@@ -158,7 +158,32 @@ bool Qel_Session::Close()
 
 void Qel_Session::CloseAllRecords(std::vector<NetworkEvent>& closed)
 {
+    // A handler on a dispatcher thread may still be inside an operation on a record
+    // (a send): the records go only once it has left, and it needs the table lock to.
+    while (!CloseUnusedRecords(closed)) {
+        PAL::Sleep(1);
+    }
+}
+
+bool Qel_Session::CloseUnusedRecords(std::vector<NetworkEvent>& closed)
+{
     ScopedLock lock(tableLock_, Access::kWrite);
+    // Closing records are found no more, so no new use starts; a use held ends its
+    // blocking waits on the shut socket, and every operation ends within the wait limit.
+    bool used = false;
+    for (std::list<Socket>* table : {&sockets_, &connections_}) {
+        for (Socket& socket : *table) {
+            socket.SetClosing();
+            if (socket.GetUseCount() > 0) {
+                FlushBeforeClose(socket);
+                socket.Shutdown();
+                used = true;
+            }
+        }
+    }
+    if (used) {
+        return false;
+    }
     const auto closeTable = [&](std::list<Socket>& table, NetworkEvent::Kind kind) {
         for (Socket& socket : table) {
             const Address remote = socket.GetRemoteAddress();
@@ -183,6 +208,7 @@ void Qel_Session::CloseAllRecords(std::vector<NetworkEvent>& closed)
     closeRequests_.clear();
     connectRequests_.clear();
     sendRequests_.clear();
+    return true;
 }
 
 NetworkEvent Qel_Session::MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, Socket* extra,

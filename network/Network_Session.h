@@ -39,9 +39,9 @@ class Qel_Broadcast_Data;
 // - the table lock (read-write) guards the socket and connection tables, the three
 //   request lists and the records' remote addresses; read for lookups, write for
 //   every change;
-// - a record's use mutex guards its use count; the I/O thread removes a record
-//   only when no use is held, so an operation that found a record under the read
-//   lock keeps using it after releasing the lock;
+// - a record's use mutex guards its use count; the I/O thread and Close remove a
+//   record only when no use is held, so an operation that found a record under
+//   the read lock keeps using it after releasing the lock;
 // - a record's receive and send mutexes (taken with the table lock released, but
 //   for the closes, which write a record's outgoing queue under the write lock;
 //   nothing takes the table lock while holding one of them);
@@ -63,7 +63,8 @@ public:
                     std::int32_t handlerThreads, std::int32_t idleSleepMilliseconds,
                     std::int32_t ioTimeoutMilliseconds);
     // Ends the broadcast and the I/O thread, closes every socket (SocketClosed each)
-    // and connection (ConnectionClosed each), delivers what is still queued, then
+    // and connection (ConnectionClosed each) once no other thread is inside an
+    // operation on it (a handler's send), delivers what is still queued, then
     // SessionClosed. Requests not yet served are dropped. False when not running.
     bool Close();
     bool IsRunning() const { return running_; }
@@ -224,7 +225,11 @@ private:
     std::int32_t ReceiveDatagramBatch(Socket& socket, std::vector<NetworkEvent>& events);
     NetworkEvent MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, Socket* extra, const Address& address,
                            std::uint8_t* data, std::uint8_t flag);
+    // Closes every record and drops the requests, once no other thread holds a use of
+    // a record (the I/O thread has ended); the closed events into the list.
     void CloseAllRecords(std::vector<NetworkEvent>& closed);
+    // One try of it under the write lock: false, closing nothing, while a use is held.
+    bool CloseUnusedRecords(std::vector<NetworkEvent>& closed);
     void EndBroadcastThreads();
 
     // The I/O thread (Network_SessionIO.cpp).

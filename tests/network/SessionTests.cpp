@@ -556,6 +556,29 @@ TEST_F(SessionTest, CloseWhileAnotherThreadUsesTheSocket)
     EXPECT_TRUE(session->Validate());
 }
 
+// Closing the session while another thread waits in a receive ends that receive,
+// and the record is freed only once the receive has let go of it.
+TEST_F(SessionTest, SessionCloseWaitsForAnotherThreadsUse)
+{
+    Network::Qel_Session* session = MakeSession();
+    NetworkTest::RawStream server;
+    ConnectedClient(session, server);
+    std::atomic<bool> started{false};
+    std::atomic<int> result{-1};
+    std::thread receiver([&] {
+        std::vector<NetworkEvent> events;
+        started = true;
+        result = session->Receive(kClient, events) ? 1 : 0;
+    });
+    ASSERT_TRUE(NetworkTest::WaitUntil([&] { return started.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(session->Close());
+    EXPECT_TRUE(server.WaitForClose());
+    receiver.join();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(EventsOfKind(NetworkEvent::SocketClosed).size(), 1u);
+}
+
 // Queued sends on a listening socket wait for their own connection.
 TEST_F(SessionTest, QueuedSendWaitsForItsOwnConnection)
 {
