@@ -75,11 +75,12 @@ void QelComponent::Restore()
 
 void QelComponentManager::AddComponent(QelComponent* component)
 {
-    if (component == nullptr || HoldsData(components_, *component)) {
+    const Core::SmartPointer<QelComponent> taken(component);
+    if (!taken || HoldsData(components_, *taken)) {
         return;
     }
-    component->SetIndex(static_cast<std::int32_t>(components_.size()));
-    components_.emplace_back(component);
+    taken->SetIndex(static_cast<std::int32_t>(components_.size()));
+    components_.push_back(taken);
 }
 
 QelObjectComponent::QelObjectComponent(GameObject* object) : object_(object) {}

@@ -55,6 +55,8 @@ private:
 // knowing its index here.
 class QelComponentManager : public Core::Object {
 public:
+    // Takes the component; ignored for null or a component of a data address already
+    // held, and a refused component that nothing else holds is freed.
     void AddComponent(QelComponent* component);
     std::vector<Core::SmartPointer<QelComponent>> GetComponents() const { return components_; }
 
