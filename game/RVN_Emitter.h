@@ -15,6 +15,7 @@ public:
     static constexpr LogicOrder kLogicOrder{
         .sprinkler = 0, .burst = 1, .horizontal = 2, .shooter = 3, .vertical = 4, .starting = 5};
     static constexpr bool kDiesWithThePlayer = true;
+    static constexpr bool kDrawsItsPattern = true;
 
     Emitter() = default;
     explicit Emitter(const Animations& animations) : EmitterTurret(animations) {}

@@ -28,7 +28,9 @@
 // - AfterVolleyCheck(), what follows the volley check in every step past the spawn
 //   animation: for the game's emitter, AgeAndGlide;
 // - kDiesWithThePlayer: whether the player's death destroys it (the game's emitters)
-//   or only holds its fire until the respawn (the tutorial's, which its pages own).
+//   or only holds its fire until the respawn (the tutorial's, which its pages own);
+// - kDrawsItsPattern: whether the first logic step draws the firing pattern (the
+//   game's emitters) or takes the one already set (the tutorial's, set by its pages).
 //
 // A shot: the template's clone (counted by the director as it is made) at the
 // emitter's position with the pattern's velocity and the kind (drawn when random
@@ -262,7 +264,12 @@ private:
             Destroy();
         }
     }
-    void DrawPattern(float) { firingPattern_ = Math::RandomRaw() % 5; }
+    void DrawPattern(float)
+    {
+        if (Self::kDrawsItsPattern) {
+            firingPattern_ = Math::RandomRaw() % 5;
+        }
+    }
 
     // Nothing during the spawn animation; then the idle loop 20-28 and a logic step
     // whenever the fire timer has passed 15 (active emitters only).

@@ -11,12 +11,18 @@
 // initial); its EmitterLogic "Vertical", "Horizontal", "Burst", "Shooter",
 // "Sprinkler" and "Starting" (5, initial). A sprinkling emitter turns to bursting
 // when its pattern is set to Burst (4).
+//
+// Its first logic step keeps the pattern the pages set instead of drawing one: with a
+// drawn pattern the tutorial's emitters could fire vertical pairs, which leave the
+// field so soon that fewer than the 32 bullets bullet time needs are ever in flight,
+// and the tutorial could not get past its bullet-time page.
 class HelpEmitter : public EmitterTurret<HelpEmitter, HelperMind, HelpBullet> {
 public:
     static constexpr PauseOrder kPauseOrder{.playerDied = 0, .game = 2, .pause = 1};
     static constexpr LogicOrder kLogicOrder{
         .sprinkler = 4, .burst = 2, .horizontal = 1, .shooter = 3, .vertical = 0, .starting = 5};
     static constexpr bool kDiesWithThePlayer = false;
+    static constexpr bool kDrawsItsPattern = false;
 
     HelpEmitter() = default;
     explicit HelpEmitter(const Animations& animations) : EmitterTurret(animations) {}

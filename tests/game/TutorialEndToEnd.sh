@@ -6,7 +6,4 @@
 set -u
 . "$(dirname "$0")/../../scripts/lib/xvfb_session.sh"
 xvfb_session_enter "$@"
-# Up to three plays: the frames take their length from the real clock, and on some plays
-# the player's steering misses the bullets of a task page (TRY, FEVER4) until the frames
-# run out - an open fault of the run, not of a page.
-"$1" || "$1" || "$1" || fail "the tutorial was not played to its end"
+"$1" || fail "the tutorial was not played to its end"

@@ -1,4 +1,5 @@
 #include "collision/Collision_DynamicObject.h"
+#include "core/Math_Random.h"
 #include "game/RVN_Bullet.h"
 #include "game/RVN_Emitter.h"
 #include "game/RVN_HelpIngame_MenuButton.h"
@@ -183,6 +184,25 @@ TEST_F(TutorialTwinTest, AnEmitterOutlivesThePlayersDeathAndFiresAfterTheRespawn
     EXPECT_EQ(emitter->GetPauseMachine()->GetCurrent(), HelpEmitter::kPauseOrder.game);
     EXPECT_GT(Director().GetLiveBullets(), 0);
     EXPECT_FALSE(EmitterTemplate().IsDestroyRequested());
+}
+
+// The pages choose the pattern: the logic's first step keeps the Sprinkler they set,
+// whatever the generator would have drawn there (vertical pairs would starve the
+// bullet-time page), and draws nothing.
+TEST_F(TutorialTwinTest, TheFirstLogicStepKeepsThePatternThePagesSet)
+{
+    Frame({});
+    for (std::uint32_t seed = 0; seed < 5; ++seed) {
+        HelpEmitter* emitter = CloneActiveEmitter();
+        emitter->SetFiringPattern(HelpEmitter::kSprinkler);
+        Place(emitter);
+        auto* logic = emitter->GetLogicMachine();
+        Math::SetRandomSeed(seed);
+        logic->Update(GamePlay::kFrameTime);
+        EXPECT_EQ(Math::GetRandomState(), seed) << "the first step draws nothing";
+        logic->Update(GamePlay::kFrameTime);
+        EXPECT_EQ(logic->GetCurrent(), HelpEmitter::kLogicOrder.sprinkler) << "seed " << seed;
+    }
 }
 
 // The pages set the pattern directly: a sprinkling emitter turns to bursting when the

@@ -3,8 +3,12 @@
 // last, its click, and back to the main menu. The input is real X input (the XTest
 // extension, as xdotool sends it), so it reaches the game through the window system
 // and the game's own polling, as a player's would. The test plays like a player who
-// reads the screen: it looks at the page in force and steers the pointer onto the
-// bullets the player can collect.
+// reads the screen: it looks at the page in force and, where the page asks for bullets,
+// waits in the path of one it can collect.
+//
+// The frames are 1/60 s long whatever the machine's speed, so a bullet moves the same
+// distance in every frame; only the delay of the X input varies, and waiting in a
+// bullet's path makes it harmless.
 //
 // Run on an X server of the window's size (tests/game/TutorialEndToEnd.sh), so that a
 // world point maps to one pixel whatever the full-screen switch does.
@@ -25,6 +29,8 @@
 #include <X11/extensions/XTest.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -33,6 +39,10 @@ namespace {
 
 // Three times the frames the tutorial needs when played as below (about 4,000).
 constexpr int kFrameLimit = 12000;
+constexpr float kFrameTime = 1.0f / 60.0f;
+// How far ahead of a bullet the player waits for it: about 16 frames of its flight,
+// far more than the pointer lags behind.
+constexpr float kLead = 40.0f;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 3;
 // Where the player waits while nothing is to be collected: low on the field, clear of
@@ -91,7 +101,7 @@ protected:
         settings.fullScreen = false;
         settings.verticalSync = true;
         game_ = QEL_NEW MyGame(QEL_NEW MyLevelFactory(), settings, 0);
-        // The rules count frames, not seconds: the frames need not wait for the clock.
+        // The frames have a fixed length (Frame) and need not wait for the clock.
         game_->SetFixedFrameRate(false);
         game_->SetVSync(false);
     }
@@ -101,12 +111,16 @@ protected:
         game_ = nullptr;
     }
 
-    // One pass of the program's main loop.
+    // One pass of the program's main loop, 1/60 s long once the first level exists.
     void Frame()
     {
         ASSERT_TRUE(PAL::PumpMessages());
         game_->BeginFrame();
-        game_->Update();
+        if (game_->GetCurrentLevel() == nullptr) {
+            game_->Update();
+        } else {
+            game_->UpdateFrame(kFrameTime);
+        }
         game_->EndFrame();
         ++frames_;
     }
@@ -163,27 +177,67 @@ protected:
         ASSERT_TRUE(RunUntilLevel("Help", 600)) << "the help button led to " << LevelName(*game_);
     }
 
-    // The nearest fired bullet of the kind the player collects in its form; null when
-    // none is in flight.
-    static const HelpBullet* NearestCollectable(const HelpingOne& player)
+    // The fired bullets the player collects in its form.
+    static std::vector<const HelpBullet*> Collectables(const HelpingOne& player)
     {
         std::vector<Zorvex::GameObject*> shots;
         Zorvex::GetGameObjectsByName("slavedot", shots);
         const std::int32_t kind = player.GetForm() == HelpingOne::kCircle ? 1 : 0;
-        const HelpBullet* nearest = nullptr;
-        float best = std::numeric_limits<float>::max();
+        std::vector<const HelpBullet*> collectables;
         for (Zorvex::GameObject* object : shots) {
             const auto* bullet = dynamic_cast<const HelpBullet*>(object);
-            if (bullet == nullptr || bullet->GetKind() != kind || bullet->IsDestroyed()) {
-                continue;
-            }
-            const float distance = (bullet->GetPosition() - player.GetPosition()).Length();
-            if (distance < best) {
-                best = distance;
-                nearest = bullet;
+            if (bullet != nullptr && bullet->GetKind() == kind && !bullet->IsDestroyed()) {
+                collectables.push_back(bullet);
             }
         }
-        return nearest;
+        return collectables;
+    }
+
+    // Where a bullet will be after flying kLead further; false while it does not move.
+    static bool PointAhead(const HelpBullet& bullet, Math::Vector2D& ahead)
+    {
+        Math::Vector2D velocity;
+        if (!bullet.GetVelocity(velocity) || velocity.Length() == 0.0f) {
+            return false;
+        }
+        ahead = bullet.GetPosition() + velocity.GetNormalized() * kLead;
+        return true;
+    }
+
+    static bool IsOnScreen(const Math::Vector2D& point)
+    {
+        return std::abs(point.x) < 380.0f && std::abs(point.y) < 280.0f;
+    }
+
+    // The player waits at one point ahead of the bullet it has chosen until that bullet
+    // is gone or has flown past; then it chooses the bullet whose point ahead, on the
+    // screen, is nearest.
+    void WaitForABullet(const HelpingOne& player)
+    {
+        const std::vector<const HelpBullet*> collectables = Collectables(player);
+        const auto chosen = std::find(collectables.begin(), collectables.end(), chosen_);
+        Math::Vector2D velocity;
+        if (chosen != collectables.end() && chosen_->GetVelocity(velocity) &&
+            (waitingPlace_ - chosen_->GetPosition()).Dot(velocity) > 0.0f) {
+            return;
+        }
+        chosen_ = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (const HelpBullet* bullet : collectables) {
+            Math::Vector2D ahead;
+            if (!PointAhead(*bullet, ahead) || !IsOnScreen(ahead)) {
+                continue;
+            }
+            const float distance = (ahead - player.GetPosition()).Length();
+            if (distance < best) {
+                best = distance;
+                chosen_ = bullet;
+                waitingPlace_ = ahead;
+            }
+        }
+        if (chosen_ == nullptr) {
+            waitingPlace_ = kRestingPlace;
+        }
     }
 
     // One step of the player: whatever the page in force asks for.
@@ -202,8 +256,10 @@ protected:
             return;
         }
         if (page == "COLLECTION4" || page == "TRY" || page == "FEVER4") {
-            const HelpBullet* target = player != nullptr ? NearestCollectable(*player) : nullptr;
-            PointAt(target != nullptr ? target->GetPosition() : kRestingPlace);
+            if (player != nullptr) {
+                WaitForABullet(*player);
+            }
+            PointAt(waitingPlace_);
             Frame();
             return;
         }
@@ -218,6 +274,10 @@ protected:
     XInput input_;
     Core::SmartPointer<MyGame> game_;
     int frames_ = 0;
+    // The bullet the player waits for (compared, never followed, once it may be gone)
+    // and where.
+    const HelpBullet* chosen_ = nullptr;
+    Math::Vector2D waitingPlace_ = kRestingPlace;
     std::vector<std::string> pages_;
 };
 
