@@ -40,6 +40,8 @@ public:
         }
     }
     std::int32_t GetReferenceCount() const { return referenceCount_; }
+    // True once the object was pushed to a script (its userdata then follows it until it goes).
+    bool IsPushedToScript() const { return pushedToScript_; }
 
     // Engine objects draw their memory from the pool under the memory lock.
     static void* operator new(std::size_t size);

@@ -262,6 +262,21 @@ void PhysicsEngine::RemoveJoint(Joint* joint)
     }
 }
 
+Core::SmartPointer<Contact> PhysicsEngine::NewContact(const Math::Point2D& contactPoint,
+                                                      const Math::Vector2D& normal, const Math::Point2D& anchor1,
+                                                      const Math::Point2D& anchor2, float penetration,
+                                                      float restitution, float friction, unsigned char flag)
+{
+    if (spareContacts_.empty()) {
+        return QEL_NEW Contact(contactPoint, normal, anchor1, anchor2, penetration, restitution, friction, flag);
+    }
+    Core::SmartPointer<Contact> contact = std::move(spareContacts_.back());
+    spareContacts_.pop_back();
+    // Assignment leaves the reference count and the script state alone.
+    *contact = Contact(contactPoint, normal, anchor1, anchor2, penetration, restitution, friction, flag);
+    return contact;
+}
+
 Contact* PhysicsEngine::AddContact(std::int32_t id1, std::int32_t id2, const Core::SmartPointer<Contact>& contact)
 {
     if (!contact) {
@@ -345,6 +360,7 @@ void PhysicsEngine::Reset()
     activeConstraints_.clear();
     gatheredBodies_.clear();
     keptContacts_.clear();
+    spareContacts_.clear();
 }
 
 void PhysicsEngine::Update(float dt)
@@ -378,6 +394,8 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
     solver_.SetPostCollision(true);
     previousContacts_.swap(contacts_);
     contacts_.clear();
+    // Last step's solve is over; its references would keep every dropped contact from reuse.
+    activeConstraints_.clear();
     if (contactListUpdate_ != nullptr) {
         contactListUpdate_(this, contactListUpdateData_);
     }
@@ -429,6 +447,23 @@ void PhysicsEngine::MergeContacts()
     }
     contacts_.insert(contacts_.end(), std::make_move_iterator(keptContacts_.begin()),
                      std::make_move_iterator(keptContacts_.end()));
+    KeepDroppedContactsForReuse();
+}
+
+// Spares are kept for one step: those the contact makers did not take are released,
+// so that the list cannot grow when contacts are made otherwise. A dropped contact
+// that someone else still holds, or that a script has seen (its userdata must empty
+// when it goes), is released as before.
+void PhysicsEngine::KeepDroppedContactsForReuse()
+{
+    spareContacts_.clear();
+    for (auto& dropped : previousContacts_) {
+        if (dropped && dropped->GetReferenceCount() == 1 && !dropped->IsPushedToScript()) {
+            dropped->SetBody1(nullptr);
+            dropped->SetBody2(nullptr);
+            spareContacts_.push_back(std::move(dropped));
+        }
+    }
     previousContacts_.clear();
 }
 

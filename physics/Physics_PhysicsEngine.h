@@ -71,6 +71,12 @@ public:
     // other owner is released when it is refused.
     Joint* AddJoint(std::int32_t id1, std::int32_t id2, const Core::SmartPointer<Joint>& joint);
     void RemoveJoint(Joint* joint);
+    // A contact as its constructor makes it: a contact that the last post-collision pass
+    // dropped and nothing else held (never one a script has seen), else a new one.
+    // Contact makers call it every step, which then allocates no contact.
+    Core::SmartPointer<Contact> NewContact(const Math::Point2D& contactPoint, const Math::Vector2D& normal,
+                                           const Math::Point2D& anchor1, const Math::Point2D& anchor2,
+                                           float penetration, float restitution, float friction, unsigned char flag);
     // As AddJoint; the anchor of a side given the static body becomes (0, 0).
     Contact* AddContact(std::int32_t id1, std::int32_t id2, const Core::SmartPointer<Contact>& contact);
     void RemoveContact(Contact* contact);
@@ -147,6 +153,7 @@ private:
     void FillSolverRows();
     void MergeContacts();
     void ListPreviousBodies();
+    void KeepDroppedContactsForReuse();
     void CorrectPositions();
     void DropInvalidFreeIds();
     void LoadSettings(Core::File& file);
@@ -164,6 +171,8 @@ private:
     std::vector<Core::SmartPointer<Joint>> activeConstraints_;
     std::vector<RigidBody*> gatheredBodies_;
     std::vector<Core::SmartPointer<Contact>> keptContacts_;
+    // Dropped contacts that only this list holds, detached from their bodies, for NewContact.
+    std::vector<Core::SmartPointer<Contact>> spareContacts_;
     struct BodyPair {
         const RigidBody* body1;
         const RigidBody* body2;

@@ -149,9 +149,9 @@ private:
                 continue;
             }
             const auto point = static_cast<std::size_t>(i);
-            Core::SmartPointer<Physics2D::Contact> contact(QEL_NEW Physics2D::Contact(
-                record.contactPoint[point], record.normal[point], side.anchorA, side.anchorB,
-                record.penetrationDistance, restitution, friction, side.twoBodies ? 1 : 0));
+            const Core::SmartPointer<Physics2D::Contact> contact =
+                physics_.NewContact(record.contactPoint[point], record.normal[point], side.anchorA, side.anchorB,
+                                    record.penetrationDistance, restitution, friction, side.twoBodies ? 1 : 0);
             const std::int32_t bodyB = side.twoBodies && !oneWayCollision ? side.bodyB : kStaticBody;
             physics_.AddContact(side.bodyA, bodyB, contact);
         }

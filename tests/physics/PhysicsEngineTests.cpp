@@ -244,6 +244,37 @@ TEST_F(World, PreviousContactIsKeptThroughASharedBodyOtherThanTheStaticBody)
     EXPECT_EQ(world.GetContacts().size(), 1u);
 }
 
+TEST_F(World, DroppedContactsComeBackFromNewContactAsNewOnesUnlessHeldElsewhere)
+{
+    const auto a = Add({0, 0});
+    const auto b = Add({5, 0});
+    Core::SmartPointer<Contact> held;
+    PostCollision(0.02f, [&](PhysicsEngine& engine) {
+        held = engine.AddContact(a, 0, Ground({0, 0}, 0.0f));
+        engine.AddContact(a, 0, Ground({0, 0}, 0.0f));
+    });
+    // b's contact shares no body with a's: both of a's are dropped.
+    PostCollision(0.02f, [&](PhysicsEngine& engine) { engine.AddContact(b, 0, Ground({5, 0}, 0.0f)); });
+    ASSERT_EQ(world.GetContacts().size(), 1u);
+    EXPECT_EQ(held->GetBody1(), world.GetRigidBody(a).Get());
+
+    const TestSupport::TrackedAllocationCounter tracked;
+    const auto make = [&] { return world.NewContact({1, 2}, {0, 3}, {4, 5}, {6, 7}, 0.25f, 0.5f, 0.75f, 1); };
+    const Core::SmartPointer<Contact> reused = make();
+    EXPECT_EQ(tracked.GetCount(), 0u);
+    EXPECT_NE(reused.Get(), held.Get());
+    EXPECT_EQ(reused->GetReferenceCount(), 1);
+    // The held one is not taken: the next contact is a new one.
+    const Core::SmartPointer<Contact> fresh = make();
+    EXPECT_EQ(tracked.GetCount(), 1u);
+    Core::MemoryFile savedReused;
+    Core::MemoryFile savedFresh;
+    reused->Save(savedReused);
+    fresh->Save(savedFresh);
+    EXPECT_EQ(PhysicsTest::BytesOf(savedReused), PhysicsTest::BytesOf(savedFresh));
+    EXPECT_EQ(reused->GetBody1(), nullptr);
+}
+
 TEST_F(World, CorrectionPassSolvesOnlyJointsThatContactsReach)
 {
     const auto a = Add({0, 0});

@@ -11,6 +11,7 @@
 #include "physics/Physics_JointNail.h"
 #include "physics/Physics_JointSlider.h"
 #include "physics/Physics_JointSpring.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ScriptTestSupport.h"
 
 #include <lua.hpp>
@@ -247,6 +248,19 @@ TEST_F(PhysicsScript, RemovingConstraints)
     ExpectCalls({{"world:RemoveJoint(nail) world:RemoveContact(contact)", ""}});
     EXPECT_TRUE(world.GetJoints().empty());
     EXPECT_TRUE(world.GetContacts().empty());
+}
+
+TEST_F(PhysicsScript, AContactAScriptHasSeenIsReleasedWhenDroppedNotReused)
+{
+    world.AddRigidBody(MakeBody(1.0f, 1.0f));
+    world.AddContact(1, 0, world.NewContact({0, 0}, {0, 1}, {0, 0}, {0, 0}, 0.1f, 0.3f, 0.5f, 1));
+    Share("contact", world.GetContacts()[0].Get());
+    // No new contact shares a body with it: the post-collision pass drops it.
+    world.PostCollisionUpdate(0.02f);
+    ASSERT_TRUE(world.GetContacts().empty());
+    const TestSupport::TrackedAllocationCounter tracked;
+    world.NewContact({0, 0}, {0, 1}, {0, 0}, {0, 0}, 0.1f, 0.3f, 0.5f, 1);
+    EXPECT_EQ(tracked.GetCount(), 1u);
 }
 
 TEST_F(PhysicsScript, MassPropertiesVocabulary)
