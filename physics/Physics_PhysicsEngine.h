@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <vector>
 
 struct luaL_Reg;
@@ -153,6 +154,10 @@ private:
     void FillSolverRows();
     void MergeContacts();
     void ListPreviousBodies();
+    void IndexPreviousBodies();
+    std::size_t TableEntryOf(const RigidBody* body) const;
+    std::uint32_t AddBodySlot(const RigidBody* body);
+    std::span<const std::uint32_t> PreviousContactsWith(const RigidBody* body, std::size_t side) const;
     void KeepDroppedContactsForReuse();
     void CorrectPositions();
     void DropInvalidFreeIds();
@@ -178,6 +183,20 @@ private:
         const RigidBody* body2;
     };
     std::vector<BodyPair> previousBodies_;
+    // Last step's contacts by body, so that MergeContacts visits only those that share a
+    // body with the new contact: per body and side, the positions in previousBodies_ of
+    // the contacts with the body on that side, in list order. Bodies find their slot
+    // through an open-addressing table (a body's address, or null for an empty entry).
+    struct PreviousContactIndex {
+        std::vector<const RigidBody*> tableBodies;
+        std::vector<std::uint32_t> tableSlots;
+        std::uint32_t slotCount = 0;
+        std::vector<std::uint32_t> sideStarts[2];
+        std::vector<std::uint32_t> sidePositions[2];
+        std::vector<std::uint32_t> pairSlots; // two per previous contact; NoSlot for the static body
+    };
+    static constexpr std::uint32_t NoSlot = 0xFFFFFFFFu;
+    PreviousContactIndex previousIndex_;
     ConstraintSolver solver_;
     std::uint32_t maximumKeptContacts_ = 500;
     std::uint32_t maximumKeptPerContact_ = 25;

@@ -275,6 +275,33 @@ TEST_F(World, DroppedContactsComeBackFromNewContactAsNewOnesUnlessHeldElsewhere)
     EXPECT_EQ(reused->GetBody1(), nullptr);
 }
 
+TEST_F(World, KeptContactsFollowTheirPreviousOrderWhicheverSideMatched)
+{
+    const auto a = Add({0, 0});
+    const auto b = Add({1, 0});
+    const auto x = Add({2, 0});
+    const auto y = Add({3, 0});
+    std::vector<Contact*> previous;
+    PostCollision(0.02f, [&](PhysicsEngine& engine) {
+        // Matched by body 2, by both, by body 1, by neither, by body 2.
+        for (const auto& [id1, id2] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+                 {x, b}, {a, b}, {a, y}, {b, a}, {y, b}}) {
+            previous.push_back(engine.AddContact(id1, id2, Ground({0, 0}, 0.0f)));
+        }
+    });
+    std::vector<Contact*> added;
+    PostCollision(0.02f, [&](PhysicsEngine& engine) {
+        added.push_back(engine.AddContact(a, b, Ground({0, 0}, 0.0f)));
+        added.push_back(engine.AddContact(b, a, Ground({0, 0}, 0.0f)));
+    });
+    std::vector<Contact*> contacts;
+    for (const auto& contact : world.GetContacts()) {
+        contacts.push_back(contact.Get());
+    }
+    EXPECT_EQ(contacts, (std::vector<Contact*>{added[0], added[1], previous[0], previous[1], previous[2],
+                                               previous[4], previous[3]}));
+}
+
 TEST_F(World, CorrectionPassSolvesOnlyJointsThatContactsReach)
 {
     const auto a = Add({0, 0});
