@@ -43,6 +43,24 @@ void Widen(float value, float& minimum, float& maximum)
     }
 }
 
+void WidenAroundCorners(const BoundingBox& box, Vector3D& minimum, Vector3D& maximum)
+{
+    for (const Vector3D& corner : box.corners) {
+        Widen(corner.x, minimum.x, maximum.x);
+        Widen(corner.y, minimum.y, maximum.y);
+        Widen(corner.z, minimum.z, maximum.z);
+    }
+}
+
+BoundingBox GrownBox(const Vector3D& minimum, const Vector3D& maximum, float margin)
+{
+    const float grow = Max(margin, 0.0f);
+    const Vector3D growth(grow, grow, grow);
+    BoundingBox enclosing = BoundingBox::FromMinMax(minimum - growth, maximum + growth);
+    enclosing.center = (minimum + maximum) * 0.5f;
+    return enclosing;
+}
+
 } // namespace
 
 BoundingBox BoundingBox::Enclose(std::span<const BoundingBox> boxes, float margin)
@@ -53,23 +71,20 @@ BoundingBox BoundingBox::Enclose(std::span<const BoundingBox> boxes, float margi
     Vector3D minimum = boxes.front().corners[0];
     Vector3D maximum = minimum;
     for (const BoundingBox& box : boxes) {
-        for (const Vector3D& corner : box.corners) {
-            Widen(corner.x, minimum.x, maximum.x);
-            Widen(corner.y, minimum.y, maximum.y);
-            Widen(corner.z, minimum.z, maximum.z);
-        }
+        WidenAroundCorners(box, minimum, maximum);
     }
-    const float grow = Max(margin, 0.0f);
-    const Vector3D growth(grow, grow, grow);
-    BoundingBox enclosing = FromMinMax(minimum - growth, maximum + growth);
-    enclosing.center = (minimum + maximum) * 0.5f;
-    return enclosing;
+    return GrownBox(minimum, maximum, margin);
 }
 
+// Enclose over the pair, reading only the corners: a node's box merged into its
+// group's every frame need not be copied with its planes.
 BoundingBox BoundingBox::Merge(const BoundingBox& first, const BoundingBox& second, float margin)
 {
-    const BoundingBox pair[2] = {first, second};
-    return Enclose(pair, margin);
+    Vector3D minimum = first.corners[0];
+    Vector3D maximum = minimum;
+    WidenAroundCorners(first, minimum, maximum);
+    WidenAroundCorners(second, minimum, maximum);
+    return GrownBox(minimum, maximum, margin);
 }
 
 } // namespace Math

@@ -201,15 +201,16 @@ private:
         return BuildMachine<BulletShot>("PauseSM", rows, order.game, this);
     }
 
+    // The name is compared last: these run every step, and the director's flag is at hand.
     bool IsPaused(float)
     {
         const Director* director = FindDirector();
-        return !IsTemplate() && director != nullptr && director->IsPaused();
+        return director != nullptr && director->IsPaused() && !IsTemplate();
     }
     bool IsResumed(float)
     {
         const Director* director = FindDirector();
-        return !IsTemplate() && director != nullptr && !director->IsPaused();
+        return director != nullptr && !director->IsPaused() && !IsTemplate();
     }
     bool IsPlayerDying(float)
     {

@@ -2,9 +2,9 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-#include "core/Math_Classification.h"
 #include "core/Math_Frustum.h"
 #include "engine/Engine_SceneGraph.h"
+#include "engine/Engine_ViewCulling.h"
 #include "pal/PAL_Path.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Game.h"
@@ -119,7 +119,7 @@ bool Viewport::Sees(Engine::Node& node) const
     const Math::BoundingBox& box = node.RecomputeWorldBoundingBox();
     const Math::Frustum& frustum = camera->GetEngineCamera()->GetViewFrustum(GetWidth(), GetHeight());
     // A box across a side of the view still shows.
-    return frustum.Classify(box) != Math::Code::Outside;
+    return !Engine::IsOutside(frustum, box);
 }
 
 Viewport* GetCurrentLevelViewport(std::int32_t index)
