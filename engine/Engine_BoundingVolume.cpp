@@ -51,8 +51,8 @@ BoundingVolume::BoundingVolume()
 }
 
 BoundingVolume::BoundingVolume(const BoundingVolume& source)
-    : worldBox_(source.worldBox_),
-      localBox_(source.localBox_),
+    : localBox_(source.localBox_),
+      worldBox_(source.worldBox_),
       debugMesh_(static_cast<Mesh*>(source.debugMesh_->Clone()))
 {
 }

@@ -45,8 +45,9 @@ public:
     const Math::BoundingBox& GetLocalBox() const { return localBox_; }
 
 private:
-    Math::BoundingBox worldBox_;
+    // The local box first: a node's parent link lies just before it (see Node).
     Math::BoundingBox localBox_;
+    Math::BoundingBox worldBox_;
     Core::SmartPointer<Mesh> debugMesh_;
 };
 

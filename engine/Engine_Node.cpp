@@ -12,15 +12,15 @@ QEL_REGISTER_CLASS(Node, "Engine::Node")
 
 Node::Node(const Node& source)
     : Core::Object(source),
-      worldTransform_(source.worldTransform_),
-      parent_(source.parent_),
-      boundingVolume_(source.boundingVolume_),
       reserved_(source.reserved_),
       contributesToParent_(source.contributesToParent_),
       showBoundingVolume_(source.showBoundingVolume_),
       visible_(source.visible_),
       hud_(source.hud_),
       updateCallback_(source.updateCallback_),
+      worldTransform_(source.worldTransform_),
+      parent_(source.parent_),
+      boundingVolume_(source.boundingVolume_),
       name_(source.name_)
 {
     for (const Core::SmartPointer<Controller>& controller : source.controllers_) {

@@ -128,18 +128,22 @@ protected:
     static void QueueMeshItem(const Core::SmartPointer<Renderer::Effect>& effect, const Core::SmartPointer<Mesh>& mesh);
 
 private:
-    Math::Matrix4x4 worldTransform_;
-    Core::SmartPointer<ParentLink> parent_;
-    BoundingVolume boundingVolume_;
+    // What every pass reads of every node comes first, next to the object's header,
+    // and the parent link sits just before the local box's corners, which the world
+    // box is made from: the scene is walked on cold caches, and the boxes' planes
+    // are rarely read.
     bool reserved_ = true;
     bool contributesToParent_ = true;
     bool showBoundingVolume_ = false;
     bool visible_ = true;
     bool hud_ = false;
-    Core::SmartPointer<Renderer::Effect> effect_;
     UpdateCallback updateCallback_ = &DefaultUpdateCallback;
-    Core::String name_;
     std::vector<Core::SmartPointer<Controller>> controllers_;
+    Math::Matrix4x4 worldTransform_;
+    Core::SmartPointer<ParentLink> parent_;
+    BoundingVolume boundingVolume_;
+    Core::SmartPointer<Renderer::Effect> effect_;
+    Core::String name_;
 };
 
 } // namespace Engine

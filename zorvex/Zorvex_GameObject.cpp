@@ -73,7 +73,6 @@ GameObject::GameObject(const GameObject& source)
       position_(source.position_),
       center_(source.center_),
       rotationAngle_(source.rotationAngle_),
-      name_(source.name_),
       scaleX_(source.scaleX_),
       scaleY_(source.scaleY_),
       opacity_(source.opacity_),
@@ -85,7 +84,8 @@ GameObject::GameObject(const GameObject& source)
       removed_(source.removed_),
       destroyRequested_(source.destroyRequested_),
       transformEnabled_(source.transformEnabled_),
-      removalDone_(source.removalDone_)
+      removalDone_(source.removalDone_),
+      name_(source.name_)
 {
     node_->SetVisible(source.GetVisible(), true);
     scriptFileName_ = source.scriptFileName_;

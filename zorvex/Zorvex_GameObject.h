@@ -334,12 +334,8 @@ private:
     Math::Vector2D center_;
     float rotationAngle_ = 0.0f;
     Core::SmartPointer<NetObjectID> networkId_;
-    std::vector<GameObject*> mounts_;
-    // The objects whose mounts list this one, once per entry.
-    std::vector<GameObject*> mountedOn_;
-    GameObject* mountSupport_ = nullptr;
-    Layer* layer_ = nullptr;
-    Core::String name_;
+    // From the node to here: what the per-frame passes read of every object, kept
+    // together because they walk the objects on cold caches.
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float opacity_ = 1.0f;
@@ -354,6 +350,12 @@ private:
     bool destroyRequested_ = false;
     bool transformEnabled_ = true;
     bool removalDone_ = false;
+    std::vector<GameObject*> mounts_;
+    // The objects whose mounts list this one, once per entry.
+    std::vector<GameObject*> mountedOn_;
+    GameObject* mountSupport_ = nullptr;
+    Layer* layer_ = nullptr;
+    Core::String name_;
     Math::Vector2D networkTargetPosition_;
     float networkTargetAngle_ = 0.0f;
     bool snapToTarget_ = false;
