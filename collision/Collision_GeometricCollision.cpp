@@ -206,13 +206,6 @@ bool CirclesStayApart(const DynamicObject& self, const DynamicObject& other)
     return SegmentsDistanceSquared(self.oldPosition, selfEnd, other.oldPosition, otherEnd) > limit * limit;
 }
 
-// What the sub-step tests leave behind when they find nothing: every object that moved
-// keeps its position at the end of the last sub-step as its step position.
-void LeaveStepPosition(DynamicObject& object, std::int32_t count)
-{
-    object.stepPosition = MotionOf(object).PositionAt(SubStep::Of(count, count).End());
-}
-
 bool RunTests(DynamicObject& self, DynamicObject& other)
 {
     if (CirclesStayApart(self, other)) {
@@ -227,17 +220,20 @@ bool RunTests(DynamicObject& self, DynamicObject& other)
 
 } // namespace
 
+void LeaveStepPosition(DynamicObject& object, std::int32_t count)
+{
+    object.stepPosition = MotionOf(object).PositionAt(SubStep::Of(count, count).End());
+}
+
 void SkipGeometric(DynamicObject& self, DynamicObject& other)
 {
     if (!self.moved) {
         return;
     }
+    const std::int32_t count = SweepSubSteps(self.stepCount, other.moved, other.stepCount);
+    LeaveStepPosition(self, count);
     if (other.moved) {
-        const std::int32_t count = std::max(self.stepCount, other.stepCount);
-        LeaveStepPosition(self, count);
         LeaveStepPosition(other, count);
-    } else {
-        LeaveStepPosition(self, self.stepCount);
     }
 }
 

@@ -132,6 +132,8 @@ private:
     void FindPairReaches();
     void TestGeometricPair(DynamicObject& owner, std::int32_t ownerSlot, DynamicObject& other,
                            std::int32_t otherSlot);
+    void SkipGeometricPair(std::int32_t ownerSlot, std::int32_t otherSlot);
+    void LeaveSkippedStepPosition(DynamicObject& object, std::int32_t slot);
     void TestStaticShapes(DynamicObject& object);
     void TestTileMaps(DynamicObject& object);
     std::uint32_t NextVisitStamp();
@@ -146,6 +148,23 @@ private:
     // As long as the static tables, slot for slot.
     std::vector<StaticShapeEntry> staticCircleEntries_;
     std::vector<StaticShapeEntry> staticLineSegmentEntries_;
+    // What the broad phase's cell walk and the pair tests read of a dynamic object, kept by
+    // slot in one compact array, so that they visit an object only for a pair they test:
+    // set for the active objects when they are entered into the grid.
+    struct PairingEntry {
+        QelRect swept;
+        std::int32_t gridColumnMin = 0;
+        std::int32_t gridRowMin = 0;
+        std::int32_t stepCount = 0;
+        // Sub-steps of the last skipped sweep whose step position the object has not been
+        // given yet (0: none); see TestCandidatePairs.
+        std::int32_t skippedSubSteps = 0;
+        std::uint8_t zCollision = 0;
+        std::uint8_t collisionType = 0;
+        bool moved = false;
+        bool updateOnIdle = false;
+    };
+    std::vector<PairingEntry> pairingEntries_;
     // Per dynamic slot, where the object's tests against other dynamic objects can find
     // anything in this pass (PairReach); set for the active geometric objects before the
     // pair tests.

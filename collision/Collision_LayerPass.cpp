@@ -17,20 +17,23 @@ enum CollisionType : std::uint8_t {
     CollisionTypeGeometric = 1,
 };
 
-// The object of a pair that runs its test: one that moved before one that did not, then
-// one that tests while idle; null drops the pair.
-DynamicObject* PairOwner(DynamicObject& lower, DynamicObject& higher)
+// Which of a pair runs its test: one that moved before one that did not, then one that
+// tests while idle; none drops the pair.
+enum class PairOwner : std::uint8_t { None, Lower, Higher };
+
+template <class Entry>
+PairOwner OwnerOfPair(const Entry& lower, const Entry& higher)
 {
     if (lower.moved) {
-        return &lower;
+        return PairOwner::Lower;
     }
     if (higher.moved) {
-        return &higher;
+        return PairOwner::Higher;
     }
     if (lower.updateOnIdle) {
-        return &lower;
+        return PairOwner::Lower;
     }
-    return higher.updateOnIdle ? &higher : nullptr;
+    return higher.updateOnIdle ? PairOwner::Higher : PairOwner::None;
 }
 
 } // namespace
@@ -70,6 +73,9 @@ void CollisionLayer::Update(float dt)
 
 void CollisionLayer::FillGrid()
 {
+    if (pairingEntries_.size() < static_cast<std::size_t>(dynamicObjectsNumber_)) {
+        pairingEntries_.resize(static_cast<std::size_t>(dynamicObjectsNumber_));
+    }
     for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
         DynamicObject* object = GetDynamicObject(slot);
         if (object == nullptr || !object->IsActive()) {
@@ -78,6 +84,9 @@ void CollisionLayer::FillGrid()
         const QelRect& swept = object->sweptBoundingRectangle;
         grid_.GetCell(swept.left, swept.bottom, object->gridColumnMin, object->gridRowMin);
         grid_.GetCell(swept.right, swept.top, object->gridColumnMax, object->gridRowMax);
+        pairingEntries_[static_cast<std::size_t>(slot)] = {
+            swept, object->gridColumnMin, object->gridRowMin, object->stepCount, 0, object->zCollision,
+            object->collisionType, object->moved, object->updateOnIdle};
         for (std::int32_t column = object->gridColumnMin; column <= object->gridColumnMax; ++column) {
             for (std::int32_t row = object->gridRowMin; row <= object->gridRowMax; ++row) {
                 grid_.AddDynamicObject(column, row, slot);
@@ -97,18 +106,28 @@ void CollisionLayer::FormCandidatePairs()
         for (std::int32_t row = 0; row < grid_.GetRows(); ++row) {
             const CellSlotList& slots = grid_.Cell(column, row).dynamicObjectSlots;
             for (std::int32_t k = 0; k + 1 < slots.Count(); ++k) {
-                DynamicObject& lower = *dynamicObjects_[static_cast<std::size_t>(slots[k])];
+                const std::int32_t lowerSlot = slots[k];
+                const PairingEntry& lower = pairingEntries_[static_cast<std::size_t>(lowerSlot)];
+                const DynamicObject& lowerObject = *dynamicObjects_[static_cast<std::size_t>(lowerSlot)];
                 for (std::int32_t l = k + 1; l < slots.Count(); ++l) {
-                    DynamicObject& higher = *dynamicObjects_[static_cast<std::size_t>(slots[l])];
+                    const std::int32_t higherSlot = slots[l];
+                    const PairingEntry& higher = pairingEntries_[static_cast<std::size_t>(higherSlot)];
                     const bool firstSharedCell = column == std::max(lower.gridColumnMin, higher.gridColumnMin)
                                                  && row == std::max(lower.gridRowMin, higher.gridRowMin);
                     // Only the lower slot's can-collide table decides.
-                    if (!firstSharedCell || !lower.GetCanCollid(higher.zCollision)
-                        || !RectanglesOverlap(lower.sweptBoundingRectangle, higher.sweptBoundingRectangle)) {
+                    if (!firstSharedCell || !RectanglesOverlap(lower.swept, higher.swept)
+                        || !lowerObject.GetCanCollid(higher.zCollision)) {
                         continue;
                     }
-                    if (DynamicObject* owner = PairOwner(lower, higher)) {
-                        owner->AppendCandidate(owner == &lower ? higher.slotIndex : lower.slotIndex);
+                    switch (OwnerOfPair(lower, higher)) {
+                    case PairOwner::Lower:
+                        dynamicObjects_[static_cast<std::size_t>(lowerSlot)]->AppendCandidate(higherSlot);
+                        break;
+                    case PairOwner::Higher:
+                        dynamicObjects_[static_cast<std::size_t>(higherSlot)]->AppendCandidate(lowerSlot);
+                        break;
+                    case PairOwner::None:
+                        break;
                     }
                 }
             }
@@ -136,12 +155,40 @@ void CollisionLayer::TestGeometricPair(DynamicObject& owner, std::int32_t ownerS
 {
     if (owner.moved && BoxesApart(pairReaches_[static_cast<std::size_t>(ownerSlot)],
                                   pairReaches_[static_cast<std::size_t>(otherSlot)])) {
-        SkipGeometric(owner, other);
+        SkipGeometricPair(ownerSlot, otherSlot);
     } else {
+        LeaveSkippedStepPosition(owner, ownerSlot);
+        LeaveSkippedStepPosition(other, otherSlot);
         CollideGeometric(owner, other, index_);
     }
 }
 
+// What SkipGeometric would leave, noted rather than written: most candidate pairs are
+// skipped, and writing each step position at once would visit the other object of every
+// one of them. Only the last write of a step position stays, and the tests are the only
+// readers, so an object is given its noted step position before its next test and at the
+// end of the pair tests.
+void CollisionLayer::SkipGeometricPair(std::int32_t ownerSlot, std::int32_t otherSlot)
+{
+    PairingEntry& owner = pairingEntries_[static_cast<std::size_t>(ownerSlot)];
+    PairingEntry& other = pairingEntries_[static_cast<std::size_t>(otherSlot)];
+    const std::int32_t count = SweepSubSteps(owner.stepCount, other.moved, other.stepCount);
+    owner.skippedSubSteps = count;
+    if (other.moved) {
+        other.skippedSubSteps = count;
+    }
+}
+
+void CollisionLayer::LeaveSkippedStepPosition(DynamicObject& object, std::int32_t slot)
+{
+    std::int32_t& count = pairingEntries_[static_cast<std::size_t>(slot)].skippedSubSteps;
+    if (count != 0) {
+        LeaveStepPosition(object, count);
+        count = 0;
+    }
+}
+
+// Candidates are slots of this pass's grid, so they have pairing entries.
 void CollisionLayer::TestCandidatePairs()
 {
     FindPairReaches();
@@ -156,12 +203,20 @@ void CollisionLayer::TestCandidatePairs()
             if (other == nullptr) {
                 continue;
             }
+            const std::uint8_t otherType = pairingEntries_[static_cast<std::size_t>(otherSlot)].collisionType;
             if (owner->collisionType == CollisionTypeRectangle
-                || (owner->collisionType == CollisionTypeGeometric && other->collisionType == CollisionTypeRectangle)) {
+                || (owner->collisionType == CollisionTypeGeometric && otherType == CollisionTypeRectangle)) {
+                LeaveSkippedStepPosition(*owner, slot);
+                LeaveSkippedStepPosition(*other, otherSlot);
                 CollideBoundingRectangle(*owner, *other, index_);
             } else if (owner->collisionType == CollisionTypeGeometric) {
                 TestGeometricPair(*owner, slot, *other, otherSlot);
             }
+        }
+    }
+    for (std::int32_t slot = 1; slot < dynamicObjectsNumber_; ++slot) {
+        if (pairingEntries_[static_cast<std::size_t>(slot)].skippedSubSteps != 0) {
+            LeaveSkippedStepPosition(*GetDynamicObject(slot), slot);
         }
     }
 }
