@@ -3,6 +3,7 @@
 #include "collision/Collision_CircleCircleTests.h"
 #include "collision/Collision_SegmentCircleTests.h"
 #include "collision/Collision_SegmentSegmentTests.h"
+#include "collision/Collision_ShapePoses.h"
 #include "collision/Collision_StepMotion.h"
 #include "collision/Collision_SubStep.h"
 #include "collision/Collision_SweptContact.h"
@@ -40,23 +41,34 @@ struct SubStepState {
 };
 
 using MovingTest = void (*)(DynamicObject&, DynamicObject&, const SubStep&, float&, float&, bool&, bool&);
+using ShapeCount = std::size_t (DynamicObject::*)() const;
 
-// A both-moved test, called on the owner or, reversed, on the other object.
+// A both-moved test, called on the owner or, reversed, on the other object, with the kinds
+// of shape it sweeps of its first and its second object.
 struct MovingTestCall {
     MovingTest test;
     bool reversed;
+    ShapeCount firstShapes;
+    ShapeCount secondShapes;
 };
 
 constexpr std::array<MovingTestCall, 4> MovingTests{{
-    {CollideLineSegmentsMoving, false},
-    {CollideLineSegmentsCirclesMoving, false},
-    {CollideLineSegmentsCirclesMoving, true},
-    {CollideCirclesMoving, false},
+    {CollideLineSegmentsMoving, false, &DynamicObject::FrameLineSegmentCount, &DynamicObject::FrameLineSegmentCount},
+    {CollideLineSegmentsCirclesMoving, false, &DynamicObject::FrameLineSegmentCount, &DynamicObject::FrameCircleCount},
+    {CollideLineSegmentsCirclesMoving, true, &DynamicObject::FrameLineSegmentCount, &DynamicObject::FrameCircleCount},
+    {CollideCirclesMoving, false, &DynamicObject::FrameCircleCount, &DynamicObject::FrameCircleCount},
 }};
 
+// A test with no shape to sweep on one side finds nothing; all it would do is store the
+// step positions, which CollideBothMoving stores for every sub-step.
 void RunMovingTest(const MovingTestCall& call, DynamicObject& self, DynamicObject& other, const SubStep& subStep,
                    SubStepState& a, SubStepState& b)
 {
+    const DynamicObject& first = call.reversed ? other : self;
+    const DynamicObject& second = call.reversed ? self : other;
+    if ((first.*call.firstShapes)() == 0 || (second.*call.secondShapes)() == 0) {
+        return;
+    }
     a.hit = false;
     b.hit = false;
     if (call.reversed) {
@@ -73,6 +85,10 @@ bool CollideBothMoving(DynamicObject& self, DynamicObject& other)
     const std::int32_t count = self.stepCount > other.stepCount ? self.stepCount : other.stepCount;
     for (std::int32_t i = 1; i <= count; ++i) {
         const SubStep subStep = SubStep::Of(i, count);
+        // The segment sweeps store both step positions at the sub-step's end before they
+        // test, and the circle sweeps pivot on them.
+        ShapePoses(self).StoreStepPosition(subStep.End());
+        ShapePoses(other).StoreStepPosition(subStep.End());
         SubStepState a;
         SubStepState b;
         for (const MovingTestCall& call : MovingTests) {
