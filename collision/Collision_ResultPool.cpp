@@ -37,10 +37,14 @@ std::size_t WrittenRecords(std::int32_t count, std::int32_t capacity)
     return static_cast<std::size_t>(std::min(count + 1, capacity));
 }
 
+// Entries a step may have written: those before the highest current number a commit
+// reached, and the one at the current number, which a writer may have filled without
+// committing; never beyond the buffer. The rest are in their reset state.
 template <class Entry>
-void ClearFirstOwnUserIds(std::vector<Entry>& entries, std::int32_t buffer)
+void ClearFirstOwnUserIds(std::vector<Entry>& entries, std::int32_t reached, std::int32_t current, std::int32_t buffer)
 {
-    const std::size_t end = std::min(entries.size(), static_cast<std::size_t>(std::max(buffer, 0)));
+    const std::int32_t written = std::min(std::max(reached, current + 1), buffer);
+    const std::size_t end = std::min(entries.size(), static_cast<std::size_t>(std::max(written, 0)));
     for (std::size_t k = 0; k < end; ++k) {
         entries[k].myLineSegmentUserId[0] = NoUserId;
         entries[k].myCircleUserId[0] = NoUserId;
@@ -49,10 +53,13 @@ void ClearFirstOwnUserIds(std::vector<Entry>& entries, std::int32_t buffer)
 
 void ResetGeometric(DGEO_C& record)
 {
-    ClearFirstOwnUserIds(record.circles, record.buffer_Circles);
-    ClearFirstOwnUserIds(record.lineSegments, record.buffer_LineSegments);
+    ClearFirstOwnUserIds(record.circles, record.circlesReached, record.currentCirclesNumber, record.buffer_Circles);
+    ClearFirstOwnUserIds(record.lineSegments, record.lineSegmentsReached, record.currentLineSegmentsNumber,
+                         record.buffer_LineSegments);
     record.currentCirclesNumber = 0;
     record.currentLineSegmentsNumber = 0;
+    record.circlesReached = 0;
+    record.lineSegmentsReached = 0;
 }
 
 template <class Record>

@@ -1,5 +1,7 @@
 #include "collision/Collision_ResultRecords.h"
 
+#include <algorithm>
+
 namespace Collision2D {
 
 namespace {
@@ -31,11 +33,13 @@ DGEO_C::DGEO_C() : lineSegments(InitialContactEntries), circles(InitialContactEn
 void DGEO_C::NextLineSegment()
 {
     CommitEntry(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer);
+    lineSegmentsReached = std::max(lineSegmentsReached, currentLineSegmentsNumber);
 }
 
 void DGEO_C::NextCircle()
 {
     CommitEntry(circles, currentCirclesNumber, buffer_Circles, deltaBuffer);
+    circlesReached = std::max(circlesReached, currentCirclesNumber);
 }
 
 TMAP_C::TMAP_C() : newEntries(InitialCellEntries), staticEntries(InitialCellEntries) {}

@@ -105,6 +105,11 @@ struct DGEO_C : COLLISION_C {
     std::int32_t deltaBuffer = 5;
     std::int32_t buffer_LineSegments = InitialContactEntries;
     std::int32_t buffer_Circles = InitialContactEntries;
+    // The highest current number a commit reached since the pool's last Reset: the entries
+    // before it may hold own user ids, those from the current number + 1 on cannot (not in
+    // snapshots; a record read back starts at 0).
+    std::int32_t lineSegmentsReached = 0;
+    std::int32_t circlesReached = 0;
 };
 
 // A used tile-map cell the object touches without having entered it in this step.

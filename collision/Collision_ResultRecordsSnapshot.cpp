@@ -65,6 +65,9 @@ void DGEO_C::Write(Core::File& file) const
 bool DGEO_C::Read(Core::File& file)
 {
     owner = nullptr;
+    // The entries are read anew: none beyond the count holds an own user id.
+    lineSegmentsReached = 0;
+    circlesReached = 0;
     COLLISION_C::Read(file);
     Snapshot::ReadCountedEntries(file, lineSegments, buffer_LineSegments, currentLineSegmentsNumber,
                                  ShapeContactRecord::SnapshotBytes, InitialContactEntries)

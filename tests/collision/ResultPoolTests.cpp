@@ -129,6 +129,33 @@ TEST(ResultPool, ResetClearsARecordWrittenButNotCommitted)
     EXPECT_EQ(pool.lineSegmentResults[1].myLineSegmentUserId[2], NoUserId);
 }
 
+// A sweep that finds an earlier contact starts its entries over at 0, so entries the step
+// committed can lie beyond the final count; the next step must not find their ids.
+TEST(ResultPool, ResetClearsEntriesCommittedBeyondTheFinalCount)
+{
+    CollisionResultPool pool;
+    DGEO_C& record = pool.CurrentDGEO_C();
+    for (int k = 0; k < 7; ++k) {
+        record.circles[static_cast<std::size_t>(k)].myCircleUserId[0] = 20 + k;
+        record.NextCircle();
+    }
+    record.lineSegments[0].myLineSegmentUserId[0] = 30;
+    record.NextLineSegment();
+    record.currentCirclesNumber = 1;
+    record.currentLineSegmentsNumber = 0;
+    pool.NextDGEO_C();
+    pool.Reset();
+    // A second step that reaches fewer entries.
+    pool.CurrentDGEO_C().circles[0].myCircleUserId[0] = 40;
+    pool.CurrentDGEO_C().NextCircle();
+    pool.Reset();
+    const DGEO_C& reset = pool.geometricResults[0];
+    for (const CIR_C& entry : reset.circles) {
+        EXPECT_EQ(entry.myCircleUserId[0], NoUserId);
+    }
+    EXPECT_EQ(reset.lineSegments[0].myLineSegmentUserId[0], NoUserId);
+}
+
 TEST(ResultPool, CopyIsDeep)
 {
     CollisionResultPool pool;
