@@ -104,10 +104,11 @@ public:
     // The step of a collision pass. PrepareStep turns this step's pose into everything the
     // broad phase and the tests read; AddCandidate remembers another object's slot to test
     // against (once); AppendCandidate does so for a slot the caller knows is not a
-    // candidate yet, without looking; FinishStep makes the current pose the old one.
+    // candidate yet, without looking, and gives a list that outgrows its storage room for
+    // at least room slots; FinishStep makes the current pose the old one.
     void PrepareStep();
     void AddCandidate(std::int32_t slot);
-    void AppendCandidate(std::int32_t slot);
+    void AppendCandidate(std::int32_t slot, std::size_t room = 0);
     void FinishStep();
     // The object takes part in this step's tests: it has a current frame and a finite pose.
     bool IsActive() const { return currentFrame != nullptr && poseUsable; }
@@ -198,6 +199,7 @@ public:
 private:
     void CopySettingsFrom(const DynamicObject& other);
     void ReleaseWorkingCopies();
+    void GrowCandidates(std::size_t length, std::size_t room);
     void AttachActor(CollisionActor* actor, std::uint32_t animation, std::uint32_t frame);
     void SelectFrameShapes(const CollisionFrame& frame);
     void PlaceShapeCopies(const CollisionFrame& frame);

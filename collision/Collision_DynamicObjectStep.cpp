@@ -150,16 +150,26 @@ void DynamicObject::AddCandidate(std::int32_t slot)
     }
 }
 
-void DynamicObject::AppendCandidate(std::int32_t slot)
+void DynamicObject::AppendCandidate(std::int32_t slot, std::size_t room)
 {
     if (static_cast<std::size_t>(candidatesCount) >= candidates.size()) {
-        candidates.resize(static_cast<std::size_t>(candidatesCount) + CandidateStep);
+        GrowCandidates(static_cast<std::size_t>(candidatesCount) + CandidateStep, room);
     }
     candidates[static_cast<std::size_t>(candidatesCount)] = slot;
     ++candidatesCount;
     if (static_cast<std::size_t>(candidatesCount) >= candidates.size()) {
-        candidates.resize(candidates.size() + CandidateStep);
+        GrowCandidates(candidates.size() + CandidateStep, room);
     }
+}
+
+// The list's length is its capacity as the snapshot counts it and grows by CandidateStep;
+// the storage under it grows at least twofold, to room when that is more.
+void DynamicObject::GrowCandidates(std::size_t length, std::size_t room)
+{
+    if (candidates.capacity() < length) {
+        candidates.reserve(std::max(2 * length, room));
+    }
+    candidates.resize(length);
 }
 
 void DynamicObject::FinishStep()

@@ -128,6 +128,7 @@ private:
     // Phases of the pass.
     void FillGrid();
     void FormCandidatePairs();
+    void AppendCandidate(std::int32_t ownerSlot, std::int32_t otherSlot);
     void TestCandidatePairs();
     void FindPairReaches();
     void TestGeometricPair(DynamicObject& owner, std::int32_t ownerSlot, DynamicObject& other,
@@ -176,6 +177,8 @@ private:
     std::uint8_t index_;
     std::deque<std::int32_t> freeDynamicSlots_;
     std::uint32_t visitStamp_ = 0;
+    // Storage of the largest candidate list of the layer's objects so far, in slots.
+    std::size_t candidateRoom_ = 0;
     CollisionGrid grid_;
 };
 

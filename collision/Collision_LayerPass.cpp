@@ -121,10 +121,10 @@ void CollisionLayer::FormCandidatePairs()
                     }
                     switch (OwnerOfPair(lower, higher)) {
                     case PairOwner::Lower:
-                        dynamicObjects_[static_cast<std::size_t>(lowerSlot)]->AppendCandidate(higherSlot);
+                        AppendCandidate(lowerSlot, higherSlot);
                         break;
                     case PairOwner::Higher:
-                        dynamicObjects_[static_cast<std::size_t>(higherSlot)]->AppendCandidate(lowerSlot);
+                        AppendCandidate(higherSlot, lowerSlot);
                         break;
                     case PairOwner::None:
                         break;
@@ -133,6 +133,16 @@ void CollisionLayer::FormCandidatePairs()
             }
         }
     }
+}
+
+// A list that outgrows its storage takes the room of the layer's largest list at once:
+// in a crowded scene many lists grow alike, and each would otherwise pass every size on
+// the way.
+void CollisionLayer::AppendCandidate(std::int32_t ownerSlot, std::int32_t otherSlot)
+{
+    DynamicObject& owner = *dynamicObjects_[static_cast<std::size_t>(ownerSlot)];
+    owner.AppendCandidate(otherSlot, candidateRoom_);
+    candidateRoom_ = std::max(candidateRoom_, owner.candidates.capacity());
 }
 
 void CollisionLayer::FindPairReaches()

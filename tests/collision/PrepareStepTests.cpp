@@ -184,6 +184,20 @@ TEST(PrepareStep, CandidatesAreKeptOnceAndGrowByFive)
     EXPECT_EQ(read.candidatesCount, 1);
 }
 
+TEST(PrepareStep, AListOutgrowingItsStorageTakesTheRoomAskedForAndStillGrowsByFive)
+{
+    DynamicObject object;
+    const std::size_t first = object.candidates.capacity();
+    for (int slot = 1; slot <= static_cast<int>(first); ++slot) {
+        object.AppendCandidate(slot, 500);
+    }
+    EXPECT_GE(object.candidates.capacity(), 500u);
+    EXPECT_EQ(object.candidates.size() % 5, 0u);
+    EXPECT_GT(object.candidates.size(), first);
+    EXPECT_LE(object.candidates.size(), first + 5);
+    EXPECT_EQ(object.candidates[first - 1], static_cast<int>(first));
+}
+
 TEST(PrepareStep, WithoutAFrameTheLastResultsAndOldPoseStay)
 {
     TestActor test;
