@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::int32_t RecordTag = 245;
 constexpr std::uint32_t MinimumIterations = 10;
-// How many constraints ahead the passes over them ask for their memory.
-constexpr std::size_t PrefetchDistance = 4;
 
 struct ProcessSettings {
     float plusInfinity = std::numeric_limits<float>::max();
@@ -48,21 +46,6 @@ std::uint64_t NewGatherMark()
 {
     static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-// The constraints lie scattered in memory, and a pass that reads most of each one (the
-// filling of the rows, the penetrations after the correction) would wait for every one
-// in turn: it asks for the memory of the constraint PrefetchDistance entries ahead.
-template <class T>
-void PrefetchAhead(const std::vector<Core::SmartPointer<T>>& list, std::size_t index)
-{
-    if (index + PrefetchDistance >= list.size()) {
-        return;
-    }
-    const auto* bytes = reinterpret_cast<const char*>(list[index + PrefetchDistance].Get());
-    for (std::size_t offset = 0; offset < sizeof(Contact); offset += 64) {
-        __builtin_prefetch(bytes + offset);
-    }
 }
 
 // Appends body 1 and then body 2 unless each was marked before this pair was looked
@@ -427,11 +410,9 @@ void PhysicsEngine::PostCollisionUpdate(float dt)
         }
     });
     CorrectPositions();
-    for (std::size_t index = 0; index < contacts_.size(); ++index) {
-        PrefetchAhead(contacts_, index);
-        Contact& contact = *contacts_[index];
-        contact.Prepare();
-        contact.SetPenetration(contact.ComputePenetration());
+    for (const auto& contact : contacts_) {
+        contact->Prepare();
+        contact->SetPenetration(contact->ComputePenetration());
     }
     solver_.SetPostCollision(false);
 }
@@ -703,9 +684,7 @@ void PhysicsEngine::SetUpSolver(const std::function<void()>& bodyStep)
 void PhysicsEngine::FillSolverRows()
 {
     std::uint32_t firstRow = 0;
-    for (std::size_t index = 0; index < activeConstraints_.size(); ++index) {
-        PrefetchAhead(activeConstraints_, index);
-        Joint* constraint = activeConstraints_[index].Get();
+    for (const auto& constraint : activeConstraints_) {
         const std::int32_t count = constraint->GetRowCount();
         if (count == 0) {
             continue;
