@@ -100,8 +100,9 @@ public:
     // Recomputes the world box from the local box and the parent's world transform
     // (the identity without a parent) and copies it out.
     void GetWorldBoundingBox(Math::BoundingBox& box);
-    // The same recomputed world box, without the copy; valid until the node changes.
-    const Math::BoundingBox& RecomputeWorldBoundingBox();
+    // The same recomputed world box, without the copy; valid until the node changes. A
+    // node drawn under a transform of its own (a sprite's cell size) places its box with it.
+    virtual const Math::BoundingBox& RecomputeWorldBoundingBox();
     BoundingVolume& GetBoundingVolume() { return boundingVolume_; }
     const BoundingVolume& GetBoundingVolume() const { return boundingVolume_; }
 

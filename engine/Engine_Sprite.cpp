@@ -215,10 +215,10 @@ Math::Matrix4x4 Sprite::ComputeQuadTransform() const
            Math::Matrix4x4::Scale(flipHorizontal_ ? -width : width, flipVertical_ ? -height : height, 1.0f);
 }
 
-void Sprite::GetWorldBoundingBox(Math::BoundingBox& box)
+const Math::BoundingBox& Sprite::RecomputeWorldBoundingBox()
 {
     GetBoundingVolume().Transform(ComputeQuadTransform());
-    box = GetBoundingVolume().GetWorldBox();
+    return GetBoundingVolume().GetWorldBox();
 }
 
 void Sprite::Draw()

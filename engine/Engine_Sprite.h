@@ -108,8 +108,9 @@ public:
     // Maps the unit quad's texture coordinates onto the current cell: row 0 is the
     // lowest band of cells of the image. Identity without a texture.
     Math::Matrix4x4 GetFrameTextureMatrix() const;
-    // The sprite's box in world space, as Draw places it.
-    void GetWorldBoundingBox(Math::BoundingBox& box);
+    // The sprite's box in world space, as Draw places it: the unit square scaled to the
+    // cell, so a sprite is seen while any part of its cell is.
+    const Math::BoundingBox& RecomputeWorldBoundingBox() override;
 
 private:
     // The current animation without taking a reference, or null.

@@ -71,6 +71,21 @@ TEST_F(BulletTest, ABulletLeavingTheScreenGoesButNeverTheTemplate)
     EXPECT_FALSE(BulletTemplate().IsDestroyRequested());
 }
 
+// A bullet stays while any part of its cell is on the screen (800 wide): its centre may
+// lie past the edge by up to half the cell.
+TEST_F(BulletTest, ABulletGoesOnlyOnceItsWholeCellHasLeftTheScreen)
+{
+    Frame({});
+    const float halfCell = static_cast<float>(BulletTemplate().GetFrameWidth(0)) / 2.0f;
+    FireBullet(400.0f + halfCell - 2.0f, 0, {0, 0}, Bullet::kDot);
+    FireBullet(-400.0f - halfCell + 2.0f, 0, {0, 0}, Bullet::kDot);
+    Frames(2);
+    EXPECT_EQ(CountOf("slavedot"), 2) << "a cell across an edge still shows";
+    FireBullet(400.0f + halfCell + 2.0f, 0, {0, 0}, Bullet::kDot);
+    Frames(2);
+    EXPECT_EQ(CountOf("slavedot"), 2) << "a cell wholly past the edge goes";
+}
+
 // Speed / (t / 2 + 1): a bullet fired at 10 flies at 10/91 at t = 180 and at full
 // speed in the last frame of bullet time.
 TEST_F(BulletTest, BulletTimeSlowsBulletsDown)
