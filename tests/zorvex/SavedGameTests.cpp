@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace ZorvexTests {
@@ -288,6 +289,26 @@ TEST_F(SavedGameTests, ALoadResumesTheGameAsItWasSaved)
     EXPECT_LT(Named("faller")->GetPositionY(), fallerHeight) << "its body drives it again";
 }
 
+// Where two read-backs of the 800 x 600 window differ: how many bytes, and the rows and
+// columns of the first and last, so a rare mismatch says what it was.
+std::string DescribeDifference(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after)
+{
+    constexpr std::size_t kRowBytes = 800 * 3;
+    std::size_t count = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before[i] != after[i]) {
+            first = count++ == 0 ? i : first;
+            last = i;
+        }
+    }
+    return std::to_string(count) + " of " + std::to_string(before.size()) + " bytes differ (sizes " +
+           std::to_string(after.size()) + "), from row " + std::to_string(first / kRowBytes) + " column " +
+           std::to_string(first % kRowBytes / 3) + " to row " + std::to_string(last / kRowBytes) + " column " +
+           std::to_string(last % kRowBytes / 3);
+}
+
 // What a fresh game shows of the scene after loading it is what the saving game showed.
 TEST_F(SavedGameTests, ALevelOfThreeLayersComesBackIntoAFreshGame)
 {
@@ -333,7 +354,7 @@ TEST_F(SavedGameTests, ALevelOfThreeLayersComesBackIntoAFreshGame)
     EXPECT_EQ(Zorvex::Camera::GetActiveListener(), Named("camera0"));
     std::vector<std::uint8_t> shownAgain;
     game->GetRenderer()->ReadPixels(shownAgain);
-    EXPECT_TRUE(shownAgain == shown) << "the same frame drawn";
+    EXPECT_TRUE(shownAgain == shown) << "the same frame drawn; " << DescribeDifference(shown, shownAgain);
 
     const float height = Named("falling")->GetPositionY();
     Frames(2);
