@@ -222,6 +222,20 @@ bool CirclesStayApart(const DynamicObject& self, const DynamicObject& other)
     return SegmentsDistanceSquared(self.oldPosition, selfEnd, other.oldPosition, otherEnd) > limit * limit;
 }
 
+// What the tests leave of a pair that meets nowhere: each object that moved gets the
+// step position LeaveStepPosition gives it for SweepSubSteps.
+void SkipGeometric(DynamicObject& self, DynamicObject& other)
+{
+    if (!self.moved) {
+        return;
+    }
+    const std::int32_t count = SweepSubSteps(self.stepCount, other.moved, other.stepCount);
+    LeaveStepPosition(self, count);
+    if (other.moved) {
+        LeaveStepPosition(other, count);
+    }
+}
+
 bool RunTests(DynamicObject& self, DynamicObject& other)
 {
     if (CirclesStayApart(self, other)) {
@@ -239,18 +253,6 @@ bool RunTests(DynamicObject& self, DynamicObject& other)
 void LeaveStepPosition(DynamicObject& object, std::int32_t count)
 {
     object.stepPosition = MotionOf(object).PositionAt(SubStep::Of(count, count).End());
-}
-
-void SkipGeometric(DynamicObject& self, DynamicObject& other)
-{
-    if (!self.moved) {
-        return;
-    }
-    const std::int32_t count = SweepSubSteps(self.stepCount, other.moved, other.stepCount);
-    LeaveStepPosition(self, count);
-    if (other.moved) {
-        LeaveStepPosition(other, count);
-    }
 }
 
 void CollideGeometric(DynamicObject& self, DynamicObject& other, std::uint8_t layerIndex)

@@ -24,11 +24,6 @@ namespace Collision2D {
 // the index of the layer that holds both.
 void CollideGeometric(DynamicObject& self, DynamicObject& other, std::uint8_t layerIndex);
 
-// What CollideGeometric leaves of a pair that meets nowhere, without testing: for a caller
-// that knows the two cannot meet in this step. Only step positions change: each object
-// that moved gets the one LeaveStepPosition gives it for SweepSubSteps.
-void SkipGeometric(DynamicObject& self, DynamicObject& other);
-
 // The sub-steps the sweep of a pair whose first object moved runs: the finer count of the
 // two when the other moved too, else the first object's own.
 inline std::int32_t SweepSubSteps(std::int32_t selfStepCount, bool otherMoved, std::int32_t otherStepCount)
@@ -37,7 +32,8 @@ inline std::int32_t SweepSubSteps(std::int32_t selfStepCount, bool otherMoved, s
 }
 
 // What a sweep of count sub-steps that finds nothing leaves of an object that moved: its
-// position at the end of the last sub-step as its step position.
+// position at the end of the last sub-step as its step position. A caller that knows a
+// pair cannot meet in this step leaves this, for SweepSubSteps, instead of testing.
 void LeaveStepPosition(DynamicObject& object, std::int32_t count);
 
 } // namespace Collision2D

@@ -173,11 +173,11 @@ void CollisionLayer::TestGeometricPair(DynamicObject& owner, std::int32_t ownerS
     }
 }
 
-// What SkipGeometric would leave, noted rather than written: most candidate pairs are
-// skipped, and writing each step position at once would visit the other object of every
-// one of them. Only the last write of a step position stays, and the tests are the only
-// readers, so an object is given its noted step position before its next test and at the
-// end of the pair tests.
+// What an untested pair leaves (LeaveStepPosition for SweepSubSteps), noted rather than
+// written: most candidate pairs are skipped, and writing each step position at once would
+// visit the other object of every one of them. Only the last write of a step position
+// stays, and the tests are the only readers, so an object is given its noted step position
+// before its next test and at the end of the pair tests.
 void CollisionLayer::SkipGeometricPair(std::int32_t ownerSlot, std::int32_t otherSlot)
 {
     PairingEntry& owner = pairingEntries_[static_cast<std::size_t>(ownerSlot)];

@@ -3,6 +3,9 @@
 #include "core/Math_BoundingBox.h"
 #include "core/Math_Classification.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Math {
 
 namespace {
@@ -85,6 +88,15 @@ int Frustum::Classify(const BoundingBox& box) const
         }
     }
     return result;
+}
+
+bool Frustum::Excludes(const BoundingBox& box) const
+{
+    const auto allBehind = [&box](const Plane& plane) {
+        return std::all_of(std::begin(box.corners), std::end(box.corners),
+                           [&plane](const Vector3D& corner) { return corner.ClassifyToPlane(plane) == Code::Behind; });
+    };
+    return std::any_of(std::begin(planes), std::end(planes), allBehind);
 }
 
 } // namespace Math

@@ -24,6 +24,9 @@ public:
     // 2 when the box lies wholly behind one plane, 0 when some corner is behind
     // some plane, 3 when it is inside.
     int Classify(const BoundingBox& box) const;
+    // Classify(box) == 2, answered from the first corner in front of or on each plane:
+    // for a caller that only asks whether the box can be seen.
+    bool Excludes(const BoundingBox& box) const;
 };
 
 } // namespace Math

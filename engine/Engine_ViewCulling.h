@@ -2,17 +2,12 @@
 
 namespace Math {
 class BoundingBox;
-class Frustum;
 class Matrix4x4;
 } // namespace Math
 
 namespace Engine {
 
 class Node;
-
-// Frustum::Classify(box) == Outside (every corner behind one plane), answered from
-// the first corner in front of or on each plane.
-bool IsOutside(const Math::Frustum& frustum, const Math::BoundingBox& box);
 
 // True when a current scene graph exists and its view frustum puts the world box
 // entirely outside.

@@ -4,7 +4,6 @@
 #include "core/Core_File.h"
 #include "core/Math_Frustum.h"
 #include "engine/Engine_SceneGraph.h"
-#include "engine/Engine_ViewCulling.h"
 #include "pal/PAL_Path.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Game.h"
@@ -119,7 +118,7 @@ bool Viewport::Sees(Engine::Node& node) const
     const Math::BoundingBox& box = node.RecomputeWorldBoundingBox();
     const Math::Frustum& frustum = camera->GetEngineCamera()->GetViewFrustum(GetWidth(), GetHeight());
     // A box across a side of the view still shows.
-    return !Engine::IsOutside(frustum, box);
+    return !frustum.Excludes(box);
 }
 
 Viewport* GetCurrentLevelViewport(std::int32_t index)
