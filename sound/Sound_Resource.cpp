@@ -229,26 +229,53 @@ std::int32_t SoundResource::DecodeAllOggPcm()
 
 std::int32_t SoundResource::ReadChunk(std::uint32_t& bytes)
 {
+    return ReadInto(0, bytes);
+}
+
+// A short read at the end would leave a short buffer in the queue, which can run
+// dry before the next pass refills it: the seam would come out as silence.
+std::int32_t SoundResource::ReadLoopedChunk(std::uint32_t& bytes)
+{
+    std::int32_t result = ReadInto(0, bytes);
+    while (result == 0 && bytes < streamBufferSize_) {
+        std::uint32_t more = 0;
+        result = Rewind();
+        if (result == 0) {
+            result = ReadInto(bytes, more);
+        }
+        // A sound that gives nothing from its start has nothing to loop.
+        if (more == 0) {
+            break;
+        }
+        bytes += more;
+    }
+    return result;
+}
+
+std::int32_t SoundResource::ReadInto(std::uint32_t offset, std::uint32_t& bytes)
+{
     bytes = 0;
     if (!IsOpen()) {
         return kNothingOpen;
     }
+    std::uint8_t* destination = info_.pcm.data() + offset;
+    const std::uint32_t capacity = streamBufferSize_ - offset;
     if (kind_ == kOgg) {
         if (!GetOggEntryPoints().bound.load()) {
             return kOggUnbound;
         }
-        bytes = ReadOggPcm(&oggStream_, info_.pcm.data(), streamBufferSize_, info_.format.channels);
+        bytes = ReadOggPcm(&oggStream_, destination, capacity, info_.format.channels);
         return 0;
     }
-    return ReadWaveChunk(bytes);
+    return ReadWaveChunk(destination, capacity, bytes);
 }
 
-std::int32_t SoundResource::ReadWaveChunk(std::uint32_t& bytes)
+std::int32_t SoundResource::ReadWaveChunk(std::uint8_t* destination, std::uint32_t capacity, std::uint32_t& bytes)
 {
     const std::int64_t consumed = info_.file->Tell() - info_.dataOffset;
     const std::int64_t left = std::max<std::int64_t>(info_.pcmSize - consumed, 0);
-    const std::uint32_t request = static_cast<std::uint32_t>(std::min<std::int64_t>(streamBufferSize_, left));
-    bytes = request > 0 ? static_cast<std::uint32_t>(info_.file->Read(info_.pcm.data(), request)) : 0;
+    const std::uint32_t request = static_cast<std::uint32_t>(std::min<std::int64_t>(capacity, left));
+    bytes = request > 0 ? static_cast<std::uint32_t>(info_.file->Read(destination, request)) : 0;
     return 0;
 }
 

@@ -65,6 +65,10 @@ public:
 
     // Reads the next chunk of PCM into the stream buffer; bytes gets its size (0 at the end).
     std::int32_t ReadChunk(std::uint32_t& bytes);
+    // The same for a looping stream: when the PCM ends before the stream buffer is
+    // full, reading goes on from the first PCM byte, so the chunk is short only for
+    // a sound that gives nothing from its start.
+    std::int32_t ReadLoopedChunk(std::uint32_t& bytes);
     // Back to the first PCM byte.
     std::int32_t Rewind();
     // WAV: to that byte of the PCM; Ogg: to that raw byte of the compressed stream.
@@ -112,7 +116,9 @@ private:
     std::int32_t ReadAllPcm();
     std::int32_t ReadAllWavePcm();
     std::int32_t DecodeAllOggPcm();
-    std::int32_t ReadWaveChunk(std::uint32_t& bytes);
+    // Up to the rest of the stream buffer, from offset bytes into it.
+    std::int32_t ReadInto(std::uint32_t offset, std::uint32_t& bytes);
+    std::int32_t ReadWaveChunk(std::uint8_t* destination, std::uint32_t capacity, std::uint32_t& bytes);
 
     std::int32_t kind_ = kWave;
     WaveFileInfo info_;

@@ -311,12 +311,14 @@ bool SoundSource::RefillProcessed()
     return true;
 }
 
-bool SoundSource::QueueNextChunk(std::uint32_t buffer, bool rewindAtEnd)
+// A looping stream's buffers are always full, the one across the end carrying the
+// last samples and then the first: a short one could play out before the next pass.
+bool SoundSource::QueueNextChunk(std::uint32_t buffer, bool looping)
 {
     std::uint32_t bytes = 0;
-    resource_->ReadChunk(bytes);
-    if (bytes == 0 && rewindAtEnd) {
-        resource_->Rewind();
+    if (looping) {
+        resource_->ReadLoopedChunk(bytes);
+    } else {
         resource_->ReadChunk(bytes);
     }
     if (bytes == 0) {

@@ -130,7 +130,7 @@ private:
     bool HasStream() const;
     bool Bind(SoundResource& resource);
     bool RefillFromStart(std::int32_t processed);
-    bool QueueNextChunk(std::uint32_t buffer, bool rewindAtEnd);
+    bool QueueNextChunk(std::uint32_t buffer, bool looping);
     bool Unqueue(std::int32_t count);
     bool UnqueueOne(std::uint32_t& buffer);
     bool Queue(std::int32_t count, const std::uint32_t* names);

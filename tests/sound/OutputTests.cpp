@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -41,6 +44,23 @@ std::vector<Frame> ReadOutput()
     EXPECT_EQ(output.LoadAll(WaveOutputPath().c_str()), 0);
     std::vector<Frame> frames(output.GetPcmSize() / sizeof(Frame));
     std::memcpy(frames.data(), output.GetPcm(), frames.size() * sizeof(Frame));
+    const auto first = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.left || f.right; });
+    return std::vector<Frame>(first, frames.end());
+}
+
+// What the mixer has written so far, from its first sound on: the file grows while
+// the device is open, its header is completed only when the device closes.
+std::vector<Frame> ReadWrittenOutput()
+{
+    std::ifstream file(WaveOutputPath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t tag = bytes.find("data");
+    if (tag == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = tag + 8;
+    std::vector<Frame> frames((bytes.size() - std::min(start, bytes.size())) / sizeof(Frame));
+    std::memcpy(frames.data(), bytes.data() + start, frames.size() * sizeof(Frame));
     const auto first = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.left || f.right; });
     return std::vector<Frame>(first, frames.end());
 }
@@ -109,17 +129,27 @@ TEST_F(OutputTest, StreamedMusicComesOutSampleForSampleWithoutGapOrRepeat)
               0u);
 }
 
+// The file ends 7 frames into its fourth half-second chunk, so the refill at the
+// seam has almost nothing left to read: the buffer that crosses it must still be
+// full, or the queue runs dry there and the mixer plays silence until the next pass.
 TEST_F(OutputTest, LoopingMusicFollowsItsLastSampleWithItsFirst)
 {
-    Sound::SoundResource* music = manager->Load(WriteSaw("music.wav", kMusicFrames).c_str());
+    constexpr std::size_t kLoopFrames = kMusicFrames + 7;
+    Sound::SoundResource* music = manager->Load(WriteSaw("music.wav", kLoopFrames).c_str());
     ASSERT_TRUE(manager->PlayMusic(music, true, 1.0f, 1.0f));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    const std::size_t checked = 2 * kLoopFrames + 11025;
+    // The size alone is cheap to poll; what matters is the sound after the first frame.
+    const auto enoughWritten = [&] {
+        std::error_code ignored;
+        return std::filesystem::file_size(WaveOutputPath(), ignored) / sizeof(Frame) >= checked &&
+               ReadWrittenOutput().size() >= checked;
+    };
+    ASSERT_TRUE(WaitUntil(enoughWritten, std::chrono::seconds(60)));
 
     const std::vector<Frame> output = StopAndRead();
-    const std::size_t checked = kMusicFrames + 11025;
     ASSERT_GE(output.size(), checked);
     EXPECT_EQ(CountMismatches(output, checked, [](std::size_t frame, std::uint32_t channel) {
-                  return Saw(frame % kMusicFrames, channel);
+                  return Saw(frame % kLoopFrames, channel);
               }),
               0u);
 }
