@@ -1,0 +1,316 @@
+// The bytes a hosting layer puts on the wire in a fixed exchange, against a
+// transcript kept in fixtures/HostWireBytes.txt: two clients of plain sockets join,
+// the host replicates two objects, sends text and data both ways, runs one network
+// tick and removes an object. Each line is one message, header included, in hex.
+//
+// What is not deterministic is normalised, and only that:
+// - player and object ids come from process-wide counters: the counters are first
+//   moved to a round number so that the ids are distinctive, and every id (and a
+//   pair of owner id and object id) is written as its name in braces;
+// - the ports of the sockets are the system's choice: an address (family, port and
+//   IPv4 address, 8 bytes) is written as its owner's name in braces;
+// - pings follow the clock (one per second while unanswered): only the first a
+//   client receives is kept.
+// When the transcript differs, the one made is written beside the test program
+// (HostWireBytes.actual.txt).
+
+#include "tests/zorvex/network/NetLayerSupport.h"
+
+#include "zorvex/Zorvex_GameObject.h"
+#include "zorvex/Zorvex_NetPayload.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using NetLayerTest::Append;
+using NetLayerTest::Bytes;
+using NetLayerTest::Int32s;
+using Clock = std::chrono::steady_clock;
+
+// Ids start past this multiple, far from the small numbers of types, lengths and counts.
+constexpr std::int32_t kIdRound = 10000;
+
+// A name for a pattern of bytes that the transcript shows instead of the bytes.
+struct Token {
+    Bytes pattern;
+    std::string name;
+};
+
+// Lets the counters of player and object ids reach the next multiple of kIdRound.
+void RoundTheIdCounters()
+{
+    for (std::int32_t id = 1; id % kIdRound != 0;) {
+        const Core::SmartPointer<Zorvex::QelPlayer> player = QEL_NEW Zorvex::QelPlayer();
+        player->AssignNewID();
+        id = player->GetID();
+    }
+    for (std::int32_t id = 1; id % kIdRound != 0;) {
+        id = Core::SmartPointer<Zorvex::NetObjectID>(QEL_NEW Zorvex::NetObjectID(0, true))->GetID();
+    }
+}
+
+Bytes AddressBytes(const Network::Address& address)
+{
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&address.GetSocketAddress());
+    return Bytes(raw, raw + 8);
+}
+
+// The bytes in hex, each token's pattern replaced by its name (longest patterns first).
+std::string Normalised(const Bytes& bytes, const std::vector<Token>& tokens)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto match = std::find_if(tokens.begin(), tokens.end(), [&](const Token& token) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+            return at + token.pattern.size() <= bytes.size() &&
+                   std::equal(token.pattern.begin(), token.pattern.end(), from);
+        });
+        if (match != tokens.end()) {
+            text += "{" + match->name + "}";
+            at += match->pattern.size();
+        } else {
+            text += kDigits[bytes[at] >> 4];
+            text += kDigits[bytes[at] & 15];
+            ++at;
+        }
+    }
+    return text;
+}
+
+std::int32_t TypeOf(const Bytes& message)
+{
+    std::int32_t type = -1;
+    if (message.size() >= 4) {
+        std::memcpy(&type, message.data(), 4);
+    }
+    return type;
+}
+
+// A client of plain sockets that keeps every message the host sends it, whole.
+class RecordingClient {
+public:
+    explicit RecordingClient(std::string name) : name_(std::move(name)) {}
+    ~RecordingClient()
+    {
+        if (datagram_ >= 0) {
+            close(datagram_);
+        }
+    }
+    RecordingClient(const RecordingClient&) = delete;
+    RecordingClient& operator=(const RecordingClient&) = delete;
+
+    // Connects, binds its datagram socket to the stream's address, sends the join
+    // request and runs the host's frames until the answer came.
+    bool Join(Zorvex::QelNet& host)
+    {
+        if (!stream_.Connect(host.GetHostAddress())) {
+            return false;
+        }
+        datagram_ = socket(AF_INET, SOCK_DGRAM, 0);
+        const Network::Address local = GetAddress();
+        if (datagram_ < 0 || bind(datagram_, reinterpret_cast<const sockaddr*>(&local.GetSocketAddress()),
+                                  sizeof(sockaddr_in)) != 0) {
+            return false;
+        }
+        const Bytes request = Append(NetLayerTest::Text(""), NetLayerTest::PlayerRecord(0, 0, local, name_));
+        return stream_.Write(NetworkTest::Frame(Zorvex::kJoinRequest, request)) &&
+               ReadStreamUntil(Zorvex::kJoinAnswer, &host);
+    }
+
+    // Reads stream messages until one of the type came, running the host's frames
+    // while waiting when a host is given.
+    bool ReadStreamUntil(std::int32_t type, Zorvex::QelNet* host = nullptr)
+    {
+        const auto deadline = Clock::now() + NetworkTest::kDeadline;
+        while (Clock::now() < deadline) {
+            if (!Readable(stream_.GetHandle())) {
+                if (host != nullptr) {
+                    NetLayerTest::Frame(*host);
+                }
+                continue;
+            }
+            Bytes message = stream_.Read(8);
+            std::int32_t length = 0;
+            if (message.size() == 8) {
+                std::memcpy(&length, message.data() + 4, 4);
+            }
+            if (length < 8) {
+                return false;
+            }
+            message = Append(message, stream_.Read(static_cast<std::size_t>(length - 8)));
+            streamMessages_.push_back(message);
+            if (TypeOf(message) == type) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Reads datagrams until one equal to the last one is read.
+    bool ReadDatagramsUntil(const Bytes& last)
+    {
+        const auto deadline = Clock::now() + NetworkTest::kDeadline;
+        while (Clock::now() < deadline) {
+            if (!Readable(datagram_)) {
+                continue;
+            }
+            Bytes datagram(65536);
+            const ssize_t count = recv(datagram_, datagram.data(), datagram.size(), 0);
+            datagram.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+            const bool ping = TypeOf(datagram) == Zorvex::kPing;
+            if (!ping || !pinged_) {
+                datagrams_.push_back(datagram);
+            }
+            pinged_ = pinged_ || ping;
+            if (datagram == last) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Transcribe(std::ostream& out, const std::vector<Token>& tokens) const
+    {
+        for (const Bytes& message : streamMessages_) {
+            out << name_ << " stream " << Normalised(message, tokens) << '\n';
+        }
+        for (const Bytes& datagram : datagrams_) {
+            out << name_ << " datagram " << Normalised(datagram, tokens) << '\n';
+        }
+    }
+
+    Network::Address GetAddress() const { return stream_.GetLocalAddress(); }
+    bool SendDatagram(const Bytes& bytes, const Network::Address& host) const
+    {
+        const auto* target = reinterpret_cast<const sockaddr*>(&host.GetSocketAddress());
+        return sendto(datagram_, bytes.data(), bytes.size(), 0, target, sizeof(sockaddr_in)) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    bool SendStream(const Bytes& bytes) { return stream_.Write(bytes); }
+
+private:
+    static bool Readable(int handle)
+    {
+        pollfd entry{handle, POLLIN, 0};
+        return poll(&entry, 1, 1) == 1;
+    }
+
+    std::string name_;
+    NetworkTest::RawStream stream_;
+    int datagram_ = -1;
+    bool pinged_ = false;
+    std::vector<Bytes> streamMessages_;
+    std::vector<Bytes> datagrams_;
+};
+
+std::string FixtureText()
+{
+    std::ifstream fixture(QUIVALA_NETWORK_FIXTURES "/HostWireBytes.txt");
+    std::stringstream text;
+    text << fixture.rdbuf();
+    return text.str();
+}
+
+class WireBytes : public NetLayerTest::LayerFixture {
+protected:
+    Core::SmartPointer<Zorvex::GameObject> MakeObject(const char* name, float x, float y)
+    {
+        Core::SmartPointer<Zorvex::GameObject> object = QEL_NEW Zorvex::GameObject();
+        object->SetName(name);
+        object->SetPosition(x, y);
+        return object;
+    }
+
+    void AddIdToken(std::int32_t id, const std::string& name)
+    {
+        tokens.push_back({Int32s({id}), name});
+        tokens.push_back({Int32s({-id}), "-" + name});
+    }
+
+    void AddObjectToken(const Zorvex::GameObject& object, const std::string& name)
+    {
+        const Zorvex::NetObjectID* id = object.GetNetObjectID();
+        tokens.insert(tokens.begin(), Token{Int32s({id->GetOwnerID(), id->GetID()}), name});
+    }
+
+    std::vector<Token> tokens;
+};
+
+} // namespace
+
+TEST_F(WireBytes, HostSendsTheSameBytesAsTheFixture)
+{
+    RoundTheIdCounters();
+    ASSERT_TRUE(net.Initialize(true, &NetLayerTest::RecordMessage, "Room", "", 5, 3, 60, 3000, 0));
+    ASSERT_TRUE(net.HostSession("host", 4, 3, 0.25f));
+    RecordingClient ann("ann");
+    RecordingClient bob("bob");
+    ASSERT_TRUE(ann.Join(net));
+    ASSERT_TRUE(bob.Join(net));
+    // Ann hears of bob.
+    ASSERT_TRUE(ann.ReadStreamUntil(Zorvex::kPlayerRecord, &net));
+
+    Zorvex::QelPlayer* annPlayer = net.FindPlayerByName("ann");
+    Zorvex::QelPlayer* bobPlayer = net.FindPlayerByName("bob");
+    ASSERT_NE(annPlayer, nullptr);
+    ASSERT_NE(bobPlayer, nullptr);
+
+    // Ann's text to everybody, reliable and then unreliable, reaches bob through the host.
+    const Bytes annText = Int32s({annPlayer->GetID(), 1});
+    ASSERT_TRUE(ann.SendStream(NetworkTest::Frame(Zorvex::kText, Append(annText, NetLayerTest::Text("hello")))));
+    ASSERT_TRUE(bob.ReadStreamUntil(Zorvex::kText, &net));
+    ASSERT_TRUE(ann.SendDatagram(NetworkTest::Frame(Zorvex::kText, Append(annText, NetLayerTest::Text("psst"))),
+                                 net.GetHostAddress()));
+    const std::string relayed = "text " + std::to_string(annPlayer->GetID()) + ":ann psst";
+    ASSERT_TRUE(NetLayerTest::PumpUntil(net, [&] { return NetLayerTest::CountMessages(relayed) == 1; }));
+
+    const auto first = MakeObject("first", 1.5f, -2.0f);
+    const auto second = MakeObject("second", 300.0f, 40.25f);
+    ASSERT_TRUE(net.AddNetObject(first, 0, nullptr));
+    ASSERT_TRUE(net.AddNetObject(second, 0, annPlayer));
+    const char blob[] = {1, 2, 3, 4, 5};
+    ASSERT_TRUE(net.SendTextMessage(true, "welcome", false));
+    ASSERT_TRUE(net.SendTextMessage(false, "quick", false));
+    ASSERT_TRUE(net.SendDataMessage(true, 42, sizeof(blob), blob, false));
+    ASSERT_TRUE(net.SendDataMessageToPlayer(false, 43, sizeof(blob), blob, bobPlayer, false));
+    first->SetPosition(2.5f, -1.0f);
+    // Whatever the frames before it left in the accumulator, a frame this long ticks.
+    net.Update(1.0f / 30.0f);
+    ASSERT_TRUE(net.RemoveNetObject(second));
+    // The last messages of each kind, by which the clients know they have read everything.
+    ASSERT_TRUE(net.SendDataMessage(false, 99, 0, nullptr, false));
+
+    const Bytes last = NetworkTest::Frame(
+        Zorvex::kData, Int32s({net.GetLocalPlayer()->GetID(), Zorvex::QelGroup::kAllPlayersId, 99, 0}));
+    for (RecordingClient* client : {&ann, &bob}) {
+        EXPECT_TRUE(client->ReadStreamUntil(Zorvex::kObjectRemoved));
+        EXPECT_TRUE(client->ReadDatagramsUntil(last));
+    }
+
+    AddObjectToken(*first.Get(), "first");
+    AddObjectToken(*second.Get(), "second");
+    tokens.push_back({AddressBytes(net.GetHostAddress()), "host address"});
+    tokens.push_back({AddressBytes(ann.GetAddress()), "ann address"});
+    tokens.push_back({AddressBytes(bob.GetAddress()), "bob address"});
+    AddIdToken(net.GetLocalPlayer()->GetID(), "host");
+    AddIdToken(annPlayer->GetID(), "ann");
+    AddIdToken(bobPlayer->GetID(), "bob");
+    std::ostringstream transcript;
+    ann.Transcribe(transcript, tokens);
+    bob.Transcribe(transcript, tokens);
+    const std::string expected = FixtureText();
+    EXPECT_EQ(transcript.str(), expected);
+    if (transcript.str() != expected) {
+        std::ofstream("HostWireBytes.actual.txt") << transcript.str();
+    }
+}
