@@ -2,17 +2,18 @@
 
 // The game level's HUD, drawn over the playing field: the score, lives and play-time
 // texts, the pause message, the four fever gauges along the edges, both copies of the
-// score and lives panels, the two countdown images, the pause overlay, the pointer
-// marker, the pause menu button and, over everything, the fade. The panels, the
+// score and lives panels (under their texts: equal depths would draw in either
+// order), the two countdown images, the pause overlay, the pointer marker, the pause
+// menu button and, over everything, the fade. The panels, the
 // director and the button's pause machine move, show and hide these when they start.
 std::span<const ContentRow> Level4Layer0Content()
 {
     static const std::array<ContentRow, 20> rows = {{
-        TextRow{.name = "HighScore2", .text = "000000000", .x = -593, .y = 201, .z = 1},
-        TextRow{.name = "PlayerLife2", .text = "3 x Life", .x = 262, .y = -273, .z = 1},
+        TextRow{.name = "HighScore2", .text = "000000000", .x = -593, .y = 201, .z = 1.1f},
+        TextRow{.name = "PlayerLife2", .text = "3 x Life", .x = 262, .y = -273, .z = 1.1f},
         TextRow{.name = "timer", .text = "00:00", .x = -21, .y = 262, .z = 1},
-        TextRow{.name = "HighScore", .text = "000000000", .x = 181, .y = 261, .z = 1},
-        TextRow{.name = "PlayerLife", .text = "3 x Life", .x = -390, .y = -282, .z = 1},
+        TextRow{.name = "HighScore", .text = "000000000", .x = 181, .y = 261, .z = 1.1f},
+        TextRow{.name = "PlayerLife", .text = "3 x Life", .x = -390, .y = -282, .z = 1.1f},
         TextRow{.name = "PauseText", .text = "test", .x = -328, .y = 149, .z = 2.2f, .visible = false},
         SpriteRow{.name = "leftFeverUI", .images = {"SIDESWEEPER"}, .x = -395, .actor = 16},
         SpriteRow{.name = "rightFeverUI", .images = {"SIDESWEEPER"}, .x = 395, .actor = 16},

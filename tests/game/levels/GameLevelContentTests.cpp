@@ -275,9 +275,9 @@ TEST_F(GameLevelContent, TheHudLayerPlacesItsTextsAndSprites)
         bool visible;
     };
     const Text texts[] = {
-        {"HighScore2", "000000000", -593, 201, 1, true}, {"PlayerLife2", "3 x Life", 262, -273, 1, true},
-        {"timer", "00:00", -21, 262, 1, true},          {"HighScore", "000000000", 181, 261, 1, true},
-        {"PlayerLife", "3 x Life", -390, -282, 1, true}, {"PauseText", "test", -328, 149, 2.2f, false},
+        {"HighScore2", "000000000", -593, 201, 1.1f, true}, {"PlayerLife2", "3 x Life", 262, -273, 1.1f, true},
+        {"timer", "00:00", -21, 262, 1, true},             {"HighScore", "000000000", 181, 261, 1.1f, true},
+        {"PlayerLife", "3 x Life", -390, -282, 1.1f, true}, {"PauseText", "test", -328, 149, 2.2f, false},
     };
     struct Sprite {
         const char* name;

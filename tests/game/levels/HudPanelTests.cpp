@@ -5,9 +5,12 @@
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Text.h"
 
-#include <vector>
-
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -153,5 +156,47 @@ TEST_F(HudPanels, MissingObjectsSkipTheirSteps)
     EXPECT_TRUE(score->GetSide());
     EXPECT_TRUE(lives->GetSide());
 }
+
+// The score and lives read white on their panels, in the game as in the tutorial: the
+// texts lie above the panels. Counted on the drawn frame in the strips that the panels
+// cover along the top and bottom edges (296 x 42 each), with every digit an 8, after
+// the fade-in, the pointer resting mid-screen.
+class HudTexts : public GameLevels::GameLevelTest,
+                 public ::testing::WithParamInterface<const char*> {
+protected:
+    static constexpr std::int32_t kStripHeight = 42;
+
+    // The pixels of a full-width strip of the drawn frame whose channels are all near white.
+    static int CountWhitePixels(std::int32_t bottom)
+    {
+        constexpr std::int32_t kWidth = 800;
+        constexpr std::uint8_t kNearWhite = 220;
+        std::vector<std::array<std::uint8_t, 3>> pixels(static_cast<std::size_t>(kWidth * kStripHeight));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, bottom, kWidth, kStripHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        int white = 0;
+        for (const auto& pixel : pixels) {
+            white += pixel[0] >= kNearWhite && pixel[1] >= kNearWhite && pixel[2] >= kNearWhite ? 1 : 0;
+        }
+        return white;
+    }
+};
+
+TEST_P(HudTexts, ReadWhiteOnTheirPanels)
+{
+    constexpr int kFadeInFrames = 120;
+    constexpr int kLeastTextPixels = 40;
+    game->GetMouse()->SetPosition(400, 300);
+    EnterLevel(GetParam());
+    Step(kFadeInFrames);
+    for (const char* name : {"HighScore", "HighScore2"}) {
+        Zorvex::FindObjectByName<Zorvex::Text>(name)->SetText("888888888");
+    }
+    Step();
+    EXPECT_GE(CountWhitePixels(600 - kStripHeight), kLeastTextPixels) << "the score";
+    EXPECT_GE(CountWhitePixels(0), kLeastTextPixels) << "the lives";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameAndTutorial, HudTexts, ::testing::Values("Game", "Help"));
 
 } // namespace
