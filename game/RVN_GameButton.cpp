@@ -74,24 +74,28 @@ void GameButton::OnRelease()
     clicked_ = true;
 }
 
-void GameButton::EnterHoverFrames()
+void GameButton::EnterHoverFrames(HoverSounds sounds)
 {
     const std::int32_t frame = GetCurrentFrameIndex();
     if (frame == kHoverLoopEnd) {
         SetCurrentFrameIndex(kHoverLoopStart, false);
     } else if (frame <= kLastRestFrame) {
-        PlayLevelSound("buttonIn");
+        if (sounds == HoverSounds::Played) {
+            PlayLevelSound("buttonIn");
+        }
         SetCurrentFrameIndex(kFirstHoverFrame, false);
     }
 }
 
-void GameButton::LeaveHoverFrames()
+void GameButton::LeaveHoverFrames(HoverSounds sounds)
 {
     const std::int32_t frame = GetCurrentFrameIndex();
     if (frame == kFirstHoverFrame) {
         SetCurrentFrameIndex(0, false);
     } else if (frame >= kLeavingFrom && frame <= kLeavingTo) {
-        PlayLevelSound("buttonOut");
+        if (sounds == HoverSounds::Played) {
+            PlayLevelSound("buttonOut");
+        }
         SetCurrentFrameIndex(kFirstLeaveFrame, false);
     }
 }

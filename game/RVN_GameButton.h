@@ -18,7 +18,8 @@ class GameButton : public Zorvex::Sprite {
 public:
     GameButton() = default;
     explicit GameButton(const Animations& animations) : Sprite(animations) {}
-    GameButton(const GameButton& source) = default;
+    // A copy starts unclicked, as every button does.
+    GameButton(const GameButton& source) : Sprite(source) {}
 
     Core::Object* Clone() const override;
     const char* GetClassName() const override { return "GameButton"; }
@@ -42,16 +43,20 @@ public:
     virtual void OnMouseLeave() {}
 
 protected:
+    // Whether the hover frames come with the level's "buttonIn" and "buttonOut".
+    enum class HoverSounds { Played, Silent };
+
     // The running game's mouse, or null.
     static Input::Mouse* GetGameMouse();
     // Pointer over the button: from the last hover frame back into the loop (29 to 19),
-    // or from rest into the hover stretch (frame 9) with the current level's sound
-    // "buttonIn" played from its start.
-    void EnterHoverFrames();
+    // or from rest into the hover stretch (frame 9), with the current level's sound
+    // "buttonIn" played from its start when the sounds are played.
+    void EnterHoverFrames(HoverSounds sounds);
     // Pointer gone: from the first hover frame back to rest (9 to 0) silently, or from
-    // the middle of the hover stretch (20 to 28) on to the leaving frames (30) with
-    // "buttonOut". A level without these sounds hovers silently.
-    void LeaveHoverFrames();
+    // the middle of the hover stretch (20 to 28) on to the leaving frames (30), with
+    // "buttonOut" when the sounds are played. A level without these sounds hovers
+    // silently.
+    void LeaveHoverFrames(HoverSounds sounds);
     // For buttons whose flag means "pressed" and is cleared again.
     void SetClicked(bool clicked) { clicked_ = clicked; }
 

@@ -13,6 +13,6 @@ public:
 
     Core::Object* Clone() const override { return QEL_NEW Derived(static_cast<const Derived&>(*this)); }
     std::uint32_t GetSize() const override { return sizeof(Derived); }
-    void OnMouseEnter() override { EnterHoverFrames(); }
-    void OnMouseLeave() override { LeaveHoverFrames(); }
+    void OnMouseEnter() override { EnterHoverFrames(HoverSounds::Played); }
+    void OnMouseLeave() override { LeaveHoverFrames(HoverSounds::Played); }
 };

@@ -55,8 +55,8 @@ public:
     }
     // One step of the PauseSM.
     void Update(float dt) override { pauseMachine_->Update(dt); }
-    void OnMouseEnter() override { EnterHoverFrames(); }
-    void OnMouseLeave() override { LeaveHoverFrames(); }
+    void OnMouseEnter() override { EnterHoverFrames(HoverSounds::Silent); }
+    void OnMouseLeave() override { LeaveHoverFrames(HoverSounds::Silent); }
 
     Machine* GetPauseMachine() const { return pauseMachine_.Get(); }
 

@@ -3,6 +3,7 @@
 #include "game/RVN_FullscreenButton.h"
 #include "game/RVN_MuteButton.h"
 #include "game/RVN_StartButton.h"
+#include "gui/Gui_HUD.h"
 #include "tests/game/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,18 @@ TEST_F(GameButtons, AReleaseOverTheButtonClicksItWhereverThePressBegan)
     EXPECT_FALSE(other->IsClicked());
 }
 
+// A copy of a clicked button starts unclicked, whatever its class.
+TEST_F(GameButtons, AClonedButtonStartsUnclicked)
+{
+    const auto button = MakeMenuButton<StartButton>(0, 0);
+    SetPointer(0, 0, LeftWentUp());
+    button->Update(0.0f);
+    ASSERT_TRUE(button->IsClicked());
+    Core::SmartPointer<GameButton> copy(static_cast<GameButton*>(button->Clone()));
+    EXPECT_FALSE(copy->IsClicked());
+    EXPECT_STREQ(copy->GetClassName(), "StartButton");
+}
+
 TEST_F(GameButtons, HoverFramesLoopWhileThePointerStaysAndLeaveFromTheMiddle)
 {
     const auto button = MakeMenuButton<StartButton>(0, 0);
@@ -164,6 +177,35 @@ TEST_F(GameButtons, FullScreenTogglesOncePerPressAndShowsTheModeReached)
     if (after != before) {
         game->ToggleFullScreen();
     }
+}
+
+// A click on the toggle never leaves the pointer hidden; where full screen cannot be
+// had (Xvfb offers its screen size only), the window and the frame stay as they were.
+TEST_F(GameButtons, AFullScreenClickKeepsThePointerAndAWindowWithoutTheModeStays)
+{
+    const auto toggle = MakeToggle<FullscreenButton>(367, 268);
+    game->GetHUD()->SetCursorVisible(true);
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    game->GetWindow().GetPosition(x, y);
+    game->GetWindow().GetClientSize(width, height);
+    SetPointer(367, 268, LeftWentDown());
+    toggle->Update(0.0f);
+    SetPointer(367, 268, LeftWentUp());
+    toggle->Update(0.0f);
+    EXPECT_TRUE(game->GetHUD()->IsCursorVisible());
+    EXPECT_FALSE(toggle->IsClicked());
+    EXPECT_EQ(toggle->GetCurrentFrameIndex(), game->IsFullScreen() ? 1 : 0);
+    if (game->IsFullScreen()) {
+        game->ToggleFullScreen();
+        return;
+    }
+    std::int32_t xAfter = 0, yAfter = 0, widthAfter = 0, heightAfter = 0;
+    game->GetWindow().GetPosition(xAfter, yAfter);
+    game->GetWindow().GetClientSize(widthAfter, heightAfter);
+    EXPECT_EQ(xAfter, x);
+    EXPECT_EQ(yAfter, y);
+    EXPECT_EQ(widthAfter, width);
+    EXPECT_EQ(heightAfter, height);
 }
 
 TEST_F(GameButtons, TheCreditsButtonSlowsNearThePointerAndSpeedsUpAway)

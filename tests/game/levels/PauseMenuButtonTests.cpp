@@ -1,6 +1,7 @@
 #include "game/RVN_Ingame_MenuButton.h"
 #include "game/RVN_Mastermind.h"
 #include "gui/Gui_HUD.h"
+#include "zorvex/Zorvex_Sound.h"
 #include "tests/game/levels/GameLevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,25 @@ TEST_F(PauseMenu, ShowsWhilePausedAndTakesAClick)
     LeftClick(0, -236);
     EXPECT_TRUE(button->IsClicked());
     EXPECT_FALSE(game->GetHUD()->IsCursorVisible());
+}
+
+// The level has the menu buttons' "buttonIn" and "buttonOut"; this button plays neither.
+TEST_F(PauseMenu, HoversSilently)
+{
+    auto* in = Zorvex::FindObjectByName<Zorvex::Sound>("buttonIn");
+    auto* out = Zorvex::FindObjectByName<Zorvex::Sound>("buttonOut");
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    RunUntilPlay(200, 100);
+    RightClick(200, 100);
+    ASSERT_TRUE(director->IsPaused());
+    RunLevelPass({.x = 0, .y = -236});
+    EXPECT_EQ(button->GetCurrentFrameIndex(), 9);
+    button->SetCurrentFrameIndex(20, false);
+    RunLevelPass({.x = 200, .y = 100});
+    EXPECT_EQ(button->GetCurrentFrameIndex(), 30);
+    EXPECT_FALSE(in->IsPlaying());
+    EXPECT_FALSE(out->IsPlaying());
 }
 
 TEST_F(PauseMenu, HidesAtOnceWhenTheGameResumes)
