@@ -106,7 +106,7 @@ std::optional<GameOverState::RankWindow> GameOverState::FormatRankWindow(const s
 
 Core::String GameOverState::FormatUnplacedScore(std::uint32_t score)
 {
-    return "0. " + TenDigits(score);
+    return TenDigits(score);
 }
 
 void GameOverState::OnStart()

@@ -57,7 +57,7 @@ public:
     // nullopt when no place does. Scores print as ten digits with leading zeros.
     static std::optional<RankWindow> FormatRankWindow(const std::uint32_t* scores, const Core::String* names,
                                                       std::size_t count, std::uint32_t score);
-    // The middle text of a score without a place.
+    // The middle text of a score without a place: the score alone, with no rank.
     static Core::String FormatUnplacedScore(std::uint32_t score);
 
 private:

@@ -6,7 +6,9 @@
 #include <array>
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -49,22 +51,36 @@ bool ParseWhole(std::string_view token, T& value)
     return error == std::errc() && end == token.data() + token.size();
 }
 
-// One entry off the front of the text; false, with the outputs untouched, when a
-// value is missing or malformed.
-bool ParseEntry(std::string_view& text, std::uint32_t& score, Core::String& name)
+// The text's white-space separated tokens, in order.
+std::vector<std::string_view> Tokens(std::string_view text)
 {
+    std::vector<std::string_view> tokens;
+    for (std::string_view token = NextToken(text); !token.empty(); token = NextToken(text)) {
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+// Rank, name and score.
+constexpr std::size_t kValuesPerEntry = 3;
+
+// An entry as it stands in the tokens; its rank is read and not kept.
+struct ParsedEntry {
+    std::string_view name;
+    std::uint32_t score = 0;
+};
+
+// The entry whose rank is the token at first; nothing when a value is missing or malformed.
+std::optional<ParsedEntry> EntryAt(const std::vector<std::string_view>& tokens, std::size_t first)
+{
+    ParsedEntry entry;
     std::int16_t rank = 0;
-    if (!ParseWhole(NextToken(text), rank)) {
-        return false;
+    if (tokens.size() - first < kValuesPerEntry || !ParseWhole(tokens[first], rank) ||
+        !ParseWhole(tokens[first + 2], entry.score)) {
+        return std::nullopt;
     }
-    const std::string_view nameToken = NextToken(text);
-    std::uint32_t scoreValue = 0;
-    if (nameToken.empty() || !ParseWhole(NextToken(text), scoreValue)) {
-        return false;
-    }
-    name = Core::String(nameToken);
-    score = scoreValue;
-    return true;
+    entry.name = tokens[first + 1];
+    return entry;
 }
 
 bool ReadFileText(const char* path, std::string& text)
@@ -81,16 +97,27 @@ bool ReadFileText(const char* path, std::string& text)
 
 } // namespace
 
+// Tokens that do not begin a whole entry are passed over one by one, so a bad line
+// costs its own entry only: the entry after it is found where its rank stands.
 std::size_t ParseHighScores(std::string_view text, std::uint32_t* scores, Core::String* names, std::size_t count)
 {
-    std::size_t intact = 0;
-    while (intact < count && ParseEntry(text, scores[intact], names[intact])) {
-        ++intact;
+    const std::vector<std::string_view> tokens = Tokens(text);
+    std::size_t place = 0;
+    std::size_t token = 0;
+    while (place < count && token < tokens.size()) {
+        if (const std::optional<ParsedEntry> entry = EntryAt(tokens, token)) {
+            names[place] = Core::String(entry->name);
+            scores[place] = entry->score;
+            ++place;
+            token += kValuesPerEntry;
+        } else {
+            ++token;
+        }
     }
-    // Values after a bad one would be read out of place: every later entry is repaired.
-    for (std::size_t index = intact; index < count; ++index) {
-        scores[index] = 0;
-        names[index] = kRepairName;
+    const std::size_t intact = place;
+    for (; place < count; ++place) {
+        scores[place] = 0;
+        names[place] = kRepairName;
     }
     return intact;
 }

@@ -30,11 +30,13 @@ struct HighScoreEntry {
 // The name and score a damaged entry is repaired with.
 inline constexpr const char* kRepairName = "AAA";
 
-// Reads count entries from the text in rank order. Reading stops at the first value
-// that does not parse (a missing value, a rank that is not a decimal int16, a score
-// that is not an unsigned decimal up to 4294967295); that entry and every later one
-// get the name "AAA" and the score 0, so a damaged table reads as a complete one.
-// Returns the number of entries read intact.
+// Reads count entries from the text in rank order. An entry is a rank (a decimal
+// int16), a name and a score (an unsigned decimal up to 4294967295). What does not
+// parse as an entry is skipped: the whole entries after it are read in their order,
+// with their names and scores. Places left over get the name "AAA" and the score 0,
+// at the bottom of the table where a new score pushes them out first, so a damaged
+// table reads as a complete one and no entry that could be read is lost to them.
+// Returns the number of entries read whole.
 std::size_t ParseHighScores(std::string_view text, std::uint32_t* scores, Core::String* names, std::size_t count);
 
 // The text of a table: ranks 1 to count, each value on a line of its own.

@@ -19,7 +19,10 @@ void HighscoreState::OnStart()
     }
     std::array<std::uint32_t, kHighScoreCount> tableScores{};
     std::array<Core::String, kHighScoreCount> tableNames;
+    // Without a table the screen shows an empty one, not the level's stand-in texts.
     if (!MyGame::ReadHighScores(tableScores.data(), tableNames.data(), kHighScoreCount)) {
+        names->SetText("");
+        scores->SetText("");
         return;
     }
     names->SetText(FormatNames(tableNames.data(), kHighScoreCount));

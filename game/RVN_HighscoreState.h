@@ -7,8 +7,8 @@
 // The level of the high-score screen: when it starts it writes the table's names
 // into the text "highscoreDisplay1" (a blank, then per entry the name, a full stop, a
 // line break and a blank) and the scores into "highscoreDisplay2" (per entry ten
-// digits with leading zeros and a line break). Without either text or without a
-// table both keep what the level content gave them.
+// digits with leading zeros and a line break). Without a table both texts are
+// emptied; without either text nothing changes.
 class HighscoreState : public Zorvex::Level {
 public:
     const char* GetClassName() const override { return "HighscoreState"; }

@@ -93,7 +93,7 @@ TEST(HighScoreTable, ReadsEntriesByPositionWhateverTheRanksAndSpacing)
     EXPECT_EQ(table.scores[9], 3000u);
 }
 
-TEST(HighScoreTable, StopsAtTheFirstBadValueAndRepairsFromThere)
+TEST(HighScoreTable, ABadValueAtTheEndIsRepairedAndTheTableCompleted)
 {
     const std::string good = "1\nBOB\n500\n";
     struct Case {
@@ -123,6 +123,35 @@ TEST(HighScoreTable, StopsAtTheFirstBadValueAndRepairsFromThere)
         for (std::size_t index = expectedIntact; index < kHighScoreCount; ++index) {
             EXPECT_EQ(table.names[index], "AAA");
             EXPECT_EQ(table.scores[index], 0u);
+        }
+    }
+}
+
+// A bad line costs the entry it stands in; every entry after it is read, and the
+// repaired places go to the bottom.
+TEST(HighScoreTable, EntriesAfterABadLineKeepTheirNamesAndScores)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<const char*, std::uint32_t>> expected;
+    };
+    const Case cases[] = {
+        {"score unreadable", "1\nBOB\n500\n2\nEVE\n#?!\n3\nDOT\n20000\n", {{"BOB", 500}, {"DOT", 20000}}},
+        {"rank unreadable", "1\nBOB\n500\nxx\nEVE\n400\n3\nDOT\n20000\n", {{"BOB", 500}, {"DOT", 20000}}},
+        {"a line too many", "1\nBOB\n500\n#?!\n2\nEVE\n400\n3\nDOT\n20000\n", {{"BOB", 500}, {"EVE", 400}, {"DOT", 20000}}},
+        {"first entry unreadable", "1\nBOB\n5x0\n2\nEVE\n400\n", {{"EVE", 400}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Table table;
+        const std::size_t intact =
+            ParseHighScores(test.text, table.scores.data(), table.names.data(), kHighScoreCount);
+        EXPECT_EQ(intact, test.expected.size());
+        for (std::size_t index = 0; index < kHighScoreCount; ++index) {
+            const auto [name, score] = index < test.expected.size() ? test.expected[index] : std::pair{"AAA", 0u};
+            EXPECT_EQ(table.names[index], name) << index;
+            EXPECT_EQ(table.scores[index], score) << index;
         }
     }
 }
@@ -216,6 +245,29 @@ TEST_F(HighScoreFile, ACutFileIsRepairedWhenAScoreIsInserted)
         EXPECT_EQ(table.names[index], "AAA");
         EXPECT_EQ(table.scores[index], 0u);
     }
+}
+
+// The game's end rewrites the table: the new score takes the place of the damaged
+// entry at the bottom, and every readable entry stays.
+TEST_F(HighScoreFile, ARewriteKeepsEveryReadableEntry)
+{
+    std::vector<std::string> lines = Lines(DescendingTableText());
+    lines[5] = "garbage";
+    std::string damaged;
+    for (const std::string& line : lines) {
+        damaged += line + "\n";
+    }
+    WriteText(path, damaged);
+    ASSERT_TRUE(InsertHighScoreFile(path.c_str(), 5, "NEW", true));
+    const Table table = ReadBack();
+    const Table before = ParseTable(DescendingTableText());
+    EXPECT_EQ(table.names[0], before.names[0]);
+    for (std::size_t index = 1; index < kHighScoreCount - 1; ++index) {
+        EXPECT_EQ(table.names[index], before.names[index + 1]) << index;
+        EXPECT_EQ(table.scores[index], before.scores[index + 1]) << index;
+    }
+    EXPECT_EQ(table.names[9], "NEW");
+    EXPECT_EQ(table.scores[9], 5u);
 }
 
 TEST(HighScoreFileMissing, StaysMissing)

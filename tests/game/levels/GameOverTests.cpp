@@ -67,7 +67,7 @@ TEST(GameOverRankWindow, TakesTheFirstPlaceOfAnEqualScoreAndPrintsUnsigned)
     ASSERT_TRUE(window.has_value());
     EXPECT_EQ(window->middle, "2- 0000000007");
     EXPECT_EQ(window->upper, "1- MAX. 4294967295\n ");
-    EXPECT_EQ(GameOverState::FormatUnplacedScore(4294967295u), "0. 4294967295");
+    EXPECT_EQ(GameOverState::FormatUnplacedScore(4294967295u), "4294967295");
 }
 
 // The GameOver level of the real factory, entered with a final score.
@@ -122,7 +122,8 @@ TEST_F(GameOver, APlacedScoreShowsItsRankWindowAndTheNameEntry)
     EXPECT_TRUE(Zorvex::FindObjectByName<Zorvex::Sprite>("nextButton")->GetFlipHorizontal());
 }
 
-// A score without a place, and no table at all, end with a click.
+// A score without a place, and no table at all, end with a click; the score shows
+// without a rank.
 TEST_F(GameOver, WithoutAPlaceTheScreenAsksForAClick)
 {
     for (bool table : {true, false}) {
@@ -136,7 +137,7 @@ TEST_F(GameOver, WithoutAPlaceTheScreenAsksForAClick)
         Enter(50);
         EXPECT_FALSE(screen->IsEntryEnabled());
         EXPECT_EQ(TextOf("gameover"), "  GAME OVER\n\nThank You For Playing!\n\n CLICK TO CONTINUE");
-        EXPECT_EQ(TextOf("scoreDisplayMiddle"), "0. 0000000050");
+        EXPECT_EQ(TextOf("scoreDisplayMiddle"), "0000000050");
         EXPECT_EQ(TextOf("scoreDisplayUpper"), "");
         EXPECT_EQ(TextOf("scoreDisplayLower"), "");
         for (const char* name : {"namer1", "upButton", "downButton", "nextButton", "backButton"}) {

@@ -124,7 +124,8 @@ TEST_F(ScreenFlow, HighScoresShowTheTableFromTheWorkingDirectory)
     EXPECT_EQ(scores->GetText().ToStd(), expectedScores);
 }
 
-TEST_F(ScreenFlow, WithoutATableTheHighScoreTextsKeepTheirPlaceholders)
+// No stand-in text of the level content reaches the screen.
+TEST_F(ScreenFlow, WithoutATableTheHighScoreScreenShowsAnEmptyOne)
 {
     TestSupport::TemporaryFolder folder;
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -132,8 +133,8 @@ TEST_F(ScreenFlow, WithoutATableTheHighScoreTextsKeepTheirPlaceholders)
     game->GoToLevelByName("HighScore");
     Step(2);
     std::filesystem::current_path(previous);
-    EXPECT_EQ(Zorvex::FindObjectByName<Zorvex::Text>("highscoreDisplay1")->GetText(), "MyText");
-    EXPECT_EQ(Zorvex::FindObjectByName<Zorvex::Text>("highscoreDisplay2")->GetText(), "MyText");
+    EXPECT_EQ(Zorvex::FindObjectByName<Zorvex::Text>("highscoreDisplay1")->GetText(), "");
+    EXPECT_EQ(Zorvex::FindObjectByName<Zorvex::Text>("highscoreDisplay2")->GetText(), "");
 }
 
 TEST(HighscoreStateText, ScoresPrintUnsignedWithTenDigits)
