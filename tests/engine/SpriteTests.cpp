@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+namespace SpriteTests {
 namespace {
 
 using Engine::Sprite;
@@ -389,3 +390,5 @@ TEST(SpriteRecord, IndicesReadBackCountOnlyWhenTheyNameWhatWasLoaded)
         }
     }
 }
+
+} // namespace SpriteTests
