@@ -1,5 +1,6 @@
-// The physics world on three scenes, each frame one step of 1/60 s under
-// gravity (0, -9.8), run next to Box2D 2.4 where Box2D has the same scene:
+// The physics world on the three scenes of bench/physics/PhysicsScenes.h, each frame
+// one step of 1/60 s under gravity (0, -9.8), run next to Box2D 2.4 where Box2D has
+// the same scene:
 //   FreeBodies/N        N bodies falling freely: time per Update.
 //   Chain/K/iterations  K nails hanging from the static body: time per frame;
 //                       counter "drift" = the largest anchor separation after
@@ -9,10 +10,7 @@
 //                       PostCollisionUpdate; counter "penetration" = the mean
 //                       depth left after the last pass.
 // Bodies have mass 1 and inertia 1 on both sides.
-#include "physics/Physics_Contact.h"
-#include "physics/Physics_GravityForce.h"
-#include "physics/Physics_JointNail.h"
-#include "physics/Physics_PhysicsEngine.h"
+#include "bench/physics/PhysicsScenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,87 +19,24 @@
 #endif
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
 
-using namespace Physics2D;
+using namespace PhysicsScenes;
 
-constexpr float FrameTime = 1.0f / 60.0f;
-constexpr float Gravity = 9.8f;
 constexpr int DriftFrames = 600;
 constexpr int Box2DPositionIterations = 3;
 
-Core::SmartPointer<RigidBody> FallingBody(const Math::Point2D& position)
-{
-    Core::SmartPointer<RigidBody> body(new (__FILE__, __LINE__) RigidBody(
-        MassProperties(1.0f, 1.0f, Math::Point2D()), RigidBody::Euler, nullptr, nullptr, nullptr));
-    body->SetPosition(position);
-    body->AddForce(new (__FILE__, __LINE__) GravityForce(Math::Vector2D(0.0f, -1.0f), Gravity));
-    return body;
-}
-
 void FreeBodies(benchmark::State& state)
 {
-    PhysicsEngine world;
-    for (int i = 0; i < state.range(0); ++i) {
-        world.AddRigidBody(FallingBody(Math::Point2D(static_cast<float>(i), 0.0f)));
-    }
+    Physics2D::PhysicsEngine world;
+    AddFreeBodies(world, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         world.Update(FrameTime);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-
-// A chain hanging straight down from the origin, links 1 apart, each nailed to
-// the one above it (the first to the static body).
-struct Chain {
-    struct Link {
-        std::int32_t upper;
-        std::int32_t lower;
-        Math::Point2D localOnUpper;
-        Math::Point2D localOnLower;
-    };
-
-    Chain(int links, std::uint32_t iterations)
-    {
-        world.SetAccuracy(iterations);
-        for (int i = 0; i < links; ++i) {
-            const Math::Point2D anchor(0.0f, -static_cast<float>(i));
-            const std::int32_t lower = world.AddRigidBody(FallingBody(Math::Point2D(0.0f, -1.0f - i)));
-            const std::int32_t upper = i == 0 ? 0 : lower - 1;
-            world.AddJoint(upper, lower, new (__FILE__, __LINE__) JointNail(anchor, 0.2f));
-            joints.push_back({upper, lower, Local(upper, anchor), Local(lower, anchor)});
-        }
-        // A push sideways so that the chain swings.
-        world.SetRigidBodyVelocity(links, Math::Vector2D(2.0f, 0.0f));
-    }
-
-    const RigidBody& Body(std::int32_t id) const
-    {
-        return id == 0 ? *PhysicsEngine::GetStaticBody() : *world.GetRigidBody(id);
-    }
-
-    Math::Point2D Local(std::int32_t id, const Math::Point2D& point) const
-    {
-        return Math::Matrix3x3::TransformPoint(Body(id).GetInverseMatrix(), point);
-    }
-
-    float Drift() const
-    {
-        float largest = 0.0f;
-        for (const Link& link : joints) {
-            const Math::Point2D upper = Math::Matrix3x3::TransformPoint(Body(link.upper).GetMatrix(), link.localOnUpper);
-            const Math::Point2D lower = Math::Matrix3x3::TransformPoint(Body(link.lower).GetMatrix(), link.localOnLower);
-            largest = std::max(largest, (upper - lower).Length());
-        }
-        return largest;
-    }
-
-    PhysicsEngine world;
-    std::vector<Link> joints;
-};
 
 void ChainOfNails(benchmark::State& state)
 {
@@ -119,40 +54,6 @@ void ChainOfNails(benchmark::State& state)
         timed.world.Update(FrameTime);
     }
 }
-
-struct RestingScene {
-    explicit RestingScene(int count)
-    {
-        world.SetAccuracy(10);
-        for (int i = 0; i < count; ++i) {
-            world.AddRigidBody(FallingBody(Math::Point2D(2.0f * i, -0.01f)));
-        }
-        world.SetContactListUpdate(&AddGroundContacts);
-    }
-
-    static void AddGroundContacts(PhysicsEngine* world, void*)
-    {
-        const auto& bodies = world->GetRigidBodyList();
-        for (std::size_t index = 0; index < bodies.size(); ++index) {
-            const Math::Point2D& position = bodies[index]->GetPosition();
-            const float depth = std::max(0.0f, -position.y);
-            world->AddContact(static_cast<std::int32_t>(index + 1), 0,
-                              new (__FILE__, __LINE__) Contact(position, Math::Vector2D(0.0f, 1.0f), position,
-                                                               Math::Point2D(), depth, 0.0f, 0.5f, 1));
-        }
-    }
-
-    float MeanDepth() const
-    {
-        float sum = 0.0f;
-        for (const auto& body : world.GetRigidBodyList()) {
-            sum += std::max(0.0f, -body->GetPosition().y);
-        }
-        return sum / static_cast<float>(world.GetRigidBodyList().size());
-    }
-
-    PhysicsEngine world;
-};
 
 void RestingOnContacts(benchmark::State& state)
 {
