@@ -248,7 +248,7 @@ public:
     bool IsScriptLoaded() const { return scriptLoaded_; }
     // Starts a copy's script: with a script state of its own, the object becomes its
     // "self" and the source's compiled chunk is loaded into it and run. Nothing
-    // without a script state or a source.
+    // without a script state or a source, or when the script has started already.
     void StartClonedScript();
     // The object's script, or null.
     LuaScript* GetScript() const { return scriptState_; }
@@ -279,9 +279,9 @@ public:
     float GetNetworkTargetAngle() const { return networkTargetAngle_; }
 
 protected:
-    // For subclass copies, once their own parts are copied: runs the copy's script
-    // function "OnClone" with the source as its one argument, when the copy has a
-    // cloned script that is running.
+    // For subclass copies, once their own parts are copied: starts the copy's cloned
+    // script (StartClonedScript), then runs its function "OnClone" with the source as
+    // its one argument unless the chunk left the script waiting.
     void RunOnCloneHook(const GameObject& source);
 
 private:

@@ -86,7 +86,8 @@ void GameObject::RunScript(bool skipConstructor)
 
 void GameObject::StartClonedScript()
 {
-    if (scriptState_ == nullptr || scriptSource_ == nullptr) {
+    // Once started, the chunk has run: it never runs twice.
+    if (scriptState_ == nullptr || scriptSource_ == nullptr || scriptState_->GetState() != LuaScript::Created) {
         return;
     }
     lua_State* state = scriptState_->GetLuaState();
@@ -117,7 +118,13 @@ void GameObject::CopyScriptFrom(const GameObject& source)
 
 void GameObject::RunOnCloneHook(const GameObject& source)
 {
-    if (!hasScript_ || !scriptCloned_ || !IsScriptRunning()) {
+    if (!hasScript_ || !scriptCloned_) {
+        return;
+    }
+    // The copy only made its script; a script that has not started is suspended and
+    // would never hear of its cloning.
+    StartClonedScript();
+    if (!IsScriptRunning()) {
         return;
     }
     // Pushing hands the script a reference to the source; it does not change it.

@@ -3,12 +3,17 @@
 #include "pal/PAL_Path.h"
 #include "script/Lua_ScriptEngine.h"
 #include "tests/support/ScriptTestSupport.h"
+#include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_GameObject.h"
+#include "zorvex/Zorvex_ParticleSystem.h"
+#include "zorvex/Zorvex_Sprite.h"
+#include "zorvex/Zorvex_Text.h"
 
 #include <lua.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace ZorvexTests {
 namespace {
@@ -24,6 +29,13 @@ function Update(dt) updated = updated + dt end
 function Destroy() destroyed = 1 end
 )";
 
+// A script that counts how often its chunk ran and its "OnClone" was called, and
+// whether the argument was another object than the script's own.
+constexpr const char* kCloneScript = R"(runs = (runs or 0) + 1
+cloned = 0
+function OnClone(source) cloned = cloned + 1 fromOther = (source ~= nil and source ~= self) and 1 or 0 end
+)";
+
 // The global script state and the probe script in the game's scripts folder.
 class GameObjectScriptTests : public GameFixture {
 protected:
@@ -33,12 +45,14 @@ protected:
         Lua::InitializeScriptEngine();
         std::filesystem::create_directories(ScriptsFolder());
         std::ofstream(ScriptsFolder() / "Probe.lua", std::ios::binary) << kProbeScript;
+        std::ofstream(ScriptsFolder() / "CloneHook.lua", std::ios::binary) << kCloneScript;
     }
 
     void TearDown() override
     {
         Lua::ShutdownScriptEngine();
         std::filesystem::remove(ScriptsFolder() / "Probe.lua");
+        std::filesystem::remove(ScriptsFolder() / "CloneHook.lua");
     }
 
     static std::filesystem::path ScriptsFolder()
@@ -104,6 +118,35 @@ TEST_F(GameObjectScriptTests, AnObjectWithoutTheScriptFlagRunsNoPerFrameHook)
     object->InternalUpdate(1.0f);
     EXPECT_EQ(Global(*object, "started"), 0.0);
     EXPECT_EQ(Global(*object, "updated"), 0.0);
+}
+
+TEST_F(GameObjectScriptTests, EveryKindOfScriptedObjectRunsOnCloneInItsCopy)
+{
+    struct Kind {
+        const char* name;
+        std::function<GameObject*(lua_State*)> make;
+    };
+    const Kind kinds[] = {
+        {"sprite", [](lua_State* state) { return QEL_NEW Zorvex::Sprite(state); }},
+        {"text", [](lua_State* state) { return QEL_NEW Zorvex::Text(state); }},
+        {"camera", [](lua_State* state) { return QEL_NEW Zorvex::Camera(state); }},
+        {"particle system", [](lua_State* state) { return QEL_NEW Zorvex::ParticleSystem(state); }},
+    };
+    for (const Kind& kind : kinds) {
+        // Made as a script makes it: no arguments, the script flag on.
+        Core::SmartPointer<GameObject> original(kind.make(Lua::GetGlobalState()));
+        original->SetScript("CloneHook.lua");
+        original->RunScript(false);
+        Core::SmartPointer<GameObject> copy(static_cast<GameObject*>(original->Clone()));
+        ASSERT_NE(copy->GetScriptState(), nullptr) << kind.name;
+        EXPECT_NE(copy->GetScriptState(), original->GetScriptState()) << kind.name;
+        EXPECT_EQ(Global(*copy, "cloned"), 1.0) << kind.name;
+        EXPECT_EQ(Global(*copy, "fromOther"), 1.0) << kind.name;
+        EXPECT_EQ(Global(*original, "cloned"), 0.0) << kind.name;
+        // Starting the copy's script again, as a layer or a script's Clone does, runs nothing twice.
+        copy->StartClonedScript();
+        EXPECT_EQ(Global(*copy, "runs"), 1.0) << kind.name;
+    }
 }
 
 } // namespace
