@@ -250,11 +250,12 @@ public:
     // Every frame after the collision pass, before the contacts are made.
     virtual void PostCollisionUpdate(float dt) {}
     // Network hooks, called from the network layer's messages; the join request
-    // accepts by default.
-    virtual bool OnJoinRequest(QelPlayer* player) { return true; }
-    virtual void OnJoinRefused(std::int32_t code) {}
+    // accepts by default. The join answer is 0 for an accepted join, else the
+    // negative refusal code.
+    virtual bool OnPlayerJoinRequest(QelPlayer* player) { return true; }
+    virtual void OnJoinAnswer(std::int32_t code) {}
     virtual void OnSessionJoined() {}
-    virtual void OnSessionCreated() {}
+    virtual void OnSessionHosted() {}
     virtual void OnSessionLost() {}
     virtual void OnPlayerAdded(QelPlayer* player) {}
     virtual void OnPlayerRemoved(QelPlayer* player) {}

@@ -62,17 +62,17 @@ bool Game::OnNetworkMessage(NetMessage* message)
     auto player = [message] { return static_cast<NetPlayerMessage*>(message)->GetPlayer(); };
     switch (message->GetType()) {
     case NetMessage::kSessionHosted:
-        game->OnSessionCreated();
+        game->OnSessionHosted();
         break;
     case NetMessage::kSessionJoined:
         game->OnSessionJoined();
         break;
     case NetMessage::kJoinRequest:
-        return game->OnJoinRequest(player());
+        return game->OnPlayerJoinRequest(player());
     case NetMessage::kJoinAnswer: {
-        // Refusals are negative; an accepted join reads 0.
+        // Refusals are negative; any other answer accepts, and the game hears 0.
         const auto* answer = static_cast<const std::int32_t*>(static_cast<NetDataMessage*>(message)->GetData());
-        game->OnJoinRefused(answer != nullptr ? std::min(*answer, 0) : 0);
+        game->OnJoinAnswer(answer != nullptr ? std::min(*answer, 0) : 0);
         break;
     }
     case NetMessage::kPlayerAdded:

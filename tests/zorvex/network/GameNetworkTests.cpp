@@ -17,14 +17,14 @@ public:
     {
     }
 
-    void OnJoinRefused(std::int32_t code) override { heard.push_back("refused " + std::to_string(code)); }
-    void OnSessionCreated() override { heard.push_back("created"); }
+    void OnJoinAnswer(std::int32_t code) override { heard.push_back("answer " + std::to_string(code)); }
+    void OnSessionHosted() override { heard.push_back("hosted"); }
     void OnSessionLost() override { heard.push_back("lost"); }
     void OnTextMessage(Zorvex::QelPlayer*, const Core::String& text) override
     {
         heard.push_back("text " + text.ToStd());
     }
-    bool OnJoinRequest(Zorvex::QelPlayer* player) override { return player->GetName() != "refused"; }
+    bool OnPlayerJoinRequest(Zorvex::QelPlayer* player) override { return player->GetName() != "refused"; }
 
     std::vector<std::string> heard;
 };
@@ -61,7 +61,7 @@ TEST_F(GameNetwork, HostingNeedsNetworkStartFirst)
     ASSERT_TRUE(game->HostNetworkGame("Room", "host", "", 4));
     EXPECT_TRUE(game->IsServer());
     EXPECT_TRUE(game->IsNetworkGame());
-    EXPECT_EQ(game->heard, (std::vector<std::string>{"created"}));
+    EXPECT_EQ(game->heard, (std::vector<std::string>{"hosted"}));
     EXPECT_EQ(game->GetNetworkEngine()->GetNetworkID(), "quivala");
 }
 
@@ -73,7 +73,7 @@ TEST_F(GameNetwork, MessagesReachTheHooks)
             QEL_NEW Zorvex::NetDataMessage(Zorvex::NetMessage::kJoinAnswer, 0, 0, &code, nullptr);
         EXPECT_TRUE(Zorvex::Game::OnNetworkMessage(answer.Get()));
     }
-    EXPECT_EQ(game->heard, (std::vector<std::string>{"refused 0", "refused -2"}));
+    EXPECT_EQ(game->heard, (std::vector<std::string>{"answer 0", "answer -2"}));
 
     Core::SmartPointer<Zorvex::QelPlayer> refused = QEL_NEW Zorvex::QelPlayer("refused", false, false, {});
     Core::SmartPointer<Zorvex::NetMessage> request =
