@@ -12,11 +12,12 @@ struct PropertyEntry;
 
 // The process-wide script state and its scripts. Main thread only.
 //
-// The state's scripts see a sandbox: the base library (with coroutines), table,
-// string, math and of os only clock, time, date and difftime; no io, package or
-// debug, no dofile or loadfile, and load and loadstring take source text only
-// (Lua 5.1 does not verify precompiled code). The library "Script" adds the waits,
-// Compile and Run.
+// Scripts are the game's own files, named by bare names in its scripts folder, and
+// see all eight standard libraries (base, package, table, io, os, string, math,
+// debug). What may come from outside (peers, saved games) reaches them only as
+// values: load and loadstring take source text only, since Lua 5.1 does not verify
+// precompiled code, and script names read from outside stay bare names in the
+// scripts folder. The library "Script" adds the waits, Compile and Run.
 
 // Creates the global script state; once (again after ShutdownScriptEngine).
 void InitializeScriptEngine();

@@ -1,4 +1,4 @@
-// The script library "Script" and the sandbox of the standard libraries.
+// The script library "Script" and the guards on the standard libraries.
 //
 // Script.WaitFrame(n), Script.WaitTime(t), Script.WaitSeconds(s): suspend the calling
 //   script's main chunk for n updates (truncated), until its clock reaches t, or for
@@ -197,46 +197,12 @@ void GuardScriptCoroutines(lua_State* state)
     lua_pop(state, 1);
 }
 
-void OpenLibrary(lua_State* state, lua_CFunction open, const char* name)
-{
-    lua_pushcfunction(state, open);
-    lua_pushstring(state, name);
-    lua_call(state, 1, 0);
-}
-
-void RemoveGlobal(lua_State* state, const char* name)
-{
-    lua_pushnil(state);
-    lua_setglobal(state, name);
-}
-
-// Keeps only the clock and calendar functions of os.
-void NarrowOs(lua_State* state)
-{
-    static const char* const kept[] = {"clock", "time", "date", "difftime"};
-    lua_getglobal(state, "os");
-    lua_newtable(state);
-    for (const char* name : kept) {
-        lua_getfield(state, -2, name);
-        lua_setfield(state, -2, name);
-    }
-    lua_setglobal(state, "os");
-    lua_pop(state, 1);
-}
-
 } // namespace
 
 void OpenScriptLibraries(lua_State* state)
 {
-    OpenLibrary(state, luaopen_base, "");
-    OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
-    OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
-    OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
-    OpenLibrary(state, luaopen_os, LUA_OSLIBNAME);
-    NarrowOs(state);
+    luaL_openlibs(state);
     GuardScriptCoroutines(state);
-    RemoveGlobal(state, "dofile");
-    RemoveGlobal(state, "loadfile");
     lua_register(state, "loadstring", LoadString);
     lua_register(state, "load", Load);
     luaL_register(state, "Script", ScriptLibrary);

@@ -52,19 +52,23 @@ private:
     std::vector<fs::path> paths_;
 };
 
-TEST_F(ScriptSandboxTests, ScriptsReachNoFilesCommandsOrDebugHooks)
+TEST_F(ScriptSandboxTests, ScriptsSeeAllEightStandardLibraries)
 {
     LuaScript* script = StartScript("");
-    const char* const absent[] = {"io",      "os.execute", "os.remove", "os.exit",  "os.getenv", "package",
-                                  "require", "debug",      "dofile",    "loadfile", "module"};
-    for (const char* name : absent) {
+    const char* const present[] = {"io.open",  "os.execute", "os.remove", "os.exit",         "os.getenv",
+                                   "require",  "module",     "dofile",    "loadfile",        "debug.traceback",
+                                   "os.clock", "table.concat", "string.format", "math.floor", "coroutine.wrap"};
+    for (const char* name : present) {
         EXPECT_EQ(ScriptTest::CallAndFormat(script->GetLuaState(), std::string("return type(") + name + ")", "",
                                             [script](int index) { return std::string(lua_tostring(script->GetLuaState(), index)); }),
-                  "nil")
+                  "function")
             << name;
     }
-    EXPECT_EQ(RunInGlobalState("assert(os.clock() and os.time() and os.date() and os.difftime(2, 1) == 1)"), "");
-    EXPECT_EQ(RunInGlobalState("assert(coroutine and string.format('%d', 3) == '3' and table.concat({1, 2}) == '12')"),
+    EXPECT_EQ(RunInGlobalState(R"(
+        for _, name in ipairs({ "_G", "package", "table", "io", "os", "string", "math", "debug" }) do
+            assert(package.loaded[name] == _G[name], name)
+        end
+    )"),
               "");
 }
 
