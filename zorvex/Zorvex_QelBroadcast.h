@@ -16,6 +16,8 @@ struct Advertisement;
 class QelBroadcast : public Core::Base {
 public:
     QelBroadcast() = default;
+    // Script construction: reads nothing from the script; the same as the default.
+    explicit QelBroadcast(lua_State*) {}
     // Age 0, the rest as advertised.
     explicit QelBroadcast(const Advertisement& advertisement);
 

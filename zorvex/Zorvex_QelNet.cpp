@@ -29,6 +29,8 @@ QelNet::QelNet() : allPlayers_(QelGroup::CreateAllPlayers())
     groups_.push_back(allPlayers_);
 }
 
+QelNet::QelNet(lua_State*) : QelNet() {}
+
 QelNet::~QelNet()
 {
     closing_ = true;

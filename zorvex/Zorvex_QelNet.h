@@ -66,6 +66,10 @@ public:
 
     // Starts the transport and makes the all-players group (id 1).
     QelNet();
+    // Script construction: reads nothing from the script and makes the same layer as
+    // the default constructor, all-players group included, which every player
+    // operation needs.
+    explicit QelNet(lua_State* state);
     // Removes the session and every group; no message goes to the game.
     ~QelNet() override;
     QelNet(const QelNet&) = delete;

@@ -18,6 +18,8 @@ std::int32_t playerIdCounter = 0;
 
 QelPlayer::QelPlayer() = default;
 
+QelPlayer::QelPlayer(lua_State*) : QelPlayer() {}
+
 QelPlayer::~QelPlayer() = default;
 
 QelPlayer::QelPlayer(const Core::String& name, bool local, bool host, const Network::Address& address)

@@ -29,6 +29,8 @@ public:
     static constexpr std::uint32_t kRecordHeaderSize = 21;
 
     QelPlayer();
+    // Script construction: reads nothing from the script; the same as the default.
+    explicit QelPlayer(lua_State* state);
     QelPlayer(const Core::String& name, bool local, bool host, const Network::Address& address);
     ~QelPlayer() override;
 

@@ -54,6 +54,28 @@ protected:
     ScriptCall call;
 };
 
+// Scripts create players, layers and session entries as they create other classes;
+// the layer made so has its all-players group, as every player operation needs.
+TEST_F(NetScript, ScriptConstructionMakesDefaultObjects)
+{
+    lua_State* state = call.State();
+    Core::SmartPointer<Zorvex::QelPlayer> player = QEL_NEW Zorvex::QelPlayer(state);
+    EXPECT_EQ(player->GetName(), Core::String());
+    EXPECT_EQ(player->GetID(), 0);
+    EXPECT_FALSE(player->IsLocal() || player->IsHost());
+
+    const Zorvex::QelBroadcast entry(state);
+    EXPECT_EQ(entry.GetHostName(), Core::String());
+    EXPECT_EQ(entry.GetMaxPlayers(), 0);
+    EXPECT_EQ(entry.GetAge(), 0.0f);
+
+    const Zorvex::QelNet layer(state);
+    EXPECT_FALSE(layer.IsInitialized());
+    ASSERT_NE(layer.GetAllPlayers(), nullptr);
+    EXPECT_EQ(layer.GetAllPlayers()->GetName(), Core::String("All_Players"));
+    EXPECT_EQ(layer.GetBroadcastTimeOut(), 0.5f);
+}
+
 TEST_F(NetScript, PlayerAndBroadcastMethodsReadTheirValues)
 {
     Core::SmartPointer<Zorvex::QelPlayer> player = QEL_NEW Zorvex::QelPlayer("ann", true, false, Network::Address());
