@@ -8,6 +8,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <iterator>
 
@@ -136,6 +137,7 @@ bool SoundManager::StartStreamingThread()
     stopLock_ = threadManager_.CreateMutex();
     stopCondition_ = threadManager_.CreateCondition();
     threadLeft_ = false;
+    stopRequested_ = false;
     if (managerLock_ != nullptr && stopLock_ != nullptr && stopCondition_ != nullptr) {
         streamingThread_ = threadManager_.CreateThread(
             &StreamingThread, nullptr, this, PAL::ThreadManager::GetPriority(PAL::ThreadPriority::Normal), false);
@@ -148,9 +150,10 @@ bool SoundManager::StartStreamingThread()
 }
 
 // The stop lock is held from before the stop request until the wait releases it,
-// and the thread sets its flag under that lock, so its one signal cannot be missed
-// and a spurious wake-up cannot end the wait early. Only once the thread is gone
-// may the locks it used be destroyed.
+// and both sides set their flags under that lock, so neither signal can be missed
+// and a spurious wake-up cannot end a wait early. The thread and this call wait on
+// the one stop condition, each for its own flag, so every signal wakes both. Only
+// once the thread is gone may the locks it used be destroyed.
 void SoundManager::StopStreamingThread()
 {
     if (streamingThread_ == nullptr) {
@@ -158,6 +161,8 @@ void SoundManager::StopStreamingThread()
     }
     PAL::ThreadManager::LockMutex(stopLock_);
     threadManager_.StopThread(streamingThread_, false);
+    stopRequested_ = true;
+    PAL::ThreadManager::Signal(stopCondition_, true);
     while (!threadLeft_ && PAL::ThreadManager::Wait(stopCondition_, stopLock_)) {
     }
     PAL::ThreadManager::UnlockMutex(stopLock_);
@@ -250,16 +255,31 @@ void SoundManager::StreamingThread(PAL::Thread* thread)
     const std::int32_t period = manager.streamingPeriod_.load();
     while (thread->ShouldContinue()) {
         manager.RunPass();
-        PAL::Sleep(period, thread);
+        manager.WaitForNextPass(period);
     }
     manager.SignalThreadLeft();
+}
+
+// One wake-up per pass: a sleep in small steps to watch for the stop request cost
+// about as much as the passes themselves.
+void SoundManager::WaitForNextPass(std::int32_t period)
+{
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(period);
+    PAL::ThreadManager::LockMutex(stopLock_);
+    while (!stopRequested_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        if (!PAL::ThreadManager::WaitFor(stopCondition_, stopLock_, static_cast<std::int32_t>(left.count()))) {
+            break;
+        }
+    }
+    PAL::ThreadManager::UnlockMutex(stopLock_);
 }
 
 void SoundManager::SignalThreadLeft()
 {
     PAL::ThreadManager::LockMutex(stopLock_);
     threadLeft_ = true;
-    PAL::ThreadManager::Signal(stopCondition_, false);
+    PAL::ThreadManager::Signal(stopCondition_, true);
     PAL::ThreadManager::UnlockMutex(stopLock_);
 }
 

@@ -40,8 +40,10 @@ struct CachedSound {
 //   operation that holds it calls another locked one.
 // - The OpenAL lock (ALCall, Sound_OpenAL.h) guards OpenAL's error state around
 //   each checked call sequence; it is taken inside the manager lock, never around it.
-// - The stop lock and stop condition serve only the shutdown handshake, with the
-//   thread's "left" flag under the stop lock.
+// - The stop lock and stop condition serve only the streaming thread's waits and
+//   the shutdown handshake: the thread waits out its period on the condition until
+//   the stop request (flag under the stop lock) signals it, and the stopping call
+//   waits on it for the thread's "left" flag.
 // - Lock order: manager lock, OpenAL lock, memory lock. The manager lock is never
 //   taken while the memory lock is held.
 // - Without a lock: the active and looping flags of sources and the streaming
@@ -178,6 +180,8 @@ private:
     void UpdateManaged(SoundSource& source);
     // Feeds a bound stream; false once it has finished.
     bool AdvanceStream(SoundSource& source);
+    // Waits the period out on the stop condition; returns early once a stop is asked for.
+    void WaitForNextPass(std::int32_t period);
     void SignalThreadLeft();
 
     bool StartStreamingThread();
@@ -216,6 +220,8 @@ private:
     PAL::Condition stopCondition_ = nullptr;
     // Set by the streaming thread, under the stop lock, when it has left its loop.
     bool threadLeft_ = false;
+    // Set under the stop lock when the streaming thread is asked to stop.
+    bool stopRequested_ = false;
     std::vector<Core::String> deviceNames_;
     std::int32_t defaultDeviceIndex_ = 0;
     ALCdevice* device_ = nullptr;

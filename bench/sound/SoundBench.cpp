@@ -10,9 +10,11 @@
 //                            lock_wait_max_us the longest main-thread call that
 //                                             takes the manager lock
 //                            underruns        streams seen stopped with an empty queue
-//   SleepOnly                a thread that only sleeps the period through PAL::Sleep,
+//   SteadyStreams/<format>/N the same streams with the main thread only sleeping, as
+//                            SfmlStreams plays them: the counters above.
+//   SleepOnly                a thread that only waits the period out on a condition,
 //                            as the streaming thread does between passes: counter
-//                            pass_cpu_us, the part of the above that is the sleep.
+//                            pass_cpu_us, the part of the above that is the wait.
 //   SfmlStreams/<format>/N   N looping sf::Music on the same file, 5 s.
 //   Decode/<format>          a whole-file decode (LoadAll; SFML: InputSoundFile::read):
 //                            counter mb_per_cpu_second, MB of PCM per CPU second.
@@ -124,7 +126,8 @@ double ThreadCpuSeconds(const std::string& id)
     return nanoseconds.empty() ? 0.0 : std::stod(nanoseconds) * 1e-9;
 }
 
-void RecordStreams(benchmark::State& state, std::int64_t kind, std::int64_t count)
+// With replays the main thread stops and replays one of the streams every step.
+void RecordStreams(benchmark::State& state, std::int64_t kind, std::int64_t count, bool replays)
 {
     const std::vector<std::string> tasks = TaskIds();
     Sound::SoundManager manager;
@@ -157,6 +160,9 @@ void RecordStreams(benchmark::State& state, std::int64_t kind, std::int64_t coun
             alGetSourcei(watched->GetALSource(), AL_BUFFERS_QUEUED, &queued);
             underruns += !watched->IsPlaying() && queued == 0 && watched != source ? 1 : 0;
         }
+        if (!replays) {
+            continue;
+        }
         const Clock::time_point before = Clock::now();
         if (step % 2 == 0) {
             manager.StopSource(source);
@@ -175,15 +181,29 @@ void RecordStreams(benchmark::State& state, std::int64_t kind, std::int64_t coun
 void Streams(benchmark::State& state)
 {
     for (auto _ : state) {
-        RecordStreams(state, state.range(0), state.range(1));
+        RecordStreams(state, state.range(0), state.range(1), true);
     }
 }
 
+void SteadyStreams(benchmark::State& state)
+{
+    for (auto _ : state) {
+        RecordStreams(state, state.range(0), state.range(1), false);
+    }
+}
+
+// Waits out each period on a condition that nothing signals, as the streaming
+// thread does between passes.
 void SleepPeriods(PAL::Thread* thread)
 {
+    PAL::ThreadManager objects;
+    PAL::Mutex mutex = objects.CreateMutex();
+    PAL::Condition condition = objects.CreateCondition();
+    PAL::ThreadManager::LockMutex(mutex);
     while (thread->ShouldContinue()) {
-        PAL::Sleep(kPeriod, thread);
+        PAL::ThreadManager::WaitFor(condition, mutex, kPeriod);
     }
+    PAL::ThreadManager::UnlockMutex(mutex);
 }
 
 void SleepOnly(benchmark::State& state)
@@ -278,6 +298,7 @@ void StreamArguments(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(Streams)->Apply(StreamArguments)->ArgNames({"ogg", "streams"})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(SteadyStreams)->Apply(StreamArguments)->ArgNames({"ogg", "streams"})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(SleepOnly)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Decode)->DenseRange(kWav, kOgg)->ArgName("ogg")->Unit(benchmark::kMillisecond);
 #if QUIVALA_WITH_SFML
