@@ -490,12 +490,79 @@ bool Qel_Session::Send(std::int32_t id, std::int32_t type, const void* payload, 
     return SendNow(*socket.Get(), type, payload, size, destination, bytesSent);
 }
 
+bool Qel_Session::SendToEach(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size,
+                             const std::vector<Address>& destinations)
+{
+    if (!Message::IsValidPayloadSize(size) || (payload == nullptr && size > 0)) {
+        return false;
+    }
+    {
+        SocketUse socket(*this, id);
+        if (!socket) {
+            return false;
+        }
+        if (socket->GetKind() == Socket::kDatagram && (socket->GetMode() & Socket::kQueuedSends) == 0) {
+            return QueueDatagrams(*socket.Get(), type, payload, size, destinations.data(), destinations.size());
+        }
+    }
+    bool all = true;
+    for (const Address& destination : destinations) {
+        all = Send(id, type, payload, size, destination) && all;
+    }
+    return all;
+}
+
+bool Qel_Session::QueueDatagrams(Socket& socket, std::int32_t type, const void* payload, std::int32_t size,
+                                 const Address* destinations, std::size_t count)
+{
+    const std::int32_t length = size + Message::kHeaderSize;
+    ScopedLock sending(socket.sendMutex);
+    if (!sending.IsHeld()) {
+        return false;
+    }
+    bool all = true;
+    for (std::size_t index = 0; index < count; ++index) {
+        std::uint8_t* message = socket.QueueDatagram(length, destinations[index]);
+        if (message == nullptr) {
+            all = false;
+            continue;
+        }
+        Message::Write(message, type, payload, size);
+        if (socket.IsDatagramBatchFull()) {
+            socket.FlushDatagrams();
+        }
+    }
+    // What is left goes at the next flush or on the I/O thread's next pass (it watches
+    // a socket with queued datagrams), within its time-out. Waking it at once would
+    // split the batches the sender is still filling.
+    return all;
+}
+
+void Qel_Session::FlushDatagrams()
+{
+    ScopedLock lock(tableLock_, Access::kRead);
+    if (!lock.IsHeld()) {
+        return;
+    }
+    for (Socket& socket : sockets_) {
+        FlushQueuedDatagrams(socket);
+    }
+}
+
 bool Qel_Session::SendNow(Socket& target, std::int32_t type, const void* payload, std::int32_t size,
                           const Address& destination, std::int32_t* bytesSent)
 {
     const std::int32_t length = size + Message::kHeaderSize;
-    const bool stream = target.GetKind() == Socket::kStream;
-    if (stream) {
+    if (target.GetKind() != Socket::kStream) {
+        if (!QueueDatagrams(target, type, payload, size, &destination, 1)) {
+            return false;
+        }
+        if (bytesSent != nullptr) {
+            *bytesSent = length;
+        }
+        return true;
+    }
+    {
         ScopedLock lock(tableLock_, Access::kRead);
         if (target.GetRemoteAddress() != destination) {
             return false;
@@ -507,16 +574,6 @@ bool Qel_Session::SendNow(Socket& target, std::int32_t type, const void* payload
     }
     std::uint8_t* message = target.GetBuffer(Socket::kSendBuffer);
     Message::Write(message, type, payload, size);
-    if (!stream) {
-        const std::int32_t sent = target.SendTo(message, length, destination);
-        if (sent < 0) {
-            return false;
-        }
-        if (bytesSent != nullptr) {
-            *bytesSent = sent;
-        }
-        return true;
-    }
     const Socket::SendOutcome outcome = target.SendWhole(message, length);
     sending.Unlock();
     if (outcome == Socket::SendOutcome::kOverflow) {

@@ -101,8 +101,20 @@ public:
     // I/O thread, which writes it in order; bytes sent is the whole message.
     // False for a payload above Message::kMaxLength, an unknown destination, a
     // failed send, or an outgoing queue past its limit (the connection is closed).
+    //
+    // A datagram joins its socket's batch (Socket::QueueDatagram), which leaves with
+    // one system call when it is full, at FlushDatagrams, or on the I/O thread's next
+    // pass, whichever comes first; a datagram the system refuses then is lost as a
+    // datagram may be. Bytes sent is then the whole message.
     bool Send(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size, const Address& destination,
               std::int32_t* bytesSent = nullptr);
+    // The same message to each destination, as Send to each would; on a datagram
+    // socket with one lookup and one lock of the socket for them all. True when
+    // every send succeeded.
+    bool SendToEach(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size,
+                    const std::vector<Address>& destinations);
+    // Hands the system the datagrams every socket has queued, now.
+    void FlushDatagrams();
     // Reads what is waiting on a socket not served by the I/O thread and appends a
     // MessageReceived per whole message; a message cut by a read is completed from
     // the same socket. Non-blocking sockets do not wait; blocking ones wait at most
@@ -216,6 +228,10 @@ private:
     bool ConnectBlocking(Socket& socket, const Address& address);
     bool SendNow(Socket& target, std::int32_t type, const void* payload, std::int32_t size,
                  const Address& destination, std::int32_t* bytesSent);
+    // Queues the message to each of count destinations in the socket's datagram batch;
+    // false when a destination was refused.
+    bool QueueDatagrams(Socket& socket, std::int32_t type, const void* payload, std::int32_t size,
+                        const Address* destinations, std::size_t count);
     bool ReceiveStream(Socket& socket, std::int32_t reportId, std::vector<NetworkEvent>& events, bool wait);
     bool ReceiveFromConnections(std::int32_t id, bool wait, std::vector<NetworkEvent>& events);
     bool ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& events);
@@ -250,9 +266,10 @@ private:
     void ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts);
     // Closes a table socket or a connection without waiting.
     void CloseRecord(Socket& socket);
-    // Hands the socket what its outgoing queue holds, as far as it takes it without
-    // waiting: a message sent before the close is not lost to it.
+    // Hands the socket what its outgoing queue and its datagram batch hold, as far as
+    // it takes them without waiting: a message sent before the close is not lost to it.
     void FlushBeforeClose(Socket& socket);
+    void FlushQueuedDatagrams(Socket& socket);
     void PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread);
 
     // The broadcast thread (Network_SessionBroadcast.cpp).

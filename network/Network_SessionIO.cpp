@@ -200,7 +200,7 @@ void Qel_Session::WatchSockets()
             if (socket.IsClosing() || socket.GetHandle() < 0) {
                 continue;
             }
-            if (socket.HasOutgoing()) {
+            if (socket.HasOutgoing() || socket.HasQueuedDatagrams()) {
                 Watch(&socket, kWritable);
             }
             // A stream socket that neither listens nor has a peer reads as hung up at
@@ -302,6 +302,7 @@ void Qel_Session::HandleWritable(Socket& socket, std::vector<NetworkEvent>& post
         FinishConnect(socket, posts);
         return;
     }
+    FlushQueuedDatagrams(socket);
     if (socket.HasOutgoing()) {
         ScopedLock sending(socket.sendMutex);
         const bool flushed = !sending.IsHeld() || socket.FlushOutgoing();
@@ -377,10 +378,21 @@ void Qel_Session::ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts)
 
 void Qel_Session::FlushBeforeClose(Socket& socket)
 {
+    FlushQueuedDatagrams(socket);
     if (socket.HasOutgoing()) {
         ScopedLock sending(socket.sendMutex);
         if (sending.IsHeld()) {
             socket.FlushOutgoing();
+        }
+    }
+}
+
+void Qel_Session::FlushQueuedDatagrams(Socket& socket)
+{
+    if (socket.HasQueuedDatagrams()) {
+        ScopedLock sending(socket.sendMutex);
+        if (sending.IsHeld()) {
+            socket.FlushDatagrams();
         }
     }
 }

@@ -317,6 +317,50 @@ std::int32_t Socket::SendTo(const void* data, std::int32_t length, const Address
                                             AddressLength()));
 }
 
+std::uint8_t* Socket::QueueDatagram(std::int32_t length, const Address& destination)
+{
+    if (!IsDestinationAllowed(destination)) {
+        errno = ENETUNREACH;
+        return nullptr;
+    }
+    const std::size_t offset = batchBytes_.size();
+    batchBytes_.resize(offset + static_cast<std::size_t>(length));
+    batch_.push_back({offset, static_cast<std::size_t>(length), destination.GetSocketAddress()});
+    queuedDatagrams_.store(true, std::memory_order_release);
+    return batchBytes_.data() + offset;
+}
+
+void Socket::FlushDatagrams()
+{
+    mmsghdr headers[kDatagramsPerSend];
+    iovec slices[kDatagramsPerSend];
+    for (std::size_t first = 0; first < batch_.size() && handle_ >= 0;) {
+        const std::size_t count = std::min(batch_.size() - first, static_cast<std::size_t>(kDatagramsPerSend));
+        for (std::size_t index = 0; index < count; ++index) {
+            QueuedDatagram& datagram = batch_[first + index];
+            slices[index] = {batchBytes_.data() + datagram.offset, datagram.length};
+            headers[index] = {};
+            headers[index].msg_hdr.msg_name = &datagram.destination;
+            headers[index].msg_hdr.msg_namelen = AddressLength();
+            headers[index].msg_hdr.msg_iov = &slices[index];
+            headers[index].msg_hdr.msg_iovlen = 1;
+        }
+        const int sent = sendmmsg(handle_, headers, static_cast<unsigned>(count), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A non-blocking socket takes no more now.
+            break;
+        }
+        // When the first datagram of the call failed, it alone is dropped.
+        first += sent > 0 ? static_cast<std::size_t>(sent) : 1;
+    }
+    batchBytes_.clear();
+    batch_.clear();
+    queuedDatagrams_.store(false, std::memory_order_release);
+}
+
 Socket::SendOutcome Socket::SendWhole(const std::uint8_t* data, std::int32_t length)
 {
     if (handle_ < 0 || data == nullptr || length <= 0) {

@@ -4,6 +4,8 @@
 #include "network/Network_MessageReader.h"
 #include "pal/PAL_ThreadManager.h"
 
+#include <netinet/in.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,7 @@ namespace Network {
 // addresses (they are neither copied nor moved). The session creates and
 // destroys the three mutexes; the record only uses them:
 // - the receive mutex guards the receive buffer and the message reader;
-// - the send mutex guards the send buffer and the outgoing queue;
+// - the send mutex guards the send buffer, the outgoing queue and the datagram batch;
 // - the use mutex guards the use count.
 // The flags, the mode and the options are atomic: the session's threads read
 // them without a lock; the remote address is written under the table's write lock.
@@ -100,6 +102,19 @@ public:
     // The system calls; -1 without a handle, buffer or positive size.
     std::int32_t Receive(void* buffer, std::int32_t size);
     std::int32_t SendTo(const void* data, std::int32_t length, const Address& address);
+
+    // Datagrams leave in batches: each is queued whole, and the batch goes to the
+    // system with one call per kDatagramsPerSend datagrams. The most one batch holds.
+    static constexpr std::int32_t kDatagramsPerSend = 64;
+    // Room for one datagram of length bytes to the destination at the end of the
+    // batch, for the caller to write the message into; null for a destination the
+    // check refuses (errno ENETUNREACH). Needs the send mutex.
+    std::uint8_t* QueueDatagram(std::int32_t length, const Address& destination);
+    bool IsDatagramBatchFull() const { return batch_.size() >= static_cast<std::size_t>(kDatagramsPerSend); }
+    bool HasQueuedDatagrams() const { return queuedDatagrams_.load(std::memory_order_acquire); }
+    // Hands the system every queued datagram. A datagram the system refuses is
+    // dropped, as a lost datagram is. Needs the send mutex.
+    void FlushDatagrams();
     // The datagrams waiting, up to kDatagramsPerReceive, in one system call that
     // never waits: datagram i lands in the receive buffer at i * kMaxDatagramBytes
     // (GetBuffer, grown as needed; only the pages written are touched), its size in
@@ -184,6 +199,15 @@ private:
     std::atomic<std::size_t> outgoingBytes_{0};
     // When the last stream send was asked for (ms, monotonic); guarded by the send mutex.
     double lastSendTime_ = -1.0e9;
+    // The datagram batch: the messages one after the other, and where each lies and goes.
+    struct QueuedDatagram {
+        std::size_t offset;
+        std::size_t length;
+        sockaddr_in destination;
+    };
+    std::vector<std::uint8_t> batchBytes_;
+    std::vector<QueuedDatagram> batch_;
+    std::atomic<bool> queuedDatagrams_{false};
 };
 
 } // namespace Network

@@ -267,14 +267,15 @@ bool QelNet::Send(std::int32_t type, const void* data, std::int32_t size, QelGro
         if (!hosting_) {
             return false;
         }
-        bool allSent = true;
+        destinations_.clear();
         for (const Core::SmartPointer<QelPlayer>& member : (target != nullptr ? target : allPlayers_.Get())->GetMembers()) {
             if (member.Get() != localPlayer_.Get()) {
-                allSent = SendOn(reliable ? kListeningSocket : kHostDatagrams, type, data, size,
-                                 member->GetAddress()) && allSent;
+                destinations_.push_back(member->GetAddress());
             }
         }
-        return allSent;
+        const std::int32_t socketId = reliable ? kListeningSocket : kHostDatagrams;
+        return destinations_.empty() ||
+               (session_ != nullptr && session_->SendToEach(socketId, type, data, size, destinations_));
     }
     return joined_ && SendOn(reliable ? kHostStream : kClientDatagrams, type, data, size, hostAddress_);
 }
@@ -309,6 +310,8 @@ void QelNet::Update(float dt)
             SendLevelAndObjectStates();
         }
     }
+    // What this frame queued leaves now, in batches.
+    session_->FlushDatagrams();
     MeasureTicks(dt);
 }
 

@@ -110,7 +110,8 @@ public:
 
     // Host: to every member of the target (all players when null) but the local
     // player, on the reliable or the datagram socket; true when every send
-    // succeeded. Client: to the host whatever the target.
+    // succeeded. Client: to the host whatever the target. Datagrams go to the system
+    // together at the end of the frame's Update, or sooner (Qel_Session::Send).
     bool Send(std::int32_t type, const void* data, std::int32_t size, QelGroup* target, bool reliable);
     bool SendToPlayer(std::int32_t type, const void* data, std::int32_t size, QelPlayer* player, bool reliable);
 
@@ -308,6 +309,8 @@ private:
     std::int32_t joinTimeOut_ = kDefaultJoinTimeOutMilliseconds;
     // One scratch buffer for every outgoing payload; only grows.
     std::vector<std::uint8_t> sendBuffer_;
+    // The host's recipients of the message going out, reused message after message.
+    std::vector<Network::Address> destinations_;
     // The object records going out and the one being read, reused message after
     // message so that replication allocates nothing once they have grown.
     NetworkFile sendFile_;

@@ -411,6 +411,36 @@ TEST_F(SessionTest, BurstOfSendsArrivesWholeInOrderEvenWhenClosedAtOnce)
     EXPECT_TRUE(server.WaitForClose());
 }
 
+// Datagrams leave in batches: full ones at once, the rest on the I/O thread's pass
+// or at the close, whichever comes first; a refused destination fails without
+// holding up the others.
+TEST_F(SessionTest, BatchedDatagramsArriveWholeInOrderEvenWhenClosedAtOnce)
+{
+    Network::Qel_Session* session = MakeSession();
+    ASSERT_NE(session->OpenSocket(5, Socket::kDatagram, kLoopback, 0, 0), nullptr);
+    NetworkTest::RawDatagram first;
+    NetworkTest::RawDatagram second;
+    // Two full batches and a part of one, to each receiver alternately.
+    constexpr std::int32_t kMessages = Socket::kDatagramsPerSend + 40;
+    const std::vector<Network::Address> both{first.GetLocalAddress(), second.GetLocalAddress()};
+    for (std::int32_t index = 0; index < kMessages; ++index) {
+        const Bytes payload(static_cast<std::size_t>(index % 5), static_cast<std::uint8_t>(index));
+        ASSERT_TRUE(session->SendToEach(5, index, payload.data(), static_cast<std::int32_t>(payload.size()), both));
+    }
+    // The tests' destination check refuses every address outside 127.0.0.0/8.
+    const std::vector<Network::Address> refused{Network::Address("10.0.0.1", 9), first.GetLocalAddress()};
+    EXPECT_FALSE(session->SendToEach(5, kMessages, nullptr, 0, refused));
+    ASSERT_TRUE(session->CloseSocket(5, false));
+    for (std::int32_t index = 0; index <= kMessages; ++index) {
+        const Bytes expected =
+            Frame(index, Bytes(static_cast<std::size_t>(index % 5), static_cast<std::uint8_t>(index)));
+        EXPECT_EQ(first.Receive(), index < kMessages ? expected : Frame(kMessages, Bytes())) << index;
+        if (index < kMessages) {
+            EXPECT_EQ(second.Receive(), expected) << index;
+        }
+    }
+}
+
 TEST_F(SessionTest, SendToAClosedPeerFailsOrReportsTheClose)
 {
     Network::Qel_Session* session = MakeSession();
