@@ -23,6 +23,12 @@ constexpr std::int32_t kPoints = 0;
 constexpr std::int32_t kLines = 1;
 constexpr std::int32_t kTriangles = 4;
 
+// Items that put their texture into slot 1 of their effect before drawing.
+bool PutsTextureInEffect(const RenderItem& item)
+{
+    return (item.useQueueDefaults || item.takeQueueEffect) && item.effect;
+}
+
 bool IsPointOrLineKind(std::int32_t kind)
 {
     return kind == kPoints || kind == kLines;
@@ -318,18 +324,35 @@ RenderQueue::Counts RenderQueue::GetCounts() const
     return {opaque_.size(), transparent_.size(), overlay_.size(), backgroundQuads_.size(), screenObjects_.size()};
 }
 
+// Consecutive items that share their set-up are drawn as one run: the view, texture
+// and states are set once for the run and put back after it.
 void RenderQueue::DrawBucket(std::vector<RenderItem>& bucket)
 {
     const Math::Matrix4x4 view = renderer_->GetViewMatrix();
-    for (RenderItem& item : bucket) {
-        if (item.eyeSpace) {
-            renderer_->SetViewMatrix(Math::Matrix4x4());
+    std::size_t first = 0;
+    while (first < bucket.size()) {
+        std::size_t end = first + 1;
+        while (end < bucket.size() && SharesRun(bucket[first], bucket[end])) {
+            ++end;
         }
-        DrawItem(item);
-        if (item.eyeSpace) {
-            renderer_->SetViewMatrix(view);
-        }
+        DrawRun(bucket, first, end, view);
+        first = end;
     }
+}
+
+// True when b draws with exactly the set-up of a: the same drawing effect and texture,
+// the same blend factors for particle items, the same view and primitive kind.
+bool RenderQueue::SharesRun(const RenderItem& a, const RenderItem& b) const
+{
+    const Renderer::Effect* effect = ChooseDrawingEffect(a);
+    if (effect != ChooseDrawingEffect(b) || a.eyeSpace != b.eyeSpace || a.primitiveType != b.primitiveType ||
+        PutsTextureInEffect(a) != PutsTextureInEffect(b) || a.takeQueueEffect != b.takeQueueEffect) {
+        return false;
+    }
+    if (PutsTextureInEffect(a) && (effect != a.effect.Get() || !(a.texture == b.texture))) {
+        return false;
+    }
+    return !a.takeQueueEffect || (a.sourceBlend == b.sourceBlend && a.destinationBlend == b.destinationBlend);
 }
 
 Renderer::Effect* RenderQueue::ChooseDrawingEffect(const RenderItem& item) const
@@ -344,33 +367,60 @@ Renderer::Effect* RenderQueue::ChooseDrawingEffect(const RenderItem& item) const
     }
 }
 
-void RenderQueue::DrawItem(RenderItem& item)
+void RenderQueue::DrawRun(std::vector<RenderItem>& bucket, std::size_t first, std::size_t end,
+                          const Math::Matrix4x4& view)
 {
-    if ((item.useQueueDefaults || item.takeQueueEffect) && item.effect) {
-        item.effect->SetTexture(1, item.texture);
+    RenderItem& head = bucket[first];
+    if (head.eyeSpace) {
+        renderer_->SetViewMatrix(Math::Matrix4x4());
     }
-    Renderer::Effect* effect = ChooseDrawingEffect(item);
-    const FirstPass first = FirstPassOf(effect);
-    renderer_->SetPrimitiveType(item.primitiveType);
+    if (PutsTextureInEffect(head)) {
+        head.effect->SetTexture(1, head.texture);
+    }
+    Renderer::Effect* effect = ChooseDrawingEffect(head);
+    const FirstPass firstPass = FirstPassOf(effect);
+    renderer_->SetPrimitiveType(head.primitiveType);
     renderer_->SetTexture(0, effect != nullptr ? effect->GetTexture(1) : nullptr);
-    if (item.takeQueueEffect) {
+    if (head.takeQueueEffect) {
         if (auto* particle = dynamic_cast<Renderer::ParticleEffect*>(effect)) {
-            particle->SetSourceFactor(item.sourceBlend);
-            particle->SetDestinationFactor(item.destinationBlend);
+            particle->SetSourceFactor(head.sourceBlend);
+            particle->SetDestinationFactor(head.destinationBlend);
             particle->UpdateStates();
         }
     }
-    if (first.technique) {
-        first.technique->RetrieveRestoreStates();
+    if (firstPass.technique) {
+        firstPass.technique->RetrieveRestoreStates();
     }
-    if (first.pass) {
-        first.pass->Apply();
+    if (firstPass.pass) {
+        firstPass.pass->Apply();
     }
-    DrawGeometry(item);
-    if (first.technique) {
-        first.technique->ApplyRestoreStates();
+    DrawRunGeometry(bucket, first, end);
+    if (firstPass.technique) {
+        firstPass.technique->ApplyRestoreStates();
     }
     renderer_->SetTexture(0, nullptr);
+    if (head.eyeSpace) {
+        renderer_->SetViewMatrix(view);
+    }
+}
+
+// A run of the queue's quads is one draw from one vertex array; other items draw one by one.
+void RenderQueue::DrawRunGeometry(const std::vector<RenderItem>& bucket, std::size_t first, std::size_t end)
+{
+    const auto begin = bucket.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto stop = bucket.begin() + static_cast<std::ptrdiff_t>(end);
+    const bool quads = std::all_of(begin, stop, [this](const RenderItem& item) { return item.mesh == quadMesh_; });
+    if (end - first < 2 || !quads) {
+        std::for_each(begin, stop, [this](const RenderItem& item) { DrawGeometry(item); });
+        return;
+    }
+    const Math::Vector3D* corners = quadMesh_->GetVertices().data();
+    const Math::Vector2D* texCoords = quadMesh_->GetTexCoords().data();
+    const auto count = static_cast<std::int32_t>(quadMesh_->GetVertices().size());
+    for (auto item = begin; item != stop; ++item) {
+        quadBatch_.Add(corners, texCoords, count, item->worldTransform, item->textureTransform, item->color);
+    }
+    quadBatch_.Draw(*renderer_);
 }
 
 void RenderQueue::DrawGeometry(const RenderItem& item)

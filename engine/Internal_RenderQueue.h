@@ -5,6 +5,7 @@
 #include "engine/Engine_RenderItem.h"
 #include "engine/Engine_ScreenObject.h"
 #include "engine/Engine_TextRenderContext.h"
+#include "engine/Internal_QuadBatch.h"
 #include "renderer/Renderer_Effect.h"
 
 #include <vector>
@@ -90,7 +91,10 @@ private:
     bool CanDraw(const RenderItem& item) const;
 
     void DrawBucket(std::vector<RenderItem>& bucket);
-    void DrawItem(RenderItem& item);
+    bool SharesRun(const RenderItem& a, const RenderItem& b) const;
+    // Items first to end (exclusive) of the bucket, which share their set-up.
+    void DrawRun(std::vector<RenderItem>& bucket, std::size_t first, std::size_t end, const Math::Matrix4x4& view);
+    void DrawRunGeometry(const std::vector<RenderItem>& bucket, std::size_t first, std::size_t end);
     void DrawGeometry(const RenderItem& item);
     Renderer::Effect* ChooseDrawingEffect(const RenderItem& item) const;
     void DrawOverlay();
@@ -117,6 +121,7 @@ private:
     Core::SmartPointer<Renderer::Effect> screenQuadEffect_;
     Core::SmartPointer<Renderer::Effect> particleEffect_;
     Core::SmartPointer<Mesh> quadMesh_;
+    QuadBatch quadBatch_;
 };
 
 } // namespace Engine
