@@ -37,27 +37,6 @@ ColorArray ToArray(const Math::Color& color)
     return {color.r, color.g, color.b, color.a};
 }
 
-void SetCapability(GLenum capability, bool on)
-{
-    if (on) {
-        glEnable(capability);
-    } else {
-        glDisable(capability);
-    }
-}
-
-// Enables the client array and hands OpenGL its pointer, or disables it for null.
-template <class SetPointer>
-void SetClientArray(GLenum array, const void* pointer, SetPointer setPointer)
-{
-    if (pointer == nullptr) {
-        glDisableClientState(array);
-        return;
-    }
-    glEnableClientState(array);
-    setPointer(pointer);
-}
-
 void ReplaceBuffer(Core::SmartPointer<IBuffer>& slot, const Core::SmartPointer<IBuffer>& buffer)
 {
     if (slot) {
@@ -152,6 +131,13 @@ Core::SmartPointer<IRenderer> GetRenderer()
 bool HasExtension(const char* name)
 {
     return currentRenderer != nullptr && currentRenderer->HasExtension(name);
+}
+
+void ForgetTextureState(std::uint32_t name)
+{
+    if (currentRenderer != nullptr) {
+        currentRenderer->ForgetTexture(name);
+    }
 }
 
 // Construction and destruction.
@@ -317,6 +303,11 @@ void OGLRenderer::RemoveExtension(const char* name)
     glExtensions_.erase(std::remove(glExtensions_.begin(), glExtensions_.end(), name), glExtensions_.end());
 }
 
+void OGLRenderer::ForgetTexture(std::uint32_t name)
+{
+    glState_.ForgetTexture(name);
+}
+
 void OGLRenderer::LimitTextureUnits(std::int32_t count)
 {
     textureUnitCount_ = std::clamp(count, 1, textureUnitCount_);
@@ -337,15 +328,14 @@ void OGLRenderer::SetMaterial(const Material& state)
 void OGLRenderer::SetNormalizeNormals(const NormalizeNormalsState& state)
 {
     normalizeNormals_.AssignValues(state);
-    SetCapability(GL_NORMALIZE, state.normalizeOn);
+    glState_.Enable(GL_NORMALIZE, state.normalizeOn);
 }
 
 void OGLRenderer::SetLighting(const LightingState& state)
 {
     lighting_.AssignValues(state);
-    SetCapability(GL_LIGHTING, state.lightingOn);
-    glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, state.localViewer ? 1.0f : 0.0f);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ToArray(state.globalAmbient).data());
+    glState_.Enable(GL_LIGHTING, state.lightingOn);
+    glState_.LightModel(state.localViewer, state.globalAmbient);
 }
 
 void OGLRenderer::SetTextureUnit7(const TextureUnit7State& state)
@@ -403,20 +393,20 @@ void OGLRenderer::SetPoint(const PointState& state)
 void OGLRenderer::SetDithering(const DitheringState& state)
 {
     dithering_.AssignValues(state);
-    SetCapability(GL_DITHER, state.ditheringOn);
+    glState_.Enable(GL_DITHER, state.ditheringOn);
 }
 
 void OGLRenderer::SetTriangleOffset(const TriangleOffsetState& state)
 {
     triangleOffset_.AssignValues(state);
-    SetCapability(GL_POLYGON_OFFSET_FILL, state.offsetOn);
+    glState_.Enable(GL_POLYGON_OFFSET_FILL, state.offsetOn);
     glPolygonOffset(state.factor, state.units);
 }
 
 void OGLRenderer::SetStencilBuffer(const StencilBufferState& state)
 {
     stencilBuffer_.AssignValues(state);
-    SetCapability(GL_STENCIL_TEST, state.testOn);
+    glState_.Enable(GL_STENCIL_TEST, state.testOn);
     glStencilMask(state.writeMask);
     glStencilFunc(OGLCodes::Compare(state.compare), state.reference, state.compareMask);
     glStencilOp(OGLCodes::StencilOperation(state.failOperation), OGLCodes::StencilOperation(state.depthFailOperation),
@@ -426,27 +416,27 @@ void OGLRenderer::SetStencilBuffer(const StencilBufferState& state)
 void OGLRenderer::SetDepthBuffer(const DepthBufferState& state)
 {
     depthBuffer_.AssignValues(state);
-    SetCapability(GL_DEPTH_TEST, state.testOn);
-    glDepthMask(state.writeOn ? GL_TRUE : GL_FALSE);
-    glDepthFunc(OGLCodes::Compare(state.compare));
+    glState_.Enable(GL_DEPTH_TEST, state.testOn);
+    glState_.DepthMask(state.writeOn);
+    glState_.DepthFunc(OGLCodes::Compare(state.compare));
 }
 
 void OGLRenderer::SetShading(const ShadingState& state)
 {
     shading_.AssignValues(state);
-    glShadeModel(OGLCodes::ShadeMode(state.mode));
+    glState_.ShadeModel(OGLCodes::ShadeMode(state.mode));
 }
 
 void OGLRenderer::SetFilling(const FillingState& state)
 {
     filling_.AssignValues(state);
-    glPolygonMode(GL_FRONT_AND_BACK, OGLCodes::FillMode(state.mode));
+    glState_.PolygonMode(OGLCodes::FillMode(state.mode));
 }
 
 void OGLRenderer::SetFog(const FogState& state)
 {
     fog_.AssignValues(state);
-    SetCapability(GL_FOG, state.fogOn);
+    glState_.Enable(GL_FOG, state.fogOn);
     glFogi(GL_FOG_MODE, static_cast<GLint>(OGLCodes::FogMode(state.mode)));
     glFogfv(GL_FOG_COLOR, ToArray(state.color).data());
     glFogf(GL_FOG_DENSITY, state.density);
@@ -457,35 +447,35 @@ void OGLRenderer::SetFog(const FogState& state)
 void OGLRenderer::SetCulling(const CullingState& state)
 {
     culling_.AssignValues(state);
-    SetCapability(GL_CULL_FACE, state.cullingOn);
-    glCullFace(OGLCodes::CullFace(state.face));
+    glState_.Enable(GL_CULL_FACE, state.cullingOn);
+    glState_.CullFace(OGLCodes::CullFace(state.face));
 }
 
 void OGLRenderer::SetAlphaTesting(const AlphaTestingState& state)
 {
     alphaTesting_.AssignValues(state);
-    SetCapability(GL_ALPHA_TEST, state.testOn);
-    glAlphaFunc(OGLCodes::Compare(state.compare), state.reference);
+    glState_.Enable(GL_ALPHA_TEST, state.testOn);
+    glState_.AlphaFunc(OGLCodes::Compare(state.compare), state.reference);
 }
 
 void OGLRenderer::SetAlphaBlending(const AlphaBlendingState& state)
 {
     alphaBlending_.AssignValues(state);
-    SetCapability(GL_BLEND, state.blendingOn);
-    glBlendFunc(OGLCodes::BlendFactor(state.sourceFactor), OGLCodes::BlendFactor(state.destinationFactor));
+    glState_.Enable(GL_BLEND, state.blendingOn);
+    glState_.BlendFunc(OGLCodes::BlendFactor(state.sourceFactor), OGLCodes::BlendFactor(state.destinationFactor));
 }
 
 void OGLRenderer::SetScissor(const ScissorState& state)
 {
     scissor_.AssignValues(state);
-    SetCapability(GL_SCISSOR_TEST, state.scissorOn);
+    glState_.Enable(GL_SCISSOR_TEST, state.scissorOn);
     glScissor(state.x, state.y, state.width, state.height);
 }
 
 void OGLRenderer::SetColorMask(const ColorMaskState& state)
 {
     colorMask_.AssignValues(state);
-    glColorMask(state.red, state.green, state.blue, state.alpha);
+    glState_.ColorMask(state.red, state.green, state.blue, state.alpha);
 }
 
 void OGLRenderer::GetMaterial(Material& state)
@@ -619,7 +609,7 @@ void OGLRenderer::SelectTextureUnit(std::int32_t unit)
 {
     if (multitextureAvailable_ && unit >= 0 && unit < textureUnitCount_ && unit < kTextureUnitSlots) {
         currentTextureUnit_ = unit;
-        GetExtensionEntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+        glState_.ActiveTexture(unit, GetExtensionEntryPoints().glActiveTextureARB);
     } else {
         currentTextureUnit_ = 0;
     }
@@ -641,14 +631,13 @@ void OGLRenderer::ApplyTextureUnit(const TexturingState& state)
     }
     const GLenum target = state.oneDimensional ? GL_TEXTURE_1D : GL_TEXTURE_2D;
     const OGLCodes::TextureFilters filters = OGLCodes::TextureFilter(state.filter, texture->IsMipmapped());
-    SetCapability(target, state.enabled);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filters.magnification));
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filters.minification));
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
-              static_cast<GLint>(OGLCodes::TextureEnvironment(state.environmentMode)));
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(OGLCodes::TextureWrap(state.wrapS)));
+    glState_.Enable(target, state.enabled);
+    glState_.TexParameter(target, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filters.magnification));
+    glState_.TexParameter(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filters.minification));
+    glState_.TexEnvMode(static_cast<GLint>(OGLCodes::TextureEnvironment(state.environmentMode)));
+    glState_.TexParameter(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(OGLCodes::TextureWrap(state.wrapS)));
     if (!state.oneDimensional) {
-        glTexParameteri(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(OGLCodes::TextureWrap(state.wrapT)));
+        glState_.TexParameter(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(OGLCodes::TextureWrap(state.wrapT)));
     }
 
     static constexpr std::array<GLenum, 4> kCoordinates{GL_S, GL_T, GL_R, GL_Q};
@@ -656,7 +645,7 @@ void OGLRenderer::ApplyTextureUnit(const TexturingState& state)
                                                        GL_TEXTURE_GEN_Q};
     const std::size_t generated = state.oneDimensional ? 1 : 4;
     for (std::size_t index = 0; index < generated; ++index) {
-        SetCapability(kGenerators[index], state.coordinateGeneration);
+        glState_.Enable(kGenerators[index], state.coordinateGeneration);
     }
     if (!state.coordinateGeneration) {
         return;
@@ -686,10 +675,10 @@ void OGLRenderer::SetTexture(std::int32_t unit, const Core::SmartPointer<ITextur
     Core::SmartPointer<ITexture>& bound = textures_[static_cast<std::size_t>(unit)];
     bound = texture;
     if (bound) {
-        glBindTexture(bound->GetType() == 1 ? GL_TEXTURE_2D : GL_TEXTURE_1D, bound->GetID());
+        glState_.BindTexture(bound->GetType() == 1 ? GL_TEXTURE_2D : GL_TEXTURE_1D, bound->GetID());
     } else {
-        glBindTexture(GL_TEXTURE_1D, 0);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        glState_.BindTexture(GL_TEXTURE_1D, 0);
+        glState_.BindTexture(GL_TEXTURE_2D, 0);
     }
 }
 
@@ -784,7 +773,7 @@ void OGLRenderer::SetSpotLight(std::int32_t index, const Light& light)
 void OGLRenderer::ApplyLight(std::int32_t index, const LightParameters& parameters)
 {
     const GLenum light = GL_LIGHT0 + static_cast<GLenum>(index);
-    SetCapability(light, parameters.enabled);
+    glState_.Enable(light, parameters.enabled);
     glLightfv(light, GL_AMBIENT, ToArray(parameters.ambient).data());
     glLightfv(light, GL_DIFFUSE, ToArray(parameters.diffuse).data());
     glLightfv(light, GL_SPECULAR, ToArray(parameters.specular).data());
@@ -815,7 +804,7 @@ void OGLRenderer::ApplyLight(std::int32_t index, const LightParameters& paramete
 void OGLRenderer::SetCurrentColor(const Math::Color& color)
 {
     currentColor_ = color;
-    glColor4f(color.r, color.g, color.b, color.a);
+    glState_.Color(color);
 }
 
 Math::Color OGLRenderer::GetCurrentColor()
@@ -826,17 +815,17 @@ Math::Color OGLRenderer::GetCurrentColor()
 void OGLRenderer::SetVertexArray(const float* positions)
 {
     positions_ = positions;
-    SetClientArray(GL_VERTEX_ARRAY, positions, [](const void* data) { glVertexPointer(3, GL_FLOAT, 0, data); });
+    glState_.ClientArray(GL_VERTEX_ARRAY, positions, [](const void* data) { glVertexPointer(3, GL_FLOAT, 0, data); });
 }
 
 void OGLRenderer::SetNormalArray(const float* normals)
 {
-    SetClientArray(GL_NORMAL_ARRAY, normals, [](const void* data) { glNormalPointer(GL_FLOAT, 0, data); });
+    glState_.ClientArray(GL_NORMAL_ARRAY, normals, [](const void* data) { glNormalPointer(GL_FLOAT, 0, data); });
 }
 
 void OGLRenderer::SetColorArray(const float* colors)
 {
-    SetClientArray(GL_COLOR_ARRAY, colors, [](const void* data) { glColorPointer(4, GL_FLOAT, 0, data); });
+    glState_.ClientArray(GL_COLOR_ARRAY, colors, [](const void* data) { glColorPointer(4, GL_FLOAT, 0, data); });
 }
 
 void OGLRenderer::SetSecondaryColorArray(const float* colors)
@@ -845,16 +834,16 @@ void OGLRenderer::SetSecondaryColorArray(const float* colors)
     if (setPointer == nullptr) {
         return;
     }
-    SetClientArray(GL_SECONDARY_COLOR_ARRAY, colors,
+    glState_.ClientArray(GL_SECONDARY_COLOR_ARRAY, colors,
                    [setPointer](const void* data) { setPointer(3, GL_FLOAT, 0, data); });
 }
 
 void OGLRenderer::SetTexCoordArray(std::int32_t unit, const float* coordinates)
 {
     if (multitextureAvailable_ && GetExtensionEntryPoints().glClientActiveTextureARB != nullptr) {
-        GetExtensionEntryPoints().glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+        glState_.ClientActiveTexture(unit, GetExtensionEntryPoints().glClientActiveTextureARB);
     }
-    SetClientArray(GL_TEXTURE_COORD_ARRAY, coordinates,
+    glState_.ClientArray(GL_TEXTURE_COORD_ARRAY, coordinates,
                    [](const void* data) { glTexCoordPointer(2, GL_FLOAT, 0, data); });
 }
 
@@ -896,6 +885,7 @@ void OGLRenderer::DrawPending(std::int32_t first, std::int32_t count)
     if (positions_ == nullptr || count <= 0 || !OGLCodes::PrimitiveMode(primitiveKind_, mode)) {
         return;
     }
+    glState_.NoteArrayDraw();
     if (indices_ == nullptr) {
         glDrawArrays(mode, first, count);
         return;
@@ -907,6 +897,7 @@ void OGLRenderer::DrawArrays(std::int32_t kind, std::int32_t first, std::int32_t
 {
     GLenum mode = 0;
     if (OGLCodes::PrimitiveMode(kind, mode)) {
+        glState_.NoteArrayDraw();
         glDrawArrays(mode, first, OGLCodes::VertexCount(kind, primitiveCount));
     }
 }
@@ -917,6 +908,7 @@ void OGLRenderer::DrawIndexed(std::int32_t kind, std::int32_t firstIndex, std::i
     if (!indexBuffer_ || !OGLCodes::PrimitiveMode(kind, mode)) {
         return;
     }
+    glState_.NoteArrayDraw();
     DrawElements(mode, OGLCodes::VertexCount(kind, primitiveCount), indexBuffer_->GetData(),
                  indexBuffer_->IsIndex32(), firstIndex);
 }
@@ -941,7 +933,7 @@ void OGLRenderer::DrawRect(float x1, float y1, float x2, float y2)
 void OGLRenderer::SetLineStipple(bool on)
 {
     lineStipple_ = on;
-    SetCapability(GL_LINE_STIPPLE, on);
+    glState_.Enable(GL_LINE_STIPPLE, on);
 }
 
 bool OGLRenderer::GetLineStipple()
@@ -992,8 +984,8 @@ ViewportRect OGLRenderer::GetViewport()
 void OGLRenderer::LoadModelView()
 {
     modelViewMatrix_ = viewMatrix_ * worldMatrix_;
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(modelViewMatrix_.m);
+    glState_.MatrixMode(GL_MODELVIEW);
+    glState_.LoadMatrix(modelViewMatrix_);
 }
 
 void OGLRenderer::SetWorldMatrix(const Math::Matrix4x4& matrix)
@@ -1021,8 +1013,8 @@ Math::Matrix4x4 OGLRenderer::GetViewMatrix()
 void OGLRenderer::SetProjectionMatrix(const Math::Matrix4x4& matrix)
 {
     projectionMatrix_ = matrix;
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(matrix.m);
+    glState_.MatrixMode(GL_PROJECTION);
+    glState_.LoadMatrix(matrix);
 }
 
 Math::Matrix4x4 OGLRenderer::GetProjectionMatrix()
@@ -1036,8 +1028,8 @@ void OGLRenderer::SetTextureMatrix(std::int32_t unit, const Math::Matrix4x4& mat
     if (unit >= 0 && unit < kTextureMatrixCount) {
         textureMatrices_[static_cast<std::size_t>(unit)] = matrix;
     }
-    glMatrixMode(GL_TEXTURE);
-    glLoadMatrixf(matrix.m);
+    glState_.MatrixMode(GL_TEXTURE);
+    glState_.LoadMatrix(matrix);
 }
 
 Math::Matrix4x4 OGLRenderer::GetTextureMatrix(std::int32_t unit)
@@ -1122,6 +1114,7 @@ void OGLRenderer::ExecuteRasterCommands()
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glState_.ForgetMatrices();
     rasterCommands_.clear();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Math_Color.h"
 #include "core/Math_Matrix4x4.h"
 #include "core/Math_Vector4D.h"
+#include "renderer/Internal_GLStateRecord.h"
 #include "renderer/Renderer_AlphaBlendingState.h"
 #include "renderer/Renderer_AlphaTestingState.h"
 #include "renderer/Renderer_ColorMaskState.h"
@@ -192,6 +193,8 @@ public:
     // dropped from the list, and the texture units are cut to a count.
     void RemoveExtension(const char* name);
     void LimitTextureUnits(std::int32_t count);
+    // The texture name was made, bound or deleted outside the renderer.
+    void ForgetTexture(std::uint32_t name);
 
     // Draws the sub-rectangle of a surface at window pixel (x, y), clipped to the
     // viewport and to the surface, mirrored on request.
@@ -297,6 +300,11 @@ private:
     std::vector<std::string> wglExtensions_;
     Core::SmartPointer<RenderingContext> context_;
     ErrorLog errorLog_;
+    GLStateRecord glState_;
 };
+
+// Tells the current renderer's record that the texture name was made or deleted
+// outside it (the texture objects upload and delete their own names).
+void ForgetTextureState(std::uint32_t name);
 
 } // namespace Renderer

@@ -1,5 +1,6 @@
 #include "renderer/Internal_TextureOGL.h"
 
+#include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_Image.h"
 #include "renderer/Renderer_PowerOfTwo.h"
@@ -36,6 +37,7 @@ GLuint UploadWithNewName(UploadLevels uploadLevels)
     glBindTexture(GL_TEXTURE_2D, name);
     uploadLevels();
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    ForgetTextureState(name);
     return name;
 }
 
@@ -78,6 +80,7 @@ TextureOGL::~TextureOGL()
         manager->Unregister(this);
     }
     glDeleteTextures(1, &textureName_);
+    ForgetTextureState(textureName_);
 }
 
 void TextureOGL::Reload()
@@ -88,6 +91,7 @@ void TextureOGL::Reload()
 void TextureOGL::Unload()
 {
     glDeleteTextures(1, &textureName_);
+    ForgetTextureState(textureName_);
 }
 
 void TextureOGL::Load(const Core::String& fileName, bool mipmapped)

@@ -455,6 +455,47 @@ TEST_F(RendererState, TextureUnitSettingsReachTheBoundTexture)
     }
 }
 
+// A setter whose value is already in force issues nothing: state changed behind the
+// renderer's back stays as it was until the renderer sets another value.
+TEST_F(RendererState, ValuesInForceAreNotIssuedAgain)
+{
+    AlphaBlendingState blending;
+    blending.blendingOn = true;
+    GetRenderer().SetAlphaBlending(blending);
+    glDisable(GL_BLEND);
+    GetRenderer().SetAlphaBlending(blending);
+    EXPECT_FALSE(IsEnabled(GL_BLEND));
+    blending.blendingOn = false;
+    GetRenderer().SetAlphaBlending(blending);
+    blending.blendingOn = true;
+    GetRenderer().SetAlphaBlending(blending);
+    EXPECT_TRUE(IsEnabled(GL_BLEND));
+
+    const Core::SmartPointer<ITexture> texture = BindTexture(false);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GetRenderer().SetTexture(0, texture);
+    EXPECT_EQ(GetInteger(GL_TEXTURE_BINDING_2D), 0);
+}
+
+// A texture loaded again gets a new name, often the freed one: the unit's settings,
+// unchanged, still reach it.
+TEST_F(RendererState, AReloadedTextureGetsTheUnitSettingsAgain)
+{
+    const Core::SmartPointer<ITexture> texture = BindTexture(false);
+    TextureUnit0State unit;
+    unit.enabled = true;
+    unit.filter = TextureFilter::Linear;
+    GetRenderer().SetTextureUnit0(unit);
+    texture->Unload();
+    texture->Reload();
+    GetRenderer().SetTexture(0, texture);
+    GetRenderer().SetTextureUnit0(unit);
+    EXPECT_EQ(GetInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(texture->GetID()));
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, GL_LINEAR);
+}
+
 // A unit's setter selects its unit before it applies, so the settings land on that
 // unit's texture and environment and leave unit 0 alone.
 TEST_F(RendererState, UnitSettingsLandOnTheUnitsOwnTexture)
