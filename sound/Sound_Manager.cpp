@@ -1,5 +1,6 @@
 #include "sound/Sound_Manager.h"
 
+#include "pal/PAL_Sleep.h"
 #include "pal/PAL_Thread.h"
 #include "sound/Sound_OggEncoder.h"
 #include "sound/Sound_OggEntryPoints.h"
@@ -29,6 +30,10 @@ constexpr ALenum kDistanceModels[] = {
     AL_EXPONENT_DISTANCE_CLAMPED,
 };
 constexpr std::int32_t kDistanceModelCount = static_cast<std::int32_t>(std::size(kDistanceModels));
+
+// How long (in 1 ms polls) a fade-out waits for the mixer at most: one that stalls
+// longer is not waited for.
+constexpr std::int32_t kFadeOutPolls = 500;
 
 // The manager lock for one scope; a lock that cannot be taken is not held.
 class HeldLock {
@@ -66,6 +71,41 @@ Core::String ReadALString(ALenum name)
     const ALchar* text = nullptr;
     CheckedCall([&] { text = alGetString(name); });
     return Core::String(text);
+}
+
+// A playing source being turned down: its sample offset when last seen and how
+// often the mixer has moved it since.
+struct Fading {
+    SoundSource* source;
+    std::int32_t offset;
+    std::int32_t moves;
+};
+
+bool HasFaded(const Fading& fading)
+{
+    return fading.moves >= 2 || !fading.source->IsPlaying();
+}
+
+// Stopping a playing source takes its sound from full level to nothing in one
+// sample, which clicks. The mixer ramps every gain change over its next update, so
+// each playing source is muted first and waited for until the mixer has moved it
+// twice: the update under way when it was muted may have begun before.
+void FadeOut(const std::vector<SoundSource*>& sources)
+{
+    std::vector<Fading> fading;
+    for (SoundSource* source : sources) {
+        if (source->IsPlaying() && source->Mute()) {
+            fading.push_back(Fading{source, source->GetSampleOffset(), 0});
+        }
+    }
+    for (std::int32_t poll = 0; poll < kFadeOutPolls && !std::all_of(fading.begin(), fading.end(), &HasFaded); ++poll) {
+        PAL::Sleep(1);
+        for (Fading& entry : fading) {
+            const std::int32_t offset = entry.source->GetSampleOffset();
+            entry.moves += offset != entry.offset ? 1 : 0;
+            entry.offset = offset;
+        }
+    }
 }
 
 } // namespace
@@ -824,18 +864,31 @@ void SoundManager::Reset()
     if (!lock) {
         return;
     }
+    FadeOutAllSources();
     for (SoundSource& source : managedSources_) {
         source.Stop();
     }
     managedSources_.remove_if([this](const SoundSource& source) { return &source != musicSource_; });
     if (musicSource_ != nullptr) {
         musicSource_->ClearResource();
+        musicSource_->Unmute();
     }
     for (SoundSource& source : oneShotSources_) {
         source.Stop();
     }
     oneShotSources_.clear();
     ReleaseAllResources();
+}
+
+void SoundManager::FadeOutAllSources()
+{
+    std::vector<SoundSource*> sources;
+    for (std::list<SoundSource>* list : {&managedSources_, &oneShotSources_}) {
+        for (SoundSource& source : *list) {
+            sources.push_back(&source);
+        }
+    }
+    FadeOut(sources);
 }
 
 // ---- Encoding ----

@@ -163,7 +163,9 @@ public:
     bool GetMusicLooping() const;
 
     // Locked: stops and removes every source but the music source, which is
-    // unbound and kept, then deletes every resource.
+    // unbound and kept, then deletes every resource. Sources that are playing are
+    // faded out over one update of the mixer first (the call waits for it, at most
+    // half a second), so the level switch does not click.
     void Reset();
 
     // Encodes a WAV file into an Ogg Vorbis file at the quality of the encoder level
@@ -197,6 +199,7 @@ private:
     template <class Value, class Calls>
     bool SetRemembered(Value& remembered, const Value& value, Calls calls);
     void DestroySources();
+    void FadeOutAllSources();
 
     bool UploadStatic(SoundResource& resource, float split);
     bool UploadStream(SoundResource& resource, float seconds, std::int32_t count);

@@ -239,6 +239,16 @@ bool SoundSource::SetMaxDistance(float distance)
     return SetSourceFloat(AL_MAX_DISTANCE, distance, maxDistance_);
 }
 
+bool SoundSource::Mute()
+{
+    return CheckedCall([this] { alSourcef(alSource_, AL_GAIN, 0.0f); });
+}
+
+bool SoundSource::Unmute()
+{
+    return CheckedCall([this] { alSourcef(alSource_, AL_GAIN, gain_); });
+}
+
 bool SoundSource::SetSourceFloat(int parameter, float value, float& remembered)
 {
     if (!CheckedCall([&] { alSourcef(alSource_, parameter, value); })) {
@@ -271,6 +281,11 @@ std::int32_t SoundSource::GetProcessedCount() const
 std::int32_t SoundSource::GetQueuedCount() const
 {
     return GetSourceInteger(AL_BUFFERS_QUEUED);
+}
+
+std::int32_t SoundSource::GetSampleOffset() const
+{
+    return GetSourceInteger(AL_SAMPLE_OFFSET);
 }
 
 bool SoundSource::Unqueue(std::int32_t count)

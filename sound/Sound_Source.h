@@ -88,6 +88,10 @@ public:
     bool SetRolloffFactor(float factor);
     bool SetReferenceDistance(float distance);
     bool SetMaxDistance(float distance);
+    // Silences the source in OpenAL, or gives it back the gain last set; the
+    // remembered gain stays as it is.
+    bool Mute();
+    bool Unmute();
     float GetConeInnerAngle() const { return coneInnerAngle_; }
     float GetConeOuterAngle() const { return coneOuterAngle_; }
     float GetGain() const { return gain_; }
@@ -111,6 +115,8 @@ public:
     // Stream work of the streaming pass, under the sound manager's lock.
     std::int32_t GetProcessedCount() const;
     std::int32_t GetQueuedCount() const;
+    // Where playback stands, in samples into the queue (or the buffer).
+    std::int32_t GetSampleOffset() const;
     // Unqueues each processed buffer, refills it with the next chunk and queues it
     // again; at the end of a looping stream the resource is rewound first. A buffer
     // for which no bytes come stays out of the queue.

@@ -154,6 +154,34 @@ TEST_F(OutputTest, LoopingMusicFollowsItsLastSampleWithItsFirst)
               0u);
 }
 
+// A level switch resets the manager while the level's music plays: the sound goes
+// down over the mixer's next update rather than from full level to 0 in one sample.
+TEST_F(OutputTest, ResetTurnsPlayingMusicDownWithoutAStep)
+{
+    constexpr std::int16_t kLevel = 12000;
+    const std::string path = folder.Write(
+        "level.wav", Wave16(2, 44100, Pcm16(kMusicFrames, 2, [](std::uint32_t, std::uint32_t) { return kLevel; })));
+    Sound::SoundSource* music = manager->CreateSource(manager->Load(path.c_str()), true, true);
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(manager->PlaySource(music));
+    ASSERT_TRUE(WaitUntil([] { return ReadWrittenOutput().size() >= 4410; }, std::chrono::seconds(60)));
+    manager->Reset();
+    EXPECT_EQ(manager->GetMusicGain(), 1.0f) << "the music source keeps its gain";
+    // The mixer goes on after the stop, so that whatever the stop did is in the file.
+    const std::size_t written = ReadWrittenOutput().size();
+    ASSERT_TRUE(WaitUntil([&] { return ReadWrittenOutput().size() >= written + 4410; }, std::chrono::seconds(60)));
+
+    const std::vector<Frame> output = StopAndRead();
+    const auto loud = std::find_if(output.begin(), output.end(), [](const Frame& f) { return f.left > kLevel / 2; });
+    ASSERT_NE(loud, output.end());
+    int largestStep = 0;
+    for (auto frame = loud; frame + 1 != output.end(); ++frame) {
+        largestStep = std::max(largestStep, std::abs((frame + 1)->left - frame->left));
+    }
+    EXPECT_LT(largestStep, kLevel / 16);
+    EXPECT_EQ(output.back().left, 0);
+}
+
 TEST_F(OutputTest, IntroPlaysOnceThenTheLoopOverAndOver)
 {
     // 0.3 s each: room enough for a late pass to switch the loop on in time.
