@@ -329,6 +329,43 @@ void ConstraintSolver::PackSweepRows()
         const float* a = foreignAccumulators_[k];
         sweepAccumulators_[bodyCount_ + k] = Lanes{a[0], a[1], a[2], 0.0f};
     }
+    MeasureSweepLag();
+}
+
+// Slots that a row leaves unchanged (those of bodies without inverse mass and inertia,
+// whose lanes the rows' inverse mass Jacobians leave at 0) do not count.
+void ConstraintSolver::MeasureSweepLag()
+{
+    const std::size_t slots = sweepAccumulators_.size();
+    slotFirstPositions_.resize(std::max(slotFirstPositions_.size(), slots));
+    slotLastPositions_.resize(std::max(slotLastPositions_.size(), slots));
+    constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::fill_n(slotFirstPositions_.begin(), slots, kNone);
+    sweepLag_ = 0;
+    for (std::uint32_t position = 0; position < rowCount_; ++position) {
+        const SweepRow& packed = sweepRows_[position];
+        const ConstraintRowInfo& record = records_[packed.row];
+        const std::pair<const RigidBody*, std::uint32_t> sides[] = {{record.body1.Get(), packed.slot1},
+                                                                   {record.body2.Get(), packed.slot2}};
+        for (const auto& [body, slot] : sides) {
+            if (BodyOf(*body, body->GetConstraintAcceleration()) == kUnmoved) {
+                continue;
+            }
+            if (slotFirstPositions_[slot] == kNone) {
+                slotFirstPositions_[slot] = position;
+            }
+            slotLastPositions_[slot] = position;
+        }
+        if (packed.frictionLink >= 0) {
+            const auto link = static_cast<std::uint32_t>(packed.frictionLink);
+            sweepLag_ = std::max(sweepLag_, link > position ? link - position : position - link);
+        }
+    }
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        if (slotFirstPositions_[slot] != kNone) {
+            sweepLag_ = std::max(sweepLag_, slotLastPositions_[slot] - slotFirstPositions_[slot]);
+        }
+    }
 }
 
 // The sweeps change only the multipliers, the friction rows' bounds and the accumulators.
@@ -353,13 +390,34 @@ void ConstraintSolver::UnpackSweepRows()
     }
 }
 
+// The sweeps overlap: sweep s + 1 visits the row at position p right after sweep s has
+// visited position p + lag, which is past every row of sweep s that moves one of its
+// bodies or reads its multiplier (and every row that it reads). Each row is therefore
+// computed from the same values as when the sweeps run one after the other, to the last
+// bit, while the processor works on several sweeps at once: on a chain, where every row
+// waits for the one before within a sweep, that is the only work to overlap.
 void ConstraintSolver::RunSweeps()
 {
     Lanes* accumulators = sweepAccumulators_.data();
-    const auto sweepRows = std::span(sweepRows_).first(rowCount_);
-    for (std::uint32_t sweep = 0; sweep < iterations_; ++sweep) {
-        for (SweepRow& row : sweepRows) {
-            SolveRow(row, accumulators);
+    const std::uint32_t rows = rowCount_;
+    const std::uint32_t lag = sweepLag_;
+    if (iterations_ < 2 || lag == 0 || 2 * lag >= rows) {
+        const auto sweepRows = std::span(sweepRows_).first(rows);
+        for (std::uint32_t sweep = 0; sweep < iterations_; ++sweep) {
+            for (SweepRow& row : sweepRows) {
+                SolveRow(row, accumulators);
+            }
+        }
+        return;
+    }
+    // At step t, sweep s visits position t - s * lag, the earlier sweeps first.
+    const std::uint64_t steps = rows + static_cast<std::uint64_t>(iterations_ - 1) * lag;
+    for (std::uint64_t step = 0; step < steps; ++step) {
+        const std::uint64_t firstSweep = step < rows ? 0 : (step - rows) / lag + 1;
+        const std::uint64_t lastSweep = std::min<std::uint64_t>(iterations_ - 1, step / lag);
+        for (std::uint64_t position = step - firstSweep * lag, sweep = firstSweep; sweep <= lastSweep;
+             ++sweep, position -= lag) {
+            SolveRow(sweepRows_[position], accumulators);
         }
     }
 }

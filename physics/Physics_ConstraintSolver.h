@@ -97,6 +97,7 @@ private:
     std::int32_t BodyOf(const RigidBody& body, const float* acceleration) const;
     std::uint32_t SweepSlotOf(float* acceleration);
     void PackSweepRows();
+    void MeasureSweepLag();
     void UnpackSweepRows();
     void RunSweeps();
     void SolveRow(SweepRow& row, Lanes* accumulators);
@@ -128,6 +129,12 @@ private:
     std::vector<std::uint32_t> sweepOrder_;
     std::vector<std::uint32_t> sweepPositions_;
     std::vector<std::uint32_t> bodyNextWaves_;
+    // Per sweep slot, the first and the last sweep position of a row that moves it.
+    std::vector<std::uint32_t> slotFirstPositions_;
+    std::vector<std::uint32_t> slotLastPositions_;
+    // The largest distance in sweep order between two rows that move one body or that
+    // read one another's multiplier: how far a sweep must be ahead of the next.
+    std::uint32_t sweepLag_ = 0;
     std::uint32_t bodyCount_ = 0;
     std::uint32_t bodyCapacity_ = 0;
     bool postCollision_ = false;
