@@ -63,6 +63,7 @@ bool ConstraintSolver::ResizeRows(std::uint32_t rows)
     inverseMassJacobian_.resize(capacity * RowWidth);
     records_.resize(capacity);
     sweepRows_.resize(capacity);
+    rowKeys_.resize(capacity);
     rowWaves_.resize(capacity);
     waveStarts_.resize(capacity + 1);
     sweepOrder_.resize(capacity);
@@ -240,6 +241,27 @@ std::uint32_t ConstraintSolver::SweepSlotOf(float* acceleration)
     return bodyCount_ + index;
 }
 
+// Which bodies and accumulators each row moves and whose multiplier bounds it: all the
+// sweep order depends on. True when a row names an accumulator the solver does not own.
+bool ConstraintSolver::CollectRowKeys()
+{
+    foreignAccumulators_.clear();
+    bool foreign = false;
+    for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        const ConstraintRowInfo& record = records_[row];
+        float* acceleration1 = record.body1->GetConstraintAcceleration();
+        float* acceleration2 = record.body2->GetConstraintAcceleration();
+        RowKey& key = rowKeys_[row];
+        key.body1 = BodyOf(*record.body1, acceleration1);
+        key.body2 = BodyOf(*record.body2, acceleration2);
+        key.slot1 = key.body1 >= 0 ? static_cast<std::uint32_t>(key.body1) : SweepSlotOf(acceleration1);
+        key.slot2 = key.body2 >= 0 ? static_cast<std::uint32_t>(key.body2) : SweepSlotOf(acceleration2);
+        key.link = record.GetFrictionLink();
+        foreign = foreign || key.body1 == kForeign || key.body2 == kForeign;
+    }
+    return foreign;
+}
+
 // Gauss-Seidel runs the rows one after the other, and each row waits for the one before
 // when they move the same body. Waves keep that order where it matters and only there:
 // a row joins the first wave after every earlier row that moves one of its bodies or
@@ -247,8 +269,7 @@ std::uint32_t ConstraintSolver::SweepSlotOf(float* acceleration)
 // multiplier it reads, as that one is still last sweep's value). Within a wave no two
 // rows share anything, so running the waves in turn, each in row order, computes every
 // row from the same values as row order does: the same results to the last bit, while
-// the processor overlaps the independent rows. Sweep order is row order when a row's
-// accumulator is not the solver's.
+// the processor overlaps the independent rows.
 void ConstraintSolver::OrderRowsByWave()
 {
     std::fill_n(bodyNextWaves_.begin(), bodyCount_, 0u);
@@ -256,26 +277,19 @@ void ConstraintSolver::OrderRowsByWave()
     // Until the rows are placed, sweepPositions_ holds the first wave each row may join.
     std::fill_n(sweepPositions_.begin(), rowCount_, 0u);
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        const ConstraintRowInfo& record = records_[row];
-        const std::int32_t body1 = BodyOf(*record.body1, record.body1->GetConstraintAcceleration());
-        const std::int32_t body2 = BodyOf(*record.body2, record.body2->GetConstraintAcceleration());
-        if (body1 == kForeign || body2 == kForeign) {
-            std::iota(sweepOrder_.begin(), sweepOrder_.begin() + rowCount_, 0u);
-            std::iota(sweepPositions_.begin(), sweepPositions_.begin() + rowCount_, 0u);
-            return;
-        }
+        const RowKey& key = rowKeys_[row];
         std::uint32_t wave = sweepPositions_[row];
-        for (const std::int32_t body : {body1, body2}) {
+        for (const std::int32_t body : {key.body1, key.body2}) {
             wave = body >= 0 ? std::max(wave, bodyNextWaves_[static_cast<std::size_t>(body)]) : wave;
         }
-        const std::int32_t link = record.GetFrictionLink();
+        const std::int32_t link = key.link;
         if (link >= 0 && static_cast<std::uint32_t>(link) < row) {
             wave = std::max(wave, rowWaves_[static_cast<std::size_t>(link)] + 1);
         } else if (link >= 0 && static_cast<std::uint32_t>(link) < rowCount_) {
             std::uint32_t& linkWave = sweepPositions_[static_cast<std::size_t>(link)];
             linkWave = std::max(linkWave, wave + 1);
         }
-        for (const std::int32_t body : {body1, body2}) {
+        for (const std::int32_t body : {key.body1, key.body2}) {
             if (body >= 0) {
                 bodyNextWaves_[static_cast<std::size_t>(body)] = wave + 1;
             }
@@ -292,13 +306,36 @@ void ConstraintSolver::OrderRowsByWave()
     }
 }
 
+// The sweep order and its lag depend only on the row keys: a pass whose rows move the
+// same bodies with the same friction links as the pass before (a step of a world whose
+// constraints did not change) keeps them. Sweep order is row order when a row's
+// accumulator is not the solver's.
+void ConstraintSolver::OrderSweeps()
+{
+    if (CollectRowKeys()) {
+        std::iota(sweepOrder_.begin(), sweepOrder_.begin() + rowCount_, 0u);
+        std::iota(sweepPositions_.begin(), sweepPositions_.begin() + rowCount_, 0u);
+        orderedRowCount_ = kNoOrder;
+        MeasureSweepLag();
+        return;
+    }
+    const auto keys = std::span(rowKeys_).first(rowCount_);
+    if (orderedRowCount_ == rowCount_ && std::equal(keys.begin(), keys.end(), orderedKeys_.begin())) {
+        return;
+    }
+    OrderRowsByWave();
+    MeasureSweepLag();
+    orderedKeys_.assign(keys.begin(), keys.end());
+    orderedRowCount_ = rowCount_;
+}
+
 void ConstraintSolver::PackSweepRows()
 {
-    OrderRowsByWave();
-    foreignAccumulators_.clear();
+    OrderSweeps();
     for (std::uint32_t position = 0; position < rowCount_; ++position) {
         const std::uint32_t row = sweepOrder_[position];
         const ConstraintRowInfo& record = records_[row];
+        const RowKey& key = rowKeys_[row];
         SweepRow& packed = sweepRows_[position];
         const float* j = GetJacobianRow(row);
         const float* b = &inverseMassJacobian_[RowWidth * row];
@@ -312,13 +349,13 @@ void ConstraintSolver::PackSweepRows()
         packed.upperBound = upperBounds_[row];
         packed.multiplier = multipliers_[row];
         packed.frictionCoefficient = record.GetFrictionCoefficient();
-        const std::int32_t link = record.GetFrictionLink();
+        const std::int32_t link = key.link;
         packed.frictionLink = link >= 0 && static_cast<std::uint32_t>(link) < rowCount_
                                   ? static_cast<std::int32_t>(sweepPositions_[static_cast<std::size_t>(link)])
                                   : link;
         packed.row = row;
-        packed.slot1 = SweepSlotOf(record.body1->GetConstraintAcceleration());
-        packed.slot2 = SweepSlotOf(record.body2->GetConstraintAcceleration());
+        packed.slot1 = key.slot1;
+        packed.slot2 = key.slot2;
     }
     sweepAccumulators_.resize(bodyCount_ + foreignAccumulators_.size());
     for (std::uint32_t body = 0; body < bodyCount_; ++body) {
@@ -329,26 +366,22 @@ void ConstraintSolver::PackSweepRows()
         const float* a = foreignAccumulators_[k];
         sweepAccumulators_[bodyCount_ + k] = Lanes{a[0], a[1], a[2], 0.0f};
     }
-    MeasureSweepLag();
 }
 
 // Slots that a row leaves unchanged (those of bodies without inverse mass and inertia,
 // whose lanes the rows' inverse mass Jacobians leave at 0) do not count.
 void ConstraintSolver::MeasureSweepLag()
 {
-    const std::size_t slots = sweepAccumulators_.size();
+    const std::size_t slots = bodyCount_ + foreignAccumulators_.size();
     slotFirstPositions_.resize(std::max(slotFirstPositions_.size(), slots));
     slotLastPositions_.resize(std::max(slotLastPositions_.size(), slots));
     constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     std::fill_n(slotFirstPositions_.begin(), slots, kNone);
     sweepLag_ = 0;
     for (std::uint32_t position = 0; position < rowCount_; ++position) {
-        const SweepRow& packed = sweepRows_[position];
-        const ConstraintRowInfo& record = records_[packed.row];
-        const std::pair<const RigidBody*, std::uint32_t> sides[] = {{record.body1.Get(), packed.slot1},
-                                                                   {record.body2.Get(), packed.slot2}};
-        for (const auto& [body, slot] : sides) {
-            if (BodyOf(*body, body->GetConstraintAcceleration()) == kUnmoved) {
+        const RowKey& key = rowKeys_[sweepOrder_[position]];
+        for (const auto& [body, slot] : {std::pair{key.body1, key.slot1}, std::pair{key.body2, key.slot2}}) {
+            if (body == kUnmoved) {
                 continue;
             }
             if (slotFirstPositions_[slot] == kNone) {
@@ -356,8 +389,10 @@ void ConstraintSolver::MeasureSweepLag()
             }
             slotLastPositions_[slot] = position;
         }
-        if (packed.frictionLink >= 0) {
-            const auto link = static_cast<std::uint32_t>(packed.frictionLink);
+        if (key.link >= 0) {
+            const auto link = static_cast<std::uint32_t>(key.link) < rowCount_
+                                  ? sweepPositions_[static_cast<std::size_t>(key.link)]
+                                  : static_cast<std::uint32_t>(key.link);
             sweepLag_ = std::max(sweepLag_, link > position ? link - position : position - link);
         }
     }

@@ -92,7 +92,21 @@ private:
         std::uint32_t slot2;
     };
 
+    // What the sweep order depends on of one row: the bodies it moves (their index among
+    // the solver's accumulators, kUnmoved or kForeign), their sweep slots and its friction link.
+    struct RowKey {
+        std::int32_t body1;
+        std::int32_t body2;
+        std::uint32_t slot1;
+        std::uint32_t slot2;
+        std::int32_t link;
+        bool operator==(const RowKey&) const = default;
+    };
+    static constexpr std::uint32_t kNoOrder = 0xFFFFFFFFu;
+
+    bool CollectRowKeys();
     void OrderRowsByWave();
+    void OrderSweeps();
     std::int32_t OwnAccumulatorOf(const float* acceleration) const;
     std::int32_t BodyOf(const RigidBody& body, const float* acceleration) const;
     std::uint32_t SweepSlotOf(float* acceleration);
@@ -123,6 +137,10 @@ private:
     // then each accumulator of another owner that a row names.
     std::vector<Lanes> sweepAccumulators_;
     std::vector<float*> foreignAccumulators_;
+    std::vector<RowKey> rowKeys_;
+    // The keys the sweep order was made for; kNoOrder rows when there is none to keep.
+    std::vector<RowKey> orderedKeys_;
+    std::uint32_t orderedRowCount_ = kNoOrder;
     // Scratch of OrderRowsByWave, as long as the row and body stores.
     std::vector<std::uint32_t> rowWaves_;
     std::vector<std::uint32_t> waveStarts_;
