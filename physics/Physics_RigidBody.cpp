@@ -172,9 +172,12 @@ void RigidBody::RebuildMatrices()
     if (matricesBuilt_ && std::memcmp(&inputs, &matrixInputs_, sizeof(inputs)) == 0) {
         return;
     }
+    // A body that moves without turning keeps its rotation (a sine and a cosine).
+    if (!matricesBuilt_ || std::memcmp(&inputs[2], &matrixInputs_[2], sizeof(float)) != 0) {
+        rotation_ = Matrix3x3::Rotation(orientation_ * Math::RadiansToDegrees);
+    }
     matrixInputs_ = inputs;
     matricesBuilt_ = true;
-    rotation_ = Matrix3x3::Rotation(orientation_ * Math::RadiansToDegrees);
     transform_ = Matrix3x3::Translation(position_.x - center.x, position_.y - center.y) *
                  Matrix3x3::Translation(center.x, center.y) * rotation_ *
                  Matrix3x3::Translation(-center.x, -center.y);
