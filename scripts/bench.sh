@@ -4,8 +4,9 @@
 # beside Box2D 2.4, drawing through the scene graph beside SFML 2.5 (Xvfb and Mesa's
 # llvmpipe), the network sessions beside ENet 1.3 on 127.0.0.1.
 #
-# Each benchmark program runs pinned to one core, every case five times; the table
-# gives the medians. The machine may be busy with other work, so compare the two sides
+# Each benchmark program runs pinned to one core, every case five times, the runs of
+# all its cases interleaved at random so that the two sides of a row alternate; the
+# table gives the medians. The machine may be busy with other work, so compare the two sides
 # of one row (taken in the same run) rather than figures from different runs.
 #
 # QUIVALA_BUILD_DIR: the build tree (default build/bench).
@@ -20,7 +21,7 @@ cpu="${QUIVALA_BENCH_CPU:-$(($(nproc) - 1))}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUIVALA_BUILD_TESTS=OFF -DQUIVALA_BUILD_BENCHMARKS=ON -DQUIVALA_BUILD_GAME=OFF > /dev/null
 cmake --build "$build" --parallel "${QUIVALA_BUILD_JOBS:-$(nproc)}" \
-  --target collision_bench physics_bench scene_bench scene_bench_sfml network_bench
+  --target collision_bench physics_bench scene_bench scene_bench_sfml network_bench network_game_bench
 
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
@@ -32,7 +33,8 @@ run() {
   local name="$1" program="$2" display=()
   [ "${3:-}" != xvfb ] || display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
   echo "running $(basename "$program") on core $cpu" >&2
-  "${display[@]}" taskset -c "$cpu" "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  "${display[@]}" taskset -c "$cpu" "$program" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/$name.json" --benchmark_out_format=json > "$results/$name.log" 2>&1 ||
     { cat "$results/$name.log" >&2; exit 1; }
 }
@@ -41,6 +43,7 @@ run physics "$build/bench/physics/physics_bench"
 run scene "$build/bench/scene/scene_bench" xvfb
 run scene_sfml "$build/bench/scene/scene_bench_sfml" xvfb
 run network "$build/bench/network/network_bench"
+run network_game "$build/bench/network_game/network_game_bench"
 
 compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")"
 . /etc/os-release
@@ -81,8 +84,12 @@ def wall_microseconds(run):
     return run["real_time"] * SECONDS[run["time_unit"]] * 1e6
 
 
-def per_message(run):
-    return 1e6 / run["items_per_second"]
+def cpu_per_message(run):
+    return run["cpu_us_per_msg"]
+
+
+def cpu_per_tick(run):
+    return run["cpu_us_per_tick"]
 
 
 def p50(run):
@@ -90,12 +97,14 @@ def p50(run):
 
 
 collision, physics, network = medians("collision"), medians("physics"), medians("network")
+network_game = medians("network_game")
 scene, scene_sfml = medians("scene"), medians("scene_sfml")
 
 # (what, case, this engine's run, the peer's run, figure in microseconds). Collision and
 # physics count CPU time: they run on one thread, and time the core spent on other work
-# is left out. Drawing and network count wall time: they wait for the rasteriser and for
-# the other end of the socket.
+# is left out. Drawing counts wall time: it waits for the rasteriser. Network counts the
+# CPU time of every thread of the process (both ends and their threads), the round trip
+# its median wall time.
 rows = []
 for scene_name, label, counts in (("GameLike", "game-like: player, {} bullets, 2 bars", (150, 300, 500)),
                                   ("AllPairs", "{} circles, all pairs", (250, 1000, 3000)),
@@ -120,11 +129,16 @@ for kind, label, counts in (("Sprites", "{} animated sprites", (100, 500, 2000))
 for size in (16, 1024):
     rows.append(("Network message vs ENet", "reliable stream, %d-byte messages" % size,
                  network.get("QuivalaReliable/%d" % size), network.get("EnetReliable/%d" % size),
-                 per_message))
+                 cpu_per_message))
 rows.append(("Network message vs ENet", "datagrams, 16-byte messages", network.get("QuivalaUnreliable/16"),
-             network.get("EnetUnsequenced/16"), per_message))
+             network.get("EnetUnsequenced/16"), cpu_per_message))
 rows.append(("Network message vs ENet", "16-byte round trip (p50)", network.get("QuivalaRoundTrip"),
              network.get("EnetRoundTrip"), p50))
+for clients in (1, 4, 8):
+    for objects in (10, 100):
+        rows.append(("Network game tick vs ENet", "%d clients x %d objects" % (clients, objects),
+                     network_game.get("QuivalaTick/%d/%d" % (clients, objects)),
+                     network_game.get("EnetTick/%d/%d" % (clients, objects)), cpu_per_tick))
 
 
 def shown(value):

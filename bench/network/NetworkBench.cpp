@@ -1,11 +1,16 @@
 // Messages per second through one connection and one datagram socket on 127.0.0.1, a
-// 16-byte round trip (p50 and p99 in microseconds), heap allocations and the CPU time
-// of all threads per message; the same on ENet 1.3 (reliable channel, unsequenced
-// packets) when it is available, and a raw TCP send/recv loop as the floor. The
-// session runs as the game layer runs it: polled dispatch, I/O time-out 1 ms. Run it
-// on one core, e.g. taskset -c 3.
+// 16-byte round trip (p50 and p99 in microseconds), and per message the heap
+// allocations, the CPU time of all threads and the system calls; the same on ENet 1.3
+// (reliable channel, unsequenced packets) when it is available, and the floors: the
+// same datagrams through plain sendmmsg and recvmmsg, kFloorBatch to a call, and the
+// same stream bytes in large plain writes and reads. A datagram carries one message,
+// so the datagram floor is the system calls themselves. The session runs as the game
+// layer runs it: polled dispatch, I/O time-out 1 ms. Run it on one core, e.g.
+// taskset -c 3, with --benchmark_enable_random_interleaving=true so that the sides
+// alternate.
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RunCost.h"
 #include "core/Core_Initializer.h"
 #include "network/Network_LocalHost.h"
 #include "network/Network_Session.h"
@@ -20,7 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -30,11 +35,15 @@
 
 namespace {
 
+using BenchSupport::RunCost;
 using Clock = std::chrono::steady_clock;
 using Network::NetworkEvent;
 using Network::Socket;
 
 constexpr int kBatch = 256;
+// Datagrams to one sendmmsg or recvmmsg call of the floor.
+constexpr int kFloorBatch = 64;
+constexpr std::size_t kHeaderBytes = 8;
 constexpr std::int32_t kClientSocket = 3;
 constexpr std::int32_t kDatagramSocket = 5;
 constexpr std::int32_t kListeningSocket = 2;
@@ -58,37 +67,22 @@ bool Echo(NetworkEvent* event)
     return true;
 }
 
-// CPU time of the whole process (every thread, user and system), in microseconds.
-double ProcessMicroseconds()
+// Runs a benchmark's body, which makes its links, measures with the cost it is given
+// and returns the messages it moved; the links end inside the body, so the system
+// calls of their threads are counted.
+template <class Body>
+void MeasureRun(benchmark::State& state, Body body)
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1.0e6 + static_cast<double>(now.tv_nsec) / 1.0e3;
+    RunCost cost;
+    const std::int64_t messages = body(cost);
+    cost.Report(state, messages, "msg");
 }
 
-// What a run costs per message: allocations, and the CPU time of all threads, which
-// on a busy machine says more than the rate.
-struct CostMeter {
-    std::size_t allocations = BenchSupport::GetAllocationCount();
-    double cpuMicroseconds = ProcessMicroseconds();
-};
-
-void SetCounters(benchmark::State& state, std::int64_t messages, const CostMeter& before)
-{
-    const double count = static_cast<double>(std::max<std::int64_t>(messages, 1));
-    state.SetItemsProcessed(messages);
-    state.counters["allocs_per_msg"] =
-        static_cast<double>(BenchSupport::GetAllocationCount() - before.allocations) / count;
-    state.counters["cpu_us_per_msg"] = (ProcessMicroseconds() - before.cpuMicroseconds) / count;
-}
-
-void SetLatencies(benchmark::State& state, std::vector<double>& microseconds, const CostMeter& before)
+void SetLatencies(benchmark::State& state, std::vector<double>& microseconds)
 {
     if (microseconds.empty()) {
         return;
     }
-    state.counters["cpu_us_per_trip"] =
-        (ProcessMicroseconds() - before.cpuMicroseconds) / static_cast<double>(microseconds.size());
     std::sort(microseconds.begin(), microseconds.end());
     state.counters["p50_us"] = microseconds[microseconds.size() / 2];
     state.counters["p99_us"] = microseconds[microseconds.size() * 99 / 100];
@@ -128,13 +122,14 @@ struct QuivalaLink {
 };
 
 // Sends batches of messages of the benchmark's payload size from the client's socket
-// and polls the host until each batch has arrived.
-void SendBatches(benchmark::State& state, QuivalaLink& link, std::int32_t socketId, const Network::Address& target)
+// and polls the host until each batch has arrived; the messages that arrived.
+std::int64_t SendBatches(benchmark::State& state, RunCost& cost, QuivalaLink& link, std::int32_t socketId,
+                         const Network::Address& target)
 {
     const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
     received = 0;
     std::int64_t sent = 0;
-    const CostMeter before;
+    cost.Start();
     for (auto _ : state) {
         for (int index = 0; index < kBatch; ++index) {
             link.client.Send(socketId, 1, payload.data(), static_cast<std::int32_t>(payload.size()), target);
@@ -142,100 +137,177 @@ void SendBatches(benchmark::State& state, QuivalaLink& link, std::int32_t socket
         sent += kBatch;
         link.ReceiveUntil(sent);
     }
-    SetCounters(state, received.load(), before);
+    cost.Stop();
+    state.SetItemsProcessed(received.load());
     state.counters["lost"] = static_cast<double>(sent - received.load());
+    return received.load();
 }
 
 void QuivalaReliable(benchmark::State& state)
 {
-    QuivalaLink link(&CountMessages);
-    SendBatches(state, link, kClientSocket, link.hostAddress);
+    MeasureRun(state, [&](RunCost& cost) {
+        QuivalaLink link(&CountMessages);
+        return SendBatches(state, cost, link, kClientSocket, link.hostAddress);
+    });
 }
 
 void QuivalaUnreliable(benchmark::State& state)
 {
-    QuivalaLink link(&CountMessages);
-    link.host.OpenSocket(kDatagramSocket, Socket::kDatagram, Network::Address("127.0.0.1", 0),
-                         Socket::kServedByIOThread, Socket::kNonBlocking);
-    link.client.OpenSocket(kDatagramSocket, Socket::kDatagram, Network::Address("127.0.0.1", 0), 0, 0);
-    Network::Address target;
-    link.host.GetSocketAddress(kDatagramSocket, target);
-    SendBatches(state, link, kDatagramSocket, target);
+    MeasureRun(state, [&](RunCost& cost) {
+        QuivalaLink link(&CountMessages);
+        link.host.OpenSocket(kDatagramSocket, Socket::kDatagram, Network::Address("127.0.0.1", 0),
+                             Socket::kServedByIOThread, Socket::kNonBlocking);
+        link.client.OpenSocket(kDatagramSocket, Socket::kDatagram, Network::Address("127.0.0.1", 0), 0, 0);
+        Network::Address target;
+        link.host.GetSocketAddress(kDatagramSocket, target);
+        return SendBatches(state, cost, link, kDatagramSocket, target);
+    });
 }
 
 void QuivalaRoundTrip(benchmark::State& state)
 {
-    QuivalaLink link(&Echo);
-    std::atomic<bool> running{true};
-    std::thread dispatcher([&] {
-        std::int32_t handled = 0;
-        std::int32_t remaining = 0;
-        while (running) {
-            link.host.DispatchEvents(5, 3, handled, remaining);
+    MeasureRun(state, [&](RunCost& cost) {
+        QuivalaLink link(&Echo);
+        std::atomic<bool> running{true};
+        std::thread dispatcher([&] {
+            std::int32_t handled = 0;
+            std::int32_t remaining = 0;
+            while (running) {
+                link.host.DispatchEvents(5, 3, handled, remaining);
+            }
+        });
+        const std::uint8_t ping[16] = {};
+        std::vector<NetworkEvent> events;
+        std::vector<double> latencies;
+        cost.Start();
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            link.client.Send(kClientSocket, 17, ping, sizeof(ping), link.hostAddress);
+            while (events.empty() && link.client.Receive(kClientSocket, events) == false) {
+            }
+            latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            Network::Qel_Session::FreeEventList(events);
         }
+        cost.Stop();
+        running = false;
+        dispatcher.join();
+        SetLatencies(state, latencies);
+        return static_cast<std::int64_t>(latencies.size());
     });
-    const std::uint8_t ping[16] = {};
-    std::vector<NetworkEvent> events;
-    std::vector<double> latencies;
-    const CostMeter before;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        link.client.Send(kClientSocket, 17, ping, sizeof(ping), link.hostAddress);
-        while (events.empty() && link.client.Receive(kClientSocket, events) == false) {
-        }
-        latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        Network::Qel_Session::FreeEventList(events);
-    }
-    running = false;
-    dispatcher.join();
-    SetLatencies(state, latencies, before);
 }
 
-// The floor: the same bytes over a plain TCP connection, a reader thread counting them.
-void RawStream(benchmark::State& state)
+sockaddr_in Loopback()
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A socket of the kind bound to 127.0.0.1 at a port the system chooses; its address into address.
+int BoundSocket(int kind, sockaddr_in& address)
+{
+    const int handle = socket(AF_INET, kind, 0);
+    address = Loopback();
     socklen_t length = sizeof(address);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(listener, 1);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    const int writer = socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    setsockopt(writer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-    connect(writer, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    const int reader = accept(listener, nullptr, nullptr);
-    const std::size_t messageSize = static_cast<std::size_t>(state.range(0)) + 8;
-    std::atomic<std::size_t> bytes{0};
-    std::thread counter([&] {
-        std::vector<std::uint8_t> buffer(1 << 16);
-        ssize_t got = 0;
-        while ((got = recv(reader, buffer.data(), buffer.size(), 0)) > 0) {
-            bytes += static_cast<std::size_t>(got);
+    bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length);
+    return handle;
+}
+
+// The floor of datagrams: the same messages as plain datagrams from one socket to
+// another on this thread, kFloorBatch to a sendmmsg, then as many to a recvmmsg.
+void FloorDatagrams(benchmark::State& state)
+{
+    MeasureRun(state, [&](RunCost& cost) {
+        sockaddr_in target{};
+        sockaddr_in source{};
+        const int receiver = BoundSocket(SOCK_DGRAM, target);
+        const int sender = BoundSocket(SOCK_DGRAM, source);
+        const std::size_t size = static_cast<std::size_t>(state.range(0)) + kHeaderBytes;
+        std::vector<std::uint8_t> out(size, 0x5A);
+        std::vector<std::uint8_t> in(static_cast<std::size_t>(kFloorBatch) * 2048);
+        mmsghdr sends[kFloorBatch] = {};
+        mmsghdr receipts[kFloorBatch] = {};
+        iovec outSlices[kFloorBatch] = {};
+        iovec inSlices[kFloorBatch] = {};
+        for (int index = 0; index < kFloorBatch; ++index) {
+            outSlices[index] = {out.data(), size};
+            sends[index].msg_hdr.msg_name = &target;
+            sends[index].msg_hdr.msg_namelen = sizeof(target);
+            sends[index].msg_hdr.msg_iov = &outSlices[index];
+            sends[index].msg_hdr.msg_iovlen = 1;
+            inSlices[index] = {in.data() + static_cast<std::size_t>(index) * 2048, 2048};
+            receipts[index].msg_hdr.msg_iov = &inSlices[index];
+            receipts[index].msg_hdr.msg_iovlen = 1;
         }
+        std::int64_t moved = 0;
+        cost.Start();
+        for (auto _ : state) {
+            for (int sent = 0; sent < kBatch; sent += kFloorBatch) {
+                sendmmsg(sender, sends, kFloorBatch, 0);
+                for (int got = 0; got < kFloorBatch;) {
+                    const int count = recvmmsg(receiver, receipts, kFloorBatch, MSG_WAITFORONE, nullptr);
+                    got += std::max(count, 0);
+                    moved += std::max(count, 0);
+                }
+            }
+        }
+        cost.Stop();
+        close(sender);
+        close(receiver);
+        state.SetItemsProcessed(moved);
+        return moved;
     });
-    const std::vector<std::uint8_t> message(messageSize, 0x5A);
-    std::size_t sent = 0;
-    const CostMeter before;
-    for (auto _ : state) {
-        for (int index = 0; index < kBatch; ++index) {
-            send(writer, message.data(), message.size(), MSG_NOSIGNAL);
+}
+
+// The floor of the stream: the same bytes over a plain TCP connection on this thread,
+// written and read in large calls.
+void FloorStream(benchmark::State& state)
+{
+    MeasureRun(state, [&](RunCost& cost) {
+        sockaddr_in address{};
+        const int listener = BoundSocket(SOCK_STREAM, address);
+        listen(listener, 1);
+        const int writer = socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        setsockopt(writer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+        connect(writer, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        const int reader = accept(listener, nullptr, nullptr);
+        const std::size_t bytes = kBatch * (static_cast<std::size_t>(state.range(0)) + kHeaderBytes);
+        const std::vector<std::uint8_t> out(bytes, 0x5A);
+        std::vector<std::uint8_t> in(1 << 18);
+        cost.Start();
+        for (auto _ : state) {
+            std::size_t written = 0;
+            std::size_t read = 0;
+            while (read < bytes) {
+                if (written < bytes) {
+                    const ssize_t count =
+                        send(writer, out.data() + written, bytes - written, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    written += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
+                }
+                const ssize_t count = recv(reader, in.data(), in.size(), written < bytes ? MSG_DONTWAIT : 0);
+                read += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
+            }
         }
-        sent += kBatch * messageSize;
-        while (bytes.load() < sent) {
-            std::this_thread::yield();
-        }
-    }
-    close(writer);
-    counter.join();
-    close(reader);
-    close(listener);
-    SetCounters(state, static_cast<std::int64_t>(sent / messageSize), before);
+        cost.Stop();
+        close(writer);
+        close(reader);
+        close(listener);
+        const std::int64_t messages = static_cast<std::int64_t>(state.iterations()) * kBatch;
+        state.SetItemsProcessed(messages);
+        return messages;
+    });
 }
 
 #if QUIVALA_WITH_ENET
+void* CountedMalloc(std::size_t size)
+{
+    BenchSupport::CountAllocation();
+    return std::malloc(size);
+}
+
 // An ENet host and a connected client in this thread.
 struct EnetLink {
     ENetHost* server = nullptr;
@@ -246,7 +318,9 @@ struct EnetLink {
 
     EnetLink()
     {
-        enet_initialize();
+        // ENet allocates through these, which the allocation counter sees.
+        ENetCallbacks callbacks{&CountedMalloc, &std::free, nullptr};
+        enet_initialize_with_callbacks(ENET_VERSION, &callbacks);
         ENetAddress address{};
         enet_address_set_host(&address, "127.0.0.1");
         address.port = 0;
@@ -304,21 +378,25 @@ struct EnetLink {
 
 void EnetSend(benchmark::State& state, enet_uint32 flags)
 {
-    EnetLink link;
-    const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
-    std::int64_t sent = 0;
-    std::int64_t done = 0;
-    const CostMeter before;
-    for (auto _ : state) {
-        for (int index = 0; index < kBatch; ++index) {
-            enet_peer_send(link.peer, 0, enet_packet_create(payload.data(), payload.size(), flags));
+    MeasureRun(state, [&](RunCost& cost) {
+        EnetLink link;
+        const std::vector<std::uint8_t> payload(static_cast<std::size_t>(state.range(0)), 0x5A);
+        std::int64_t sent = 0;
+        std::int64_t done = 0;
+        cost.Start();
+        for (auto _ : state) {
+            for (int index = 0; index < kBatch; ++index) {
+                enet_peer_send(link.peer, 0, enet_packet_create(payload.data(), payload.size(), flags));
+            }
+            enet_host_flush(link.client);
+            sent += kBatch;
+            done = link.ServeUntil(sent, done, nullptr);
         }
-        enet_host_flush(link.client);
-        sent += kBatch;
-        done = link.ServeUntil(sent, done, nullptr);
-    }
-    SetCounters(state, done, before);
-    state.counters["lost"] = static_cast<double>(sent - done);
+        cost.Stop();
+        state.SetItemsProcessed(done);
+        state.counters["lost"] = static_cast<double>(sent - done);
+        return done;
+    });
 }
 
 void EnetReliable(benchmark::State& state)
@@ -333,23 +411,27 @@ void EnetUnsequenced(benchmark::State& state)
 
 void EnetRoundTrip(benchmark::State& state)
 {
-    EnetLink link;
-    const std::vector<std::uint8_t> ping(16, 0);
-    std::vector<double> latencies;
-    const CostMeter before;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        enet_peer_send(link.peer, 0, enet_packet_create(ping.data(), ping.size(), ENET_PACKET_FLAG_RELIABLE));
-        enet_host_flush(link.client);
-        const std::int64_t answers = link.answers;
-        link.ServeUntil(1, 0, &ping);
-        const auto deadline = Clock::now() + std::chrono::seconds(1);
-        while (link.answers == answers && Clock::now() < deadline) {
-            link.ServeClient(0);
+    MeasureRun(state, [&](RunCost& cost) {
+        EnetLink link;
+        const std::vector<std::uint8_t> ping(16, 0);
+        std::vector<double> latencies;
+        cost.Start();
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            enet_peer_send(link.peer, 0, enet_packet_create(ping.data(), ping.size(), ENET_PACKET_FLAG_RELIABLE));
+            enet_host_flush(link.client);
+            const std::int64_t answers = link.answers;
+            link.ServeUntil(1, 0, &ping);
+            const auto deadline = Clock::now() + std::chrono::seconds(1);
+            while (link.answers == answers && Clock::now() < deadline) {
+                link.ServeClient(0);
+            }
+            latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         }
-        latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    SetLatencies(state, latencies, before);
+        cost.Stop();
+        SetLatencies(state, latencies);
+        return static_cast<std::int64_t>(latencies.size());
+    });
 }
 
 BENCHMARK(EnetReliable)->Arg(16)->Arg(1024)->MinTime(1.0)->UseRealTime();
@@ -358,8 +440,9 @@ BENCHMARK(EnetRoundTrip)->MinTime(1.0)->UseRealTime();
 #endif
 
 BENCHMARK(QuivalaReliable)->Arg(16)->Arg(1024)->MinTime(1.0)->UseRealTime();
-BENCHMARK(RawStream)->Arg(16)->Arg(1024)->MinTime(1.0)->UseRealTime();
+BENCHMARK(FloorStream)->Arg(16)->Arg(1024)->MinTime(1.0)->UseRealTime();
 BENCHMARK(QuivalaUnreliable)->Arg(16)->MinTime(1.0)->UseRealTime();
+BENCHMARK(FloorDatagrams)->Arg(16)->MinTime(1.0)->UseRealTime();
 BENCHMARK(QuivalaRoundTrip)->MinTime(1.0)->UseRealTime();
 
 } // namespace

@@ -3,17 +3,21 @@
 // each sends every object's state to every client as one datagram (the game's
 // settings, except an idle limit of 0: the 3 ms the game lets an idle pump wait
 // would only measure the wait). Clients are plain sockets that joined with the
-// layer's own join request and never read. Counters: us_per_tick (real time) and
-// allocs_per_tick (heap allocations: global operator new, new pool chunks and
-// tracked objects too large for the pool).
+// layer's own join request and never read. Counters per tick: us_per_tick (real
+// time), cpu_us_per_tick (every thread), syscalls_per_tick and allocs_per_tick (heap
+// allocations: global operator new, new pool chunks and tracked objects too large for
+// the pool).
 //
-// Beside it, with the same datagram size to the same addresses: PlainSendto, the
-// same sendto calls from one plain socket (the floor), and EnetTick, ENet 1.3
-// sending the same datagrams as unsequenced packets to as many connected peers and
-// flushing once per tick. No game runs, so the level name is not among the sends.
-// Run it on one core, e.g. taskset -c 3.
+// Beside it, with the same datagram size to the same addresses: FloorSendmmsg, the
+// same datagrams from one plain socket, kFloorBatch to a sendmmsg call (the floor: a
+// datagram carries one message), and EnetTick, ENet 1.3 sending the same datagrams as
+// unsequenced packets to as many connected peers and flushing once per tick. No game
+// runs, so the level name is not among the sends. Run it on one core, e.g.
+// taskset -c 3, with --benchmark_enable_random_interleaving=true so that the sides
+// alternate.
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RunCost.h"
 #include "core/Core_Initializer.h"
 #include "network/Network_LocalHost.h"
 #include "zorvex/Zorvex_GameObject.h"
@@ -29,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,10 +45,13 @@
 
 namespace {
 
+using BenchSupport::RunCost;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kTick = 1.0f / 60.0f;
 constexpr int kWarmUpTicks = 30;
+// Datagrams to one sendmmsg call of the floor.
+constexpr std::size_t kFloorBatch = 64;
 
 void Initialize()
 {
@@ -157,78 +165,90 @@ std::size_t StateDatagramSize(Zorvex::GameObject& object)
     return 8 + file.GetSize();
 }
 
-// Per tick of the timed loop, which began at start with the allocation count given.
-void SetTickCounters(benchmark::State& state, Clock::time_point start, std::size_t allocationsBefore)
+// Runs a benchmark's body, which sets up its session, runs the ticks with the cost
+// and start time it is given and ends its session; then the counters per tick.
+template <class Body>
+void MeasureTicks(benchmark::State& state, Body body)
 {
-    const double ticks = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["allocs_per_tick"] =
-        static_cast<double>(BenchSupport::GetAllocationCount() - allocationsBefore) / ticks;
-    state.counters["us_per_tick"] = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / ticks;
+    RunCost cost;
+    Clock::time_point start;
+    body(cost, start);
+    const auto ticks = std::max<benchmark::IterationCount>(state.iterations(), 1);
+    state.counters["us_per_tick"] =
+        std::chrono::duration<double, std::micro>(Clock::now() - start).count() / static_cast<double>(ticks);
+    cost.Report(state, static_cast<std::int64_t>(ticks), "tick");
 }
 
 void QuivalaTick(benchmark::State& state)
 {
-    HostedSession session(state.range(0), state.range(1));
-    if (!session.ready) {
-        state.SkipWithError("the session could not be set up");
-        return;
-    }
-    for (int tick = 0; tick < kWarmUpTicks; ++tick) {
-        session.net.Update(kTick);
-    }
-    const std::size_t before = BenchSupport::GetAllocationCount();
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) {
-        session.net.UpdatePlayerInput();
-        session.net.Update(kTick);
-    }
-    SetTickCounters(state, start, before);
-    state.counters["datagram_bytes"] = static_cast<double>(StateDatagramSize(*session.objects.front().Get()));
+    MeasureTicks(state, [&](RunCost& cost, Clock::time_point& start) {
+        HostedSession session(state.range(0), state.range(1));
+        if (!session.ready) {
+            state.SkipWithError("the session could not be set up");
+            return;
+        }
+        for (int tick = 0; tick < kWarmUpTicks; ++tick) {
+            session.net.Update(kTick);
+        }
+        cost.Start();
+        start = Clock::now();
+        for (auto _ : state) {
+            session.net.UpdatePlayerInput();
+            session.net.Update(kTick);
+        }
+        cost.Stop();
+        state.counters["datagram_bytes"] = static_cast<double>(StateDatagramSize(*session.objects.front().Get()));
+    });
 }
 
-void PlainSendto(benchmark::State& state)
+void FloorSendmmsg(benchmark::State& state)
 {
-    HostedSession session(state.range(0), 1);
-    if (!session.ready) {
-        state.SkipWithError("the session could not be set up");
-        return;
-    }
-    const std::vector<std::uint8_t> datagram(StateDatagramSize(*session.objects.front().Get()), 0x5A);
-    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
-    const std::size_t before = BenchSupport::GetAllocationCount();
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) {
-        for (std::int64_t object = 0; object < state.range(1); ++object) {
-            for (const auto& client : session.clients) {
-                const sockaddr_in& target = client->GetAddress().GetSocketAddress();
-                sendto(sender, datagram.data(), datagram.size(), MSG_NOSIGNAL,
-                       reinterpret_cast<const sockaddr*>(&target), sizeof(target));
+    MeasureTicks(state, [&](RunCost& cost, Clock::time_point& start) {
+        HostedSession session(state.range(0), 1);
+        if (!session.ready) {
+            state.SkipWithError("the session could not be set up");
+            return;
+        }
+        const std::vector<std::uint8_t> datagram(StateDatagramSize(*session.objects.front().Get()), 0x5A);
+        iovec slice{const_cast<std::uint8_t*>(datagram.data()), datagram.size()};
+        // A tick's datagrams: object by object, to each client.
+        std::vector<mmsghdr> tick(static_cast<std::size_t>(state.range(1)) * session.clients.size());
+        for (std::size_t index = 0; index < tick.size(); ++index) {
+            msghdr& header = tick[index].msg_hdr;
+            header.msg_name = const_cast<sockaddr_in*>(
+                &session.clients[index % session.clients.size()]->GetAddress().GetSocketAddress());
+            header.msg_namelen = sizeof(sockaddr_in);
+            header.msg_iov = &slice;
+            header.msg_iovlen = 1;
+        }
+        const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+        cost.Start();
+        start = Clock::now();
+        for (auto _ : state) {
+            for (std::size_t first = 0; first < tick.size(); first += kFloorBatch) {
+                sendmmsg(sender, tick.data() + first, static_cast<unsigned>(std::min(kFloorBatch, tick.size() - first)),
+                         MSG_NOSIGNAL);
             }
         }
-    }
-    SetTickCounters(state, start, before);
-    close(sender);
+        cost.Stop();
+        close(sender);
+    });
 }
 
 #if QUIVALA_WITH_ENET
-void EnetTick(benchmark::State& state)
+void* CountedMalloc(std::size_t size)
 {
-    const auto peerCount = static_cast<std::size_t>(state.range(0));
-    enet_initialize();
-    ENetAddress address{};
-    enet_address_set_host(&address, "127.0.0.1");
-    ENetHost* server = enet_host_create(&address, peerCount, 1, 0, 0);
-    enet_socket_get_address(server->socket, &address);
-    enet_address_set_host(&address, "127.0.0.1");
-    std::vector<ENetHost*> clients;
-    for (std::size_t index = 0; index < peerCount; ++index) {
-        clients.push_back(enet_host_create(nullptr, 1, 1, 0, 0));
-        enet_host_connect(clients.back(), &address, 1, 0);
-    }
+    BenchSupport::CountAllocation();
+    return std::malloc(size);
+}
+
+// The ENet peers of the server, connected; fewer when they did not connect in time.
+std::vector<ENetPeer*> ConnectPeers(ENetHost* server, const std::vector<ENetHost*>& clients)
+{
     std::vector<ENetPeer*> peers;
     ENetEvent event;
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (peers.size() < peerCount && Clock::now() < deadline) {
+    while (peers.size() < clients.size() && Clock::now() < deadline) {
         while (enet_host_service(server, &event, 0) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 peers.push_back(event.peer);
@@ -238,37 +258,59 @@ void EnetTick(benchmark::State& state)
             enet_host_service(client, &event, 0);
         }
     }
-    if (peers.size() == peerCount) {
-        Core::SmartPointer<Zorvex::GameObject> object(QEL_NEW Zorvex::GameObject());
-        object->SetName("object0");
-        const std::vector<std::uint8_t> datagram(StateDatagramSize(*object.Get()), 0x5A);
-        const std::size_t before = BenchSupport::GetAllocationCount();
-        const Clock::time_point start = Clock::now();
-        for (auto _ : state) {
-            for (std::int64_t index = 0; index < state.range(1); ++index) {
-                for (ENetPeer* peer : peers) {
-                    enet_peer_send(peer, 0,
-                                   enet_packet_create(datagram.data(), datagram.size(), ENET_PACKET_FLAG_UNSEQUENCED));
-                }
-            }
-            enet_host_flush(server);
+    return peers;
+}
+
+void EnetTick(benchmark::State& state)
+{
+    MeasureTicks(state, [&](RunCost& cost, Clock::time_point& start) {
+        const auto peerCount = static_cast<std::size_t>(state.range(0));
+        // ENet allocates through these, which the allocation counter sees.
+        ENetCallbacks callbacks{&CountedMalloc, &std::free, nullptr};
+        enet_initialize_with_callbacks(ENET_VERSION, &callbacks);
+        ENetAddress address{};
+        enet_address_set_host(&address, "127.0.0.1");
+        ENetHost* server = enet_host_create(&address, peerCount, 1, 0, 0);
+        enet_socket_get_address(server->socket, &address);
+        enet_address_set_host(&address, "127.0.0.1");
+        std::vector<ENetHost*> clients;
+        for (std::size_t index = 0; index < peerCount; ++index) {
+            clients.push_back(enet_host_create(nullptr, 1, 1, 0, 0));
+            enet_host_connect(clients.back(), &address, 1, 0);
         }
-        SetTickCounters(state, start, before);
-    } else {
-        state.SkipWithError("the ENet peers did not connect");
-    }
-    for (ENetHost* client : clients) {
-        enet_host_destroy(client);
-    }
-    enet_host_destroy(server);
-    enet_deinitialize();
+        const std::vector<ENetPeer*> peers = ConnectPeers(server, clients);
+        if (peers.size() == peerCount) {
+            Core::SmartPointer<Zorvex::GameObject> object(QEL_NEW Zorvex::GameObject());
+            object->SetName("object0");
+            const std::vector<std::uint8_t> datagram(StateDatagramSize(*object.Get()), 0x5A);
+            cost.Start();
+            start = Clock::now();
+            for (auto _ : state) {
+                for (std::int64_t index = 0; index < state.range(1); ++index) {
+                    for (ENetPeer* peer : peers) {
+                        enet_peer_send(peer, 0, enet_packet_create(datagram.data(), datagram.size(),
+                                                                   ENET_PACKET_FLAG_UNSEQUENCED));
+                    }
+                }
+                enet_host_flush(server);
+            }
+            cost.Stop();
+        } else {
+            state.SkipWithError("the ENet peers did not connect");
+        }
+        for (ENetHost* client : clients) {
+            enet_host_destroy(client);
+        }
+        enet_host_destroy(server);
+        enet_deinitialize();
+    });
 }
 
 BENCHMARK(EnetTick)->ArgsProduct({{1, 4, 8}, {10, 100}})->MinTime(0.5)->UseRealTime();
 #endif
 
 BENCHMARK(QuivalaTick)->ArgsProduct({{1, 4, 8}, {10, 100}})->MinTime(0.5)->UseRealTime();
-BENCHMARK(PlainSendto)->ArgsProduct({{1, 4, 8}, {10, 100}})->MinTime(0.5)->UseRealTime();
+BENCHMARK(FloorSendmmsg)->ArgsProduct({{1, 4, 8}, {10, 100}})->MinTime(0.5)->UseRealTime();
 
 } // namespace
 
