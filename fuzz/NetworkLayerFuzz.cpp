@@ -141,8 +141,9 @@ public:
             const std::int32_t clientSocket =
                 way == LayerInput::kDatagram ? Zorvex::QelNet::kClientDatagrams : Zorvex::QelNet::kDiscoverySocket;
             const std::int32_t socketId = client_ ? clientSocket : Zorvex::QelNet::kHostDatagrams;
-            if (std::uint8_t* block = Network::Message::CopyDatagram(bytes, static_cast<std::int64_t>(count))) {
-                Deliver(NetworkEvent::MessageReceived, socketId, from, block);
+            if (Network::MessageBuffer block =
+                    Network::Message::CopyDatagram(bytes, static_cast<std::int64_t>(count), nullptr)) {
+                Deliver(NetworkEvent::MessageReceived, socketId, from, std::move(block));
             }
         } else if (way == LayerInput::kClose) {
             Close(sender);
@@ -200,12 +201,12 @@ private:
 
     void TakeStream(LayerInput::Sender sender, const std::uint8_t* bytes, std::size_t count)
     {
-        std::vector<std::uint8_t*> blocks;
+        std::vector<Network::MessageBuffer> blocks;
         const bool framed = readers_[client_ ? 0 : sender].Feed(bytes, static_cast<std::uint32_t>(count), blocks);
         const std::int32_t socketId = client_ ? Zorvex::QelNet::kHostStream : Zorvex::QelNet::kListeningSocket;
         const Network::Address& from = client_ ? senders_[LayerInput::kHostPlayer] : senders_[sender];
-        for (std::uint8_t* block : blocks) {
-            Deliver(NetworkEvent::MessageReceived, socketId, from, block);
+        for (Network::MessageBuffer& block : blocks) {
+            Deliver(NetworkEvent::MessageReceived, socketId, from, std::move(block));
         }
         // A stream that cannot be framed is closed, as the session closes it.
         if (!framed) {
@@ -217,21 +218,22 @@ private:
     {
         if (client_) {
             const Network::Address& host = senders_[LayerInput::kHostPlayer];
-            Deliver(NetworkEvent::SocketClosed, Zorvex::QelNet::kHostStream, host, nullptr);
+            Deliver(NetworkEvent::SocketClosed, Zorvex::QelNet::kHostStream, host, Network::MessageBuffer());
         } else {
-            Deliver(NetworkEvent::ConnectionClosed, Zorvex::QelNet::kListeningSocket, senders_[sender], nullptr);
+            Deliver(NetworkEvent::ConnectionClosed, Zorvex::QelNet::kListeningSocket, senders_[sender],
+                    Network::MessageBuffer());
         }
     }
 
-    void Deliver(NetworkEvent::Kind kind, std::int32_t socketId, const Network::Address& from, std::uint8_t* block)
+    void Deliver(NetworkEvent::Kind kind, std::int32_t socketId, const Network::Address& from,
+                 Network::MessageBuffer block)
     {
-        NetworkEvent event(kind, net_.GetSession(), nullptr, socketId, nullptr, from, block, 0);
+        NetworkEvent event(kind, net_.GetSession(), socketId, nullptr, from, std::move(block), 0);
         if (client_) {
             Zorvex::QelNet::ClientDispatch(&event);
         } else {
             Zorvex::QelNet::HostDispatch(&event);
         }
-        event.FreeData();
     }
 
     bool client_;

@@ -18,10 +18,9 @@ using FuzzSeeds::Bytes;
 
 Bytes Frame(std::int32_t type, const Bytes& payload)
 {
-    std::uint8_t* block = Network::Message::Build(type, payload.data(), static_cast<std::int32_t>(payload.size()));
-    const Bytes frame(block, block + payload.size() + Network::Message::kHeaderSize);
-    delete[] block;
-    return frame;
+    const Network::MessageBuffer block =
+        Network::Message::Build(type, payload.data(), static_cast<std::int32_t>(payload.size()));
+    return Bytes(block.Get(), block.Get() + payload.size() + Network::Message::kHeaderSize);
 }
 
 void AddRecord(Bytes& input, std::uint8_t route, const Bytes& bytes)

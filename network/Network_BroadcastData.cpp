@@ -2,9 +2,6 @@
 
 namespace Network {
 
-Qel_Broadcast_Data::~Qel_Broadcast_Data()
-{
-    delete[] message;
-}
+Qel_Broadcast_Data::~Qel_Broadcast_Data() = default;
 
 } // namespace Network

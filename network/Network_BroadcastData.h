@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Core_Object.h"
+#include "network/Network_MessageBuffer.h"
 #include "pal/PAL_ThreadManager.h"
 
 #include <atomic>
@@ -24,11 +25,14 @@ public:
     PAL::Mutex mutex = nullptr;
     // Signalled, under the mutex, when the thread is asked to stop.
     PAL::Condition stopped = nullptr;
-    // Owned message block (new[]), header and payload.
-    std::uint8_t* message = nullptr;
+    // The message, header and payload.
+    MessageBuffer message;
     std::int32_t intervalMilliseconds = 0;
-    // The session's count of broadcast threads still running; the thread lowers it as its last act.
+    // The session's count of broadcast threads still running; the thread lowers it,
+    // under the session's wait mutex, and signals its wait condition as its last act.
     std::atomic<std::int32_t>* running = nullptr;
+    PAL::Mutex sessionWaitMutex = nullptr;
+    PAL::Condition sessionWaitCondition = nullptr;
 
     const char* GetClassName() const override { return "Network::Qel_Broadcast_Data"; }
     std::uint32_t GetSize() const override { return sizeof(Qel_Broadcast_Data); }

@@ -3,6 +3,7 @@
 #include "pal/PAL_Sleep.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace Network {
@@ -12,7 +13,6 @@ using PAL::ThreadManager;
 EventQueue::~EventQueue()
 {
     Stop();
-    events_.ForEach([](NetworkEvent& event) { event.FreeData(); });
 }
 
 bool EventQueue::Start(Callback callback, bool threaded, std::uint32_t handlerThreads, std::int32_t priority,
@@ -77,17 +77,21 @@ void EventQueue::Stop()
     worker_ = nullptr;
 }
 
-bool EventQueue::Post(const NetworkEvent& event, PAL::Thread* poster)
+bool EventQueue::Post(NetworkEvent&& event, PAL::Thread* poster)
 {
     return PostEvents(&event, 1, poster);
 }
 
-bool EventQueue::PostAll(const std::vector<NetworkEvent>& events, PAL::Thread* poster)
+bool EventQueue::PostAll(std::vector<NetworkEvent>& events, PAL::Thread* poster)
 {
-    return PostEvents(events.data(), events.size(), poster);
+    const bool accepted = PostEvents(events.data(), events.size(), poster);
+    if (accepted) {
+        events.clear();
+    }
+    return accepted;
 }
 
-bool EventQueue::PostEvents(const NetworkEvent* events, std::size_t count, PAL::Thread* poster)
+bool EventQueue::PostEvents(NetworkEvent* events, std::size_t count, PAL::Thread* poster)
 {
     const auto refused = [&] { return stopped_ || poster == nullptr || poster->IsStopRequested(); };
     if (queueMutex_ == nullptr || refused() || !ThreadManager::LockMutex(queueMutex_)) {
@@ -104,7 +108,7 @@ bool EventQueue::PostEvents(const NetworkEvent* events, std::size_t count, PAL::
     return accepted;
 }
 
-void EventQueue::Post(const NetworkEvent& event)
+void EventQueue::Post(NetworkEvent&& event)
 {
     if (queueMutex_ == nullptr || stopped_ || !ThreadManager::LockMutex(queueMutex_)) {
         return;
@@ -116,12 +120,19 @@ void EventQueue::Post(const NetworkEvent& event)
     SignalPost();
 }
 
-void EventQueue::Append(const NetworkEvent* events, std::size_t count)
+void EventQueue::Append(NetworkEvent* events, std::size_t count)
 {
+    std::uint64_t bytes = 0;
     for (std::size_t index = 0; index < count; ++index) {
-        events_.push_back(events[index]);
+        bytes += events[index].GetFootprint();
+        incoming_.push_back(std::move(events[index]));
     }
-    CountQueued();
+    const std::uint32_t backlog = backlogEvents_.fetch_add(static_cast<std::uint32_t>(count)) +
+                                  static_cast<std::uint32_t>(count);
+    const std::uint64_t backlogBytes = backlogBytes_.fetch_add(bytes) + bytes;
+    if (backlog > kHighWaterEvents || backlogBytes > kHighWaterBytes) {
+        aboveHighWater_.store(true, std::memory_order_release);
+    }
 }
 
 void EventQueue::SignalPost()
@@ -131,26 +142,58 @@ void EventQueue::SignalPost()
     ThreadManager::Signal(postCondition_, false);
 }
 
-bool EventQueue::TakeFront(NetworkEvent& event, std::uint32_t& remaining)
+bool EventQueue::Refill()
 {
+    if (drainNext_ < draining_.size()) {
+        return true;
+    }
+    // Both lists keep their storage: once they have grown to the largest batch,
+    // neither side allocates.
+    draining_.clear();
+    drainNext_ = 0;
     if (!ThreadManager::LockMutex(queueMutex_)) {
         return false;
     }
-    const bool taken = !events_.empty();
-    if (taken) {
-        event = events_.front();
-        events_.pop_front();
-        CountQueued();
-    }
-    remaining = static_cast<std::uint32_t>(events_.size());
+    draining_.swap(incoming_);
     ThreadManager::UnlockMutex(queueMutex_);
-    return taken;
+    return !draining_.empty();
 }
 
-bool EventQueue::TakeFront(NetworkEvent& event)
+bool EventQueue::TakeNext(NetworkEvent& event, std::uint64_t& footprint)
 {
-    std::uint32_t remaining = 0;
-    return TakeFront(event, remaining);
+    if (!Refill()) {
+        return false;
+    }
+    event = std::move(draining_[drainNext_++]);
+    footprint = event.GetFootprint();
+    return true;
+}
+
+void EventQueue::Handle(NetworkEvent& event, std::uint64_t footprint)
+{
+    callback_(event);
+    Forget(footprint);
+}
+
+void EventQueue::Forget(std::uint64_t footprint)
+{
+    backlogEvents_.fetch_sub(1);
+    backlogBytes_.fetch_sub(footprint);
+    if (!IsAboveHighWater() || !IsUnderLowWater() || !ThreadManager::LockMutex(queueMutex_)) {
+        return;
+    }
+    // Checked again under the mutex, where the posts raise the flag: a resume is
+    // never lost to a post that raised it meanwhile.
+    const bool resumed = IsUnderLowWater() && aboveHighWater_.exchange(false);
+    ThreadManager::UnlockMutex(queueMutex_);
+    if (resumed && resumeSignal_ != nullptr) {
+        resumeSignal_->Raise();
+    }
+}
+
+bool EventQueue::IsUnderLowWater() const
+{
+    return backlogEvents_.load() < kLowWaterEvents && backlogBytes_.load() < kLowWaterBytes;
 }
 
 void EventQueue::WaitForPost(double milliseconds)
@@ -161,7 +204,7 @@ void EventQueue::WaitForPost(double milliseconds)
     if (!ThreadManager::LockMutex(queueMutex_)) {
         return;
     }
-    if (events_.empty()) {
+    if (incoming_.empty()) {
         ThreadManager::WaitFor(postCondition_, queueMutex_, static_cast<std::int32_t>(std::ceil(milliseconds)));
     }
     ThreadManager::UnlockMutex(queueMutex_);
@@ -174,18 +217,13 @@ bool EventQueue::YieldUntilPost(double milliseconds)
     // lets the I/O thread that posts it run on the same core.
     Core::Stopwatch yielding;
     yielding.Start();
-    while (queuedCount_.load(std::memory_order_acquire) == 0) {
+    while (backlogEvents_.load(std::memory_order_acquire) == 0) {
         if (yielding.GetElapsedMilliseconds() >= milliseconds) {
             return false;
         }
         PAL::Sleep(0);
     }
     return true;
-}
-
-void EventQueue::CountQueued()
-{
-    queuedCount_.store(static_cast<std::uint32_t>(events_.size()), std::memory_order_release);
 }
 
 void EventQueue::Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
@@ -196,10 +234,10 @@ void EventQueue::Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMill
     handled = 0;
     do {
         NetworkEvent event;
-        std::uint32_t left = 0;
-        if (TakeFront(event, left)) {
-            remaining = static_cast<std::int32_t>(left);
-            callback_(event);
+        std::uint64_t footprint = 0;
+        if (TakeNext(event, footprint)) {
+            remaining = static_cast<std::int32_t>(GetQueuedCount() - 1);
+            Handle(event, footprint);
             ++handled;
         } else {
             const double idleLeft = idleMilliseconds - budget_.GetElapsedMilliseconds();
@@ -215,19 +253,10 @@ void EventQueue::Dispatch(std::int32_t budgetMilliseconds, std::int32_t idleMill
 void EventQueue::DeliverAll()
 {
     NetworkEvent event;
-    while (callback_ != nullptr && TakeFront(event)) {
-        callback_(event);
+    std::uint64_t footprint = 0;
+    while (callback_ != nullptr && TakeNext(event, footprint)) {
+        Handle(event, footprint);
     }
-}
-
-std::uint32_t EventQueue::GetQueuedCount()
-{
-    std::uint32_t count = 0;
-    if (ThreadManager::LockMutex(queueMutex_)) {
-        count = static_cast<std::uint32_t>(events_.size());
-        ThreadManager::UnlockMutex(queueMutex_);
-    }
-    return count;
 }
 
 std::uint32_t EventQueue::GetActiveHandlerCount()
@@ -245,8 +274,9 @@ void EventQueue::DispatcherThread(PAL::Thread* thread)
     auto* queue = static_cast<EventQueue*>(thread->GetData());
     while (thread->ShouldContinue()) {
         NetworkEvent event;
-        if (queue->TakeFront(event)) {
-            queue->callback_(event);
+        std::uint64_t footprint = 0;
+        if (queue->TakeNext(event, footprint)) {
+            queue->Handle(event, footprint);
         } else {
             PAL::Sleep(queue->idleSleep_, thread);
         }
@@ -258,34 +288,41 @@ void EventQueue::HandlerPoolThread(PAL::Thread* thread)
 {
     auto* queue = static_cast<EventQueue*>(thread->GetData());
     while (thread->ShouldContinue()) {
-        if (!ThreadManager::LockMutex(queue->queueMutex_)) {
-            continue;
-        }
-        const bool started = queue->StartHandlerLocked();
-        ThreadManager::UnlockMutex(queue->queueMutex_);
-        if (!started) {
+        if (!queue->StartHandler()) {
             PAL::Sleep(queue->idleSleep_, thread);
         }
     }
     queue->SignalWorkerEnded();
 }
 
-bool EventQueue::StartHandlerLocked()
+bool EventQueue::StartHandler()
 {
-    if (activeHandlers_ >= maxHandlers_ || events_.empty()) {
+    if (!Refill() || !ThreadManager::LockMutex(queueMutex_)) {
         return false;
     }
-    auto* job = new HandlerJob{events_.front(), callback_, this};
-    // The new thread takes its scheduling from this one.
-    if (threadManager_.CreateThread(&HandlerThread, &HandlerThreadFinished, job, 0, true) == nullptr) {
-        // The event stays queued and the count unchanged: the pool tries again later.
-        delete job;
-        return false;
+    bool started = false;
+    std::uint64_t footprint = 0;
+    if (activeHandlers_ < maxHandlers_) {
+        NetworkEvent& next = draining_[drainNext_];
+        footprint = next.GetFootprint();
+        auto* job = new HandlerJob{std::move(next), callback_, this};
+        // The new thread takes its scheduling from this one.
+        started = threadManager_.CreateThread(&HandlerThread, &HandlerThreadFinished, job, 0, true) != nullptr;
+        if (started) {
+            ++activeHandlers_;
+            ++drainNext_;
+        } else {
+            // The event stays queued and the count unchanged: the pool tries again later.
+            next = std::move(job->event);
+            delete job;
+        }
     }
-    ++activeHandlers_;
-    events_.pop_front();
-    CountQueued();
-    return true;
+    ThreadManager::UnlockMutex(queueMutex_);
+    // A handler's event leaves the backlog as it starts: at most the maximum run at once.
+    if (started) {
+        Forget(footprint);
+    }
+    return started;
 }
 
 void EventQueue::HandlerThread(PAL::Thread* thread)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Core_Stopwatch.h"
-#include "network/Network_EventRing.h"
 #include "network/Network_NetworkEvent.h"
+#include "network/Network_WakeSignal.h"
 #include "pal/PAL_ThreadManager.h"
 
 #include <atomic>
@@ -17,22 +17,38 @@ namespace Network {
 // up to a maximum at once (mode 2). The queue's thread manager makes every thread
 // and lock of its session, so destroying the queue ends them all.
 //
-// Locks: the queue mutex guards the events and the active handler count (the post
-// condition, waited on with it, tells a polled dispatch that events came, once the
-// dispatch's first 50 us of yielding watch of the queued count saw none); the stop
-// mutex and condition carry the stop handshake (with workerEnded_). The callback
-// never runs under a lock of the queue: the event is taken out first, so a
-// handler may call any session operation and the I/O thread never waits on a
-// handler to post. Handlers never overlap in mode 1, nor in mode 0 while one
-// thread polls; in mode 2 they may overlap and finish in any order.
+// Posters append to the incoming list under the queue mutex; the one consumer
+// (the polled dispatch, the dispatcher, the pool thread, or DeliverAll once the
+// worker has stopped) swaps the whole list out under the same lock and works
+// through it without any lock, so a batch costs one lock on either side.
+//
+// Water marks: the backlog (events posted and not yet handled, counted in events
+// and in bytes, blocks included) rising above a high mark sets the queue above
+// high water until handling brings it under both low marks; the session's I/O
+// thread stops reading while it is set, so a peer that sends faster than the
+// owner handles is held back by its own transport instead of filling memory.
+//
+// Locks: the queue mutex guards the incoming list, the above-high-water flag's
+// changes and the active handler count (the post condition, waited on with it,
+// tells a polled dispatch that events came, once the dispatch's first 50 us of
+// yielding watch of the backlog saw none); the stop mutex and condition carry the
+// stop handshake (with workerEnded_). The callback never runs under a lock of the
+// queue, so a handler may call any session operation and the I/O thread never
+// waits on a handler to post. Handlers never overlap in mode 1, nor in mode 0
+// while one thread polls; in mode 2 they may overlap and finish in any order.
 class EventQueue {
 public:
     enum Mode : std::int32_t { kPolled = 0, kDispatcherThread = 1, kHandlerThreads = 2 };
     using Callback = void (*)(NetworkEvent& event);
 
+    static constexpr std::uint32_t kHighWaterEvents = 8192;
+    static constexpr std::uint32_t kLowWaterEvents = 2048;
+    static constexpr std::uint64_t kHighWaterBytes = 8u * 1024 * 1024;
+    static constexpr std::uint64_t kLowWaterBytes = 2u * 1024 * 1024;
+
     EventQueue() = default;
-    // Runs the stop handshake, frees the data of events still queued, then destroys
-    // the thread manager.
+    // Runs the stop handshake, releases the events still queued, then destroys the
+    // thread manager.
     ~EventQueue();
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
@@ -45,14 +61,14 @@ public:
     // nothing in mode 0 or when stopped.
     void Stop();
 
-    // Appends a copy; false when stopped, not started, or when the poster is null or
-    // asked to stop (the poster keeps the event and frees its data).
-    bool Post(const NetworkEvent& event, PAL::Thread* poster);
-    // Appends copies of every event in order under one lock; refused as Post is,
-    // and then the poster keeps them all.
-    bool PostAll(const std::vector<NetworkEvent>& events, PAL::Thread* poster);
-    // Appends a copy unless stopped or not started.
-    void Post(const NetworkEvent& event);
+    // Takes the event; false when stopped, not started, or when the poster is null
+    // or asked to stop (the event then stays with the poster).
+    bool Post(NetworkEvent&& event, PAL::Thread* poster);
+    // Takes every event of the list, in order, under one lock, and empties the
+    // list; refused as Post is, and then the list stays as it was.
+    bool PostAll(std::vector<NetworkEvent>& events, PAL::Thread* poster);
+    // Takes the event unless stopped or not started.
+    void Post(NetworkEvent&& event);
 
     // The polled dispatch: handles events for up to budget ms (each whole, even past
     // the budget); with nothing queued it waits at most idle ms, woken by the next
@@ -63,9 +79,18 @@ public:
     // Hands every queued event to the callback on the calling thread, in order.
     void DeliverAll();
 
+    // True from a post that took the backlog above a high mark until handling
+    // brought it under both low marks. Any thread.
+    bool IsAboveHighWater() const { return aboveHighWater_.load(std::memory_order_acquire); }
+    // Raised when the backlog falls back under the low marks (the I/O thread's wake).
+    void SetResumeSignal(WakeSignal* signal) { resumeSignal_ = signal; }
+
     PAL::ThreadManager& GetThreadManager() { return threadManager_; }
     Mode GetMode() const { return mode_; }
-    std::uint32_t GetQueuedCount();
+    // The backlog: events posted and not yet handled (in mode 2, not yet handed to
+    // a handler thread), and their bytes.
+    std::uint32_t GetQueuedCount() const { return backlogEvents_.load(std::memory_order_acquire); }
+    std::uint64_t GetQueuedBytes() const { return backlogBytes_.load(std::memory_order_acquire); }
     std::uint32_t GetActiveHandlerCount();
 
 private:
@@ -79,25 +104,30 @@ private:
     static void HandlerPoolThread(PAL::Thread* thread);
     static void HandlerThread(PAL::Thread* thread);
     static void HandlerThreadFinished(PAL::Thread* thread);
-    // Takes the front event out; false when none is queued or the lock failed.
-    // remaining: the events left behind it.
-    bool TakeFront(NetworkEvent& event, std::uint32_t& remaining);
-    bool TakeFront(NetworkEvent& event);
+    // Consumer side: true when the drained batch has an event left, swapping in
+    // what was posted meanwhile when it had none.
+    bool Refill();
+    // Takes the next event and its footprint; false when none is queued.
+    bool TakeNext(NetworkEvent& event, std::uint64_t& footprint);
+    // Hands the event to the callback and takes it off the backlog.
+    void Handle(NetworkEvent& event, std::uint64_t footprint);
+    // Takes a handled event's share off the backlog; below the low marks, ends
+    // the high water.
+    void Forget(std::uint64_t footprint);
+    bool IsUnderLowWater() const;
     // Needs the queue mutex.
-    void Append(const NetworkEvent* events, std::size_t count);
+    void Append(NetworkEvent* events, std::size_t count);
     // Ends the wait of a polled dispatch once events were appended.
     void SignalPost();
-    bool PostEvents(const NetworkEvent* events, std::size_t count, PAL::Thread* poster);
+    bool PostEvents(NetworkEvent* events, std::size_t count, PAL::Thread* poster);
     // Until an event is queued or the time (ms) has passed: yielding for the first
     // kYieldingWaitMilliseconds of it, asleep on the post condition after that.
     void WaitForPost(double milliseconds);
     // Yields until the queue holds an event (true) or the time (ms) has passed.
     bool YieldUntilPost(double milliseconds);
-    // Needs the queue mutex: after every change of the events.
-    void CountQueued();
-    // Starts a handler thread for the front event when one may start. False when
+    // Starts a handler thread for the next event when one may start. False when
     // nothing was started (the event then stays queued).
-    bool StartHandlerLocked();
+    bool StartHandler();
     // The worker's last act: tells Stop that it has ended.
     void SignalWorkerEnded();
     void DestroyLocks();
@@ -105,10 +135,17 @@ private:
     // The polled dispatch's idle wait yields this long (ms) before it sleeps.
     static constexpr double kYieldingWaitMilliseconds = 0.05;
 
-    EventRing events_;
-    // The number of queued events, written under the queue mutex and read without
-    // it by the yielding wait.
-    std::atomic<std::uint32_t> queuedCount_{0};
+    // Posted and not yet taken by the consumer; guarded by the queue mutex.
+    std::vector<NetworkEvent> incoming_;
+    // The consumer's batch, handled from drainNext_ on; no lock.
+    std::vector<NetworkEvent> draining_;
+    std::size_t drainNext_ = 0;
+    // Raised under the queue mutex by the posts, lowered by the consumer once handled.
+    std::atomic<std::uint32_t> backlogEvents_{0};
+    std::atomic<std::uint64_t> backlogBytes_{0};
+    // Changed under the queue mutex only, read anywhere.
+    std::atomic<bool> aboveHighWater_{false};
+    WakeSignal* resumeSignal_ = nullptr;
     Core::Stopwatch budget_;
     Mode mode_ = kPolled;
     std::atomic<bool> stopped_{false};

@@ -1,5 +1,7 @@
 #include "network/Network_Message.h"
 
+#include "network/Network_MessagePool.h"
+
 #include <cstring>
 
 namespace Network {
@@ -48,13 +50,13 @@ void Message::Write(std::uint8_t* bytes, std::int32_t type, const void* payload,
     }
 }
 
-std::uint8_t* Message::Build(std::int32_t type, const void* payload, std::int32_t size)
+MessageBuffer Message::Build(std::int32_t type, const void* payload, std::int32_t size)
 {
     if (!IsValidPayloadSize(size)) {
-        return nullptr;
+        return {};
     }
-    auto* block = new std::uint8_t[static_cast<std::size_t>(size + kHeaderSize)];
-    Write(block, type, payload, size);
+    MessageBuffer block = MessageBuffer::Allocate(static_cast<std::uint32_t>(size + kHeaderSize));
+    Write(block.Get(), type, payload, size);
     return block;
 }
 
@@ -67,14 +69,19 @@ std::int32_t Message::CheckDatagram(const std::uint8_t* bytes, std::int64_t rece
     return length >= kHeaderSize && length <= received ? length : 0;
 }
 
-std::uint8_t* Message::CopyDatagram(const std::uint8_t* bytes, std::int64_t received)
+MessageBuffer Message::CopyDatagram(const std::uint8_t* bytes, std::int64_t received, MessagePool* pool)
 {
     const std::int32_t length = CheckDatagram(bytes, received);
-    if (length == 0) {
-        return nullptr;
+    return length == 0 ? MessageBuffer() : Copy(bytes, static_cast<std::uint32_t>(length), pool);
+}
+
+MessageBuffer Message::Copy(const std::uint8_t* bytes, std::uint32_t length, MessagePool* pool)
+{
+    if (pool != nullptr) {
+        return pool->Copy(bytes, length);
     }
-    auto* block = new std::uint8_t[static_cast<std::size_t>(length)];
-    std::memcpy(block, bytes, static_cast<std::size_t>(length));
+    MessageBuffer block = MessageBuffer::Allocate(length);
+    std::memcpy(block.Get(), bytes, length);
     return block;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/Network_MessageBuffer.h"
+
 #include <cstdint>
 
 namespace Network {
@@ -7,7 +9,7 @@ namespace Network {
 // The framing of every message, on stream and datagram sockets alike: an 8-byte
 // header (int32 message type, int32 total length including the header, both
 // little-endian) followed by the payload. In memory a message is one block,
-// header and payload together, from new[]; its owner frees it with delete[].
+// header and payload together, held by a MessageBuffer.
 class Message {
 public:
     static constexpr std::int32_t kHeaderSize = 8;
@@ -27,15 +29,18 @@ public:
     // Writes the header and the payload (null with size 0 for none) to bytes, which
     // must hold size + kHeaderSize.
     static void Write(std::uint8_t* bytes, std::int32_t type, const void* payload, std::int32_t size);
-    // A new block holding the message; null for a size IsValidPayloadSize refuses.
-    static std::uint8_t* Build(std::int32_t type, const void* payload, std::int32_t size);
+    // A new block holding the message; empty for a size IsValidPayloadSize refuses.
+    static MessageBuffer Build(std::int32_t type, const void* payload, std::int32_t size);
 
     // The total length of the message a datagram of received bytes carries, or 0
     // when it must be dropped: shorter than a header, or a header length below 8 or
     // above the bytes received.
     static std::int32_t CheckDatagram(const std::uint8_t* bytes, std::int64_t received);
-    // A new block with the datagram's message, or null when CheckDatagram drops it.
-    static std::uint8_t* CopyDatagram(const std::uint8_t* bytes, std::int64_t received);
+    // The datagram's message in a slot of the pool (a block of its own without
+    // one), or empty when CheckDatagram drops it.
+    static MessageBuffer CopyDatagram(const std::uint8_t* bytes, std::int64_t received, MessagePool* pool);
+    // The length bytes of a message in a slot of the pool, or a block of its own without one.
+    static MessageBuffer Copy(const std::uint8_t* bytes, std::uint32_t length, MessagePool* pool);
 };
 
 } // namespace Network

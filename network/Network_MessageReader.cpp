@@ -1,6 +1,7 @@
 #include "network/Network_MessageReader.h"
 
 #include "network/Network_Message.h"
+#include "network/Network_MessagePool.h"
 
 #include <algorithm>
 #include <cassert>
@@ -25,21 +26,20 @@ void MessageReader::Commit(std::uint32_t count)
     end_ += std::min<std::size_t>(count, GetFreeSpace());
 }
 
-bool MessageReader::Extract(std::vector<std::uint8_t*>& messages)
+bool MessageReader::Extract(std::vector<MessageBuffer>& messages, MessagePool* pool)
 {
     while (end_ - start_ >= static_cast<std::size_t>(Message::kHeaderSize)) {
         const std::uint8_t* front = buffer_.data() + start_;
         const std::int32_t length = Message::ReadLength(front);
-        if (!Message::IsValidLength(length)) {
+        if (!Message::IsValidLength(length) || length > maxLength_) {
             start_ = end_ = 0;
+            Trim();
             return false;
         }
         if (end_ - start_ < static_cast<std::size_t>(length)) {
             break;
         }
-        auto* block = new std::uint8_t[static_cast<std::size_t>(length)];
-        std::memcpy(block, front, static_cast<std::size_t>(length));
-        messages.push_back(block);
+        messages.push_back(Message::Copy(front, static_cast<std::uint32_t>(length), pool));
         start_ += static_cast<std::size_t>(length);
     }
     // Moving the rest once per read, not after every message, keeps a read of many
@@ -64,13 +64,27 @@ std::uint32_t MessageReader::GetMissingBytes() const
     return static_cast<std::uint32_t>(static_cast<std::size_t>(length) - held);
 }
 
-bool MessageReader::Feed(const std::uint8_t* bytes, std::uint32_t count, std::vector<std::uint8_t*>& messages)
+bool MessageReader::Feed(const std::uint8_t* bytes, std::uint32_t count, std::vector<MessageBuffer>& messages,
+                         MessagePool* pool)
 {
     if (count > 0) {
         std::memcpy(Reserve(count), bytes, count);
         Commit(count);
     }
-    return Extract(messages);
+    return Extract(messages, pool);
+}
+
+void MessageReader::SetMaxLength(std::int32_t length)
+{
+    maxLength_ = std::clamp(length, Message::kHeaderSize, Message::kMaxLength);
+}
+
+void MessageReader::Trim()
+{
+    Compact();
+    if (buffer_.capacity() > end_ * 2) {
+        std::vector<std::uint8_t>(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(end_)).swap(buffer_);
+    }
 }
 
 void MessageReader::Compact()

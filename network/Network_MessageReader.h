@@ -1,9 +1,14 @@
 #pragma once
 
+#include "network/Network_Message.h"
+#include "network/Network_MessageBuffer.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace Network {
+
+class MessagePool;
 
 // Cuts one stream socket's byte stream back into whole messages. It works on
 // bytes only: the socket receives into the space Reserve gives, Commit counts
@@ -20,14 +25,25 @@ public:
     // Counts bytes written to the reserved space (at most GetFreeSpace).
     void Commit(std::uint32_t count);
 
-    // Appends every whole message, in order, as a new[] block to the list. False
-    // when a header carries a length Message::IsValidLength refuses: the stream can
-    // no longer be framed and its connection must be closed; the messages before
-    // the bad header are still appended, and the reader holds nothing afterwards.
-    bool Extract(std::vector<std::uint8_t*>& messages);
+    // Appends every whole message, in order, to the list, each in a slot of the
+    // pool (a block of its own without one or when it is longer than a slot). False
+    // when a header carries a length below the header's or above the reader's
+    // limit: the stream can no longer be framed, or the peer may not send that
+    // much, and its connection must be closed; the messages before the bad header
+    // are still appended, and the reader holds nothing afterwards.
+    bool Extract(std::vector<MessageBuffer>& messages, MessagePool* pool = nullptr);
 
     // Reserve, copy, Commit and Extract in one step (byte-buffer callers and tests).
-    bool Feed(const std::uint8_t* bytes, std::uint32_t count, std::vector<std::uint8_t*>& messages);
+    bool Feed(const std::uint8_t* bytes, std::uint32_t count, std::vector<MessageBuffer>& messages,
+              MessagePool* pool = nullptr);
+
+    // The longest total length a header may announce (at most Message::kMaxLength,
+    // the default). A peer that has not proved itself gets a small one, so that
+    // an unfinished message cannot pin much memory.
+    void SetMaxLength(std::int32_t length);
+    std::int32_t GetMaxLength() const { return maxLength_; }
+    // Gives back the memory of a buffer larger than what is held needs.
+    void Trim();
 
     // True while bytes of an unfinished message are held.
     bool HasPartialMessage() const { return end_ > start_; }
@@ -45,6 +61,7 @@ private:
     // Parse position and end of the received data.
     std::size_t start_ = 0;
     std::size_t end_ = 0;
+    std::int32_t maxLength_ = Message::kMaxLength;
 };
 
 } // namespace Network

@@ -1,17 +1,24 @@
 #pragma once
 
 #include "network/Network_Address.h"
+#include "network/Network_MessageBuffer.h"
 
 #include <cstdint>
 
 namespace Network {
 
+class NetworkEvent;
 class Qel_Session;
 class Socket;
 
+// Receives a session's events. For MessageReceived, true lets the transport
+// release the block after the call; false means the handler may have taken it
+// (TakeData) to keep it. The event itself is valid only during the call.
+using EventHandler = bool (*)(NetworkEvent* event);
+
 // What a session hands to its handler, and the requests its I/O thread serves.
-// Copies share the message block; destroying an event never frees it: the copy
-// that is finally kept owns it (FreeData).
+// An event owns its message block: events are moved, never copied, and the block
+// goes with the last holder.
 class NetworkEvent {
 public:
     enum Kind : std::int32_t {
@@ -30,39 +37,46 @@ public:
         CloseRequest = 11,
     };
 
-    // Kind -1, socket id -1, message type -1, everything else null, 0 or empty.
+    // Kind kNone, socket id -1, message type -1, everything else null, 0 or empty.
     NetworkEvent() = default;
-    // The data block (header and payload, or null) gives the total length, the
+    // The block (header and payload, or empty) gives the total length, the
     // message type, the payload and its size.
-    NetworkEvent(Kind kind, Qel_Session* session, void* context, std::int32_t socketId, Socket* extra,
-                 const Address& address, std::uint8_t* data, std::uint8_t flag);
+    NetworkEvent(Kind kind, Qel_Session* session, std::int32_t socketId, Socket* extra, const Address& address,
+                 MessageBuffer data, std::uint8_t flag);
+    NetworkEvent(NetworkEvent&&) noexcept = default;
+    NetworkEvent& operator=(NetworkEvent&&) noexcept = default;
+    NetworkEvent(const NetworkEvent&) = delete;
+    NetworkEvent& operator=(const NetworkEvent&) = delete;
 
-    // Frees the block (delete[]) and clears the data fields.
+    // Releases the block and clears the data fields.
     void FreeData();
-    // Forgets the block without freeing it.
-    void ClearData();
+    // Hands the block over and clears the data fields.
+    MessageBuffer TakeData();
+    // The bytes the event holds in memory, its block's included.
+    std::uint64_t GetFootprint() const;
 
-    // The handler for events; the caller's completion flag (std::atomic<bool>) for a
-    // close request, or null.
-    void* context = nullptr;
-    std::uint8_t* data = nullptr;
+    // Events: the session's handler.
+    EventHandler handler = nullptr;
+    // Close requests: set, under the session's wait mutex, once the close was
+    // served; null when nobody waits for it.
+    bool* completion = nullptr;
+    MessageBuffer data;
     std::int32_t totalLength = 0;
-    std::int32_t kind = kNone;
+    Kind kind = kNone;
     Qel_Session* session = nullptr;
     // For an accepted connection, the id of its listening socket; -1 for the whole session.
     std::int32_t socketId = -1;
     Socket* extra = nullptr;
     Address address;
     std::int32_t messageType = -1;
+    // Points into the block; null once the event no longer holds one.
     std::uint8_t* payload = nullptr;
     std::int32_t payloadSize = 0;
     // Events: 1 means failure. Close requests: 1 targets an accepted connection.
     std::uint8_t flag = 0;
-};
 
-// Receives a session's events. For MessageReceived, true lets the transport free
-// the block after the call; false hands the block to the handler, which frees it
-// with delete[]. The event itself is valid only during the call.
-using EventHandler = bool (*)(NetworkEvent* event);
+private:
+    void ClearDataFields();
+};
 
 } // namespace Network

@@ -8,6 +8,7 @@
 #include "pal/PAL_Thread.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace Network {
@@ -31,7 +32,7 @@ bool IsServedByIOThread(const Socket& socket)
 
 } // namespace
 
-Qel_Session::SocketUse::SocketUse(Qel_Session& session, std::int32_t id)
+Qel_Session::SocketUse::SocketUse(Qel_Session& session, std::int32_t id) : session_(session)
 {
     ScopedLock lock(session.tableLock_, Access::kRead);
     if (lock.IsHeld()) {
@@ -39,7 +40,7 @@ Qel_Session::SocketUse::SocketUse(Qel_Session& session, std::int32_t id)
     }
 }
 
-Qel_Session::SocketUse::SocketUse(Qel_Session& session, std::int32_t id, const Address& peer)
+Qel_Session::SocketUse::SocketUse(Qel_Session& session, std::int32_t id, const Address& peer) : session_(session)
 {
     ScopedLock lock(session.tableLock_, Access::kRead);
     if (lock.IsHeld()) {
@@ -51,20 +52,44 @@ void Qel_Session::SocketUse::Take(Socket* socket)
 {
     socket_ = socket;
     if (socket_ != nullptr) {
-        socket_->AddUse();
+        session_.AddUse(*socket_);
     }
 }
 
 Qel_Session::SocketUse::~SocketUse()
 {
     if (socket_ != nullptr) {
-        socket_->ReleaseUse();
+        session_.ReleaseUse(*socket_);
     }
 }
 
 Qel_Session::~Qel_Session()
 {
     Close();
+    // Messages still queued, or kept by a handler, give their slots back later.
+    pool_->Abandon();
+}
+
+void Qel_Session::AddUse(Socket& socket)
+{
+    socket.AddUse();
+    usesHeld_.fetch_add(1);
+}
+
+void Qel_Session::ReleaseUse(Socket& socket)
+{
+    socket.ReleaseUse();
+    // Only a closing session waits for the last use; running_ is cleared before that
+    // wait takes the wait mutex, so the last release after it always signals.
+    if (usesHeld_.fetch_sub(1) == 1 && !running_.load()) {
+        SignalWaits();
+    }
+}
+
+void Qel_Session::SignalWaits()
+{
+    ScopedLock lock(waitMutex_);
+    ThreadManager::Signal(waitCondition_, true);
 }
 
 bool Qel_Session::Initialize(const Core::String& name, const Core::String& password, bool passwordProtected,
@@ -87,6 +112,8 @@ bool Qel_Session::Initialize(const Core::String& name, const Core::String& passw
     tableLock_ = threads.CreateRWLock();
     sessionMutex_ = threads.CreateMutex();
     sessionCondition_ = threads.CreateCondition();
+    waitMutex_ = threads.CreateMutex();
+    waitCondition_ = threads.CreateCondition();
     // The I/O thread reads these from its first pass on.
     handler_ = handler;
     ioTimeout_ = std::max(ioTimeoutMilliseconds, 0);
@@ -95,22 +122,19 @@ bool Qel_Session::Initialize(const Core::String& name, const Core::String& passw
     passwordProtected_ = passwordProtected;
     // Without the signal the I/O thread still serves everything, after its time-out.
     wake_.Open();
-    if (tableLock_ != nullptr && sessionMutex_ != nullptr && sessionCondition_ != nullptr) {
+    queue_.SetResumeSignal(&wake_);
+    if (tableLock_ != nullptr && sessionMutex_ != nullptr && sessionCondition_ != nullptr && waitMutex_ != nullptr &&
+        waitCondition_ != nullptr) {
         ioThread_ = threads.CreateThread(&IOThread, nullptr, this, threadPriority, false);
     }
     if (ioThread_ == nullptr) {
-        threads.DestroyRWLock(tableLock_);
-        threads.DestroyMutex(sessionMutex_);
-        threads.DestroyCondition(sessionCondition_);
-        tableLock_ = nullptr;
-        sessionMutex_ = nullptr;
-        sessionCondition_ = nullptr;
+        DestroySessionLocks();
         wake_.Close();
         queue_.Stop();
         return false;
     }
     running_ = true;
-    NetworkEvent started = MakeEvent(NetworkEvent::SessionStarted, -1, nullptr, Address(), nullptr, 0);
+    NetworkEvent started = MakeEvent(NetworkEvent::SessionStarted, -1, Address(), 0);
     DeliverEvent(started);
     return true;
 }
@@ -133,8 +157,8 @@ bool Qel_Session::Close()
 
     std::vector<NetworkEvent> closed;
     CloseAllRecords(closed);
-    for (const NetworkEvent& event : closed) {
-        queue_.Post(event);
+    for (NetworkEvent& event : closed) {
+        queue_.Post(std::move(event));
     }
     queue_.Stop();
     queue_.DeliverAll();
@@ -142,16 +166,10 @@ bool Qel_Session::Close()
     // number can belong to another descriptor at once.
     wake_.Close();
 
-    ThreadManager& threads = queue_.GetThreadManager();
-    threads.DestroyRWLock(tableLock_);
-    threads.DestroyMutex(sessionMutex_);
-    threads.DestroyCondition(sessionCondition_);
-    tableLock_ = nullptr;
-    sessionMutex_ = nullptr;
-    sessionCondition_ = nullptr;
+    DestroySessionLocks();
     listening_ = false;
 
-    NetworkEvent ended = MakeEvent(NetworkEvent::SessionClosed, -1, nullptr, Address(), nullptr, 0);
+    NetworkEvent ended = MakeEvent(NetworkEvent::SessionClosed, -1, Address(), 0);
     DeliverEvent(ended);
     return true;
 }
@@ -159,62 +177,88 @@ bool Qel_Session::Close()
 void Qel_Session::CloseAllRecords(std::vector<NetworkEvent>& closed)
 {
     // A handler on a dispatcher thread may still be inside an operation on a record
-    // (a send): the records go only once it has left, and it needs the table lock to.
-    while (!CloseUnusedRecords(closed)) {
-        PAL::Sleep(1);
-    }
-}
-
-bool Qel_Session::CloseUnusedRecords(std::vector<NetworkEvent>& closed)
-{
+    // (a send): the records go only once it has left.
+    StopAllRecords();
+    WaitForUsesToEnd();
     ScopedLock lock(tableLock_, Access::kWrite);
-    // Closing records are found no more, so no new use starts; a use held ends its
-    // blocking waits on the shut socket, and every operation ends within the wait limit.
-    bool used = false;
-    for (std::list<Socket>* table : {&sockets_, &connections_}) {
-        for (Socket& socket : *table) {
-            socket.SetClosing();
-            if (socket.GetUseCount() > 0) {
-                FlushBeforeClose(socket);
-                socket.Shutdown();
-                used = true;
-            }
-        }
-    }
-    if (used) {
-        return false;
-    }
     const auto closeTable = [&](std::list<Socket>& table, NetworkEvent::Kind kind) {
         for (Socket& socket : table) {
             const Address remote = socket.GetRemoteAddress();
             FlushBeforeClose(socket);
             socket.Close();
             DestroyLocks(socket);
-            closed.push_back(MakeEvent(kind, socket.GetID(), nullptr, remote, nullptr, 0));
+            closed.push_back(MakeEvent(kind, socket.GetID(), remote, 0));
         }
         table.clear();
     };
     closeTable(sockets_, NetworkEvent::SocketClosed);
     closeTable(connections_, NetworkEvent::ConnectionClosed);
-    // Requests left unserved are dropped; queued messages would otherwise be lost memory.
-    for (NetworkEvent& request : sendRequests_) {
-        request.FreeData();
-    }
-    for (NetworkEvent& request : closeRequests_) {
-        if (request.context != nullptr) {
-            static_cast<std::atomic<bool>*>(request.context)->store(true);
+    {
+        ScopedLock waits(waitMutex_);
+        for (NetworkEvent& request : closeRequests_) {
+            if (request.completion != nullptr) {
+                *request.completion = true;
+            }
         }
+        ThreadManager::Signal(waitCondition_, true);
     }
+    // Requests left unserved are dropped, their messages with them.
     closeRequests_.clear();
     connectRequests_.clear();
     sendRequests_.clear();
-    return true;
+}
+
+void Qel_Session::StopAllRecords()
+{
+    ScopedLock lock(tableLock_, Access::kWrite);
+    // Closing records are found no more, so no new use starts; a use held ends its
+    // blocking waits on the shut socket, and every operation ends within the wait limit.
+    for (std::list<Socket>* table : {&sockets_, &connections_}) {
+        for (Socket& socket : *table) {
+            socket.SetClosing();
+            if (socket.GetUseCount() > 0) {
+                FlushBeforeClose(socket);
+                socket.Shutdown();
+            }
+        }
+    }
+}
+
+void Qel_Session::WaitForUsesToEnd()
+{
+    ScopedLock lock(waitMutex_);
+    while (usesHeld_.load() > 0) {
+        ThreadManager::Wait(waitCondition_, waitMutex_);
+    }
+}
+
+void Qel_Session::DestroySessionLocks()
+{
+    ThreadManager& threads = queue_.GetThreadManager();
+    threads.DestroyRWLock(tableLock_);
+    threads.DestroyMutex(sessionMutex_);
+    threads.DestroyCondition(sessionCondition_);
+    threads.DestroyMutex(waitMutex_);
+    threads.DestroyCondition(waitCondition_);
+    tableLock_ = nullptr;
+    sessionMutex_ = nullptr;
+    sessionCondition_ = nullptr;
+    waitMutex_ = nullptr;
+    waitCondition_ = nullptr;
 }
 
 NetworkEvent Qel_Session::MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, Socket* extra,
-                                    const Address& address, std::uint8_t* data, std::uint8_t flag)
+                                    const Address& address, MessageBuffer data, std::uint8_t flag)
 {
-    return NetworkEvent(kind, this, reinterpret_cast<void*>(handler_), socketId, extra, address, data, flag);
+    NetworkEvent event(kind, this, socketId, extra, address, std::move(data), flag);
+    event.handler = handler_;
+    return event;
+}
+
+NetworkEvent Qel_Session::MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, const Address& address,
+                                    std::uint8_t flag)
+{
+    return MakeEvent(kind, socketId, nullptr, address, MessageBuffer(), flag);
 }
 
 Socket* Qel_Session::FindSocket(std::int32_t id)
@@ -281,7 +325,7 @@ Socket* Qel_Session::OpenSocket(std::int32_t id, std::int32_t kind, const Addres
         return nullptr;
     }
     wake_.Raise();
-    NetworkEvent opened = MakeEvent(NetworkEvent::SocketOpened, id, nullptr, Address(), nullptr, 0);
+    NetworkEvent opened = MakeEvent(NetworkEvent::SocketOpened, id, Address(), 0);
     DeliverEvent(opened);
     return socket;
 }
@@ -298,7 +342,7 @@ bool Qel_Session::CloseConnection(std::int32_t id, const Address& peer, bool wai
 
 bool Qel_Session::RequestClose(std::int32_t id, const Address* peer, bool wait)
 {
-    std::atomic<bool> done{false};
+    bool done = false;
     {
         ScopedLock lock(tableLock_, Access::kWrite);
         Socket* target = !lock.IsHeld() ? nullptr : peer != nullptr ? FindConnection(id, *peer) : FindSocket(id);
@@ -306,8 +350,10 @@ bool Qel_Session::RequestClose(std::int32_t id, const Address* peer, bool wait)
             return false;
         }
         target->SetClosing();
-        closeRequests_.push_back(NetworkEvent(NetworkEvent::CloseRequest, this, wait ? &done : nullptr, id, nullptr,
-                                              peer != nullptr ? *peer : Address(), nullptr, peer != nullptr ? 1 : 0));
+        NetworkEvent& request = closeRequests_.emplace_back(NetworkEvent::CloseRequest, this, id, nullptr,
+                                                           peer != nullptr ? *peer : Address(), MessageBuffer(),
+                                                           peer != nullptr ? 1 : 0);
+        request.completion = wait ? &done : nullptr;
     }
     wake_.Raise();
     if (wait) {
@@ -316,21 +362,25 @@ bool Qel_Session::RequestClose(std::int32_t id, const Address* peer, bool wait)
     return true;
 }
 
-void Qel_Session::WaitForClose(std::atomic<bool>& done)
+void Qel_Session::WaitForClose(bool& done)
 {
     Core::Stopwatch waited;
     waited.Start();
-    while (!done.load() && waited.GetElapsedMilliseconds() < waitLimit_) {
-        PAL::Sleep(1);
+    {
+        ScopedLock lock(waitMutex_);
+        for (double left = waitLimit_; !done && left > 0.0; left = waitLimit_ - waited.GetElapsedMilliseconds()) {
+            ThreadManager::WaitFor(waitCondition_, waitMutex_, static_cast<std::int32_t>(std::ceil(left)));
+        }
+        if (done) {
+            return;
+        }
     }
-    if (done.load()) {
-        return;
-    }
-    // Given up: the request must no longer point at this call's flag.
+    // Given up: the request must no longer point at this call's flag. The I/O thread
+    // sets it under the table lock, so after this nothing does.
     ScopedLock lock(tableLock_, Access::kWrite);
     for (NetworkEvent& request : closeRequests_) {
-        if (request.context == &done) {
-            request.context = nullptr;
+        if (request.completion == &done) {
+            request.completion = nullptr;
         }
     }
 }
@@ -454,8 +504,7 @@ bool Qel_Session::Connect(std::int32_t id, const Address& address)
     if (!lock.IsHeld() || underWay) {
         return false;
     }
-    connectRequests_.push_back(NetworkEvent(NetworkEvent::ConnectRequest, this, nullptr, id, nullptr, address,
-                                            nullptr, 0));
+    connectRequests_.emplace_back(NetworkEvent::ConnectRequest, this, id, nullptr, address, MessageBuffer(), 0);
     wake_.Raise();
     return true;
 }
@@ -471,13 +520,12 @@ bool Qel_Session::Send(std::int32_t id, std::int32_t type, const void* payload, 
         return false;
     }
     if ((socket->GetMode() & Socket::kQueuedSends) != 0) {
-        std::uint8_t* block = Message::Build(type, payload, size);
+        MessageBuffer block = Message::Build(type, payload, size);
         ScopedLock lock(tableLock_, Access::kWrite);
         if (!lock.IsHeld()) {
-            delete[] block;
             return false;
         }
-        sendRequests_.push_back(MakeEvent(NetworkEvent::SendRequest, id, nullptr, destination, block, 0));
+        sendRequests_.push_back(MakeEvent(NetworkEvent::SendRequest, id, nullptr, destination, std::move(block), 0));
         lock.Unlock();
         wake_.Raise();
         return true;
@@ -623,11 +671,11 @@ bool Qel_Session::ReceiveStream(Socket& socket, std::int32_t reportId, std::vect
     waited.Start();
     // A message cut by the end of a read is completed from the same socket, within the limit.
     for (;;) {
-        std::vector<std::uint8_t*> blocks;
-        const bool ended = socket.ReadMessages(blocks);
-        for (std::uint8_t* block : blocks) {
-            events.push_back(
-                MakeEvent(NetworkEvent::MessageReceived, reportId, &socket, socket.GetRemoteAddress(), block, 0));
+        std::vector<MessageBuffer> blocks;
+        const bool ended = socket.ReadMessages(blocks, pool_);
+        for (MessageBuffer& block : blocks) {
+            events.push_back(MakeEvent(NetworkEvent::MessageReceived, reportId, &socket, socket.GetRemoteAddress(),
+                                       std::move(block), 0));
         }
         const auto left = static_cast<std::int32_t>(waitLimit_ - waited.GetElapsedMilliseconds());
         if (ended || !socket.GetReader().HasPartialMessage() || left <= 0 || !socket.WaitReadable(left)) {
@@ -644,7 +692,7 @@ bool Qel_Session::ReceiveFromConnections(std::int32_t id, bool wait, std::vector
         ScopedLock lock(tableLock_, Access::kRead);
         for (Socket& connection : connections_) {
             if (connection.GetID() == id && !connection.IsClosing()) {
-                connection.AddUse();
+                AddUse(connection);
                 connections.push_back(&connection);
             }
         }
@@ -661,7 +709,7 @@ bool Qel_Session::ReceiveFromConnections(std::int32_t id, bool wait, std::vector
         }
     } while (!received && wait && waited.GetElapsedMilliseconds() < waitLimit_);
     for (Socket* connection : connections) {
-        connection->ReleaseUse();
+        ReleaseUse(*connection);
     }
     return received;
 }
@@ -674,22 +722,22 @@ bool Qel_Session::ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& ev
     }
     const std::size_t before = events.size();
     // A call that takes fewer than it could found nothing more waiting.
-    while (ReceiveDatagramBatch(socket, events) == Socket::kDatagramsPerReceive) {
+    while (ReceiveDatagramBatch(socket, &events) == Socket::kDatagramsPerReceive) {
     }
     return events.size() > before;
 }
 
-std::int32_t Qel_Session::ReceiveDatagramBatch(Socket& socket, std::vector<NetworkEvent>& events)
+std::int32_t Qel_Session::ReceiveDatagramBatch(Socket& socket, std::vector<NetworkEvent>* events)
 {
     std::int32_t sizes[Socket::kDatagramsPerReceive];
     Address senders[Socket::kDatagramsPerReceive];
     const std::int32_t received = socket.ReceiveDatagrams(sizes, senders);
     const std::uint8_t* buffer = socket.GetBuffer(Socket::kReceiveBuffer);
-    for (std::int32_t index = 0; index < received; ++index) {
+    for (std::int32_t index = 0; events != nullptr && index < received; ++index) {
         // Empty datagrams and datagrams that cannot hold their header's length are dropped.
-        std::uint8_t* block =
-            Message::CopyDatagram(buffer + static_cast<std::size_t>(index) * Socket::kMaxDatagramBytes, sizes[index]);
-        if (block == nullptr) {
+        MessageBuffer block = Message::CopyDatagram(
+            buffer + static_cast<std::size_t>(index) * Socket::kMaxDatagramBytes, sizes[index], pool_);
+        if (!block) {
             continue;
         }
         // Datagrams of one sender tend to come together: its host text is made once.
@@ -698,7 +746,8 @@ std::int32_t Qel_Session::ReceiveDatagramBatch(Socket& socket, std::vector<Netwo
         } else {
             senders[index].UpdateHostName();
         }
-        events.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, senders[index], block, 0));
+        events->push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, senders[index],
+                                    std::move(block), 0));
     }
     return received;
 }
@@ -822,9 +871,9 @@ void Qel_Session::DispatchEvents(std::int32_t budgetMilliseconds, std::int32_t i
     queue_.Dispatch(budgetMilliseconds, idleMilliseconds, handled, remaining);
 }
 
-bool Qel_Session::PostEvent(const NetworkEvent& event, PAL::Thread* poster)
+bool Qel_Session::PostEvent(NetworkEvent&& event, PAL::Thread* poster)
 {
-    return queue_.Post(event, poster);
+    return queue_.Post(std::move(event), poster);
 }
 
 void Qel_Session::DispatchEventList(std::vector<NetworkEvent>& events)
@@ -836,16 +885,12 @@ void Qel_Session::DispatchEventList(std::vector<NetworkEvent>& events)
 
 void Qel_Session::FreeEventList(std::vector<NetworkEvent>& events)
 {
-    for (NetworkEvent& event : events) {
-        event.FreeData();
-    }
     events.clear();
 }
 
 void Qel_Session::DeliverEvent(NetworkEvent& event)
 {
-    const EventHandler handler = event.session != nullptr ? event.session->handler_ : nullptr;
-    const bool release = handler == nullptr || handler(&event);
+    const bool release = event.handler == nullptr || event.handler(&event);
     if (event.kind == NetworkEvent::MessageReceived && release) {
         event.FreeData();
     }

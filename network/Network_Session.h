@@ -4,6 +4,7 @@
 #include "core/Core_String.h"
 #include "network/Network_Address.h"
 #include "network/Network_EventQueue.h"
+#include "network/Network_MessagePool.h"
 #include "network/Network_NetworkEvent.h"
 #include "network/Network_Socket.h"
 #include "network/Network_WakeSignal.h"
@@ -39,6 +40,9 @@ class Qel_Broadcast_Data;
 // - the table lock (read-write) guards the socket and connection tables, the three
 //   request lists and the records' remote addresses; read for lookups, write for
 //   every change;
+// - the wait mutex and condition, taken last (nothing is locked while holding
+//   them): the close completions, the uses held and the broadcast threads still
+//   running change under them, and Close and a waiting close wait on them;
 // - a record's use mutex guards its use count; the I/O thread and Close remove a
 //   record only when no use is held, so an operation that found a record under
 //   the read lock keeps using it after releasing the lock;
@@ -155,11 +159,16 @@ public:
     // delivery of a list on the calling thread, and freeing a list's blocks.
     void DispatchEvents(std::int32_t budgetMilliseconds, std::int32_t idleMilliseconds, std::int32_t& handled,
                         std::int32_t& remaining);
-    bool PostEvent(const NetworkEvent& event, PAL::Thread* poster);
+    bool PostEvent(NetworkEvent&& event, PAL::Thread* poster);
+    // The events posted and not yet handled, and their bytes (EventQueue). While
+    // they are above the queue's high water, the I/O thread reads no stream and
+    // accepts no connection, and it drops the datagrams it reads.
+    std::uint32_t GetQueuedEventCount() const { return queue_.GetQueuedCount(); }
+    std::uint64_t GetQueuedEventBytes() const { return queue_.GetQueuedBytes(); }
     void DispatchEventList(std::vector<NetworkEvent>& events);
     static void FreeEventList(std::vector<NetworkEvent>& events);
-    // The queue's callback: hands the event to the handler; frees a message block
-    // unless the handler returned false (it keeps the block then).
+    // The queue's callback: hands the event to the handler; releases a message
+    // block unless the handler returned false (it may have taken the block then).
     static void DeliverEvent(NetworkEvent& event);
 
     // Advertisement: socket 0 sends the message of the type and payload every
@@ -202,6 +211,7 @@ private:
 
     private:
         void Take(Socket* socket);
+        Qel_Session& session_;
         Socket* socket_ = nullptr;
     };
 
@@ -221,7 +231,7 @@ private:
     Socket* FindConnection(std::int32_t id, const Address& peer);
     // Marks the socket (peer null) or the connection closing and queues its close.
     bool RequestClose(std::int32_t id, const Address* peer, bool wait);
-    void WaitForClose(std::atomic<bool>& done);
+    void WaitForClose(bool& done);
     bool MakeLocks(Socket& socket);
     void DestroyLocks(Socket& socket);
     bool AcceptInto(Socket& listening, std::list<Socket>& fresh, Address& peer);
@@ -236,16 +246,28 @@ private:
     bool ReceiveFromConnections(std::int32_t id, bool wait, std::vector<NetworkEvent>& events);
     bool ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& events);
     // Reads the datagrams waiting with one call (Socket::ReceiveDatagrams) and appends
-    // a message per datagram (none for one that is dropped). The number read, or -1
-    // when nothing was (errno tells why). Needs the receive mutex.
-    std::int32_t ReceiveDatagramBatch(Socket& socket, std::vector<NetworkEvent>& events);
+    // a message per datagram (none for one that is dropped; none at all without a
+    // list). The number read, or -1 when nothing was (errno tells why). Needs the
+    // receive mutex.
+    std::int32_t ReceiveDatagramBatch(Socket& socket, std::vector<NetworkEvent>* events);
     NetworkEvent MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, Socket* extra, const Address& address,
-                           std::uint8_t* data, std::uint8_t flag);
+                           MessageBuffer data, std::uint8_t flag);
+    NetworkEvent MakeEvent(NetworkEvent::Kind kind, std::int32_t socketId, const Address& address,
+                           std::uint8_t flag);
+    // A use of a record found under the table lock; its release wakes a Close
+    // waiting for the uses to end.
+    void AddUse(Socket& socket);
+    void ReleaseUse(Socket& socket);
+    // Under the wait mutex, wakes every wait of the session.
+    void SignalWaits();
     // Closes every record and drops the requests, once no other thread holds a use of
     // a record (the I/O thread has ended); the closed events into the list.
     void CloseAllRecords(std::vector<NetworkEvent>& closed);
-    // One try of it under the write lock: false, closing nothing, while a use is held.
-    bool CloseUnusedRecords(std::vector<NetworkEvent>& closed);
+    // Marks every record closing, so that no new use starts, and ends the traffic
+    // of those in use.
+    void StopAllRecords();
+    void WaitForUsesToEnd();
+    void DestroySessionLocks();
     void EndBroadcastThreads();
 
     // The I/O thread (Network_SessionIO.cpp).
@@ -257,6 +279,8 @@ private:
     void ServeSendRequests(std::vector<NetworkEvent>& posts);
     void WatchSockets();
     void Watch(Socket* socket, short events);
+    // The events of the queue and those of this pass not yet posted pass the high mark.
+    bool IsOverHighWater(const std::vector<NetworkEvent>& posts) const;
     void HandleReadable(Socket& socket, std::vector<NetworkEvent>& posts);
     void AcceptConnection(Socket& listening, std::vector<NetworkEvent>& posts);
     void ReadStream(Socket& socket, std::vector<NetworkEvent>& posts);
@@ -309,9 +333,18 @@ private:
     // nothing once they have grown: the sockets of the current pass in the order it
     // handles them, their poll entries, the events to post, the blocks of one read.
     std::vector<WatchedSocket> watches_;
+    // Counts the I/O thread's passes; a record watched in this pass carries it.
+    std::uint64_t passNumber_ = 0;
     std::vector<pollfd> pollHandles_;
     std::vector<NetworkEvent> posts_;
-    std::vector<std::uint8_t*> readBlocks_;
+    std::vector<MessageBuffer> readBlocks_;
+    // The slots received messages travel in; abandoned when the session goes and
+    // freed once the last message in flight is released.
+    MessagePool* pool_ = MessagePool::Create();
+    PAL::Mutex waitMutex_ = nullptr;
+    PAL::Condition waitCondition_ = nullptr;
+    // Uses of records held by all threads together.
+    std::atomic<std::int32_t> usesHeld_{0};
 };
 
 } // namespace Network

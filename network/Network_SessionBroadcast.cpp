@@ -77,8 +77,10 @@ bool Qel_Session::StartBroadcast(std::uint16_t port, std::int32_t mode, std::int
     data->stopped = threads.CreateCondition();
     data->intervalMilliseconds = intervalMilliseconds;
     data->running = &broadcastThreads_;
+    data->sessionWaitMutex = waitMutex_;
+    data->sessionWaitCondition = waitCondition_;
     ++broadcastThreads_;
-    PAL::Thread* thread = data->message != nullptr && data->mutex != nullptr && data->stopped != nullptr
+    PAL::Thread* thread = data->message && data->mutex != nullptr && data->stopped != nullptr
                               ? threads.CreateThread(&BroadcastThread, nullptr, data, threadPriority, false)
                               : nullptr;
     if (thread == nullptr) {
@@ -107,7 +109,8 @@ void Qel_Session::BroadcastThread(PAL::Thread* thread)
             continue;
         }
         // A failed send is not reported: the next interval sends again.
-        data->socket->SendTo(data->message, Message::ReadLength(data->message), data->socket->GetRemoteAddress());
+        const std::uint8_t* message = data->message.Get();
+        data->socket->SendTo(message, Message::ReadLength(message), data->socket->GetRemoteAddress());
         // Asleep until the interval has passed or the stop comes, not waking every millisecond.
         interval.Reset();
         interval.Start();
@@ -120,9 +123,13 @@ void Qel_Session::BroadcastThread(PAL::Thread* thread)
     thread->GetManager()->DestroyMutex(data->mutex);
     thread->GetManager()->DestroyCondition(data->stopped);
     std::atomic<std::int32_t>* running = data->running;
+    PAL::Mutex waitMutex = data->sessionWaitMutex;
+    PAL::Condition waitCondition = data->sessionWaitCondition;
     delete data;
     thread->SetData(nullptr);
+    ScopedLock waits(waitMutex);
     --*running;
+    PAL::ThreadManager::Signal(waitCondition, true);
 }
 
 bool Qel_Session::SetBroadcastData(const void* payload, std::int32_t size)
@@ -136,13 +143,12 @@ bool Qel_Session::SetBroadcastData(const void* payload, std::int32_t size)
         return false;
     }
     const std::int32_t length = size + Message::kHeaderSize;
-    const std::int32_t type = Message::ReadType(data->message);
+    const std::int32_t type = Message::ReadType(data->message.Get());
     // The block never shrinks: a shorter payload only shortens the length in its header.
-    if (length > Message::ReadLength(data->message)) {
-        delete[] data->message;
-        data->message = new std::uint8_t[static_cast<std::size_t>(length)];
+    if (static_cast<std::uint32_t>(length) > data->message.GetCapacity()) {
+        data->message = MessageBuffer::Allocate(static_cast<std::uint32_t>(length));
     }
-    Message::Write(data->message, type, payload, size);
+    Message::Write(data->message.Get(), type, payload, size);
     return true;
 }
 
@@ -177,8 +183,10 @@ void Qel_Session::EndBroadcastThreads()
     // The threads use socket 0's record until they end.
     Core::Stopwatch waited;
     waited.Start();
-    while (broadcastThreads_.load() > 0 && waited.GetElapsedMilliseconds() < kBroadcastEndMilliseconds) {
-        PAL::Sleep(1);
+    ScopedLock waits(waitMutex_);
+    for (double left = kBroadcastEndMilliseconds; broadcastThreads_.load() > 0 && left > 0.0;
+         left = kBroadcastEndMilliseconds - waited.GetElapsedMilliseconds()) {
+        PAL::ThreadManager::WaitFor(waitCondition_, waitMutex_, static_cast<std::int32_t>(std::ceil(left)));
     }
 }
 

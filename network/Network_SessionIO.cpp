@@ -28,11 +28,6 @@ constexpr std::int32_t kDatagramsPerPass = 64;
 constexpr short kReadable = POLLIN;
 constexpr short kWritable = POLLOUT;
 
-std::atomic<bool>* CompletionOf(const NetworkEvent& request)
-{
-    return static_cast<std::atomic<bool>*>(request.context);
-}
-
 } // namespace
 
 void Qel_Session::IOThread(PAL::Thread* thread)
@@ -55,6 +50,7 @@ bool Qel_Session::RunPass(PAL::Thread* thread)
             return false;
         }
         watches_.clear();
+        ++passNumber_;
         ServeCloseRequests(posts);
         ServeConnectRequests(posts);
         ServeSendRequests(posts);
@@ -97,8 +93,9 @@ bool Qel_Session::RunPass(PAL::Thread* thread)
 
 void Qel_Session::PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread)
 {
-    if (!posts.empty() && !queue_.PostAll(posts, thread)) {
-        FreeEventList(posts);
+    if (!posts.empty()) {
+        // Refused once the thread is asked to stop: the events go, their blocks with them.
+        queue_.PostAll(posts, thread);
     }
     posts.clear();
 }
@@ -129,10 +126,12 @@ void Qel_Session::ServeCloseRequests(std::vector<NetworkEvent>& posts)
             DestroyLocks(*target);
             table.erase(target);
             posts.push_back(MakeEvent(connection ? NetworkEvent::ConnectionClosed : NetworkEvent::SocketClosed,
-                                      request->socketId, nullptr, remote, nullptr, 0));
+                                      request->socketId, remote, 0));
         }
-        if (std::atomic<bool>* done = CompletionOf(*request)) {
-            done->store(true);
+        if (request->completion != nullptr) {
+            ScopedLock waits(waitMutex_);
+            *request->completion = true;
+            ThreadManager::Signal(waitCondition_, true);
         }
         request = closeRequests_.erase(request);
     }
@@ -149,8 +148,7 @@ void Qel_Session::ServeConnectRequests(std::vector<NetworkEvent>& posts)
             socket->SetConnecting(!failed);
         }
         if (failed) {
-            posts.push_back(MakeEvent(NetworkEvent::ConnectResult, request->socketId, nullptr, request->address,
-                                      nullptr, 1));
+            posts.push_back(MakeEvent(NetworkEvent::ConnectResult, request->socketId, request->address, 1));
             request = connectRequests_.erase(request);
             continue;
         }
@@ -182,9 +180,7 @@ void Qel_Session::ServeSendRequests(std::vector<NetworkEvent>& posts)
             }
         }
         if (target == nullptr) {
-            request->FreeData();
-            posts.push_back(MakeEvent(NetworkEvent::SendResult, request->socketId, nullptr, request->address,
-                                      nullptr, 1));
+            posts.push_back(MakeEvent(NetworkEvent::SendResult, request->socketId, request->address, 1));
             request = sendRequests_.erase(request);
             continue;
         }
@@ -195,6 +191,7 @@ void Qel_Session::ServeSendRequests(std::vector<NetworkEvent>& posts)
 
 void Qel_Session::WatchSockets()
 {
+    const bool holdStreams = queue_.IsAboveHighWater();
     for (std::list<Socket>* table : {&sockets_, &connections_}) {
         for (Socket& socket : *table) {
             if (socket.IsClosing() || socket.GetHandle() < 0) {
@@ -204,9 +201,11 @@ void Qel_Session::WatchSockets()
                 Watch(&socket, kWritable);
             }
             // A stream socket that neither listens nor has a peer reads as hung up at
-            // once; watching it would turn the wait into a spin.
-            const bool readable = socket.GetKind() == Socket::kDatagram || socket.IsConnected() ||
-                                  socket.IsListening();
+            // once; watching it would turn the wait into a spin. Above high water no
+            // stream is read and no connection accepted: what its peer sends waits in
+            // the system, whose flow control then holds the peer back.
+            const bool readable = socket.GetKind() == Socket::kDatagram ||
+                                  (!holdStreams && (socket.IsConnected() || socket.IsListening()));
             if ((socket.GetMode() & Socket::kServedByIOThread) != 0 && readable) {
                 Watch(&socket, kReadable);
             }
@@ -216,19 +215,28 @@ void Qel_Session::WatchSockets()
 
 void Qel_Session::Watch(Socket* socket, short events)
 {
-    const auto found = std::find_if(watches_.begin(), watches_.end(),
-                                    [socket](const WatchedSocket& watch) { return watch.socket == socket; });
-    if (found != watches_.end()) {
-        found->events = static_cast<short>(found->events | events);
-    } else {
-        watches_.push_back({socket, events});
+    // The record remembers its entry of this pass: a pass stays linear in the
+    // number of sockets, however many there are.
+    if (socket->watchPass == passNumber_) {
+        watches_[socket->watchIndex].events = static_cast<short>(watches_[socket->watchIndex].events | events);
+        return;
     }
+    socket->watchPass = passNumber_;
+    socket->watchIndex = watches_.size();
+    watches_.push_back({socket, events});
+}
+
+bool Qel_Session::IsOverHighWater(const std::vector<NetworkEvent>& posts) const
+{
+    return queue_.IsAboveHighWater() || queue_.GetQueuedCount() + posts.size() > EventQueue::kHighWaterEvents;
 }
 
 void Qel_Session::HandleReadable(Socket& socket, std::vector<NetworkEvent>& posts)
 {
     if (socket.GetKind() == Socket::kDatagram) {
         ReadDatagram(socket, posts);
+    } else if (IsOverHighWater(posts)) {
+        // Read on a later pass, once the owner has caught up.
     } else if (socket.IsConnected()) {
         ReadStream(socket, posts);
     } else if (socket.IsListening()) {
@@ -241,18 +249,18 @@ void Qel_Session::AcceptConnection(Socket& listening, std::vector<NetworkEvent>&
     std::list<Socket> fresh;
     Address peer;
     if (!AcceptInto(listening, fresh, peer)) {
-        posts.push_back(MakeEvent(NetworkEvent::ConnectionAccepted, listening.GetID(), nullptr, peer, nullptr, 1));
+        posts.push_back(MakeEvent(NetworkEvent::ConnectionAccepted, listening.GetID(), peer, 1));
         return;
     }
     Socket* connection = &fresh.front();
     ScopedLock lock(tableLock_, Access::kWrite);
     connections_.splice(connections_.end(), fresh);
-    posts.push_back(MakeEvent(NetworkEvent::ConnectionAccepted, listening.GetID(), connection, peer, nullptr, 0));
+    posts.push_back(MakeEvent(NetworkEvent::ConnectionAccepted, listening.GetID(), connection, peer, MessageBuffer(), 0));
 }
 
 void Qel_Session::ReadStream(Socket& socket, std::vector<NetworkEvent>& posts)
 {
-    std::vector<std::uint8_t*>& blocks = readBlocks_;
+    std::vector<MessageBuffer>& blocks = readBlocks_;
     blocks.clear();
     bool ended = false;
     {
@@ -260,11 +268,11 @@ void Qel_Session::ReadStream(Socket& socket, std::vector<NetworkEvent>& posts)
         if (!receiving.IsHeld()) {
             return;
         }
-        ended = socket.ReadMessages(blocks);
+        ended = socket.ReadMessages(blocks, pool_);
     }
-    for (std::uint8_t* block : blocks) {
-        posts.push_back(
-            MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, socket.GetRemoteAddress(), block, 0));
+    for (MessageBuffer& block : blocks) {
+        posts.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, socket.GetRemoteAddress(),
+                                  std::move(block), 0));
     }
     if (ended) {
         CloseRecord(socket);
@@ -281,7 +289,9 @@ void Qel_Session::ReadDatagram(Socket& socket, std::vector<NetworkEvent>& posts)
     // socket does not hold up the others; a call that takes fewer than it could
     // found nothing more waiting.
     for (std::int32_t count = 0; count < kDatagramsPerPass; count += Socket::kDatagramsPerReceive) {
-        const std::int32_t received = ReceiveDatagramBatch(socket, posts);
+        // Above high water a datagram is read and dropped: the owner cannot take
+        // more, and one waiting in the system would only be staler when read.
+        const std::int32_t received = ReceiveDatagramBatch(socket, queue_.IsAboveHighWater() ? nullptr : &posts);
         if (received < 0) {
             const bool reset = Socket::IsResetError(errno);
             receiving.Unlock();
@@ -338,7 +348,7 @@ void Qel_Session::FinishConnect(Socket& socket, std::vector<NetworkEvent>& posts
         socket.SetRemoteAddress(target);
     }
     posts.push_back(MakeEvent(NetworkEvent::ConnectResult, socket.GetID(), connected ? &socket : nullptr, target,
-                              nullptr, connected ? 0 : 1));
+                              MessageBuffer(), connected ? 0 : 1));
 }
 
 void Qel_Session::ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts)
@@ -353,7 +363,7 @@ void Qel_Session::ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts)
         if (!lock.IsHeld() || found == sendRequests_.end()) {
             return;
         }
-        request = *found;
+        request = std::move(*found);
         sendRequests_.erase(found);
     }
     bool sent = false;
@@ -361,9 +371,9 @@ void Qel_Session::ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts)
     {
         ScopedLock sending(socket.sendMutex);
         if (socket.GetKind() == Socket::kDatagram) {
-            sent = socket.SendTo(request.data, request.totalLength, request.address) >= 0;
+            sent = socket.SendTo(request.data.Get(), request.totalLength, request.address) >= 0;
         } else if (socket.IsConnected() && socket.GetRemoteAddress() == request.address) {
-            const Socket::SendOutcome outcome = socket.SendWhole(request.data, request.totalLength);
+            const Socket::SendOutcome outcome = socket.SendWhole(request.data.Get(), request.totalLength);
             sent = outcome == Socket::SendOutcome::kSent || outcome == Socket::SendOutcome::kQueued;
             overflow = outcome == Socket::SendOutcome::kOverflow;
         }
@@ -371,9 +381,7 @@ void Qel_Session::ServeOneSend(Socket& socket, std::vector<NetworkEvent>& posts)
     if (overflow) {
         CloseRecord(socket);
     }
-    request.FreeData();
-    posts.push_back(MakeEvent(NetworkEvent::SendResult, request.socketId, nullptr, request.address, nullptr,
-                              sent ? 0 : 1));
+    posts.push_back(MakeEvent(NetworkEvent::SendResult, request.socketId, request.address, sent ? 0 : 1));
 }
 
 void Qel_Session::FlushBeforeClose(Socket& socket)

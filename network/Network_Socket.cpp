@@ -21,9 +21,10 @@ namespace {
 std::atomic<Socket::DestinationCheck> destinationCheck{nullptr};
 std::atomic<int> injectedReceiveError{0};
 
-// A single read takes at most this much; the rest waits for the next read, which
-// keeps a reader's buffer near its largest message.
-constexpr std::uint32_t kMaxReadBytes = 1024 * 1024;
+// A single read takes at most this much; the rest waits for the next pass. It keeps
+// a reader's buffer near its largest message and bounds the events one read of a
+// stream of small messages makes.
+constexpr std::uint32_t kMaxReadBytes = 128 * 1024;
 // The least room a stream read offers.
 constexpr std::uint32_t kReadChunkBytes = 64 * 1024;
 
@@ -415,7 +416,7 @@ bool Socket::FlushOutgoing()
     return true;
 }
 
-bool Socket::ReadMessages(std::vector<std::uint8_t*>& messages)
+bool Socket::ReadMessages(std::vector<MessageBuffer>& messages, MessagePool* pool)
 {
     // Reads straight into the reader, room for the rest of the message under way
     // (within the chunk limits), until the socket has nothing more or a read's limit
@@ -424,7 +425,7 @@ bool Socket::ReadMessages(std::vector<std::uint8_t*>& messages)
     for (;;) {
         const std::uint32_t wanted = std::clamp(reader_.GetMissingBytes(), kReadChunkBytes, kMaxReadBytes);
         std::uint8_t* space = reader_.Reserve(wanted);
-        const std::uint32_t room = reader_.GetFreeSpace();
+        const std::uint32_t room = std::min(reader_.GetFreeSpace(), kMaxReadBytes - total);
         const ssize_t received = recv(handle_, space, room, MSG_DONTWAIT);
         if (received == 0) {
             // Reported readable with nothing to read: the peer closed.
@@ -442,7 +443,7 @@ bool Socket::ReadMessages(std::vector<std::uint8_t*>& messages)
             break;
         }
     }
-    return !reader_.Extract(messages);
+    return !reader_.Extract(messages, pool);
 }
 
 bool Socket::EnsureBuffer(std::uint32_t size, Buffer which)

@@ -132,10 +132,11 @@ public:
     bool FlushOutgoing();
     bool HasOutgoing() const { return outgoingBytes_.load(std::memory_order_acquire) > 0; }
 
-    // Receives what is waiting into the reader and extracts every whole message.
-    // True when the stream ended: the peer closed or reset it, or it carried a
-    // header that cannot be framed. Needs the receive mutex.
-    bool ReadMessages(std::vector<std::uint8_t*>& messages);
+    // Receives what is waiting into the reader and extracts every whole message
+    // (into slots of the pool when one is given). True when the stream ended: the
+    // peer closed or reset it, or it carried a header that cannot be framed or
+    // announces more than the reader's limit. Needs the receive mutex.
+    bool ReadMessages(std::vector<MessageBuffer>& messages, MessagePool* pool = nullptr);
     MessageReader& GetReader() { return reader_; }
 
     // At least size bytes in the buffer; growing loses its contents.
@@ -173,6 +174,9 @@ public:
     PAL::Mutex receiveMutex = nullptr;
     PAL::Mutex sendMutex = nullptr;
     PAL::Mutex useMutex = nullptr;
+    // The I/O thread's alone: the pass that last watched the record, and its entry then.
+    std::uint64_t watchPass = 0;
+    std::size_t watchIndex = 0;
 
 private:
     int handle_ = -1;

@@ -1,8 +1,11 @@
 #include "network/Network_EventQueue.h"
 #include "network/Network_Message.h"
+#include "network/Network_MessagePool.h"
 #include "tests/network/NetworkTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
 
 #include <atomic>
 #include <mutex>
@@ -16,7 +19,7 @@ using Network::NetworkEvent;
 
 NetworkEvent EventWithId(std::int32_t id)
 {
-    return NetworkEvent(NetworkEvent::SendResult, nullptr, nullptr, id, nullptr, Network::Address(), nullptr, 0);
+    return NetworkEvent(NetworkEvent::SendResult, nullptr, id, nullptr, Network::Address(), {}, 0);
 }
 
 // What the callbacks of a test saw.
@@ -54,12 +57,16 @@ protected:
     void SetUp() override { seen = &seen_; }
     void TearDown() override { seen = nullptr; }
 
-    // Posts the events from a thread of the queue's own manager, as the I/O thread does.
-    static std::vector<bool> PostFromThread(EventQueue& queue, const std::vector<NetworkEvent>& events)
+    // Posts events with the ids from a thread of the queue's own manager, as the I/O thread does.
+    static std::vector<bool> PostFromThread(EventQueue& queue, const std::vector<std::int32_t>& ids)
     {
+        std::vector<NetworkEvent> events;
+        for (std::int32_t id : ids) {
+            events.push_back(EventWithId(id));
+        }
         struct Job {
             EventQueue* queue;
-            const std::vector<NetworkEvent>* events;
+            std::vector<NetworkEvent>* events;
             std::vector<bool> results;
             std::atomic<bool> done{false};
         } job{&queue, &events, {}, {}};
@@ -67,8 +74,8 @@ protected:
         poster.CreateThread(
             [](PAL::Thread* thread) {
                 auto* job = static_cast<Job*>(thread->GetData());
-                for (const NetworkEvent& event : *job->events) {
-                    job->results.push_back(job->queue->Post(event, thread));
+                for (NetworkEvent& event : *job->events) {
+                    job->results.push_back(job->queue->Post(std::move(event), thread));
                 }
                 job->done = true;
             },
@@ -92,22 +99,55 @@ TEST(NetworkEvent, FieldsFollowTheBlock)
     EXPECT_EQ(empty.payload, nullptr);
     EXPECT_EQ(empty.payloadSize, 0);
 
-    const NetworkEvent bare(NetworkEvent::SocketOpened, nullptr, nullptr, 4, nullptr, Network::Address(), nullptr, 0);
+    const NetworkEvent bare(NetworkEvent::SocketOpened, nullptr, 4, nullptr, Network::Address(), {}, 0);
     EXPECT_EQ(bare.totalLength, 0);
     EXPECT_EQ(bare.messageType, -1);
     EXPECT_EQ(bare.payload, nullptr);
     EXPECT_EQ(bare.payloadSize, 0);
 
-    NetworkEvent message(NetworkEvent::MessageReceived, nullptr, nullptr, 1, nullptr, Network::Address(),
+    NetworkEvent message(NetworkEvent::MessageReceived, nullptr, 1, nullptr, Network::Address(),
                          Network::Message::Build(12, "abc", 3), 0);
     EXPECT_EQ(message.totalLength, 11);
     EXPECT_EQ(message.messageType, 12);
     EXPECT_EQ(message.payloadSize, 3);
-    EXPECT_EQ(message.payload, message.data + 8);
-    message.FreeData();
-    EXPECT_EQ(message.data, nullptr);
-    EXPECT_EQ(message.payload, nullptr);
-    EXPECT_EQ(message.payloadSize, 0);
+    EXPECT_EQ(message.payload, message.data.Get() + 8);
+    // Moving hands the block on whole; the event moved from holds none.
+    const std::uint8_t* block = message.data.Get();
+    NetworkEvent moved = std::move(message);
+    EXPECT_EQ(moved.data.Get(), block);
+    EXPECT_FALSE(message.data);
+    const Network::MessageBuffer taken = moved.TakeData();
+    EXPECT_EQ(taken.Get(), block);
+    EXPECT_FALSE(moved.data);
+    EXPECT_EQ(moved.payload, nullptr);
+    EXPECT_EQ(moved.payloadSize, 0);
+}
+
+TEST(MessagePool, SlotsComeBackAndOutliveTheirOwner)
+{
+    Network::MessagePool* pool = Network::MessagePool::Create();
+    const std::uint8_t bytes[100] = {};
+    const std::uint8_t* first = nullptr;
+    {
+        const Network::MessageBuffer small = pool->Copy(bytes, 8);
+        const Network::MessageBuffer large = pool->Copy(bytes, 100);
+        EXPECT_EQ(small.GetCapacity(), 64u);
+        EXPECT_EQ(large.GetCapacity(), 512u);
+        EXPECT_EQ(pool->GetLentCount(), 2u);
+        first = small.Get();
+    }
+    EXPECT_EQ(pool->GetLentCount(), 0u);
+    EXPECT_EQ(pool->GetIdleCount(), 2u);
+    // A slot given back is the next one lent: a steady stream allocates nothing.
+    EXPECT_EQ(pool->Take(60).Get(), first);
+    // A message longer than every slot gets a block of its own.
+    const Network::MessageBuffer own = pool->Take(4096);
+    EXPECT_FALSE(own.IsPooled());
+    // A block kept past its pool's owner stays valid; the pool goes with the last one.
+    Network::MessageBuffer kept = pool->Copy(bytes, 16);
+    pool->Abandon();
+    kept.Get()[0] = 1;
+    kept.Release();
 }
 
 TEST_F(EventQueueTest, PolledDispatchWaitsOnlyIdleWhenEmptyAndHonoursTheBudget)
@@ -133,7 +173,7 @@ TEST_F(EventQueueTest, PolledDispatchWaitsOnlyIdleWhenEmptyAndHonoursTheBudget)
 
     // Stopping a polled queue changes nothing.
     queue.Stop();
-    EXPECT_EQ(PostFromThread(queue, {EventWithId(7)}), std::vector<bool>{true});
+    EXPECT_EQ(PostFromThread(queue, {7}), std::vector<bool>{true});
     queue.Dispatch(1000, 0, handled, remaining);
     EXPECT_EQ(handled, 1);
 }
@@ -151,18 +191,18 @@ TEST_F(EventQueueTest, DispatcherThreadHandlesInOrderAndRefusesPostsOnceStopped)
     EventQueue queue;
     ASSERT_TRUE(queue.Start(&Record, true, 0, 0, 0));
     EXPECT_EQ(queue.GetMode(), EventQueue::kDispatcherThread);
-    std::vector<NetworkEvent> events;
+    std::vector<std::int32_t> ids;
     for (std::int32_t id = 0; id < 50; ++id) {
-        events.push_back(EventWithId(id));
+        ids.push_back(id);
     }
-    EXPECT_EQ(PostFromThread(queue, events), std::vector<bool>(50, true));
+    EXPECT_EQ(PostFromThread(queue, ids), std::vector<bool>(50, true));
     ASSERT_TRUE(NetworkTest::WaitUntil([] { return SeenCount() == 50; }));
     EXPECT_EQ(seen_.mostAtOnce.load(), 1);
     for (std::int32_t id = 0; id < 50; ++id) {
         EXPECT_EQ(seen_.ids[static_cast<std::size_t>(id)], id);
     }
     queue.Stop();
-    EXPECT_EQ(PostFromThread(queue, {EventWithId(99)}), std::vector<bool>{false});
+    EXPECT_EQ(PostFromThread(queue, {99}), std::vector<bool>{false});
     queue.Post(EventWithId(98));
     EXPECT_EQ(queue.GetQueuedCount(), 0u);
 }
@@ -205,4 +245,50 @@ TEST_F(EventQueueTest, PostsFromAThreadAskedToStopAreRefused)
     ASSERT_TRUE(NetworkTest::WaitUntil([&] { return job.result.load() >= 0; }));
     EXPECT_EQ(job.result.load(), 0);
     EXPECT_EQ(queue.GetQueuedCount(), 0u);
+}
+
+TEST_F(EventQueueTest, HighWaterLastsUntilHandlingReachesTheLowMarks)
+{
+    EventQueue queue;
+    ASSERT_TRUE(queue.Start(&Record, false, 0, 0, 0));
+    Network::WakeSignal resume;
+    ASSERT_TRUE(resume.Open());
+    queue.SetResumeSignal(&resume);
+    std::int32_t handled = 0;
+    std::int32_t remaining = 0;
+    const auto resumed = [&] {
+        pollfd entry{resume.GetHandle(), POLLIN, 0};
+        return poll(&entry, 1, 0) == 1;
+    };
+
+    // Counted in events: one past the high mark, handled down to one under the low mark.
+    for (std::uint32_t id = 0; id <= EventQueue::kHighWaterEvents; ++id) {
+        queue.Post(EventWithId(static_cast<std::int32_t>(id)));
+        EXPECT_EQ(queue.IsAboveHighWater(), id == EventQueue::kHighWaterEvents);
+    }
+    while (queue.GetQueuedCount() > EventQueue::kLowWaterEvents) {
+        queue.Dispatch(0, 0, handled, remaining);
+    }
+    EXPECT_TRUE(queue.IsAboveHighWater());
+    EXPECT_FALSE(resumed());
+    queue.Dispatch(0, 0, handled, remaining);
+    EXPECT_FALSE(queue.IsAboveHighWater());
+    EXPECT_TRUE(resumed());
+    resume.Clear();
+
+    // Counted in bytes: two of the longest messages pass the high mark, one is above the low.
+    queue.Dispatch(1000, 0, handled, remaining);
+    const std::vector<std::uint8_t> payload(Network::Message::kMaxLength - Network::Message::kHeaderSize);
+    for (int message = 0; message < 2; ++message) {
+        queue.Post(NetworkEvent(NetworkEvent::MessageReceived, nullptr, 1, nullptr, Network::Address(),
+                                Network::Message::Build(1, payload.data(), static_cast<std::int32_t>(payload.size())),
+                                0));
+    }
+    EXPECT_TRUE(queue.IsAboveHighWater());
+    queue.Dispatch(0, 0, handled, remaining);
+    EXPECT_TRUE(queue.IsAboveHighWater());
+    queue.Dispatch(0, 0, handled, remaining);
+    EXPECT_FALSE(queue.IsAboveHighWater());
+    EXPECT_EQ(queue.GetQueuedBytes(), 0u);
+    EXPECT_TRUE(resumed());
 }

@@ -1,4 +1,5 @@
 #include "network/Network_Message.h"
+#include "network/Network_MessagePool.h"
 #include "network/Network_MessageReader.h"
 #include "tests/network/NetworkTestSupport.h"
 
@@ -20,18 +21,20 @@ Bytes Join(const std::vector<Bytes>& parts)
 }
 
 // Feeds the stream cut at the given positions; every block extracted, in order.
+// The blocks come from a pool, as a session's do.
 std::vector<Bytes> FeedInPieces(Network::MessageReader& reader, const Bytes& stream, std::vector<std::size_t> cuts,
                                 bool* framed = nullptr)
 {
+    static Network::MessagePool* pool = Network::MessagePool::Create();
     cuts.push_back(stream.size());
     std::vector<Bytes> messages;
     std::size_t from = 0;
     bool ok = true;
     for (std::size_t cut : cuts) {
-        std::vector<std::uint8_t*> blocks;
-        ok = reader.Feed(stream.data() + from, static_cast<std::uint32_t>(cut - from), blocks) && ok;
-        for (std::uint8_t* block : blocks) {
-            messages.push_back(NetworkTest::TakeBlock(block));
+        std::vector<Network::MessageBuffer> blocks;
+        ok = reader.Feed(stream.data() + from, static_cast<std::uint32_t>(cut - from), blocks, pool) && ok;
+        for (Network::MessageBuffer& block : blocks) {
+            messages.push_back(NetworkTest::TakeBlock(std::move(block)));
         }
         from = cut;
     }
@@ -63,11 +66,11 @@ TEST(Message, HeaderIsLittleEndianTypeAndTotalLength)
 
 TEST(Message, BuildRefusesSizesNoPeerWouldTake)
 {
-    EXPECT_EQ(Network::Message::Build(1, nullptr, -1), nullptr);
-    EXPECT_EQ(Network::Message::Build(1, nullptr, Network::Message::kMaxLength - 7), nullptr);
-    std::uint8_t* empty = Network::Message::Build(3, nullptr, 0);
-    ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(NetworkTest::TakeBlock(empty), Frame(3, Bytes{}));
+    EXPECT_FALSE(Network::Message::Build(1, nullptr, -1));
+    EXPECT_FALSE(Network::Message::Build(1, nullptr, Network::Message::kMaxLength - 7));
+    Network::MessageBuffer empty = Network::Message::Build(3, nullptr, 0);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(NetworkTest::TakeBlock(std::move(empty)), Frame(3, Bytes{}));
 }
 
 TEST(MessageReader, WholeMessagesInOneReadAndTheRestLater)
@@ -148,6 +151,14 @@ TEST(MessageReader, LengthsOutsideTheFrameBreakTheStream)
     bool framed = false;
     FeedInPieces(largest, Header(2, Network::Message::kMaxLength), {}, &framed);
     EXPECT_TRUE(framed);
+    // A reader with a lower limit takes up to it, and breaks past it.
+    Network::MessageReader limited;
+    limited.SetMaxLength(16);
+    EXPECT_EQ(FeedInPieces(limited, Frame(1, Payload(8)), {}, &framed), (std::vector<Bytes>{Frame(1, Payload(8))}));
+    EXPECT_TRUE(framed);
+    FeedInPieces(limited, Header(2, 17), {}, &framed);
+    EXPECT_FALSE(framed);
+    EXPECT_EQ(limited.GetHeldBytes(), 0u);
     EXPECT_TRUE(largest.HasPartialMessage());
 }
 
@@ -176,10 +187,11 @@ TEST(Message, DatagramsThatCannotHoldTheirMessageAreDropped)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Network::Message::CheckDatagram(c.bytes.data(), static_cast<std::int64_t>(c.bytes.size())),
                   c.expected);
-        std::uint8_t* copy = Network::Message::CopyDatagram(c.bytes.data(), static_cast<std::int64_t>(c.bytes.size()));
-        EXPECT_EQ(copy != nullptr, c.expected != 0);
-        if (copy != nullptr) {
-            EXPECT_EQ(NetworkTest::TakeBlock(copy), Bytes(c.bytes.begin(), c.bytes.begin() + c.expected));
+        Network::MessageBuffer copy =
+            Network::Message::CopyDatagram(c.bytes.data(), static_cast<std::int64_t>(c.bytes.size()), nullptr);
+        EXPECT_EQ(static_cast<bool>(copy), c.expected != 0);
+        if (copy) {
+            EXPECT_EQ(NetworkTest::TakeBlock(std::move(copy)), Bytes(c.bytes.begin(), c.bytes.begin() + c.expected));
         }
     }
 }

@@ -14,7 +14,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -130,11 +132,18 @@ Bytes Frame(std::int32_t type, const std::string& payload)
     return Frame(type, Bytes(payload.begin(), payload.end()));
 }
 
-Bytes TakeBlock(std::uint8_t* block)
+std::size_t ResidentBytes()
 {
-    const Bytes bytes(block, block + Network::Message::ReadLength(block));
-    delete[] block;
-    return bytes;
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+Bytes TakeBlock(Network::MessageBuffer block)
+{
+    return Bytes(block.Get(), block.Get() + Network::Message::ReadLength(block.Get()));
 }
 
 RawStream::~RawStream()
@@ -189,6 +198,26 @@ bool RawStream::Write(const Bytes& bytes)
         sent += static_cast<std::size_t>(result);
     }
     return true;
+}
+
+std::size_t RawStream::Flood(const Bytes& pattern, std::size_t limit, std::chrono::milliseconds stall,
+                             const std::function<bool()>& keepGoing)
+{
+    std::size_t written = 0;
+    std::size_t offset = 0;
+    while (written < limit && keepGoing()) {
+        const ssize_t result = send(handle_, pattern.data() + offset, pattern.size() - offset,
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (result > 0) {
+            written += static_cast<std::size_t>(result);
+            offset = (offset + static_cast<std::size_t>(result)) % pattern.size();
+        } else if (result < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            break;
+        } else if (!WaitFor(handle_, POLLOUT, Clock::now() + stall)) {
+            break;
+        }
+    }
+    return written;
 }
 
 Bytes RawStream::Read(std::size_t count)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/Network_Address.h"
+#include "network/Network_MessageBuffer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +16,9 @@ using Bytes = std::vector<std::uint8_t>;
 // Every wait of the network tests ends by this deadline.
 constexpr std::chrono::milliseconds kDeadline{5000};
 
+// The process's resident memory.
+std::size_t ResidentBytes();
+
 // Polls until the condition holds; false once the time has passed.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDeadline);
 
@@ -24,8 +28,8 @@ Bytes Frame(std::int32_t type, const std::string& payload);
 // A header alone, with any length.
 Bytes Header(std::int32_t type, std::int32_t length);
 
-// Copies a new[] block of the given length and frees it.
-Bytes TakeBlock(std::uint8_t* block);
+// The message a block holds, copied; the block is released.
+Bytes TakeBlock(Network::MessageBuffer block);
 
 // A plain POSIX stream socket for the far side of a test connection. Every call
 // is bounded by the test deadline.
@@ -42,6 +46,11 @@ public:
     bool Accept();
     Network::Address GetLocalAddress() const;
     bool Write(const Bytes& bytes);
+    // Writes the pattern again and again without blocking, as fast as the stream
+    // takes it, until limit bytes went, or the stream took nothing for the stall
+    // time, or keepGoing says no. The bytes written.
+    std::size_t Flood(const Bytes& pattern, std::size_t limit, std::chrono::milliseconds stall,
+                      const std::function<bool()>& keepGoing);
     // Exactly count bytes, or what arrived before the deadline or the end of the stream.
     Bytes Read(std::size_t count);
     // True when the peer closed (or reset) the stream before the deadline.

@@ -49,8 +49,8 @@ bool SessionTest::Record(Network::NetworkEvent* event)
     seen.hasExtra = event->extra != nullptr;
     seen.address = event->address;
     seen.flag = event->flag;
-    if (event->data != nullptr) {
-        seen.message.assign(event->data, event->data + event->totalLength);
+    if (event->data) {
+        seen.message.assign(event->data.Get(), event->data.Get() + event->totalLength);
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -339,9 +339,9 @@ TEST_F(SessionTest, ReceiveReadsWholeMessagesOnTheCallingThread)
     EXPECT_TRUE(session->Receive(kClient, events));
     rest.join();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(Bytes(events[0].data, events[0].data + events[0].totalLength), whole);
+    EXPECT_EQ(Bytes(events[0].data.Get(), events[0].data.Get() + events[0].totalLength), whole);
     session->DispatchEventList(events);
-    EXPECT_EQ(events[0].data, nullptr);
+    EXPECT_FALSE(events[0].data);
 
     // A peer that closed ends the call instead of spinning.
     server.Close();
@@ -526,39 +526,38 @@ TEST_F(SessionTest, ManagerOwnsItsSessions)
     EXPECT_EQ(manager.GetSessions().size(), 1u);
 }
 
-// A handler that returns false keeps the block; true, or no handler, frees it.
+// A handler that returns false may take the block and keep it; true, or no
+// handler, releases it.
 TEST_F(SessionTest, HandlerDecidesWhoFreesAMessage)
 {
-    static std::uint8_t* kept = nullptr;
+    static Network::MessageBuffer kept;
     static bool keep = false;
-    Network::Qel_Session session;
-    ASSERT_TRUE(session.Initialize("own", "", false,
-                                   [](NetworkEvent* event) {
-                                       if (event->kind == NetworkEvent::MessageReceived) {
-                                           kept = event->data;
-                                       }
-                                       return !keep;
-                                   },
-                                   0, false, 0, 0, 1));
+    const Network::EventHandler handler = [](NetworkEvent* event) {
+        if (keep) {
+            kept = event->TakeData();
+        }
+        return !keep;
+    };
     for (bool keepIt : {true, false}) {
         keep = keepIt;
-        NetworkEvent event(NetworkEvent::MessageReceived, &session, nullptr, 1, nullptr, Network::Address(),
+        NetworkEvent event(NetworkEvent::MessageReceived, nullptr, 1, nullptr, Network::Address(),
                            Network::Message::Build(4, "abc", 3), 0);
+        event.handler = handler;
+        const std::uint8_t* block = event.data.Get();
         Network::Qel_Session::DeliverEvent(event);
+        EXPECT_FALSE(event.data);
+        EXPECT_EQ(event.payload, nullptr);
+        EXPECT_EQ(event.payloadSize, 0);
         if (keepIt) {
-            EXPECT_EQ(event.data, kept);
-            EXPECT_EQ(NetworkTest::TakeBlock(kept), Frame(4, "abc"));
-        } else {
-            EXPECT_EQ(event.data, nullptr);
-            EXPECT_EQ(event.payload, nullptr);
-            EXPECT_EQ(event.payloadSize, 0);
+            EXPECT_EQ(kept.Get(), block);
+            EXPECT_EQ(Bytes(kept.Get(), kept.Get() + 11), Frame(4, "abc"));
+            kept.Release();
         }
     }
-    NetworkEvent orphan(NetworkEvent::MessageReceived, nullptr, nullptr, 1, nullptr, Network::Address(),
+    NetworkEvent orphan(NetworkEvent::MessageReceived, nullptr, 1, nullptr, Network::Address(),
                         Network::Message::Build(4, "abc", 3), 0);
     Network::Qel_Session::DeliverEvent(orphan);
-    EXPECT_EQ(orphan.data, nullptr);
-    session.Close();
+    EXPECT_FALSE(orphan.data);
 }
 
 // A close while another thread waits in a receive ends that receive at once; the

@@ -162,10 +162,10 @@ TEST(Socket, ReadMessagesReportsTheEndOfTheStream)
     const Bytes message = Frame(2, "abc");
     ASSERT_TRUE(pair.peer.Write(message));
     ASSERT_TRUE(NetworkTest::WaitUntil([&] { return pair.socket.GetWaitingBytes() == 11; }));
-    std::vector<std::uint8_t*> blocks;
+    std::vector<Network::MessageBuffer> blocks;
     EXPECT_FALSE(pair.socket.ReadMessages(blocks));
     ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_EQ(NetworkTest::TakeBlock(blocks[0]), message);
+    EXPECT_EQ(NetworkTest::TakeBlock(std::move(blocks[0])), message);
 
     pair.peer.Close();
     blocks.clear();

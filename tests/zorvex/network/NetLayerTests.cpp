@@ -1,3 +1,4 @@
+#include "network/Network_Message.h"
 #include "tests/zorvex/network/NetLayerSupport.h"
 
 #include "zorvex/Zorvex_NetPayload.h"
@@ -150,12 +151,10 @@ TEST_F(NetLayer, ClientDropsAdvertisementsThatDoNotComeOnItsDiscoverySocket)
     advertisement.Write(writer);
     std::vector<std::uint8_t> block = NetworkTest::Frame(Zorvex::kAdvertisement, buffer);
     auto deliver = [&](std::int32_t socketId) {
-        auto* data = new std::uint8_t[block.size()];
-        std::copy(block.begin(), block.end(), data);
-        Network::NetworkEvent event(Network::NetworkEvent::MessageReceived, net.GetSession(), nullptr, socketId,
-                                    nullptr, Network::Address("127.0.0.1", 9), data, 0);
+        Network::NetworkEvent event(Network::NetworkEvent::MessageReceived, net.GetSession(), socketId, nullptr,
+                                    Network::Address("127.0.0.1", 9),
+                                    Network::Message::Copy(block.data(), static_cast<std::uint32_t>(block.size()), nullptr), 0);
         Zorvex::QelNet::ClientDispatch(&event);
-        event.FreeData();
     };
     deliver(5);
     EXPECT_TRUE(net.GetSessionList().empty());

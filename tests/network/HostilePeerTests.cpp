@@ -1,0 +1,226 @@
+// Peers that try to exhaust a host: the host's memory and work stay within stated
+// bounds while a well-behaved client goes on being served. Every peer is on
+// 127.0.0.1 and every flood is bounded in bytes and in time.
+
+#include "network/Network_EventQueue.h"
+#include "network/Network_Message.h"
+#include "network/Network_Session.h"
+#include "tests/network/NetworkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// Named, not anonymous: the test sources are compiled together.
+namespace HostilePeers {
+
+using Network::NetworkEvent;
+using Network::Socket;
+using NetworkTest::Bytes;
+using NetworkTest::Frame;
+
+const Network::Address kLoopback("127.0.0.1", 0);
+constexpr std::int32_t kListening = 2;
+constexpr std::int32_t kDatagrams = 4;
+constexpr std::int32_t kUnknownType = 999;
+constexpr std::int32_t kMove = 7;
+constexpr std::int32_t kAnswer = 8;
+
+// The most a flood may write; the host must hold the peer back long before.
+constexpr std::size_t kFloodLimit = 64u * 1024 * 1024;
+// A peer that the stream takes nothing from for this long has been held back.
+constexpr std::chrono::milliseconds kStall{250};
+
+// What the host may hold, whatever a peer sends: the queue's high marks plus one
+// read of one stream (128 KiB of 8-byte messages) or one pass of datagrams.
+constexpr std::uint32_t kEventBound = Network::EventQueue::kHighWaterEvents + 16384 + 1024;
+constexpr std::uint64_t kQueuedByteBound = 2 * Network::EventQueue::kHighWaterBytes;
+constexpr std::size_t kResidentGrowthBound = 64u * 1024 * 1024;
+
+// What the host's handler saw: every message counted, the good client's kept.
+struct HostLog {
+    std::atomic<std::uint64_t> messages{0};
+    std::mutex mutex;
+    Network::Address goodPeer;
+    std::vector<std::int32_t> goodTypes;
+    std::atomic<int> accepted{0};
+};
+HostLog* hostLog = nullptr;
+
+bool LogHostEvent(NetworkEvent* event)
+{
+    if (event->kind == NetworkEvent::ConnectionAccepted && event->flag == 0) {
+        ++hostLog->accepted;
+    }
+    if (event->kind != NetworkEvent::MessageReceived) {
+        return true;
+    }
+    ++hostLog->messages;
+    std::lock_guard<std::mutex> lock(hostLog->mutex);
+    if (event->address == hostLog->goodPeer) {
+        hostLog->goodTypes.push_back(event->messageType);
+    }
+    return true;
+}
+
+// 8-byte frames of a type nobody knows, back to back, as a hostile peer sends them.
+Bytes UnknownFrames()
+{
+    Bytes frames;
+    for (int frame = 0; frame < 8192; ++frame) {
+        const Bytes one = Frame(kUnknownType, Bytes{});
+        frames.insert(frames.end(), one.begin(), one.end());
+    }
+    return frames;
+}
+
+class HostilePeerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hostLog = &log_;
+        ASSERT_TRUE(host_.Initialize("host", "", false, &LogHostEvent, 0, false, 0, 0, 1));
+        ASSERT_TRUE(host_.StartListening(kLoopback, 64));
+        ASSERT_TRUE(host_.GetSocketAddress(kListening, listening_));
+        ASSERT_NE(host_.OpenSocket(kDatagrams, Socket::kDatagram, kLoopback, Socket::kServedByIOThread,
+                                   Socket::kNonBlocking),
+                  nullptr);
+        ASSERT_TRUE(host_.GetSocketAddress(kDatagrams, datagrams_));
+    }
+    void TearDown() override
+    {
+        host_.Close();
+        hostLog = nullptr;
+    }
+
+    // One frame of the game's network update: 5 ms of events at most, 3 ms of waiting.
+    void PlayFrame()
+    {
+        std::int32_t handled = 0;
+        std::int32_t remaining = 0;
+        host_.DispatchEvents(5, 3, handled, remaining);
+    }
+    bool PlayUntil(const std::function<bool()>& condition)
+    {
+        return NetworkTest::WaitUntil([&] {
+            PlayFrame();
+            return condition();
+        });
+    }
+    std::size_t GoodMessages()
+    {
+        std::lock_guard<std::mutex> lock(log_.mutex);
+        return log_.goodTypes.size();
+    }
+    // A client that connects, is accepted, and is the one whose messages are watched.
+    void ConnectGoodClient(NetworkTest::RawStream& client)
+    {
+        const int acceptedBefore = log_.accepted;
+        ASSERT_TRUE(client.Connect(listening_));
+        {
+            std::lock_guard<std::mutex> lock(log_.mutex);
+            log_.goodPeer = client.GetLocalAddress();
+        }
+        ASSERT_TRUE(PlayUntil([&] { return log_.accepted > acceptedBefore; }));
+    }
+    // The good client moves and the host answers, a few times over.
+    void PlayRounds(NetworkTest::RawStream& client, int rounds)
+    {
+        for (int round = 0; round < rounds; ++round) {
+            const std::size_t before = GoodMessages();
+            ASSERT_TRUE(client.Write(Frame(kMove, "step")));
+            ASSERT_TRUE(PlayUntil([&] { return GoodMessages() > before; }));
+            ASSERT_TRUE(host_.Send(kListening, kAnswer, "ok", 2, log_.goodPeer));
+            ASSERT_EQ(client.Read(10), Frame(kAnswer, "ok"));
+        }
+    }
+    // Samples the host's queue until done says the attack is over; false (and
+    // stop set) as soon as the queue passes a bound.
+    bool QueueStaysBounded(const std::function<bool()>& done, std::atomic<bool>& stop)
+    {
+        while (!done()) {
+            if (host_.GetQueuedEventCount() > kEventBound || host_.GetQueuedEventBytes() > kQueuedByteBound) {
+                stop = true;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    HostLog log_;
+    Network::Qel_Session host_;
+    Network::Address listening_;
+    Network::Address datagrams_;
+};
+
+// One connection that never joins floods the host while the owner is busy: the
+// queue stops at its high water, the host stops reading, and TCP's own flow
+// control holds the peer back. A client that plays meanwhile is still served.
+TEST_F(HostilePeerTest, AStreamFloodIsHeldBackByItsOwnTransport)
+{
+    NetworkTest::RawStream good;
+    ConnectGoodClient(good);
+    NetworkTest::RawStream hostile;
+    ASSERT_TRUE(hostile.Connect(listening_));
+    ASSERT_TRUE(PlayUntil([&] { return log_.accepted == 2; }));
+    const std::size_t residentBefore = NetworkTest::ResidentBytes();
+
+    // The owner handles nothing while the flood comes: the worst case.
+    const Bytes frames = UnknownFrames();
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    std::size_t written = 0;
+    std::thread flood([&] {
+        written = hostile.Flood(frames, kFloodLimit, kStall, [&] { return !stop.load(); });
+        ended = true;
+    });
+    EXPECT_TRUE(QueueStaysBounded([&] { return ended.load(); }, stop));
+    flood.join();
+    EXPECT_LT(written, kFloodLimit);
+    EXPECT_LE(NetworkTest::ResidentBytes(), residentBefore + kResidentGrowthBound);
+
+    // The flood goes on while the good client plays, frame by frame.
+    stop = false;
+    std::thread again([&] { hostile.Flood(frames, kFloodLimit, kStall, [&] { return !stop.load(); }); });
+    PlayRounds(good, 3);
+    stop = true;
+    again.join();
+    EXPECT_LE(host_.GetQueuedEventCount(), kEventBound);
+    EXPECT_LE(NetworkTest::ResidentBytes(), residentBefore + kResidentGrowthBound);
+}
+
+// Datagrams that come faster than the owner handles them are read and dropped above
+// the high water; once the owner catches up, a datagram gets through again.
+TEST_F(HostilePeerTest, ADatagramFloodIsDroppedAboveTheHighWater)
+{
+    NetworkTest::RawDatagram hostile;
+    NetworkTest::RawDatagram good;
+    {
+        std::lock_guard<std::mutex> lock(log_.mutex);
+        log_.goodPeer = good.GetLocalAddress();
+    }
+    const std::size_t residentBefore = NetworkTest::ResidentBytes();
+    const Bytes frame = Frame(kUnknownType, Bytes{});
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    std::thread flood([&] {
+        for (int datagram = 0; datagram < 200000 && !stop; ++datagram) {
+            hostile.SendTo(frame, datagrams_);
+        }
+        ended = true;
+    });
+    EXPECT_TRUE(QueueStaysBounded([&] { return ended.load(); }, stop));
+    flood.join();
+    EXPECT_LE(NetworkTest::ResidentBytes(), residentBefore + kResidentGrowthBound);
+
+    ASSERT_TRUE(PlayUntil([&] { return host_.GetQueuedEventCount() == 0; }));
+    ASSERT_TRUE(PlayUntil([&] {
+        good.SendTo(Frame(kMove, "step"), datagrams_);
+        return GoodMessages() > 0;
+    }));
+}
+
+} // namespace HostilePeers
