@@ -193,6 +193,7 @@ void Qel_Session::CloseAllRecords(std::vector<NetworkEvent>& closed)
     };
     closeTable(sockets_, NetworkEvent::SocketClosed);
     closeTable(connections_, NetworkEvent::ConnectionClosed);
+    waitingConnections_ = 0;
     {
         ScopedLock waits(waitMutex_);
         for (NetworkEvent& request : closeRequests_) {
@@ -383,6 +384,26 @@ void Qel_Session::WaitForClose(bool& done)
             request.completion = nullptr;
         }
     }
+}
+
+void Qel_Session::SetAdmissionLimits(const AdmissionLimits& limits)
+{
+    ScopedLock lock(tableLock_, Access::kWrite);
+    admissionLimits_ = limits;
+}
+
+bool Qel_Session::AdmitConnection(std::int32_t id, const Address& peer)
+{
+    SocketUse connection(*this, id, peer);
+    if (!connection) {
+        return false;
+    }
+    {
+        ScopedLock receiving(connection->receiveMutex);
+        connection->GetReader().SetMaxLength(Message::kMaxLength);
+    }
+    ForgetAdmission(*connection.Get());
+    return true;
 }
 
 bool Qel_Session::Listen(std::int32_t id, std::int32_t backlog)

@@ -73,6 +73,23 @@ public:
     bool Close();
     bool IsRunning() const { return running_; }
 
+    // What a connection accepted on a listening socket may do until its owner admits
+    // it: send messages of at most maxMessageLength bytes (header included), stay
+    // unadmitted for timeoutMilliseconds (then it is closed: ConnectionClosed), and
+    // be one of at most maxWaiting such connections (one more is closed as soon as
+    // it is accepted, and no event tells of it). 0 lifts a limit; all are 0 at first.
+    struct AdmissionLimits {
+        std::int32_t maxMessageLength = 0;
+        std::int32_t timeoutMilliseconds = 0;
+        std::int32_t maxWaiting = 0;
+    };
+    // For the connections accepted from now on.
+    void SetAdmissionLimits(const AdmissionLimits& limits);
+    // Lifts the limits from the connection. False when there is no such connection.
+    bool AdmitConnection(std::int32_t id, const Address& peer);
+    // Connections accepted under limits and not yet admitted.
+    std::int32_t GetWaitingConnectionCount() const { return waitingConnections_.load(); }
+
     // Opens a socket under the id (kind 1 stream, 2 datagram) bound to the address,
     // with the mode and option bits; SocketOpened is delivered on the calling
     // thread. Null when the id is taken or the socket cannot be made. The record
@@ -283,6 +300,12 @@ private:
     bool IsOverHighWater(const std::vector<NetworkEvent>& posts) const;
     void HandleReadable(Socket& socket, std::vector<NetworkEvent>& posts);
     void AcceptConnection(Socket& listening, std::vector<NetworkEvent>& posts);
+    // A new connection under the admission limits: false when it must go at once.
+    bool ApplyAdmissionLimits(Socket& connection);
+    // Closes the connections that waited too long for admission.
+    void CloseUnadmittedConnections();
+    // The record leaves its table: it no longer waits for admission.
+    void ForgetAdmission(Socket& record);
     void ReadStream(Socket& socket, std::vector<NetworkEvent>& posts);
     void ReadDatagram(Socket& socket, std::vector<NetworkEvent>& posts);
     void HandleWritable(Socket& socket, std::vector<NetworkEvent>& posts);
@@ -345,6 +368,9 @@ private:
     PAL::Condition waitCondition_ = nullptr;
     // Uses of records held by all threads together.
     std::atomic<std::int32_t> usesHeld_{0};
+    // Written by the owner, read by the I/O thread at each accept: guarded by the table lock.
+    AdmissionLimits admissionLimits_;
+    std::atomic<std::int32_t> waitingConnections_{0};
 };
 
 } // namespace Network

@@ -1,6 +1,7 @@
 // The session's I/O thread: serves the request lists, watches the sockets, and
 // posts what happened to them.
 
+#include "core/Core_Time.h"
 #include "network/Network_Message.h"
 #include "network/Network_ScopedLock.h"
 #include "network/Network_Session.h"
@@ -51,6 +52,7 @@ bool Qel_Session::RunPass(PAL::Thread* thread)
         }
         watches_.clear();
         ++passNumber_;
+        CloseUnadmittedConnections();
         ServeCloseRequests(posts);
         ServeConnectRequests(posts);
         ServeSendRequests(posts);
@@ -124,6 +126,7 @@ void Qel_Session::ServeCloseRequests(std::vector<NetworkEvent>& posts)
             }
             const Address remote = target->GetRemoteAddress();
             DestroyLocks(*target);
+            ForgetAdmission(*target);
             table.erase(target);
             posts.push_back(MakeEvent(connection ? NetworkEvent::ConnectionClosed : NetworkEvent::SocketClosed,
                                       request->socketId, remote, 0));
@@ -254,8 +257,54 @@ void Qel_Session::AcceptConnection(Socket& listening, std::vector<NetworkEvent>&
     }
     Socket* connection = &fresh.front();
     ScopedLock lock(tableLock_, Access::kWrite);
+    if (!ApplyAdmissionLimits(*connection)) {
+        connection->Close();
+        DestroyLocks(*connection);
+        return;
+    }
     connections_.splice(connections_.end(), fresh);
     posts.push_back(MakeEvent(NetworkEvent::ConnectionAccepted, listening.GetID(), connection, peer, MessageBuffer(), 0));
+}
+
+bool Qel_Session::ApplyAdmissionLimits(Socket& connection)
+{
+    const AdmissionLimits& limits = admissionLimits_;
+    if (limits.maxMessageLength == 0 && limits.timeoutMilliseconds == 0 && limits.maxWaiting == 0) {
+        return true;
+    }
+    if (limits.maxWaiting > 0 && waitingConnections_.load() >= limits.maxWaiting) {
+        return false;
+    }
+    if (limits.maxMessageLength > 0) {
+        connection.GetReader().SetMaxLength(limits.maxMessageLength);
+    }
+    connection.acceptedAt = Core::GetTimeHighResolution();
+    connection.admitted = false;
+    ++waitingConnections_;
+    return true;
+}
+
+void Qel_Session::CloseUnadmittedConnections()
+{
+    const std::int32_t timeout = admissionLimits_.timeoutMilliseconds;
+    if (waitingConnections_.load() == 0 || timeout <= 0) {
+        return;
+    }
+    const double now = Core::GetTimeHighResolution();
+    for (Socket& connection : connections_) {
+        if (!connection.admitted.load() && !connection.IsClosing() && now - connection.acceptedAt >= timeout) {
+            connection.SetClosing();
+            closeRequests_.emplace_back(NetworkEvent::CloseRequest, this, connection.GetID(), nullptr,
+                                        connection.GetRemoteAddress(), MessageBuffer(), 1);
+        }
+    }
+}
+
+void Qel_Session::ForgetAdmission(Socket& record)
+{
+    if (!record.admitted.exchange(true)) {
+        --waitingConnections_;
+    }
 }
 
 void Qel_Session::ReadStream(Socket& socket, std::vector<NetworkEvent>& posts)

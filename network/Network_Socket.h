@@ -177,6 +177,10 @@ public:
     // The I/O thread's alone: the pass that last watched the record, and its entry then.
     std::uint64_t watchPass = 0;
     std::size_t watchIndex = 0;
+    // A connection accepted under admission limits: cleared until its owner admits it
+    // (Qel_Session::AdmitConnection), and when it was accepted (ms, monotonic).
+    std::atomic<bool> admitted{true};
+    double acceptedAt = 0.0;
 
 private:
     int handle_ = -1;

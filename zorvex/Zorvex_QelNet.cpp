@@ -21,6 +21,12 @@ QelNet* activeLayer = nullptr;
 constexpr std::int32_t kServed = Network::Socket::kServedByIOThread;
 constexpr std::int32_t kNonBlocking = Network::Socket::kNonBlocking;
 
+// A connection to the host until its join is accepted: a join request is small, it
+// comes within the join time-out, and few joiners wait at once. Past these the host
+// closes the connection, so that peers that never join cannot pin its memory.
+constexpr Network::Qel_Session::AdmissionLimits kJoinLimits{
+    .maxMessageLength = 4096, .timeoutMilliseconds = QelNet::kDefaultJoinTimeOutMilliseconds, .maxWaiting = 16};
+
 } // namespace
 
 QelNet::QelNet() : allPlayers_(QelGroup::CreateAllPlayers())
@@ -86,6 +92,7 @@ bool QelNet::HostSession(const Core::String& playerName, std::int32_t maxPlayers
         return false;
     }
     const Network::Address listenAddress(session_->GetLocalAddressText().c_str(), gamePort_);
+    session_->SetAdmissionLimits(kJoinLimits);
     if (!session_->StartListening(listenAddress, maxPlayers)) {
         return false;
     }

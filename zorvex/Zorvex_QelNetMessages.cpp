@@ -226,6 +226,8 @@ void QelNet::HandleJoinRequest(const Network::NetworkEvent& event)
     writer.WriteInt32(answer);
     SendOn(kListeningSocket, kJoinAnswer, writer.GetData(), writer.GetSize(), event.address);
     if (answer > 0) {
+        // A player may send as much as any peer; until now only a join request fitted.
+        session_->AdmitConnection(kListeningSocket, event.address);
         SendPlayerList(joiner.Get());
         AddPlayer(joiner.Get());
     }

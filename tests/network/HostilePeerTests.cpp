@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -221,6 +223,56 @@ TEST_F(HostilePeerTest, ADatagramFloodIsDroppedAboveTheHighWater)
         good.SendTo(Frame(kMove, "step"), datagrams_);
         return GoodMessages() > 0;
     }));
+}
+
+// Connections that never join: one that announces a message longer than a join
+// request is closed at once, one that stays silent is closed after the time-out,
+// and no more than the cap wait at once. A client that joins is then admitted and
+// may send as much as any player.
+TEST_F(HostilePeerTest, ConnectionsThatNeverJoinPinNothing)
+{
+    constexpr std::int32_t kMaxWaiting = 16;
+    host_.SetAdmissionLimits({.maxMessageLength = 4096, .timeoutMilliseconds = 200, .maxWaiting = kMaxWaiting});
+    const std::size_t residentBefore = NetworkTest::ResidentBytes();
+    Bytes partial = NetworkTest::Header(kMove, Network::Message::kMaxLength);
+    partial.resize(64 * 1024);
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "announcing 4 MiB");
+        std::vector<std::unique_ptr<NetworkTest::RawStream>> hostile(silent ? 40 : 100);
+        std::atomic<bool> stop{false};
+        std::atomic<std::int32_t> mostWaiting{0};
+        std::thread watch([&] {
+            while (!stop) {
+                mostWaiting = std::max(mostWaiting.load(), host_.GetWaitingConnectionCount());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        for (auto& peer : hostile) {
+            peer = std::make_unique<NetworkTest::RawStream>();
+            ASSERT_TRUE(peer->Connect(listening_));
+            if (!silent) {
+                peer->Write(partial);
+            }
+        }
+        for (auto& peer : hostile) {
+            EXPECT_TRUE(peer->WaitForClose());
+        }
+        stop = true;
+        watch.join();
+        EXPECT_LE(mostWaiting.load(), kMaxWaiting);
+        ASSERT_TRUE(PlayUntil([&] { return host_.GetWaitingConnectionCount() == 0; }));
+    }
+    EXPECT_LE(NetworkTest::ResidentBytes(), residentBefore + kResidentGrowthBound / 4);
+
+    NetworkTest::RawStream good;
+    ConnectGoodClient(good);
+    ASSERT_TRUE(good.Write(Frame(kMove, "join")));
+    ASSERT_TRUE(PlayUntil([&] { return GoodMessages() == 1; }));
+    ASSERT_TRUE(host_.AdmitConnection(kListening, log_.goodPeer));
+    EXPECT_EQ(host_.GetWaitingConnectionCount(), 0);
+    ASSERT_TRUE(good.Write(Frame(kMove, Bytes(64 * 1024, 5))));
+    ASSERT_TRUE(PlayUntil([&] { return GoodMessages() == 2; }));
+    PlayRounds(good, 1);
 }
 
 } // namespace HostilePeers
