@@ -179,6 +179,11 @@ void EventQueue::Forget(std::uint64_t footprint)
 {
     backlogEvents_.fetch_sub(1);
     backlogBytes_.fetch_sub(footprint);
+    ResumeUnderLowWater();
+}
+
+void EventQueue::ResumeUnderLowWater()
+{
     if (!IsAboveHighWater() || !IsUnderLowWater() || !ThreadManager::LockMutex(queueMutex_)) {
         return;
     }
@@ -301,10 +306,13 @@ bool EventQueue::StartHandler()
         return false;
     }
     bool started = false;
-    std::uint64_t footprint = 0;
     if (activeHandlers_ < maxHandlers_) {
         NetworkEvent& next = draining_[drainNext_];
-        footprint = next.GetFootprint();
+        const std::uint64_t footprint = next.GetFootprint();
+        // A handler's event leaves the backlog as its thread starts: at most the
+        // maximum run at once.
+        backlogEvents_.fetch_sub(1);
+        backlogBytes_.fetch_sub(footprint);
         auto* job = new HandlerJob{std::move(next), callback_, this};
         // The new thread takes its scheduling from this one.
         started = threadManager_.CreateThread(&HandlerThread, &HandlerThreadFinished, job, 0, true) != nullptr;
@@ -312,15 +320,16 @@ bool EventQueue::StartHandler()
             ++activeHandlers_;
             ++drainNext_;
         } else {
-            // The event stays queued and the count unchanged: the pool tries again later.
+            // The event stays queued and the counts unchanged: the pool tries again later.
             next = std::move(job->event);
             delete job;
+            backlogEvents_.fetch_add(1);
+            backlogBytes_.fetch_add(footprint);
         }
     }
     ThreadManager::UnlockMutex(queueMutex_);
-    // A handler's event leaves the backlog as it starts: at most the maximum run at once.
     if (started) {
-        Forget(footprint);
+        ResumeUnderLowWater();
     }
     return started;
 }

@@ -114,6 +114,7 @@ private:
     // Takes a handled event's share off the backlog; below the low marks, ends
     // the high water.
     void Forget(std::uint64_t footprint);
+    void ResumeUnderLowWater();
     bool IsUnderLowWater() const;
     // Needs the queue mutex.
     void Append(NetworkEvent* events, std::size_t count);

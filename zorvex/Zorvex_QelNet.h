@@ -63,6 +63,10 @@ public:
 
     // How long JoinSession waits for the connect and for the answer, by default.
     static constexpr std::int32_t kDefaultJoinTimeOutMilliseconds = 5000;
+    // What the host keeps of a client's groups (type 5): names of at most this many
+    // bytes, at most this many groups per player; more are dropped.
+    static constexpr std::int32_t kMaxGroupNameBytes = 256;
+    static constexpr std::int32_t kMaxGroupsPerPlayer = 64;
 
     // Starts the transport and makes the all-players group (id 1).
     QelNet();
@@ -267,6 +271,9 @@ private:
     bool CreateCopy(NetworkFile& file);
     // Layer index, network name and the object's network record.
     void WriteCreation(NetworkFile& file, GameObject& object);
+
+    // A player that leaves: the groups it owns go, and it leaves every other group.
+    void RemoveGroupsOf(QelPlayer& player);
 
     // Session steps.
     bool StartAdvertisement();

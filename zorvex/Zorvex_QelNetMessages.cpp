@@ -289,7 +289,19 @@ void QelNet::HandlePlayerRemoved(const std::uint8_t* payload, std::int32_t size)
 void QelNet::HandleGroupCreated(QelPlayer& sender, const std::uint8_t* payload, std::int32_t size)
 {
     GroupPayload read;
-    if (!read.Read(payload, size) || read.creator != sender.GetID()) {
+    if (!read.Read(payload, size) || read.creator != sender.GetID() ||
+        read.name.size() > static_cast<std::size_t>(kMaxGroupNameBytes)) {
+        return;
+    }
+    // A group the player makes again under its id takes the old one's place; past
+    // the limit a player's new groups are dropped.
+    std::erase_if(groups_, [&](const Core::SmartPointer<QelGroup>& group) {
+        return group->GetOwner() == &sender && group->GetID() == read.groupId;
+    });
+    const auto owned = std::count_if(groups_.begin(), groups_.end(), [&](const Core::SmartPointer<QelGroup>& group) {
+        return group->GetOwner() == &sender;
+    });
+    if (owned >= kMaxGroupsPerPlayer) {
         return;
     }
     const Core::SmartPointer<QelGroup> group = QEL_NEW QelGroup(read.name, &sender);

@@ -48,6 +48,7 @@ bool QelNet::RemovePlayer(QelPlayer* player)
                          (joined_ && localPlayer_.Get() != nullptr && player->GetID() == localPlayer_->GetID());
     NotifyPlayer(NetMessage::kPlayerRemoved, player);
     allPlayers_->RemovePlayer(player->GetID());
+    RemoveGroupsOf(*player);
     if (hosting_) {
         PayloadWriter writer(sendBuffer_);
         player->WriteRecord(writer);
@@ -153,6 +154,15 @@ bool QelNet::DestroyGroup(QelGroup* group)
         groups_.erase(found);
     }
     return true;
+}
+
+void QelNet::RemoveGroupsOf(QelPlayer& player)
+{
+    std::erase_if(groups_,
+                  [&](const Core::SmartPointer<QelGroup>& group) { return group->GetOwner() == &player; });
+    for (const Core::SmartPointer<QelGroup>& group : groups_) {
+        group->RemovePlayer(player.GetID());
+    }
 }
 
 namespace {

@@ -182,7 +182,7 @@ TEST_F(HostilePeerTest, AStreamFloodIsHeldBackByItsOwnTransport)
     EXPECT_TRUE(QueueStaysBounded([&] { return ended.load(); }, stop));
     flood.join();
     EXPECT_LT(written, kFloodLimit);
-    EXPECT_LE(NetworkTest::ResidentBytes(), residentBefore + kResidentGrowthBound);
+    EXPECT_TRUE(NetworkTest::ResidentGrowthWithin(residentBefore, kResidentGrowthBound));
 
     // The flood goes on while the good client plays, frame by frame.
     stop = false;
@@ -191,7 +191,7 @@ TEST_F(HostilePeerTest, AStreamFloodIsHeldBackByItsOwnTransport)
     stop = true;
     again.join();
     EXPECT_LE(host_.GetQueuedEventCount(), kEventBound);
-    EXPECT_LE(NetworkTest::ResidentBytes(), residentBefore + kResidentGrowthBound);
+    EXPECT_TRUE(NetworkTest::ResidentGrowthWithin(residentBefore, kResidentGrowthBound));
 }
 
 // Datagrams that come faster than the owner handles them are read and dropped above
@@ -216,7 +216,7 @@ TEST_F(HostilePeerTest, ADatagramFloodIsDroppedAboveTheHighWater)
     });
     EXPECT_TRUE(QueueStaysBounded([&] { return ended.load(); }, stop));
     flood.join();
-    EXPECT_LE(NetworkTest::ResidentBytes(), residentBefore + kResidentGrowthBound);
+    EXPECT_TRUE(NetworkTest::ResidentGrowthWithin(residentBefore, kResidentGrowthBound));
 
     ASSERT_TRUE(PlayUntil([&] { return host_.GetQueuedEventCount() == 0; }));
     ASSERT_TRUE(PlayUntil([&] {
@@ -262,7 +262,7 @@ TEST_F(HostilePeerTest, ConnectionsThatNeverJoinPinNothing)
         EXPECT_LE(mostWaiting.load(), kMaxWaiting);
         ASSERT_TRUE(PlayUntil([&] { return host_.GetWaitingConnectionCount() == 0; }));
     }
-    EXPECT_LE(NetworkTest::ResidentBytes(), residentBefore + kResidentGrowthBound / 4);
+    EXPECT_TRUE(NetworkTest::ResidentGrowthWithin(residentBefore, kResidentGrowthBound / 4));
 
     NetworkTest::RawStream good;
     ConnectGoodClient(good);

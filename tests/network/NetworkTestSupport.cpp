@@ -141,6 +141,18 @@ std::size_t ResidentBytes()
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+bool ResidentGrowthWithin(std::size_t before, std::size_t bound)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return ResidentBytes() <= before + bound;
+}
+
 Bytes TakeBlock(Network::MessageBuffer block)
 {
     return Bytes(block.Get(), block.Get() + Network::Message::ReadLength(block.Get()));

@@ -18,6 +18,9 @@ constexpr std::chrono::milliseconds kDeadline{5000};
 
 // The process's resident memory.
 std::size_t ResidentBytes();
+// True when the resident memory grew by at most bound bytes since before; always
+// under AddressSanitizer, whose quarantine keeps freed memory resident.
+bool ResidentGrowthWithin(std::size_t before, std::size_t bound);
 
 // Polls until the condition holds; false once the time has passed.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDeadline);

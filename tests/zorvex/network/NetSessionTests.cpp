@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -53,6 +54,32 @@ protected:
 
     // Texts of type 10 that reach the client: waits for the first (a short while
     // when none is expected), then for copies.
+    // A group made by the client, as its layer sends it.
+    static Bytes GroupFrame(const RawClient& client, std::int32_t id, const std::string& name,
+                            const std::vector<std::int32_t>& members)
+    {
+        Zorvex::GroupPayload group;
+        group.creator = client.GetID();
+        group.groupId = id;
+        group.name = name;
+        group.members = members;
+        std::vector<std::uint8_t> buffer;
+        Zorvex::PayloadWriter writer(buffer);
+        group.Write(writer);
+        return Frame(Zorvex::kGroupCreated, buffer);
+    }
+
+    // The groups the player owns among the ids.
+    std::int32_t GroupsOwnedBy(Zorvex::QelPlayer* player, std::int32_t firstId, std::int32_t lastId)
+    {
+        std::int32_t owned = 0;
+        for (std::int32_t id = firstId; id <= lastId; ++id) {
+            const Zorvex::QelGroup* group = net.QueryGroup(id, player);
+            owned += group != nullptr && group->GetOwner() == player ? 1 : 0;
+        }
+        return owned;
+    }
+
     std::int32_t TextsArriving(RawClient& client, const std::string& text, bool expected = true)
     {
         std::int32_t count = 0;
@@ -348,6 +375,56 @@ TEST_F(NetSession, RefusedJoinGivesTheCodeThenRemovesTheLocalPlayer)
     // A silent address: the join fails within its time-out.
     peer.Send("join 1 ann secret");
     EXPECT_EQ(peer.Expect("join", &net), "join failed");
+}
+
+// A joined player that makes groups without end: names past the limit are dropped,
+// a group made again under its id replaces the old one, at most the limit per player
+// are kept, and they all go when the player leaves (which also leaves the others').
+TEST_F(NetSession, APlayersGroupsAreBoundedAndLeaveWithIt)
+{
+    Host("", 4);
+    auto a = JoinRaw("ann");
+    auto b = JoinRaw("bob");
+    const std::int32_t aId = a->GetID();
+    const std::int32_t bId = b->GetID();
+    const Core::SmartPointer<Zorvex::QelPlayer> ann(net.QueryPlayer(aId));
+    const std::size_t residentBefore = NetworkTest::ResidentBytes();
+    // The host plays its frames while the player sends.
+    std::atomic<bool> sent{false};
+    std::atomic<bool> failed{false};
+    std::thread sender([&] {
+        const std::string huge(1024 * 1024, 'g');
+        for (std::int32_t id = 100; id < 108; ++id) {
+            failed = failed || !a->SendStream(GroupFrame(*a, id, huge, {aId, bId}));
+        }
+        for (std::int32_t id = 200; id < 300; ++id) {
+            failed = failed || !a->SendStream(GroupFrame(*a, id, "g", {aId}));
+        }
+        failed = failed || !a->SendStream(GroupFrame(*a, 200, "again", {aId, bId}));
+        sent = true;
+    });
+    const bool allSent = NetLayerTest::PumpUntil(net, [&] { return sent.load(); });
+    sender.join();
+    ASSERT_TRUE(allSent);
+    ASSERT_FALSE(failed);
+    ASSERT_TRUE(b->SendStream(GroupFrame(*b, 7, "bob's", {aId, bId})));
+    ASSERT_TRUE(a->SendStream(TextFrom(*a, "after")));
+    EXPECT_EQ(TextsArriving(*b, "after"), 1);
+
+    EXPECT_EQ(GroupsOwnedBy(ann.Get(), 100, 107), 0);
+    EXPECT_EQ(GroupsOwnedBy(ann.Get(), 200, 299), Zorvex::QelNet::kMaxGroupsPerPlayer);
+    const Zorvex::QelGroup* again = net.QueryGroup(200, ann.Get());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetName(), "again");
+    EXPECT_EQ(again->GetSize(), 2u);
+    EXPECT_TRUE(NetworkTest::ResidentGrowthWithin(residentBefore, 32u * 1024 * 1024));
+
+    a.reset();
+    ASSERT_TRUE(NetLayerTest::PumpUntil(net, [&] { return net.QueryPlayer(aId) == nullptr; }));
+    EXPECT_EQ(GroupsOwnedBy(ann.Get(), 100, 299), 0);
+    const Zorvex::QelGroup* bobs = net.QueryGroup(7, net.QueryPlayer(bId));
+    ASSERT_NE(bobs, nullptr);
+    EXPECT_EQ(bobs->GetSize(), 1u);
 }
 
 } // namespace
