@@ -15,6 +15,7 @@
 #include "zorvex/Zorvex_QelPlayer.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct luaL_Reg;
@@ -67,6 +68,10 @@ public:
     // bytes, at most this many groups per player; more are dropped.
     static constexpr std::int32_t kMaxGroupNameBytes = 256;
     static constexpr std::int32_t kMaxGroupsPerPlayer = 64;
+    // What a client keeps of the sessions it hears: at most this many, with names
+    // and network ids of at most this many bytes; other advertisements are dropped.
+    static constexpr std::size_t kMaxDiscoveredSessions = 256;
+    static constexpr std::size_t kMaxSessionNameBytes = 256;
 
     // Starts the transport and makes the all-players group (id 1).
     QelNet();
@@ -323,6 +328,8 @@ private:
     NetworkFile sendFile_;
     NetworkFile receiveFile_;
     std::vector<QelBroadcast> sessions_;
+    // The place of each discovered session in sessions_, by its address.
+    std::unordered_map<std::uint64_t, std::size_t> sessionIndex_;
     float broadcastTimeOut_ = 0.5f;
     std::int32_t integerSetting_ = 8;
     Core::SmartPointer<QelGroup> allPlayers_;

@@ -205,7 +205,8 @@ void QelNet::HandleClientMessage(const Network::NetworkEvent& event)
 void QelNet::HandleAdvertisement(const std::uint8_t* payload, std::int32_t size)
 {
     Advertisement advertisement;
-    if (advertisement.Read(payload, size)) {
+    if (advertisement.Read(payload, size) && advertisement.name.size() <= kMaxSessionNameBytes &&
+        advertisement.networkId.size() <= kMaxSessionNameBytes) {
         AddDiscoveredSession(QelBroadcast(advertisement));
     }
 }
@@ -532,15 +533,27 @@ bool QelNet::SendData(bool reliable, std::int32_t dataType, std::int32_t size, c
     return sent;
 }
 
+namespace {
+
+// The key of a session's address in the index of the discovered sessions.
+std::uint64_t AddressKey(const Network::Address& address)
+{
+    return static_cast<std::uint64_t>(address.GetIP()) << 16 | address.GetPort();
+}
+
+} // namespace
+
 void QelNet::AddDiscoveredSession(const QelBroadcast& entry)
 {
-    for (QelBroadcast& known : sessions_) {
-        if (known.GetSessionAddress() == entry.GetSessionAddress()) {
-            known = entry;
-            return;
-        }
+    // An advertisement costs the same however many sessions are known.
+    const auto [known, added] = sessionIndex_.try_emplace(AddressKey(entry.GetSessionAddress()), sessions_.size());
+    if (!added) {
+        sessions_[known->second] = entry;
+    } else if (sessions_.size() < kMaxDiscoveredSessions) {
+        sessions_.push_back(entry);
+    } else {
+        sessionIndex_.erase(known);
     }
-    sessions_.push_back(entry);
 }
 
 void QelNet::ExpireSessions(float dt)
@@ -548,7 +561,14 @@ void QelNet::ExpireSessions(float dt)
     for (QelBroadcast& entry : sessions_) {
         entry.AddAge(dt);
     }
-    std::erase_if(sessions_, [this](const QelBroadcast& entry) { return entry.GetAge() >= broadcastTimeOut_; });
+    if (std::erase_if(sessions_, [this](const QelBroadcast& entry) { return entry.GetAge() >= broadcastTimeOut_; }) ==
+        0) {
+        return;
+    }
+    sessionIndex_.clear();
+    for (std::size_t index = 0; index < sessions_.size(); ++index) {
+        sessionIndex_.emplace(AddressKey(sessions_[index].GetSessionAddress()), index);
+    }
 }
 
 void QelNet::SearchSessions()

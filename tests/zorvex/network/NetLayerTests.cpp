@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include <memory>
 
 namespace {
@@ -161,6 +163,48 @@ TEST_F(NetLayer, ClientDropsAdvertisementsThatDoNotComeOnItsDiscoverySocket)
     deliver(1);
     ASSERT_EQ(net.GetSessionList().size(), 1u);
     EXPECT_EQ(net.GetSessionList()[0].GetHostName(), "Room");
+}
+
+// Advertisements from thousands of claimed sessions, some with 60 KB names: the
+// client keeps a bounded list of short names, and once the flood ends the list
+// drains and a real session is heard again.
+TEST_F(NetLayer, AFloodOfAdvertisementsKeepsTheSessionListBounded)
+{
+    constexpr std::uint16_t kDiscoveryPort = 3100;
+    ASSERT_TRUE(net.Initialize(false, nullptr, "", "", 5, 3, 60, kDiscoveryPort, 0));
+    const Network::Address discovery("127.0.0.1", kDiscoveryPort);
+    const auto advertising = [](std::uint32_t session, const std::string& name) {
+        Zorvex::Advertisement advertisement;
+        advertisement.address = Network::Address("10.0.0.0", 4000);
+        advertisement.address.SetIP(htonl(0x0A000000u + session));
+        advertisement.name = name;
+        std::vector<std::uint8_t> buffer;
+        Zorvex::PayloadWriter writer(buffer);
+        advertisement.Write(writer);
+        return NetworkTest::Frame(Zorvex::kAdvertisement, buffer);
+    };
+    const Bytes longName = advertising(1, std::string(60000, 'n'));
+    NetworkTest::RawDatagram hostile;
+    const std::size_t residentBefore = NetworkTest::ResidentBytes();
+    for (std::uint32_t session = 1; session <= 4000; ++session) {
+        hostile.SendTo(session % 8 == 0 ? longName : advertising(session, "room"), discovery);
+        if (session % 100 == 0) {
+            NetLayerTest::Frame(net);
+            ASSERT_LE(net.GetSessionList().size(), Zorvex::QelNet::kMaxDiscoveredSessions);
+        }
+    }
+    NetLayerTest::PumpFor(net, std::chrono::milliseconds(20));
+    EXPECT_EQ(net.GetSessionList().size(), Zorvex::QelNet::kMaxDiscoveredSessions);
+    for (const Zorvex::QelBroadcast& entry : net.GetSessionList()) {
+        EXPECT_EQ(entry.GetHostName(), "room");
+    }
+    EXPECT_TRUE(NetworkTest::ResidentGrowthWithin(residentBefore, 32u * 1024 * 1024));
+
+    ASSERT_TRUE(NetLayerTest::PumpUntil(net, [&] { return net.GetSessionList().empty(); }));
+    ASSERT_TRUE(NetLayerTest::PumpUntil(net, [&] {
+        hostile.SendTo(advertising(9999, "Room"), discovery);
+        return net.GetSessionList().size() == 1 && net.GetSessionList()[0].GetHostName() == "Room";
+    }));
 }
 
 } // namespace
