@@ -296,6 +296,8 @@ private:
     void ServeSendRequests(std::vector<NetworkEvent>& posts);
     void WatchSockets();
     void Watch(Socket* socket, short events);
+    // A listening socket whose back-off after a starved accept is over.
+    static bool IsAccepting(const Socket& socket);
     // The events of the queue and those of this pass not yet posted pass the high mark.
     bool IsOverHighWater(const std::vector<NetworkEvent>& posts) const;
     void HandleReadable(Socket& socket, std::vector<NetworkEvent>& posts);

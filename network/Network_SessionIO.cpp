@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace Network {
 
@@ -22,6 +23,17 @@ namespace {
 // The datagram socket that stays open through resets and empty reads, so that a
 // client that went away does not close the host's datagram socket.
 constexpr std::int32_t kResetTolerantSocket = 4;
+
+// How long a listening socket is left alone after the system had no resources
+// for a connection (ms).
+constexpr double kAcceptBackOffMilliseconds = 100.0;
+
+// The accept errors that mean the process or the system ran out of descriptors or
+// memory: the connection stays queued until some are freed.
+bool IsOutOfResources(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
 
 // The most datagrams one socket gives in one pass of the I/O thread.
 constexpr std::int32_t kDatagramsPerPass = 64;
@@ -208,7 +220,7 @@ void Qel_Session::WatchSockets()
             // stream is read and no connection accepted: what its peer sends waits in
             // the system, whose flow control then holds the peer back.
             const bool readable = socket.GetKind() == Socket::kDatagram ||
-                                  (!holdStreams && (socket.IsConnected() || socket.IsListening()));
+                                  (!holdStreams && (socket.IsConnected() || IsAccepting(socket)));
             if ((socket.GetMode() & Socket::kServedByIOThread) != 0 && readable) {
                 Watch(&socket, kReadable);
             }
@@ -227,6 +239,12 @@ void Qel_Session::Watch(Socket* socket, short events)
     socket->watchPass = passNumber_;
     socket->watchIndex = watches_.size();
     watches_.push_back({socket, events});
+}
+
+bool Qel_Session::IsAccepting(const Socket& socket)
+{
+    return socket.IsListening() &&
+           (socket.acceptResumeAt == 0.0 || Core::GetTimeHighResolution() >= socket.acceptResumeAt);
 }
 
 bool Qel_Session::IsOverHighWater(const std::vector<NetworkEvent>& posts) const
@@ -252,9 +270,20 @@ void Qel_Session::AcceptConnection(Socket& listening, std::vector<NetworkEvent>&
     std::list<Socket> fresh;
     Address peer;
     if (!AcceptInto(listening, fresh, peer)) {
+        if (IsOutOfResources(errno)) {
+            // The connection waits in the backlog, so the socket stays readable:
+            // left alone for a while, it does not turn the pass into a spin, and
+            // the failure is told once, not once a pass.
+            listening.acceptResumeAt = Core::GetTimeHighResolution() + kAcceptBackOffMilliseconds;
+            if (std::exchange(listening.acceptStarved, true)) {
+                return;
+            }
+        }
         posts.push_back(MakeEvent(NetworkEvent::ConnectionAccepted, listening.GetID(), peer, 1));
         return;
     }
+    listening.acceptStarved = false;
+    listening.acceptResumeAt = 0.0;
     Socket* connection = &fresh.front();
     ScopedLock lock(tableLock_, Access::kWrite);
     if (!ApplyAdmissionLimits(*connection)) {

@@ -181,6 +181,11 @@ public:
     // (Qel_Session::AdmitConnection), and when it was accepted (ms, monotonic).
     std::atomic<bool> admitted{true};
     double acceptedAt = 0.0;
+    // A listening socket, the I/O thread's alone: after an accept failed for want of
+    // descriptors or memory, it is not watched until this time (ms, monotonic), and
+    // the failure is reported once until an accept succeeds again.
+    double acceptResumeAt = 0.0;
+    bool acceptStarved = false;
 
 private:
     int handle_ = -1;

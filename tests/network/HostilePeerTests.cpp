@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -48,13 +54,14 @@ struct HostLog {
     Network::Address goodPeer;
     std::vector<std::int32_t> goodTypes;
     std::atomic<int> accepted{0};
+    std::atomic<int> acceptFailures{0};
 };
 HostLog* hostLog = nullptr;
 
 bool LogHostEvent(NetworkEvent* event)
 {
-    if (event->kind == NetworkEvent::ConnectionAccepted && event->flag == 0) {
-        ++hostLog->accepted;
+    if (event->kind == NetworkEvent::ConnectionAccepted) {
+        ++(event->flag == 0 ? hostLog->accepted : hostLog->acceptFailures);
     }
     if (event->kind != NetworkEvent::MessageReceived) {
         return true;
@@ -273,6 +280,74 @@ TEST_F(HostilePeerTest, ConnectionsThatNeverJoinPinNothing)
     ASSERT_TRUE(good.Write(Frame(kMove, Bytes(64 * 1024, 5))));
     ASSERT_TRUE(PlayUntil([&] { return GoodMessages() == 2; }));
     PlayRounds(good, 1);
+}
+
+// The process runs out of descriptors while connections wait: the host leaves its
+// listening socket alone for a while instead of trying again every pass, tells of
+// the failure once, and goes on serving a client; once descriptors are free the
+// waiting connections are accepted.
+TEST_F(HostilePeerTest, OutOfDescriptorsTheHostBacksOffAndReportsOnce)
+{
+    constexpr int kWaiting = 4;
+    NetworkTest::RawDatagram good;
+    {
+        std::lock_guard<std::mutex> lock(log_.mutex);
+        log_.goodPeer = good.GetLocalAddress();
+    }
+    int release[2] = {-1, -1};
+    ASSERT_EQ(pipe(release), 0);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    // Every descriptor number below the lowered limit taken: the next accept finds none.
+    std::vector<int> fillers;
+    rlimit lowered = limit;
+    lowered.rlim_cur = static_cast<rlim_t>(fcntl(release[1], F_DUPFD, 0) + 8);
+    close(static_cast<int>(lowered.rlim_cur) - 8);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    for (int handle = dup(0); handle >= 0; handle = dup(0)) {
+        fillers.push_back(handle);
+    }
+    const auto freeDescriptors = [&] {
+        for (int handle : fillers) {
+            close(handle);
+        }
+        fillers.clear();
+        setrlimit(RLIMIT_NOFILE, &limit);
+    };
+    // The connecting peer is a process of its own, which has descriptors to spare.
+    const pid_t peer = fork();
+    if (peer == 0) {
+        for (int handle : fillers) {
+            close(handle);
+        }
+        for (int connection = 0; connection < kWaiting; ++connection) {
+            const int handle = socket(AF_INET, SOCK_STREAM, 0);
+            connect(handle, reinterpret_cast<const sockaddr*>(&listening_.GetSocketAddress()), sizeof(sockaddr_in));
+        }
+        char byte = 0;
+        close(release[1]);
+        read(release[0], &byte, 1);
+        _exit(0);
+    }
+    close(release[0]);
+    const bool starved = PlayUntil([&] { return log_.acceptFailures > 0; });
+    // The client goes on playing: each of its datagrams takes a pass of the I/O thread.
+    bool played = starved;
+    for (std::size_t round = 1; played && round <= 20; ++round) {
+        played = PlayUntil([&] {
+            good.SendTo(Frame(kMove, "step"), datagrams_);
+            return GoodMessages() >= round;
+        });
+    }
+    const int failures = log_.acceptFailures;
+    freeDescriptors();
+    const bool acceptedLater = PlayUntil([&] { return log_.accepted == kWaiting; });
+    close(release[1]);
+    waitpid(peer, nullptr, 0);
+    ASSERT_TRUE(starved);
+    EXPECT_TRUE(played);
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(acceptedLater);
 }
 
 } // namespace HostilePeers
