@@ -41,6 +41,9 @@ public:
     virtual void PrepareDraw() = 0;
     // In the renderer's numbering.
     virtual std::int32_t GetPrimitiveType() const = 0;
+    // What PrepareDraw writes into a shared effect: objects of one effect and texture
+    // draw with the same states only when their variants are equal.
+    virtual std::int32_t GetDrawVariant() const { return 0; }
 };
 
 } // namespace Engine

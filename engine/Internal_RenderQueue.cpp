@@ -147,42 +147,6 @@ void DrawQuadGeometry(Renderer::IRenderer& renderer, const ScreenObject& quad, s
     renderer.SetTexCoordArray(0, nullptr);
 }
 
-// True when b can follow a without the states being put back between them: both are
-// textured and drawn through one technique.
-bool SharesSetUp(const ScreenObject& a, const ScreenObject& b)
-{
-    const Core::SmartPointer<Renderer::Technique> technique = FirstPassOf(a.GetEffect().Get()).technique;
-    return technique && a.GetTexture() && b.GetTexture() && technique == FirstPassOf(b.GetEffect().Get()).technique;
-}
-
-// One screen object. The first of a run sharing its set-up retrieves the restore
-// states and the last puts them back and unbinds the texture; every object binds its
-// own texture and applies its pass, so its filter (written by PrepareDraw) and its
-// texture's parameters are set as if it were drawn alone.
-void DrawScreenObject(Renderer::IRenderer& renderer, ScreenObject& object, bool firstOfRun, bool lastOfRun)
-{
-    object.PrepareDraw();
-    const Core::SmartPointer<Renderer::Effect> effect = object.GetEffect();
-    const Core::SmartPointer<Renderer::ITexture> texture = object.GetTexture();
-    const FirstPass first = FirstPassOf(effect.Get());
-    if (texture) {
-        renderer.SetTexture(0, texture);
-    }
-    if (first.technique && firstOfRun) {
-        first.technique->RetrieveRestoreStates();
-    }
-    if (first.pass) {
-        first.pass->Apply();
-    }
-    DrawQuadGeometry(renderer, object, object.GetPrimitiveType());
-    if (first.technique && lastOfRun) {
-        first.technique->ApplyRestoreStates();
-    }
-    if (texture && lastOfRun) {
-        renderer.SetTexture(0, nullptr);
-    }
-}
-
 } // namespace
 
 RenderQueue::RenderQueue()
@@ -551,26 +515,64 @@ void RenderQueue::DrawBackgroundQuads()
     });
 }
 
-// Putting the states back after every object and setting them again for the next
-// made the driver revalidate its texture state per draw (llvmpipe copies it whole);
-// setting a state to the value it already has costs next to nothing.
+// Objects that share their set-up are drawn in runs (ScreenObjectRuns), each run with
+// its texture bound and its states set once and its triangles in one draw: putting the
+// states back after every object made the driver revalidate its pipeline per object.
 void RenderQueue::DrawScreenObjects()
 {
     if (renderer_ != nullptr) {
         SortStableByDepth(screenObjects_);
         InWholeWindow([this](std::int32_t width, std::int32_t height) {
+            screenObjectRuns_.Build(screenObjects_, width, height);
             InScreenSpace(PixelOrthographic({0, 0, width, height, 0.0f, 1.0f}), [this] {
-                const std::size_t count = screenObjects_.size();
-                for (std::size_t i = 0; i < count; ++i) {
-                    ScreenObject& object = *screenObjects_[i];
-                    const bool firstOfRun = i == 0 || !SharesSetUp(*screenObjects_[i - 1], object);
-                    const bool lastOfRun = i + 1 == count || !SharesSetUp(object, *screenObjects_[i + 1]);
-                    DrawScreenObject(*renderer_, object, firstOfRun, lastOfRun);
+                for (std::size_t run = 0; run < screenObjectRuns_.GetRunCount(); ++run) {
+                    DrawScreenObjectRun(run);
                 }
             });
         });
     }
     screenObjects_.clear();
+}
+
+// The run's first object prepares the set-up for all: they share its effect, texture
+// and variant.
+void RenderQueue::DrawScreenObjectRun(std::size_t run)
+{
+    ScreenObject& head = *screenObjects_[screenObjectRuns_.GetFirst(run)];
+    head.PrepareDraw();
+    const Core::SmartPointer<Renderer::ITexture> texture = head.GetTexture();
+    const FirstPass first = FirstPassOf(head.GetEffect().Get());
+    if (texture) {
+        renderer_->SetTexture(0, texture);
+    }
+    if (first.technique) {
+        first.technique->RetrieveRestoreStates();
+    }
+    if (first.pass) {
+        first.pass->Apply();
+    }
+    const bool batched = screenObjectRuns_.GetSize(run) > 1 && head.GetPrimitiveType() == kTriangles;
+    for (std::size_t index = screenObjectRuns_.GetFirst(run); index != ScreenObjectRuns::kEnd;
+         index = screenObjectRuns_.Next(index)) {
+        const ScreenObject& object = *screenObjects_[index];
+        if (!batched) {
+            DrawQuadGeometry(*renderer_, object, object.GetPrimitiveType());
+        } else if (object.GetVertices() != nullptr && object.GetIndices() != nullptr) {
+            quadBatch_.AddIndexed(object.GetVertices(), object.GetTexCoords(), object.GetIndices(),
+                                  object.GetIndexCount(), object.GetTransform(), object.GetTextureMatrix(),
+                                  object.GetColor());
+        }
+    }
+    if (batched) {
+        ClearQuadArrays(*renderer_);
+        quadBatch_.Draw(*renderer_);
+    }
+    if (first.technique) {
+        first.technique->ApplyRestoreStates();
+    }
+    if (texture) {
+        renderer_->SetTexture(0, nullptr);
+    }
 }
 
 } // namespace Engine

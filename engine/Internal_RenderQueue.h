@@ -6,6 +6,7 @@
 #include "engine/Engine_ScreenObject.h"
 #include "engine/Engine_TextRenderContext.h"
 #include "engine/Internal_QuadBatch.h"
+#include "engine/Internal_ScreenObjectRuns.h"
 #include "renderer/Renderer_Effect.h"
 
 #include <vector>
@@ -67,8 +68,8 @@ public:
     // Draws the GUI's objects over the whole window in ascending depth (objects of
     // equal depth in the order they were added), then empties their list. The
     // renderer's viewport, scissor, view and projection are as before; the texture
-    // matrix of unit 0 is the identity. Neighbours that are textured and drawn through
-    // one technique share its set-up: its states are put back once, after the last.
+    // matrix of unit 0 is the identity. Objects that share their set-up and whose
+    // order can change without changing a pixel are drawn as one run.
     void DrawScreenObjects();
 
     // How many items, quads and objects wait in each list (for tests and tools).
@@ -100,6 +101,7 @@ private:
     void DrawOverlay();
 
     void DrawBackgroundQuads();
+    void DrawScreenObjectRun(std::size_t run);
     // The view becomes the identity and the projection the one given around the
     // draws; afterwards the texture matrix of unit 0 is the identity and the view and
     // projection are restored.
@@ -122,6 +124,7 @@ private:
     Core::SmartPointer<Renderer::Effect> particleEffect_;
     Core::SmartPointer<Mesh> quadMesh_;
     QuadBatch quadBatch_;
+    ScreenObjectRuns screenObjectRuns_;
 };
 
 } // namespace Engine

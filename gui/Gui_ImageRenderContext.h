@@ -14,6 +14,7 @@ public:
     void Reset() override { *this = ImageRenderContext(); }
     // Writes the filter into the effect when the effect is an ImageEffect.
     void PrepareDraw() override;
+    std::int32_t GetDrawVariant() const override { return filter; }
 
     // ImageEffect::kNearest or kLinear.
     std::int32_t filter = ImageEffect::kNearest;

@@ -308,6 +308,36 @@ TEST_F(RenderQueueFiling, ScreenObjectsAreDrawnByDepthKeepingTheOrderOfEqualOnes
     EXPECT_EQ(drawn.size(), 6u);
 }
 
+// Objects of one set-up are drawn together only where that changes no pixel: the third
+// square, like the first but over the second, still covers the second.
+TEST_F(RenderQueueFiling, ScreenObjectsDrawnTogetherKeepTheOrderWhereTheyOverlap)
+{
+    const auto red = SolidTexture("red.png", {255, 0, 0, 255});
+    const auto green = SolidTexture("green.png", {0, 255, 0, 255});
+    const auto effect = Renderer::CreateTextureReplaceEffect();
+    const std::pair<float, SmartPointer<Renderer::ITexture>> squares[] = {
+        {10.0f, red}, {20.0f, green}, {30.0f, red}, {100.0f, red}};
+    for (const auto& [left, texture] : squares) {
+        SmartPointer<Engine::TextRenderContext> quad(new Engine::TextRenderContext());
+        quad->corners = {{{left, 10, 0}, {left + 20, 10, 0}, {left + 20, 30, 0}, {left, 30, 0}}};
+        quad->texCoords = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+        quad->color = Math::Color(1, 1, 1, 1);
+        quad->texture = texture;
+        quad->effect = effect;
+        Queue().AddScreenObject(quad);
+    }
+    ClearToBlack();
+    GetRenderer().ClearDepth(1.0f);
+
+    Queue().DrawScreenObjects();
+
+    ExpectColor(ReadPixel(15, 20), kRed);
+    ExpectColor(ReadPixel(25, 20), kGreen);
+    ExpectColor(ReadPixel(35, 20), kRed);
+    ExpectColor(ReadPixel(45, 20), kRed);
+    ExpectColor(ReadPixel(110, 20), kRed);
+}
+
 TEST_F(RenderQueueFiling, ViewportBeginAndEndPutTheRenderersViewportAndScissorBack)
 {
     SetOddFraming(GetRenderer());
