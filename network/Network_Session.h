@@ -32,8 +32,10 @@ class Qel_Broadcast_Data;
 // only when no other thread is inside one). The I/O thread (IOThread) is the only
 // one that serves the requests and removes records; it watches the sockets served
 // in mode 1, completes non-blocking connects and queued sends, writes what stream
-// sockets left in their outgoing queues, and posts the resulting events. Whatever
-// gives it work raises its wake signal, so it never waits out its time-out first.
+// sockets left in their outgoing queues and sends the datagrams still in batches,
+// and posts the resulting events. Whatever gives it work raises its wake signal, so
+// it never waits out its time-out first; a datagram batch alone does not (it goes
+// on the next pass, unless its sender flushes it sooner).
 //
 // Locks, in the order they are taken:
 // - the broadcast mutex (Qel_Broadcast_Data) guards the advertised message;
@@ -47,8 +49,9 @@ class Qel_Broadcast_Data;
 //   record only when no use is held, so an operation that found a record under
 //   the read lock keeps using it after releasing the lock;
 // - a record's receive and send mutexes (taken with the table lock released, but
-//   for the closes, which write a record's outgoing queue under the write lock;
-//   nothing takes the table lock while holding one of them);
+//   for the closes, which write a record's outgoing queue under the write lock, and
+//   FlushDatagrams, which sends the batches under the read lock; nothing takes the
+//   table lock while holding one of them);
 // - the event queue's mutex (never held while a handler runs);
 // - the session mutex and condition carry the I/O thread's stop handshake.
 class Qel_Session : public Core::Object {

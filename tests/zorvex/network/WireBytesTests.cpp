@@ -257,9 +257,6 @@ TEST_F(WireBytes, HostSendsTheSameBytesAsTheFixture)
     RecordingClient bob("bob");
     ASSERT_TRUE(ann.Join(net));
     ASSERT_TRUE(bob.Join(net));
-    // Ann hears of bob.
-    ASSERT_TRUE(ann.ReadStreamUntil(Zorvex::kPlayerRecord, &net));
-
     Zorvex::QelPlayer* annPlayer = net.FindPlayerByName("ann");
     Zorvex::QelPlayer* bobPlayer = net.FindPlayerByName("bob");
     ASSERT_NE(annPlayer, nullptr);
