@@ -1,5 +1,6 @@
 #include "pal/PAL_MessagePump.h"
 
+#include "pal/PAL_PointerEvents.h"
 #include "pal/PAL_PressLatch.h"
 #include "pal/PAL_Video.h"
 #include "pal/PAL_Window.h"
@@ -49,6 +50,7 @@ bool PumpMessages()
                 return false;
             }
             LatchPress(message);
+            NotePointerEvent(message);
             if (message.type == SDL_WINDOWEVENT) {
                 DispatchWindowMessage(message.window);
             }

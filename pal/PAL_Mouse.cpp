@@ -1,5 +1,6 @@
 #include "pal/PAL_Mouse.h"
 
+#include "pal/PAL_PointerEvents.h"
 #include "pal/PAL_PressLatch.h"
 
 #include <SDL.h>
@@ -9,6 +10,42 @@ namespace PAL {
 namespace {
 
 std::int32_t cursorCounter = 0;
+
+// The pointer where its events last put it, held against a display state that has
+// not caught up: live is what the display reported when the events came.
+struct EventPosition {
+    bool held = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t liveX = 0;
+    std::int32_t liveY = 0;
+};
+
+EventPosition eventPosition;
+
+// The poll's position from the pointer events. A poll that reports a press reads the
+// pointer where the press happened, so a click is judged where it was made. Otherwise,
+// while the pointer is in one of our windows, the latest event's position holds until
+// the display's own state moves (device motion refreshes it), so a warp the display
+// has not seen is not undone. Outside our windows the display's state is the only
+// word: the events stop at the window's edge.
+void ApplyPointerEvents(CursorState& state)
+{
+    const PointerReport report = TakePointerReport();
+    const bool inOurWindow = SDL_GetMouseFocus() != nullptr;
+    if (report.moved && inOurWindow) {
+        eventPosition = {true, report.x, report.y, state.x, state.y};
+    } else if (!inOurWindow || state.x != eventPosition.liveX || state.y != eventPosition.liveY) {
+        eventPosition.held = false;
+    }
+    if (report.pressed) {
+        state.x = report.pressX;
+        state.y = report.pressY;
+    } else if (eventPosition.held) {
+        state.x = eventPosition.x;
+        state.y = eventPosition.y;
+    }
+}
 
 } // namespace
 
@@ -29,12 +66,16 @@ CursorState PollCursorState()
     state.left = state.left || (latched & SDL_BUTTON_LMASK) != 0;
     state.middle = state.middle || (latched & SDL_BUTTON_MMASK) != 0;
     state.right = state.right || (latched & SDL_BUTTON_RMASK) != 0;
+    ApplyPointerEvents(state);
     return state;
 }
 
+// The events noted so far put the pointer where it was before the warp.
 void WarpCursor(std::int32_t x, std::int32_t y)
 {
     SDL_WarpMouseGlobal(x, y);
+    TakePointerReport();
+    eventPosition.held = false;
 }
 
 bool GetClientArea(SDL_Window* window, ClientArea& area)

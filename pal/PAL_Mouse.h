@@ -33,7 +33,10 @@ struct ClientArea {
 CursorState GetCursorState();
 
 // The cursor state of a poll: as GetCursorState, with every button that was pressed
-// since the last poll reading down (see PAL_PressLatch.h).
+// since the last poll reading down (see PAL_PressLatch.h), and the position that the
+// pointer events report where the display's state has not caught up with them (see
+// PAL_PointerEvents.h): a poll that reads a press down reads the pointer where it
+// was pressed.
 CursorState PollCursorState();
 
 // Moves the cursor to a point in screen coordinates.

@@ -206,3 +206,52 @@ TEST_F(MouseTest, ExportedStateFeedsADetachedMouse)
 }
 
 } // namespace
+
+namespace {
+
+// Pumps and polls until the mouse reads that client point; false when it never does.
+bool PollUntilAt(Input::Mouse& mouse, std::int32_t x, std::int32_t y)
+{
+    return WaitUntil([&] {
+        mouse.Update();
+        return mouse.GetPositionX() == x && mouse.GetPositionY() == y;
+    });
+}
+
+// A warp (xdotool's absolute move), as remote desktops and automation tools move the
+// pointer, is followed without a click.
+TEST_F(MouseTest, AWarpedPointerIsFollowed)
+{
+    const PAL::ClientArea& area = GetArea();
+    for (const auto& [x, y] : {std::pair{600, 150}, std::pair{200, 450}}) {
+        ASSERT_TRUE(TestSupport::Xdotool("mousemove --sync " + std::to_string(area.x + x) + " " +
+                                         std::to_string(area.y + y)));
+        EXPECT_TRUE(PollUntilAt(Mouse(), x, area.height - 1 - y)) << x << ", " << y;
+    }
+}
+
+// Right clicks from short-lived clients, each after a warp onto the point: every one is
+// seen, and in the poll that sees it the pointer reads where it was clicked.
+TEST_F(MouseTest, EveryRightClickIsSeenWhereItWasMade)
+{
+    const PAL::ClientArea& area = GetArea();
+    for (int click = 0; click < 12; ++click) {
+        const int x = 100 + 50 * click;
+        const int y = 100 + 30 * (click % 5);
+        ASSERT_TRUE(TestSupport::Xdotool("mousemove " + std::to_string(area.x + x) + " " +
+                                         std::to_string(area.y + y) + " click 3"));
+        bool seen = false;
+        ASSERT_TRUE(WaitUntil([&] {
+            Mouse().Update();
+            if (Mouse().IsTriggered(Input::MOUSE_RIGHT)) {
+                seen = true;
+                EXPECT_EQ(Mouse().GetPositionX(), x) << click;
+                EXPECT_EQ(Mouse().GetPositionY(), area.height - 1 - y) << click;
+            }
+            return seen;
+        })) << click;
+        Mouse().Update(); // the release, before the next press
+    }
+}
+
+} // namespace
