@@ -9,8 +9,9 @@ namespace {
 
 RenderingApplication* globalRenderingApplication = nullptr;
 
-// Below this many milliseconds left in a frame the lock yields instead of sleeping.
-constexpr double SleepMargin = 2.0;
+// The last milliseconds of a locked frame, which the lock spins through instead of
+// sleeping: a fraction of a millisecond, so an idle screen does not keep a core busy.
+constexpr double kSpinMargin = 0.25;
 
 } // namespace
 
@@ -66,15 +67,13 @@ void RenderingApplication::EndFrame()
     frameStopwatch_.Reset();
 }
 
+// One sleep to just before the frame is due, then Idle for the rest: a sleep wakes
+// late by the scheduler's delay, which the short spin leaves out of the frame's span.
 void RenderingApplication::WaitForFrameEnd()
 {
-    for (double elapsed = frameStopwatch_.GetElapsedMilliseconds(); elapsed < frameTime_;
-         elapsed = frameStopwatch_.GetElapsedMilliseconds()) {
-        if (frameTime_ - elapsed > SleepMargin) {
-            PAL::Sleep(1);
-        } else {
-            Idle();
-        }
+    PAL::SleepFor(frameTime_ - frameStopwatch_.GetElapsedMilliseconds() - kSpinMargin);
+    while (frameStopwatch_.GetElapsedMilliseconds() < frameTime_) {
+        Idle();
     }
 }
 

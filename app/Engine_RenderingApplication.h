@@ -16,9 +16,9 @@ namespace Engine {
 
 // The application with a window, frame timing and the frame-rate lock; games
 // derive from it. The frame stopwatch runs from BeginFrame to the end of EndFrame.
-// With the lock on, EndFrame waits until the frame time has passed (sleeping
-// while more than 2 ms remain, then yielding through Idle), so a frame never ends
-// early; a long frame is never made up for later.
+// With the lock on, EndFrame waits until the frame time has passed (one sleep until
+// a quarter of a millisecond remains, then yielding through Idle), so a frame never
+// ends early; a long frame is never made up for later.
 //
 // Construction, in order:
 //   1. Engine::Application base (global application pointer).

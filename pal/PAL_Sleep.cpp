@@ -19,4 +19,15 @@ bool Sleep(std::int32_t milliseconds)
     return true;
 }
 
+void SleepFor(double milliseconds)
+{
+    if (milliseconds <= 0.0) {
+        return;
+    }
+    const auto nanoseconds = static_cast<long long>(milliseconds * 1.0e6);
+    timespec remaining{static_cast<time_t>(nanoseconds / 1000000000LL), static_cast<long>(nanoseconds % 1000000000LL)};
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+    }
+}
+
 } // namespace PAL

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -103,6 +104,33 @@ TEST_F(RenderingApplicationTest, LockedFramesLastAtLeastTheFrameTime)
         EXPECT_LE(application.GetFPS(), 60.0);
         EXPECT_GT(application.GetFPS(), 0.0);
     }
+}
+
+// The lock sleeps through the frame and spins only its last fraction of a
+// millisecond: every Idle comes in that fraction (a sleep may wake later, never
+// earlier).
+TEST_F(RenderingApplicationTest, TheLockYieldsOnlyInTheFramesLastFractionOfAMillisecond)
+{
+    class Recorder : public Engine::RenderingApplication {
+    public:
+        using RenderingApplication::RenderingApplication;
+        void Idle() override
+        {
+            earliestIdle = std::min(earliestIdle, Core::GetTime() - frameStart);
+            RenderingApplication::Idle();
+        }
+        double frameStart = 0.0;
+        double earliestIdle = 1.0e9;
+    };
+    Recorder application(Engine::ApplicationSettings(320, 240));
+    application.SetFrameRate(60.0);
+    application.SetFixedFrameRate(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        application.BeginFrame();
+        application.frameStart = Core::GetTime();
+        application.EndFrame();
+    }
+    EXPECT_GE(application.earliestIdle, 1000.0 / 60.0 - 0.5);
 }
 
 TEST_F(RenderingApplicationTest, UnlockedFramesMeasureTheirOwnSpan)
