@@ -3,11 +3,13 @@
 #include "game/RVN_HighScoreTable.h"
 #include "game/RVN_SavedMachine.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "sound/Sound_Manager.h"
 #include "zorvex/Zorvex_Contacts.h"
 #include "zorvex/Zorvex_GameObject.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -59,6 +61,9 @@ MyGame::MyGame(Zorvex::LevelFactory* levelFactory, const Engine::ApplicationSett
     SetTitle("RVN");
     SetIcon((GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico").c_str());
     screenMachine_ = BuildGameStateMachine();
+    if (!GetSoundEngine()->IsInitialized()) {
+        std::fputs("No sound device could be opened: the game plays without sound.\n", stderr);
+    }
 }
 
 MyGame::~MyGame()

@@ -2,6 +2,10 @@
 # Installs what is missing, builds the game (Release) and starts it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display to show the game on; run it from a desktop, or on a virtual one: xvfb-run -a $0" >&2
+  exit 1
+fi
 "$root/scripts/deps.sh"
 
 build="${QUIVALA_BUILD_DIR:-$root/build/release}"
@@ -10,7 +14,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" --target quivala
 
 cd "$build/game"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ./quivala "$@"
-fi
 exec ./quivala "$@"
