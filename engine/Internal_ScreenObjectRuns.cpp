@@ -11,7 +11,10 @@ namespace Engine {
 
 namespace {
 
-constexpr std::int32_t kCellSide = 16;
+// Fine enough that the few pixels between neighbouring controls keep them apart.
+constexpr std::int32_t kCellSide = 4;
+// A box covers the pixels whose centres lie before its right and top edges.
+constexpr float kEdgeInside = 1.0f / 256.0f;
 
 const void* TechniqueOf(const ScreenObject& object)
 {
@@ -48,7 +51,8 @@ ScreenObjectRuns::CellRange ScreenObjectRuns::CellsOf(const ScreenObject& object
         bottom = std::min(bottom, corner.y);
         top = std::max(top, corner.y);
     }
-    return {CellIndex(left, columns_), CellIndex(bottom, rows_), CellIndex(right, columns_), CellIndex(top, rows_)};
+    return {CellIndex(left, columns_), CellIndex(bottom, rows_), CellIndex(right - kEdgeInside, columns_),
+            CellIndex(top - kEdgeInside, rows_)};
 }
 
 std::int64_t ScreenObjectRuns::LatestRunOver(const CellRange& cells) const
