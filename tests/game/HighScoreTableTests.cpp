@@ -286,10 +286,11 @@ TEST(HighScoreFileMissing, StaysMissing)
 TEST_F(HighScoreFile, AFailedWriteLeavesTheOldTableByteForByte)
 {
     const std::string before = ReadText(path);
-    // The temporary file's name is taken by a folder that cannot be opened for writing.
-    std::filesystem::create_directories(path + ".tmp/occupied");
+    // A table that nobody may write is not replaced.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     EXPECT_FALSE(InsertHighScoreFile(path.c_str(), 20000, "TOP", true));
     EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read);
 }
 
 TEST_F(HighScoreFile, AFailedWriteInAnUnwritableFolderLeavesNoTemporaryFile)
@@ -302,7 +303,7 @@ TEST_F(HighScoreFile, AFailedWriteInAnUnwritableFolderLeavesNoTemporaryFile)
     EXPECT_FALSE(InsertHighScoreFile(path.c_str(), 20000, "TOP", true));
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadText(path), before);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST_F(HighScoreFile, TheTableAndTheGameSeeTheDefaultPathFromTheWorkingDirectory)
