@@ -1,12 +1,11 @@
 #include "pal/PAL_IconFile.h"
 
 #include "pal/PAL_PngChunks.h"
+#include "pal/PAL_ReadFile.h"
 
 #include <stb_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace PAL {
 
@@ -18,6 +17,8 @@ constexpr std::size_t BitmapHeaderSize = 40;
 // Icon entries are at most 256 x 256; the limit also keeps a small file from asking
 // the PNG decoder for a huge picture.
 constexpr std::int32_t LargestIconSide = 256;
+// Far above an icon of every size with 256 x 256 pictures stored uncompressed.
+constexpr std::size_t kMaxIconFileBytes = std::size_t{16} << 20;
 
 std::uint32_t ReadUint16(const std::uint8_t* bytes)
 {
@@ -141,12 +142,8 @@ bool DecodeIcon(const std::uint8_t* bytes, std::size_t size, IconImage& image)
 
 bool LoadIconFile(const std::string& nativePath, IconImage& image)
 {
-    std::ifstream file(nativePath, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return DecodeIcon(bytes.data(), bytes.size(), image);
+    std::vector<std::uint8_t> bytes;
+    return ReadWholeFile(nativePath, kMaxIconFileBytes, bytes) && DecodeIcon(bytes.data(), bytes.size(), image);
 }
 
 } // namespace PAL

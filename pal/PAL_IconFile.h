@@ -20,7 +20,8 @@ struct IconImage {
 // 256 x 256 does not decode. False when no entry decodes.
 bool DecodeIcon(const std::uint8_t* bytes, std::size_t size, IconImage& image);
 
-// Reads and decodes the ".ico" file at a native path.
+// Reads and decodes the ".ico" file at a native path. False when the file cannot be
+// read (missing, a folder, a read error, over 16 MiB) or does not decode.
 bool LoadIconFile(const std::string& nativePath, IconImage& image);
 
 } // namespace PAL

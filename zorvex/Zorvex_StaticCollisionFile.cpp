@@ -1,11 +1,10 @@
 #include "zorvex/Zorvex_StaticCollisionFile.h"
 
 #include "pal/PAL_Path.h"
+#include "pal/PAL_ReadFile.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,6 +12,9 @@
 namespace Zorvex {
 
 namespace {
+
+// Far above the collision of any level layer: a larger file is not read at all.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 bool IsWhitespace(char c)
 {
@@ -195,12 +197,11 @@ StaticCollisionContents ParseStaticCollision(std::string_view text, bool withIds
 
 StaticCollisionContents ReadStaticCollisionFile(const Core::String& path, bool withIds)
 {
-    std::ifstream file(PAL::ToNativePath(path.c_str()), std::ios::binary);
-    if (!file) {
+    std::vector<std::uint8_t> bytes;
+    if (!PAL::ReadWholeFile(PAL::ToNativePath(path.c_str()), kMaxFileBytes, bytes)) {
         return {};
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return ParseStaticCollision(text, withIds);
+    return ParseStaticCollision(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), withIds);
 }
 
 } // namespace Zorvex

@@ -44,7 +44,8 @@ struct StaticCollisionContents {
 };
 
 StaticCollisionContents ParseStaticCollision(std::string_view text, bool withIds);
-// A file that cannot be opened gives no shapes. The path is an engine path.
+// A file that cannot be read (missing, a folder, a read error, over 64 MiB) gives no
+// shapes. The path is an engine path.
 StaticCollisionContents ReadStaticCollisionFile(const Core::String& path, bool withIds);
 
 } // namespace Zorvex

@@ -5,6 +5,10 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +118,17 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
         PAL::IconImage image;
         EXPECT_FALSE(PAL::DecodeIcon(c.icon.data(), c.icon.size(), image));
     }
-    PAL::IconImage image;
-    EXPECT_FALSE(PAL::LoadIconFile("/no/such/folder/GameIcon.ico", image));
+}
+
+TEST(IconFile, AFileThatCannotBeReadLoadsNothing)
+{
+    // A folder opens like a file and fails at the first read.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quivala-icon-" + std::to_string(getpid()) + ".ico");
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {std::string("/no/such/folder/GameIcon.ico"), folder.string()}) {
+        SCOPED_TRACE(path);
+        PAL::IconImage image;
+        EXPECT_FALSE(PAL::LoadIconFile(path, image));
+    }
+    std::filesystem::remove(folder);
 }

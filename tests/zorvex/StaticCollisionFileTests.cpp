@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -110,12 +111,18 @@ TEST_F(LayerStaticCollisionTests, EachShapeGetsItsUserIdAndZGroupInFileOrder)
     std::remove("level0_layer0.txt");
 }
 
-TEST_F(LayerStaticCollisionTests, AMissingFileAddsNothingAndTheLayerStaysUsable)
+TEST_F(LayerStaticCollisionTests, AnUnreadableFileAddsNothingAndTheLayerStaysUsable)
 {
-    Core::SmartPointer<Zorvex::Layer> layer(QEL_NEW Zorvex::Layer(0.0f));
-    layer->ReadInformation_StaticCollision("\\Resources\\Layers Collisions\\no_such_level.txt");
-    EXPECT_EQ(layer->GetLayerCollision()->GetLineSegmentsNumber(), 1);
-    EXPECT_NE(layer->AddCollisionCircle(Math::Point2D(0, 0), 1.0f, 0, 1), 0);
+    // A folder opens like a file and fails at the first read.
+    std::filesystem::create_directory("folder_layer.txt");
+    for (const char* path : {"\\Resources\\Layers Collisions\\no_such_level.txt", "folder_layer.txt"}) {
+        SCOPED_TRACE(path);
+        Core::SmartPointer<Zorvex::Layer> layer(QEL_NEW Zorvex::Layer(0.0f));
+        layer->ReadInformation_StaticCollision(path);
+        EXPECT_EQ(layer->GetLayerCollision()->GetLineSegmentsNumber(), 1);
+        EXPECT_NE(layer->AddCollisionCircle(Math::Point2D(0, 0), 1.0f, 0, 1), 0);
+    }
+    std::filesystem::remove("folder_layer.txt");
 }
 
 TEST_F(LayerStaticCollisionTests, TheOffsetFormMovesEveryPointAndHandsTheShapesBack)

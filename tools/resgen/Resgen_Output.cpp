@@ -1,7 +1,8 @@
 #include "tools/resgen/Resgen_Output.h"
 
+#include "pal/PAL_ReadFile.h"
+
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -10,13 +11,8 @@ namespace {
 
 bool HoldsBytes(const std::filesystem::path& path, const Bytes& bytes)
 {
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) != bytes.size() || error) {
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    const Bytes present{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return present == bytes;
+    Bytes present;
+    return PAL::ReadWholeFile(path.string(), bytes.size(), present) && present == bytes;
 }
 
 void WriteWhole(const std::filesystem::path& path, const Bytes& bytes)
