@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // Builders of script methods over a class's own getters and setters, for the classes
@@ -17,6 +18,9 @@
 // nothing and returns nothing. Numbers and strings are read with the script library's
 // checks, so a value of the wrong type raises a script error; integers are the numbers
 // truncated toward zero and held within the integer's range.
+//
+// Members are called through std::invoke: GCC takes `(self->*member)()` on a member
+// of a base that does not start the object for type punning and warns of it.
 namespace Lua {
 
 template <class Self>
@@ -81,7 +85,7 @@ template <class Self, auto Getter>
 int GetNumberMethod(lua_State* state)
 {
     const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushNumber(state, (self->*Getter)()) : 0;
+    return self != nullptr ? PushNumber(state, std::invoke(Getter, *self)) : 0;
 }
 
 // Pushes what a getter without arguments answers, as a string.
@@ -89,7 +93,7 @@ template <class Self, auto Getter>
 int GetStringMethod(lua_State* state)
 {
     const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushString(state, (self->*Getter)()) : 0;
+    return self != nullptr ? PushString(state, std::invoke(Getter, *self)) : 0;
 }
 
 // Pushes what a getter without arguments answers, as a boolean.
@@ -97,7 +101,7 @@ template <class Self, auto Getter>
 int GetBooleanMethod(lua_State* state)
 {
     const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushBoolean(state, (self->*Getter)()) : 0;
+    return self != nullptr ? PushBoolean(state, std::invoke(Getter, *self)) : 0;
 }
 
 // Calls the setter with argument 1 read by Read.
@@ -106,7 +110,7 @@ int SetMethod(lua_State* state)
 {
     Self* self = ToSelf<Self>(state);
     if (self != nullptr && HasArguments(state, 1)) {
-        (self->*Setter)(Read(state, Argument(1)));
+        std::invoke(Setter, *self, Read(state, Argument(1)));
     }
     return 0;
 }
@@ -119,7 +123,7 @@ int GetNumberOfMethod(lua_State* state)
     if (self == nullptr || !HasArguments(state, 1)) {
         return 0;
     }
-    return PushNumber(state, (self->*Getter)(Read(state, Argument(1))));
+    return PushNumber(state, std::invoke(Getter, *self, Read(state, Argument(1))));
 }
 
 inline int DoNothing(lua_State*)
@@ -133,7 +137,7 @@ int CallWithNumber(lua_State* state)
 {
     Self* self = ToSelf<Self>(state);
     if (self != nullptr && HasArguments(state, 1)) {
-        (self->*Operation)(ToFloat(state, Argument(1)));
+        std::invoke(Operation, *self, ToFloat(state, Argument(1)));
     }
     return 0;
 }
@@ -147,7 +151,7 @@ int GetVector(lua_State* state)
     if (self == nullptr) {
         return 0;
     }
-    Push(state, (self->*Getter)());
+    Push(state, std::invoke(Getter, *self));
     return 1;
 }
 
@@ -159,7 +163,7 @@ int GetColorMethod(lua_State* state)
     if (self == nullptr) {
         return 0;
     }
-    PushColor(state, (self->*Getter)());
+    PushColor(state, std::invoke(Getter, *self));
     return 1;
 }
 
@@ -170,7 +174,7 @@ int CallWithObject(lua_State* state)
     Self* self = ToSelf<Self>(state);
     ArgumentClass* argument = ToObject<ArgumentClass>(state, Argument(1));
     if (self != nullptr && argument != nullptr) {
-        (self->*Operation)(argument);
+        std::invoke(Operation, *self, argument);
     }
     return 0;
 }

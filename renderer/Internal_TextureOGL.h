@@ -44,6 +44,8 @@ public:
     bool IsMipmapRequested() const { return mipmapsRequested_; }
 
 private:
+    // The object's Load from a file stream stays as it is beside this one.
+    using ITexture::Load;
     void Load(const Core::String& fileName, bool mipmapped);
     // Decodes a .png, .bmp or .jpg file and uploads its levels, each scaled from the one
     // above; false when it cannot.

@@ -9,8 +9,10 @@ namespace Renderer {
 
 std::int32_t Pass::AddState(const Core::SmartPointer<State>& state)
 {
+    const State& added = *state;
     for (std::size_t index = 0; index < states_.size(); ++index) {
-        if (typeid(*states_[index]) == typeid(*state)) {
+        const State& present = *states_[index];
+        if (typeid(present) == typeid(added)) {
             states_[index] = state;
             return static_cast<std::int32_t>(index);
         }

@@ -13,7 +13,8 @@ namespace {
 
 std::type_index ClassOf(const Core::SmartPointer<State>& state)
 {
-    return std::type_index(typeid(*state));
+    const State& object = *state;
+    return std::type_index(typeid(object));
 }
 
 } // namespace

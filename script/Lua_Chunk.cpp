@@ -31,6 +31,8 @@ public:
         if (chunk_.size() < HeaderSize || std::memcmp(chunk_.data(), ExpectedHeader, HeaderSize) != 0) {
             return {};
         }
+        // A stripped chunk is never longer than the chunk: one allocation serves.
+        output_.reserve(chunk_.size());
         Copy(HeaderSize);
         StripFunction(0);
         if (!ok_ || position_ != chunk_.size()) {

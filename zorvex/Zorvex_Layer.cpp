@@ -358,7 +358,8 @@ GameObject* Layer::FindObjectByNameAndType(const std::type_info& type, const Cor
 {
     if (const ObjectList* list = FindNameList(name)) {
         for (const Core::SmartPointer<GameObject>& object : *list) {
-            if (typeid(*object) == type) {
+            const GameObject& listed = *object;
+            if (typeid(listed) == type) {
                 return object.Get();
             }
         }
@@ -387,7 +388,8 @@ void Layer::GetGameObjectsByNameAndType(const std::type_info& type, const Core::
     objects.clear();
     if (const ObjectList* list = FindNameList(name)) {
         for (const Core::SmartPointer<GameObject>& object : *list) {
-            if (typeid(*object) == type) {
+            const GameObject& listed = *object;
+            if (typeid(listed) == type) {
                 objects.push_back(object.Get());
             }
         }
