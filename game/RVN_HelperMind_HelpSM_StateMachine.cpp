@@ -17,8 +17,8 @@
 
 namespace {
 
-// The pages by their index in the machine (the order they are listed in, not the
-// order they are played in).
+// The pages by their index in the machine (not the order they are played in, which
+// the page table follows).
 enum PageIndex : std::int32_t {
     kWelcome2,
     kCollection2,
@@ -144,90 +144,135 @@ void FadeInContinueText()
 
 } // namespace
 
-// One row per page, in index order: its name and text, how its entry treats the
-// typing and combo counting, its callbacks and its one way on (none for the last).
+// One row per page: its index in the machine, its name and text, how its entry treats
+// the typing and combo counting, its callbacks and its one way on (none for the last).
+// A row names only what differs from a plain page that types its text and waits for a
+// click.
 struct HelperMind::PageRow {
-    const char* name;
-    const char* text;
+    std::int32_t index = 0;
+    const char* name = "";
+    const char* text = "";
     // The typing is not restarted as incomplete (the task pages count from their
     // first frame, whatever the text).
-    bool keepsTextComplete;
-    bool unblocksCombo;
-    Action onEnter;
-    Action onUpdate;
-    Action onExit;
-    std::int32_t next;
-    Condition condition;
+    bool keepsTextComplete = false;
+    bool unblocksCombo = false;
+    Action onEnter = &HelperMind::OnEnterPage;
+    Action onUpdate = &HelperMind::WaitForClick;
+    Action onExit = nullptr;
+    std::int32_t next = -1;
+    Condition condition = &HelperMind::IsStepDone;
 };
+
+namespace {
+
+// Whether each page leads on to the one listed after it, and the last to none.
+template <class Row, std::size_t Count>
+constexpr bool ListedInPlayOrder(const std::array<Row, Count>& rows)
+{
+    for (std::size_t position = 0; position + 1 < Count; ++position) {
+        if (rows[position].next != rows[position + 1].index) {
+            return false;
+        }
+    }
+    return rows[Count - 1].next == -1;
+}
+
+// Whether every machine index has exactly one row.
+template <class Row, std::size_t Count>
+constexpr bool EveryIndexOnce(const std::array<Row, Count>& rows)
+{
+    std::array<bool, Count> seen{};
+    for (const Row& row : rows) {
+        const auto index = static_cast<std::size_t>(row.index);
+        if (row.index < 0 || index >= Count || seen[index]) {
+            return false;
+        }
+        seen[index] = true;
+    }
+    return true;
+}
+
+template <class Row, std::size_t Count>
+constexpr std::array<Row, Count> InIndexOrder(const std::array<Row, Count>& rows)
+{
+    std::array<Row, Count> ordered{};
+    for (const Row& row : rows) {
+        ordered[static_cast<std::size_t>(row.index)] = row;
+    }
+    return ordered;
+}
+
+} // namespace
 
 const HelperMind::PageRow& HelperMind::PageTable(std::int32_t index)
 {
-    static const std::array<PageRow, kPageCount> kPages = {{
-        {"WELCOME2", "Your aim is to collect as many \nQUIVALA as possible! ", false, false, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kCollectStart, &HelperMind::IsStepDone},
-        {"COLLECTION2", "Right now, I have set them to fire DOTS! ", false, false, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kCollection3, &HelperMind::IsStepDone},
-        {"COLLECTION3", "Your form is a DOT,\nso you can collect what it shoots! ", false, false,
-         &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr, kCollection4, &HelperMind::IsStepDone},
-        {"COLLECTION4", "Try collecting 10 DOTS!\n 0/10 ", true, false, &HelperMind::OnEnterCollectTask,
-         &HelperMind::UpdateCollectDots, &HelperMind::OnExitTask, kExcellent, &HelperMind::IsStepDone},
-        {"EXCELLENT", "Excellent!! ", false, false, &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr,
-         kHud2, &HelperMind::IsStepDone},
-        {"COLLECTSTART", "These are emitters! \nThey shoot Dots OR Circles! ", false, false,
-         &HelperMind::OnEnterCollectStart, &HelperMind::WaitForClick, nullptr, kCollection2, &HelperMind::IsStepDone},
-        {"WELCOME", "Welcome to QUIVALA \nO Dididado Vod! ", false, false, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kWelcome2, &HelperMind::IsStepDone},
-        {"CIRCLEINTRO", "Now are in the CIRCLE form!\nIn this form you can collect CIRCLES!! ", false, false,
-         &HelperMind::OnEnterCircleIntro, &HelperMind::WaitForClick, nullptr, kCircleEmitter, &HelperMind::Always},
-        {"BULLETTIME3", "Wow, that's a lot of emitters! ", false, true, &HelperMind::OnEnterBulletTime3,
-         &HelperMind::WaitForClick, nullptr, kBulletTime4, &HelperMind::IsStepDone},
-        {"BULLETTIME", "When there are LOTS of bullets on screen... ", false, true, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kBulletTime2, &HelperMind::IsStepDone},
-        {"CHANGE", "You can change your type into\na circle by left clicking! ", false, false,
-         &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr, kTryClicking, &HelperMind::IsStepDone},
-        {"HUD3", "Collect as many as you can\nto raise your score! ", false, false, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kChange, &HelperMind::IsStepDone},
-        {"HUD2", "At the top is your score display!\nAt the bottom is your amount of life left! ", false, false,
-         &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr, kHud3, &HelperMind::IsStepDone},
-        {"TRYCLICKING", "Try Left Clicking now! ", false, false, &HelperMind::OnEnterTryClicking,
-         &HelperMind::UpdateTryClicking, &HelperMind::OnExitTryClicking, kCircleIntro, &HelperMind::IsStepDone},
-        {"CIRCLEEMITTER", "I have set this emitter to shoot CIRCLES! ", false, false,
-         &HelperMind::OnEnterCircleEmitter, &HelperMind::WaitForClick, nullptr, kTry, &HelperMind::IsStepDone},
-        {"BULLETTIME6", "Wow! You have entered BULLET TIME! ", false, true, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kBulletTime7, &HelperMind::IsStepDone},
-        {"BULLETTIME7", "Cool, isn't it? ", false, true, &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr,
-         kRightClick1, &HelperMind::IsStepDone},
-        {"RIGHTCLICK1", "Hey! Try RIGHT CLICKING now! ", false, false, &HelperMind::OnEnterPage,
-         &HelperMind::UpdateRightClick, nullptr, kRightClick2, &HelperMind::IsStepDone},
-        {"RIGHTCLICK2", "Now you know how to PAUSE! ", false, false, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kRightClick3, &HelperMind::IsStepDone},
-        {"RIGHTCLICK3", "Helpful, isn't it? ", false, false, &HelperMind::OnEnterPage, &HelperMind::WaitForClick,
-         nullptr, kEnd, &HelperMind::IsStepDone},
-        {"BULLETTIME2", "You will enter a special state of mind! ", false, true, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kBulletTime3, &HelperMind::IsStepDone},
-        {"BULLETTIME4", "You think you can handle it? ", false, false, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kBulletTime5, &HelperMind::IsStepDone},
-        {"BULLETTIME5", "Watch Out! ", false, false, &HelperMind::OnEnterBulletTime5, &HelperMind::UpdateBulletTime5,
-         &HelperMind::OnExitBulletTime5, kBulletTime6, &HelperMind::IsStepDone},
-        {"END", "This concludes the tutorial!\nClick to return to the Main Menu! ", false, true,
-         &HelperMind::OnEnterPage, &HelperMind::UpdateEnd, nullptr, -1, nullptr},
-        {"TRY", "Try collecting 10 CIRCLES!\n 0/10 ", true, false, &HelperMind::OnEnterCollectTask,
-         &HelperMind::UpdateCollectCircles, &HelperMind::OnExitTask, kWonderful, &HelperMind::IsStepDone},
-        {"FEVER1", "Now we learn about FEVER MODE! ", false, false, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kFever2, &HelperMind::IsStepDone},
-        {"FEVER2", "If you collect them fast enough,\n you will activate a BONUS!", false, false,
-         &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr, kFever3, &HelperMind::IsStepDone},
-        {"FEVER3", "We call this 'bonus' as 'FEVER'!! ", false, true, &HelperMind::OnEnterPage,
-         &HelperMind::WaitForClick, nullptr, kFever4, &HelperMind::IsStepDone},
-        {"FEVER4", "Try collecting as many as possible! ", true, false, &HelperMind::OnEnterFever4,
-         &HelperMind::UpdateFever4, &HelperMind::OnExitTask, kFever5, &HelperMind::IsStepDone},
-        {"FEVER5", "HOORAY!! ", false, true, &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr,
-         kBulletTime, &HelperMind::Always},
-        {"WONDERFUL", "Wonderful! ", false, false, &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr,
-         kS31, &HelperMind::IsStepDone},
-        {"S31", "However, you should try not to touch DOTS now\nfor very bad things will happen! ", false, false,
-         &HelperMind::OnEnterPage, &HelperMind::WaitForClick, nullptr, kFever1, &HelperMind::IsStepDone},
+    // The tutorial as it is played.
+    static constexpr std::array<PageRow, kPageCount> kPlayOrder = {{
+        {.index = kWelcome, .name = "WELCOME", .text = "Welcome to QUIVALA \nO Dididado Vod! ", .next = kWelcome2},
+        {.index = kWelcome2, .name = "WELCOME2", .text = "Your aim is to collect as many \nQUIVALA as possible! ",
+         .next = kCollectStart},
+        {.index = kCollectStart, .name = "COLLECTSTART", .text = "These are emitters! \nThey shoot Dots OR Circles! ",
+         .onEnter = &HelperMind::OnEnterCollectStart, .next = kCollection2},
+        {.index = kCollection2, .name = "COLLECTION2", .text = "Right now, I have set them to fire DOTS! ",
+         .next = kCollection3},
+        {.index = kCollection3, .name = "COLLECTION3",
+         .text = "Your form is a DOT,\nso you can collect what it shoots! ", .next = kCollection4},
+        {.index = kCollection4, .name = "COLLECTION4", .text = "Try collecting 10 DOTS!\n 0/10 ",
+         .keepsTextComplete = true, .onEnter = &HelperMind::OnEnterCollectTask,
+         .onUpdate = &HelperMind::UpdateCollectDots, .onExit = &HelperMind::OnExitTask, .next = kExcellent},
+        {.index = kExcellent, .name = "EXCELLENT", .text = "Excellent!! ", .next = kHud2},
+        {.index = kHud2, .name = "HUD2",
+         .text = "At the top is your score display!\nAt the bottom is your amount of life left! ", .next = kHud3},
+        {.index = kHud3, .name = "HUD3", .text = "Collect as many as you can\nto raise your score! ", .next = kChange},
+        {.index = kChange, .name = "CHANGE", .text = "You can change your type into\na circle by left clicking! ",
+         .next = kTryClicking},
+        {.index = kTryClicking, .name = "TRYCLICKING", .text = "Try Left Clicking now! ",
+         .onEnter = &HelperMind::OnEnterTryClicking, .onUpdate = &HelperMind::UpdateTryClicking,
+         .onExit = &HelperMind::OnExitTryClicking, .next = kCircleIntro},
+        {.index = kCircleIntro, .name = "CIRCLEINTRO",
+         .text = "Now are in the CIRCLE form!\nIn this form you can collect CIRCLES!! ",
+         .onEnter = &HelperMind::OnEnterCircleIntro, .next = kCircleEmitter, .condition = &HelperMind::Always},
+        {.index = kCircleEmitter, .name = "CIRCLEEMITTER", .text = "I have set this emitter to shoot CIRCLES! ",
+         .onEnter = &HelperMind::OnEnterCircleEmitter, .next = kTry},
+        {.index = kTry, .name = "TRY", .text = "Try collecting 10 CIRCLES!\n 0/10 ", .keepsTextComplete = true,
+         .onEnter = &HelperMind::OnEnterCollectTask, .onUpdate = &HelperMind::UpdateCollectCircles,
+         .onExit = &HelperMind::OnExitTask, .next = kWonderful},
+        {.index = kWonderful, .name = "WONDERFUL", .text = "Wonderful! ", .next = kS31},
+        {.index = kS31, .name = "S31",
+         .text = "However, you should try not to touch DOTS now\nfor very bad things will happen! ", .next = kFever1},
+        {.index = kFever1, .name = "FEVER1", .text = "Now we learn about FEVER MODE! ", .next = kFever2},
+        {.index = kFever2, .name = "FEVER2", .text = "If you collect them fast enough,\n you will activate a BONUS!",
+         .next = kFever3},
+        {.index = kFever3, .name = "FEVER3", .text = "We call this 'bonus' as 'FEVER'!! ", .unblocksCombo = true,
+         .next = kFever4},
+        {.index = kFever4, .name = "FEVER4", .text = "Try collecting as many as possible! ", .keepsTextComplete = true,
+         .onEnter = &HelperMind::OnEnterFever4, .onUpdate = &HelperMind::UpdateFever4,
+         .onExit = &HelperMind::OnExitTask, .next = kFever5},
+        {.index = kFever5, .name = "FEVER5", .text = "HOORAY!! ", .unblocksCombo = true, .next = kBulletTime,
+         .condition = &HelperMind::Always},
+        {.index = kBulletTime, .name = "BULLETTIME", .text = "When there are LOTS of bullets on screen... ",
+         .unblocksCombo = true, .next = kBulletTime2},
+        {.index = kBulletTime2, .name = "BULLETTIME2", .text = "You will enter a special state of mind! ",
+         .unblocksCombo = true, .next = kBulletTime3},
+        {.index = kBulletTime3, .name = "BULLETTIME3", .text = "Wow, that's a lot of emitters! ", .unblocksCombo = true,
+         .onEnter = &HelperMind::OnEnterBulletTime3, .next = kBulletTime4},
+        {.index = kBulletTime4, .name = "BULLETTIME4", .text = "You think you can handle it? ", .next = kBulletTime5},
+        {.index = kBulletTime5, .name = "BULLETTIME5", .text = "Watch Out! ",
+         .onEnter = &HelperMind::OnEnterBulletTime5, .onUpdate = &HelperMind::UpdateBulletTime5,
+         .onExit = &HelperMind::OnExitBulletTime5, .next = kBulletTime6},
+        {.index = kBulletTime6, .name = "BULLETTIME6", .text = "Wow! You have entered BULLET TIME! ",
+         .unblocksCombo = true, .next = kBulletTime7},
+        {.index = kBulletTime7, .name = "BULLETTIME7", .text = "Cool, isn't it? ", .unblocksCombo = true,
+         .next = kRightClick1},
+        {.index = kRightClick1, .name = "RIGHTCLICK1", .text = "Hey! Try RIGHT CLICKING now! ",
+         .onUpdate = &HelperMind::UpdateRightClick, .next = kRightClick2},
+        {.index = kRightClick2, .name = "RIGHTCLICK2", .text = "Now you know how to PAUSE! ", .next = kRightClick3},
+        {.index = kRightClick3, .name = "RIGHTCLICK3", .text = "Helpful, isn't it? ", .next = kEnd},
+        {.index = kEnd, .name = "END", .text = "This concludes the tutorial!\nClick to return to the Main Menu! ",
+         .unblocksCombo = true, .onUpdate = &HelperMind::UpdateEnd, .next = -1, .condition = nullptr},
     }};
+    static_assert(ListedInPlayOrder(kPlayOrder) && EveryIndexOnce(kPlayOrder));
+    static constexpr std::array<PageRow, kPageCount> kPages = InIndexOrder(kPlayOrder);
     return kPages[static_cast<std::size_t>(index)];
 }
 

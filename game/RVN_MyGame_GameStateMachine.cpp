@@ -17,42 +17,74 @@
 #include "zorvex/Zorvex_Level.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace {
 
-// The states in index order. Every state and transition fires without delay (minimum
-// time and hold time 0).
+// The row of one screen's state.
+template <MyGame::Screen Screen>
+struct Row {
+    MachineStateRow<MyGame> row;
+};
+
+// Whether the screens are 0, 1, 2 ... in turn.
+constexpr bool IsCounting(std::initializer_list<MyGame::Screen> screens)
+{
+    std::int32_t expected = 0;
+    for (const MyGame::Screen screen : screens) {
+        if (screen != expected++) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows as the machine takes them, by index; rows listed out of the enum's order
+// do not compile.
+template <MyGame::Screen... Screens>
+MachineRows<MyGame> InScreenOrder(Row<Screens>... rows)
+{
+    static_assert(IsCounting({Screens...}), "one row per screen, in the order of MyGame::Screen");
+    return {rows.row...};
+}
+
+// Every state and transition fires without delay (minimum time and hold time 0).
 MachineRows<MyGame> ScreenTable()
 {
-    return {
-        {"IntroZorvex", &MyGame::OnEnterIntroZorvex, nullptr, nullptr,
-         {{MyGame::kIntroState, &MyGame::IsIntroZorvexDone}}},
-        {"CreditsState", &MyGame::OnEnterCreditsState, &MyGame::OnUpdateMenuReturn, nullptr,
-         {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}},
-        {"TutPrompt", &MyGame::OnEnterTutPrompt, &MyGame::OnUpdateTutPrompt, nullptr,
-         {{MyGame::kGameState, &MyGame::IsStartPressed},
-          {MyGame::kMainMenuState, &MyGame::IsMenuPressed},
-          {MyGame::kHelpState, &MyGame::IsHelpPressed}}},
-        {"ExitState", &MyGame::OnEnterExitState, nullptr, nullptr, {}},
-        {"HighScoreState", &MyGame::OnEnterHighScoreState, &MyGame::OnUpdateMenuReturn, nullptr,
-         {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}},
-        {"GameState", &MyGame::OnEnterGameState, &MyGame::OnUpdateGameState, &MyGame::OnExitGameState,
-         {{MyGame::kGameOverState, &MyGame::IsGameOver}, {MyGame::kMainMenuState, &MyGame::IsIngameMenuPressed}}},
-        {"GameOverState", &MyGame::OnEnterGameOverState, &MyGame::OnUpdateGameOverState, nullptr,
-         {{MyGame::kHighScoreState, &MyGame::IsGameOverDone}}},
-        {"HelpState", &MyGame::OnEnterHelpState, &MyGame::OnUpdateHelpState, &MyGame::OnExitHelpState,
-         {{MyGame::kMainMenuState, &MyGame::IsHelpMenuPressed}, {MyGame::kMainMenuState, &MyGame::IsTutorialFinished}}},
-        {"IntroState", &MyGame::OnEnterIntroState, nullptr, nullptr,
-         {{MyGame::kMainMenuState, &MyGame::IsIntroTarnelDone}}},
-        {"MainMenuState", &MyGame::OnEnterMainMenuState, &MyGame::OnUpdateMainMenuState, nullptr,
-         {{MyGame::kHelpState, &MyGame::IsHelpPressed},
-          {MyGame::kHighScoreState, &MyGame::IsHighscorePressed},
-          {MyGame::kCreditsState, &MyGame::IsCreditsPressed},
-          {MyGame::kTutPrompt, &MyGame::IsStartPressed},
-          {MyGame::kExitState, &MyGame::IsEndPressed}}},
-        {"IntroMarnovi", &MyGame::OnEnterIntroMarnovi, nullptr, nullptr,
-         {{MyGame::kIntroZorvex, &MyGame::IsIntroMarnoviDone}}},
-    };
+    return InScreenOrder(
+        Row<MyGame::kIntroZorvex>{{"IntroZorvex", &MyGame::OnEnterIntroZorvex, nullptr, nullptr,
+             {{MyGame::kIntroState, &MyGame::IsIntroZorvexDone}}}},
+        Row<MyGame::kCreditsState>{{"CreditsState", &MyGame::OnEnterCreditsState, &MyGame::OnUpdateMenuReturn, nullptr,
+             {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}}},
+        Row<MyGame::kTutPrompt>{{"TutPrompt", &MyGame::OnEnterTutPrompt, &MyGame::OnUpdateTutPrompt, nullptr,
+             {{MyGame::kGameState, &MyGame::IsStartPressed},
+              {MyGame::kMainMenuState, &MyGame::IsMenuPressed},
+              {MyGame::kHelpState, &MyGame::IsHelpPressed}}}},
+        Row<MyGame::kExitState>{{"ExitState", &MyGame::OnEnterExitState, nullptr, nullptr, {}}},
+        Row<MyGame::kHighScoreState>{{"HighScoreState",
+             &MyGame::OnEnterHighScoreState, &MyGame::OnUpdateMenuReturn, nullptr,
+             {{MyGame::kMainMenuState, &MyGame::IsMenuPressed}}}},
+        Row<MyGame::kGameState>{{"GameState",
+             &MyGame::OnEnterGameState, &MyGame::OnUpdateGameState, &MyGame::OnExitGameState,
+             {{MyGame::kGameOverState, &MyGame::IsGameOver}, {MyGame::kMainMenuState, &MyGame::IsIngameMenuPressed}}}},
+        Row<MyGame::kGameOverState>{{"GameOverState",
+             &MyGame::OnEnterGameOverState, &MyGame::OnUpdateGameOverState, nullptr,
+             {{MyGame::kHighScoreState, &MyGame::IsGameOverDone}}}},
+        Row<MyGame::kHelpState>{{"HelpState",
+             &MyGame::OnEnterHelpState, &MyGame::OnUpdateHelpState, &MyGame::OnExitHelpState,
+             {{MyGame::kMainMenuState, &MyGame::IsHelpMenuPressed},
+              {MyGame::kMainMenuState, &MyGame::IsTutorialFinished}}}},
+        Row<MyGame::kIntroState>{{"IntroState", &MyGame::OnEnterIntroState, nullptr, nullptr,
+             {{MyGame::kMainMenuState, &MyGame::IsIntroTarnelDone}}}},
+        Row<MyGame::kMainMenuState>{{"MainMenuState",
+             &MyGame::OnEnterMainMenuState, &MyGame::OnUpdateMainMenuState, nullptr,
+             {{MyGame::kHelpState, &MyGame::IsHelpPressed},
+              {MyGame::kHighScoreState, &MyGame::IsHighscorePressed},
+              {MyGame::kCreditsState, &MyGame::IsCreditsPressed},
+              {MyGame::kTutPrompt, &MyGame::IsStartPressed},
+              {MyGame::kExitState, &MyGame::IsEndPressed}}}},
+        Row<MyGame::kIntroMarnovi>{{"IntroMarnovi", &MyGame::OnEnterIntroMarnovi, nullptr, nullptr,
+             {{MyGame::kIntroZorvex, &MyGame::IsIntroMarnoviDone}}}});
 }
 
 // The pause menu button of that class, "ingame_menubutton", was clicked.
