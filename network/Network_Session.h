@@ -185,6 +185,8 @@ public:
     // accepts no connection, and it drops the datagrams it reads.
     std::uint32_t GetQueuedEventCount() const { return queue_.GetQueuedCount(); }
     std::uint64_t GetQueuedEventBytes() const { return queue_.GetQueuedBytes(); }
+    // The passes the I/O thread has made so far.
+    std::uint64_t GetIOPassCount() const { return passNumber_.load(std::memory_order_relaxed); }
     void DispatchEventList(std::vector<NetworkEvent>& events);
     static void FreeEventList(std::vector<NetworkEvent>& events);
     // The queue's callback: hands the event to the handler; releases a message
@@ -362,7 +364,7 @@ private:
     // handles them, their poll entries, the events to post, the blocks of one read.
     std::vector<WatchedSocket> watches_;
     // Counts the I/O thread's passes; a record watched in this pass carries it.
-    std::uint64_t passNumber_ = 0;
+    std::atomic<std::uint64_t> passNumber_{0};
     std::vector<pollfd> pollHandles_;
     std::vector<NetworkEvent> posts_;
     std::vector<MessageBuffer> readBlocks_;

@@ -232,11 +232,12 @@ void Qel_Session::Watch(Socket* socket, short events)
 {
     // The record remembers its entry of this pass: a pass stays linear in the
     // number of sockets, however many there are.
-    if (socket->watchPass == passNumber_) {
+    const std::uint64_t pass = passNumber_.load(std::memory_order_relaxed);
+    if (socket->watchPass == pass) {
         watches_[socket->watchIndex].events = static_cast<short>(watches_[socket->watchIndex].events | events);
         return;
     }
-    socket->watchPass = passNumber_;
+    socket->watchPass = pass;
     socket->watchIndex = watches_.size();
     watches_.push_back({socket, events});
 }

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -91,7 +94,7 @@ protected:
     {
         hostLog = &log_;
         ASSERT_TRUE(host_.Initialize("host", "", false, &LogHostEvent, 0, false, 0, 0, 1));
-        ASSERT_TRUE(host_.StartListening(kLoopback, 64));
+        ASSERT_TRUE(host_.StartListening(kLoopback, 1024));
         ASSERT_TRUE(host_.GetSocketAddress(kListening, listening_));
         ASSERT_NE(host_.OpenSocket(kDatagrams, Socket::kDatagram, kLoopback, Socket::kServedByIOThread,
                                    Socket::kNonBlocking),
@@ -348,6 +351,60 @@ TEST_F(HostilePeerTest, OutOfDescriptorsTheHostBacksOffAndReportsOnce)
     EXPECT_TRUE(played);
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(acceptedLater);
+}
+
+// The CPU time (us) of every thread of the process but the calling one: with the
+// caller asleep, the host's I/O thread's.
+double OtherThreadsCpuMicroseconds()
+{
+    const std::string own = std::to_string(gettid());
+    double total = 0.0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == own) {
+            continue;
+        }
+        std::ifstream stat(task.path() / "schedstat");
+        double nanoseconds = 0.0;
+        stat >> nanoseconds;
+        total += nanoseconds / 1.0e3;
+    }
+    return total;
+}
+
+// The I/O thread's CPU per pass (us) over some passes while the connections stay silent.
+double CpuMicrosecondsPerPass(const Network::Qel_Session& host)
+{
+    constexpr std::uint64_t kPasses = 300;
+    const std::uint64_t firstPass = host.GetIOPassCount();
+    const double start = OtherThreadsCpuMicroseconds();
+    while (host.GetIOPassCount() < firstPass + kPasses) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return (OtherThreadsCpuMicroseconds() - start) / static_cast<double>(host.GetIOPassCount() - firstPass);
+}
+
+// Silent connections cost each pass of the I/O thread the same small work apiece:
+// twenty times the connections cost well under twenty times the CPU per pass (a
+// pass that compared each with all the others took far more), and a client among
+// them is served as before.
+TEST_F(HostilePeerTest, SilentConnectionsCostAPassLinearly)
+{
+    NetworkTest::RawStream good;
+    ConnectGoodClient(good);
+    std::vector<std::unique_ptr<NetworkTest::RawStream>> silent;
+    const auto connectSilent = [&](std::size_t count) {
+        while (silent.size() < count) {
+            silent.push_back(std::make_unique<NetworkTest::RawStream>());
+            ASSERT_TRUE(silent.back()->Connect(listening_));
+        }
+        ASSERT_TRUE(PlayUntil([&] { return log_.accepted == static_cast<int>(count) + 1; }));
+    };
+    connectSilent(100);
+    const double hundred = CpuMicrosecondsPerPass(host_);
+    connectSilent(2000);
+    const double twoThousand = CpuMicrosecondsPerPass(host_);
+    EXPECT_LE(twoThousand, 12.0 * hundred) << hundred << " us per pass with 100, " << twoThousand << " with 2000";
+    PlayRounds(good, 3);
 }
 
 } // namespace HostilePeers
