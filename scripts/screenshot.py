@@ -2,10 +2,13 @@
 """Screen captures of the game for scripts/screenshots.sh, on the X server in DISPLAY.
 
   screenshot.py save OUT.png [--min-fraction F] [--colour R,G,B[:TOLERANCE]]...
-      Captures the screen (xwd) and writes it as OUT.png, then checks that it shows a
-      screen: at least the fraction F (default 0.05) of its pixels stand out from the
-      dark background (a channel above 110), each colour given is found in at least
-      0.03 % of the pixels (tolerance per channel, default 12), and nothing shows the grey
+                           [--absent R,G,B[:TOLERANCE]]... [--from CAPTURE.xwd]
+      Captures the screen (xwd; or takes a capture made before) and writes it as
+      OUT.png, then checks that it shows a screen: at least the fraction F (default
+      0.05) of its pixels stand out from the dark background (a channel above 110), each
+      colour given is found in at least 0.03 % of the pixels (tolerance per channel,
+      default 12), each absent colour (one of another screen) in fewer, and nothing
+      shows the grey
       test pattern that the texture cache draws for an image it could not load. A failed
       check is printed and the exit code is 1; the PNG is written all the same.
   screenshot.py locate R,G,B[:TOLERANCE] [--avoid X0,Y0,X1,Y1]...
@@ -139,16 +142,20 @@ def shows_test_pattern(picture):
     return False
 
 
-def check(picture, min_fraction, colours):
+def check(picture, min_fraction, colours, absent=()):
     total = picture.width * picture.height
     standing_out = 0
     found = [0] * len(colours)
+    found_absent = [0] * len(absent)
     for _x, _y, r, g, b in picture.pixels():
         if max(r, g, b) > BACKGROUND_MAX:
             standing_out += 1
         for index, (colour, tolerance) in enumerate(colours):
             if near(r, g, b, colour, tolerance):
                 found[index] += 1
+        for index, (colour, tolerance) in enumerate(absent):
+            if near(r, g, b, colour, tolerance):
+                found_absent[index] += 1
     failures = []
     if standing_out < min_fraction * total:
         failures.append("only %.1f %% of the pixels stand out from the background (at least %.1f %% expected)"
@@ -156,6 +163,9 @@ def check(picture, min_fraction, colours):
     for (colour, tolerance), count in zip(colours, found):
         if count < MIN_COLOUR_FRACTION * total:
             failures.append("the colour %s (within %d) covers %d pixels" % (colour, tolerance, count))
+    for (colour, tolerance), count in zip(absent, found_absent):
+        if count >= MIN_COLOUR_FRACTION * total:
+            failures.append("the colour %s (within %d) of another screen covers %d pixels" % (colour, tolerance, count))
     if shows_test_pattern(picture):
         failures.append("the grey test pattern of a missing image is on screen")
     return failures
@@ -191,6 +201,8 @@ def main():
     save.add_argument("output")
     save.add_argument("--min-fraction", type=float, default=0.05)
     save.add_argument("--colour", type=parse_colour, action="append", default=[])
+    save.add_argument("--absent", type=parse_colour, action="append", default=[])
+    save.add_argument("--from", dest="capture_file")
     find = commands.add_parser("locate")
     find.add_argument("colour", type=parse_colour)
     find.add_argument("--avoid", type=parse_box, action="append", default=[])
@@ -202,9 +214,13 @@ def main():
             return 1
         print(round(where[0]), round(where[1]))
         return 0
-    picture = capture()
+    if arguments.capture_file:
+        with open(arguments.capture_file, "rb") as captured:
+            picture = read_xwd(captured.read())
+    else:
+        picture = capture()
     write_png(picture, arguments.output)
-    failures = check(picture, arguments.min_fraction, arguments.colour)
+    failures = check(picture, arguments.min_fraction, arguments.colour, arguments.absent)
     for failure in failures:
         print("%s: %s" % (arguments.output, failure), file=sys.stderr)
     return 1 if failures else 0

@@ -73,8 +73,30 @@ sweep() {
 game_enter_scratch_dir
 game_seed_high_scores
 
-game_launch "$QUIVALA_SCREENSHOTS_GAME"
-shoot intro 10 --min-fraction 0.012 --colour 232,184,72:40
+# The logos pass by themselves, each within a second or two, quicker than a checked
+# capture: the screen is captured in quick succession from the window's first showing,
+# and the first capture with the first logo's gold and without the main menu's purple
+# becomes the intro.
+"$QUIVALA_SCREENSHOTS_GAME" &
+game_pid=$!
+for wait in $(seq 1 100); do
+    xdotool search --onlyvisible --class QEL3DRenderingWindow > /dev/null && break
+    game_alive || fail "the game ended before its window showed"
+    sleep 0.1
+done
+for frame in $(seq 10 49); do
+    xwd -root -silent > "$game_scratch_dir/intro$frame.xwd"
+    sleep 0.1
+done
+intro=""
+for frame in $(seq 10 49); do
+    if shoot_once intro --from "$game_scratch_dir/intro$frame.xwd" --min-fraction 0.012 \
+        --colour 232,184,72:40 --absent 72,56,152; then
+        intro=yes
+        break
+    fi
+done
+[ -n "$intro" ] || { cat "$game_scratch_dir/check"; fail "the intro did not show"; }
 game_skip_intro
 shoot main-menu 5 --min-fraction 0.08 --colour 72,56,152 --colour 248,248,248:10 --colour 232,184,72:40
 
