@@ -1,5 +1,6 @@
 #include "core/Core_File.h"
 
+#include "core/Core_ByteOrder.h"
 #include "core/Core_ClassRegistry.h"
 
 #include <bit>
@@ -24,15 +25,11 @@ void WriteLittleEndian(File& file, Unsigned value)
 }
 
 template <class Unsigned>
-Unsigned ReadLittleEndian(File& file)
+Unsigned ReadFromFile(File& file)
 {
-    unsigned char bytes[sizeof(Unsigned)];
+    std::uint8_t bytes[sizeof(Unsigned)];
     file.Read(bytes, sizeof(bytes));
-    Unsigned value = 0;
-    for (std::size_t index = 0; index < sizeof(Unsigned); ++index) {
-        value |= static_cast<Unsigned>(static_cast<Unsigned>(bytes[index]) << (8 * index));
-    }
-    return value;
+    return ReadLittleEndian<Unsigned>(bytes);
 }
 
 template <class Byte>
@@ -98,25 +95,25 @@ File& File::operator>>(unsigned char& value) { return ReadByte(*this, value); }
 
 File& File::operator>>(std::int32_t& value)
 {
-    value = static_cast<std::int32_t>(ReadLittleEndian<std::uint32_t>(*this));
+    value = static_cast<std::int32_t>(ReadFromFile<std::uint32_t>(*this));
     return *this;
 }
 
 File& File::operator>>(std::uint32_t& value)
 {
-    value = ReadLittleEndian<std::uint32_t>(*this);
+    value = ReadFromFile<std::uint32_t>(*this);
     return *this;
 }
 
 File& File::operator>>(float& value)
 {
-    value = std::bit_cast<float>(ReadLittleEndian<std::uint32_t>(*this));
+    value = std::bit_cast<float>(ReadFromFile<std::uint32_t>(*this));
     return *this;
 }
 
 File& File::operator>>(double& value)
 {
-    value = std::bit_cast<double>(ReadLittleEndian<std::uint64_t>(*this));
+    value = std::bit_cast<double>(ReadFromFile<std::uint64_t>(*this));
     return *this;
 }
 

@@ -1,6 +1,7 @@
 // The engine's raw surface files (Renderer::Surface::LoadRawBytes): any bytes give a
 // surface within the image limits, or false and the surface unchanged.
 
+#include "core/Core_ByteOrder.h"
 #include "renderer/Renderer_Surface.h"
 
 #include <cstddef>
@@ -15,10 +16,7 @@ constexpr std::int64_t kLargestPixelCount = std::int64_t{1} << 22;
 
 std::int32_t HeaderInt32(const std::uint8_t* data, std::size_t offset)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(data[offset]) |
-                                     static_cast<std::uint32_t>(data[offset + 1]) << 8 |
-                                     static_cast<std::uint32_t>(data[offset + 2]) << 16 |
-                                     static_cast<std::uint32_t>(data[offset + 3]) << 24);
+    return static_cast<std::int32_t>(Core::ReadLittleEndian<std::uint32_t>({data, offset + 4}, offset));
 }
 
 } // namespace

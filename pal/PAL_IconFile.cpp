@@ -1,11 +1,13 @@
 #include "pal/PAL_IconFile.h"
 
+#include "core/Core_ByteOrder.h"
 #include "pal/PAL_PngChunks.h"
 #include "pal/PAL_ReadFile.h"
 
 #include <stb_image.h>
 
 #include <algorithm>
+#include <span>
 
 namespace PAL {
 
@@ -20,15 +22,7 @@ constexpr std::int32_t LargestIconSide = 256;
 // Far above an icon of every size with 256 x 256 pictures stored uncompressed.
 constexpr std::size_t kMaxIconFileBytes = std::size_t{16} << 20;
 
-std::uint32_t ReadUint16(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
-}
-
-std::uint32_t ReadUint32(const std::uint8_t* bytes)
-{
-    return ReadUint16(bytes) | ReadUint16(bytes + 2) << 16;
-}
+using Core::ReadLittleEndian;
 
 struct Payload {
     const std::uint8_t* bytes;
@@ -70,11 +64,12 @@ bool DecodeBitmap(const Payload& payload, IconImage& image)
     if (payload.size < BitmapHeaderSize) {
         return false;
     }
-    const std::uint32_t headerSize = ReadUint32(payload.bytes);
-    const auto width = static_cast<std::int32_t>(ReadUint32(payload.bytes + 4));
-    const auto height = static_cast<std::int32_t>(ReadUint32(payload.bytes + 8)) / 2;
-    const std::uint32_t bitCount = ReadUint16(payload.bytes + 14);
-    const std::uint32_t compression = ReadUint32(payload.bytes + 16);
+    const std::span<const std::uint8_t> header(payload.bytes, BitmapHeaderSize);
+    const auto headerSize = ReadLittleEndian<std::uint32_t>(header, 0);
+    const auto width = static_cast<std::int32_t>(ReadLittleEndian<std::uint32_t>(header, 4));
+    const auto height = static_cast<std::int32_t>(ReadLittleEndian<std::uint32_t>(header, 8)) / 2;
+    const std::uint32_t bitCount = ReadLittleEndian<std::uint16_t>(header, 14);
+    const auto compression = ReadLittleEndian<std::uint32_t>(header, 16);
     if (headerSize < BitmapHeaderSize || bitCount != 32 || compression != 0 || width <= 0 || height <= 0 ||
         width > LargestIconSide || height > LargestIconSide) {
         return false;
@@ -103,10 +98,14 @@ bool DecodeBitmap(const Payload& payload, IconImage& image)
 std::vector<Payload> ReadDirectory(const std::uint8_t* bytes, std::size_t size)
 {
     std::vector<Payload> payloads;
-    if (bytes == nullptr || size < DirectorySize || ReadUint16(bytes) != 0 || ReadUint16(bytes + 2) != 1) {
+    if (bytes == nullptr || size < DirectorySize) {
         return payloads;
     }
-    const std::size_t count = ReadUint16(bytes + 4);
+    const std::span<const std::uint8_t> file(bytes, size);
+    if (ReadLittleEndian<std::uint16_t>(file, 0) != 0 || ReadLittleEndian<std::uint16_t>(file, 2) != 1) {
+        return payloads;
+    }
+    const std::size_t count = ReadLittleEndian<std::uint16_t>(file, 4);
     for (std::size_t index = 0; index < count; ++index) {
         const std::size_t entryOffset = DirectorySize + index * EntrySize;
         if (entryOffset + EntrySize > size) {
@@ -115,8 +114,8 @@ std::vector<Payload> ReadDirectory(const std::uint8_t* bytes, std::size_t size)
         const std::uint8_t* entry = bytes + entryOffset;
         const std::uint32_t width = entry[0] != 0 ? entry[0] : 256;
         const std::uint32_t height = entry[1] != 0 ? entry[1] : 256;
-        const std::uint32_t payloadSize = ReadUint32(entry + 8);
-        const std::uint32_t payloadOffset = ReadUint32(entry + 12);
+        const auto payloadSize = ReadLittleEndian<std::uint32_t>(file, entryOffset + 8);
+        const auto payloadOffset = ReadLittleEndian<std::uint32_t>(file, entryOffset + 12);
         if (payloadOffset > size || payloadSize > size - payloadOffset) {
             continue;
         }

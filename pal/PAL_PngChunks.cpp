@@ -1,6 +1,9 @@
 #include "pal/PAL_PngChunks.h"
 
+#include "core/Core_ByteOrder.h"
+
 #include <cstring>
+#include <span>
 
 namespace PAL {
 
@@ -9,12 +12,6 @@ namespace {
 constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Length, type and CRC around each chunk's data.
 constexpr std::size_t ChunkFrameSize = 12;
-
-std::uint32_t ReadBigEndian32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
-}
 
 } // namespace
 
@@ -29,9 +26,10 @@ bool PngChunksFit(const std::uint8_t* bytes, std::size_t size)
     if (!HasPngSignature(bytes, size)) {
         return false;
     }
+    const std::span<const std::uint8_t> png(bytes, size);
     std::size_t offset = sizeof(PngSignature);
     while (size - offset >= ChunkFrameSize) {
-        const std::uint32_t length = ReadBigEndian32(bytes + offset);
+        const auto length = Core::ReadBigEndian<std::uint32_t>(png, offset);
         if (length > size - offset - ChunkFrameSize) {
             return false;
         }

@@ -1,7 +1,10 @@
 #include "renderer/Renderer_Surface.h"
 
+#include "core/Core_ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace Renderer {
 
@@ -10,13 +13,10 @@ namespace {
 constexpr std::size_t kRawHeaderBytes = 16;
 constexpr std::int32_t kTestPatternSize = 256;
 
-std::int32_t ReadInt32(const std::uint8_t* bytes)
+// A little-endian int32 of the raw header.
+std::int32_t ReadInt32(std::span<const std::uint8_t> header, std::size_t offset)
 {
-    std::uint32_t value = 0;
-    for (int index = 3; index >= 0; --index) {
-        value = (value << 8) | bytes[index];
-    }
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(Core::ReadLittleEndian<std::uint32_t>(header, offset));
 }
 
 } // namespace
@@ -103,12 +103,13 @@ bool Surface::LoadRawBytes(const std::uint8_t* bytes, std::size_t size)
     if (bytes == nullptr || size < kRawHeaderBytes) {
         return false;
     }
-    const std::int32_t width = ReadInt32(bytes + 4);
-    const std::int32_t height = ReadInt32(bytes + 8);
+    const std::span<const std::uint8_t> header(bytes, kRawHeaderBytes);
+    const std::int32_t width = ReadInt32(header, 4);
+    const std::int32_t height = ReadInt32(header, 8);
     if (!IsWithinImageLimits(width, height)) {
         return false;
     }
-    format_ = ReadInt32(bytes);
+    format_ = ReadInt32(header, 0);
     Resize(width, height);
     const std::size_t available = std::min(pixels_.size(), size - kRawHeaderBytes);
     std::memcpy(pixels_.data(), bytes + kRawHeaderBytes, available);

@@ -1,13 +1,18 @@
 #include "sound/Sound_WaveReader.h"
 
+#include "core/Core_ByteOrder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace Sound {
 
 namespace {
+
+using Core::ReadLittleEndian;
 
 constexpr std::size_t kRiffHeaderSize = 12;
 constexpr std::size_t kChunkHeaderSize = 8;
@@ -19,16 +24,6 @@ constexpr std::uint16_t kExtensibleTag = 0xFFFE;
 // The integer-PCM sub-format of the extensible record, as it lies in the file.
 constexpr std::uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                             0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-std::uint16_t ReadUint16(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::uint32_t ReadUint32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(ReadUint16(bytes)) | static_cast<std::uint32_t>(ReadUint16(bytes + 2)) << 16;
-}
 
 bool IsIdentifier(const std::uint8_t* bytes, const char* identifier)
 {
@@ -52,22 +47,22 @@ struct DataChunk {
     std::int64_t offset = 0;
 };
 
-void CopyPlainFields(const std::uint8_t* body, std::uint32_t size, WaveFormat& format)
+void CopyPlainFields(std::span<const std::uint8_t> body, std::uint32_t size, WaveFormat& format)
 {
-    format.formatTag = ReadUint16(body);
-    format.channels = ReadUint16(body + 2);
-    format.samplesPerSecond = ReadUint32(body + 4);
-    format.averageBytesPerSecond = ReadUint32(body + 8);
-    format.blockAlign = ReadUint16(body + 12);
-    format.bitsPerSample = ReadUint16(body + 14);
-    format.extraSize = size >= kPlainFormatSize ? ReadUint16(body + 16) : 0;
+    format.formatTag = ReadLittleEndian<std::uint16_t>(body, 0);
+    format.channels = ReadLittleEndian<std::uint16_t>(body, 2);
+    format.samplesPerSecond = ReadLittleEndian<std::uint32_t>(body, 4);
+    format.averageBytesPerSecond = ReadLittleEndian<std::uint32_t>(body, 8);
+    format.blockAlign = ReadLittleEndian<std::uint16_t>(body, 12);
+    format.bitsPerSample = ReadLittleEndian<std::uint16_t>(body, 14);
+    format.extraSize = size >= kPlainFormatSize ? ReadLittleEndian<std::uint16_t>(body, 16) : 0;
 }
 
-void CopyExtensibleFields(const std::uint8_t* body, WaveFormat& format)
+void CopyExtensibleFields(std::span<const std::uint8_t> body, WaveFormat& format)
 {
-    format.validBitsPerSample = ReadUint16(body + 18);
-    format.channelMask = ReadUint32(body + 20);
-    std::memcpy(format.subFormat.data(), body + 24, format.subFormat.size());
+    format.validBitsPerSample = ReadLittleEndian<std::uint16_t>(body, 18);
+    format.channelMask = ReadLittleEndian<std::uint32_t>(body, 20);
+    std::memcpy(format.subFormat.data(), body.data() + 24, format.subFormat.size());
 }
 
 enum class FormatChunk { Found, NotFound, ShortRead };
@@ -83,7 +78,7 @@ FormatChunk ReadFormatChunk(ByteSource& source, std::uint32_t size, WaveFileInfo
     if (source.Read(body, size) < size) {
         return FormatChunk::ShortRead;
     }
-    const std::uint16_t tag = ReadUint16(body);
+    const std::uint16_t tag = ReadLittleEndian<std::uint16_t>(body, 0);
     if (tag == kPcmTag) {
         info.waveType = WaveFileInfo::kPlainFormat;
         CopyPlainFields(body, size, info.format);
@@ -158,7 +153,7 @@ std::int32_t ReadWaveLayout(ByteSource& source, WaveFileInfo& info)
     std::uint8_t header[kChunkHeaderSize];
     // Every pass moves at least one header forward, so the walk ends at the file's end.
     while (source.Read(header, sizeof(header)) == sizeof(header)) {
-        const std::uint32_t size = ReadUint32(header + 4);
+        const std::uint32_t size = ReadLittleEndian<std::uint32_t>(header, 4);
         if (IsIdentifier(header, "fmt ")) {
             const FormatChunk format = ReadFormatChunk(source, size, info);
             if (format == FormatChunk::ShortRead) {

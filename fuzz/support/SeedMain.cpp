@@ -1,6 +1,7 @@
 // fuzz_seeds <folder> [target...]: writes the seeds of every target (or of the targets
 // named) to <folder>/<target>/seed-<name>, replacing older seeds of the same name.
 
+#include "core/Core_ByteOrder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "pal/PAL_Path.h"
 
@@ -16,12 +17,6 @@ namespace {
 
 // Where the seeds say the program lives: see WithoutBuildFolder.
 constexpr std::string_view kSeedFolder = "/quivala";
-
-std::uint32_t ReadLength(const FuzzSeeds::Bytes& bytes, std::size_t at)
-{
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
 
 void WriteLength(FuzzSeeds::Bytes& bytes, std::size_t at, std::uint32_t length)
 {
@@ -42,7 +37,7 @@ FuzzSeeds::Bytes WithoutBuildFolder(const FuzzSeeds::Bytes& bytes)
     for (std::size_t at = 0; at < bytes.size();) {
         const bool startsString = at >= 4 && std::equal(folder.begin(), folder.end(), bytes.begin() + at,
                                                         bytes.begin() + at + std::min(folder.size(), bytes.size() - at));
-        const std::uint32_t length = startsString ? ReadLength(bytes, at - 4) : 0;
+        const std::uint32_t length = startsString ? Core::ReadLittleEndian<std::uint32_t>(bytes, at - 4) : 0;
         if (startsString && length >= folder.size() && length <= bytes.size() - at) {
             WriteLength(written, written.size() - 4,
                         static_cast<std::uint32_t>(length - folder.size() + kSeedFolder.size()));
