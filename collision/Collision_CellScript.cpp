@@ -18,8 +18,8 @@ void* TileField(Core::Base* object)
 }
 
 const luaL_Reg CellMethods[] = {
-    {"Id", GetNumber<Cell, &Cell::Id>},
-    {"MyImage", GetNumber<Cell, &Cell::MyImage>},
+    {"Id", GetNumberMethod<Cell, &Cell::Id>},
+    {"MyImage", GetNumberMethod<Cell, &Cell::MyImage>},
     {nullptr, nullptr},
 };
 

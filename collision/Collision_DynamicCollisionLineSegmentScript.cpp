@@ -9,8 +9,8 @@ using namespace Script;
 using Self = DynamicCollisionLineSegment;
 
 const luaL_Reg DynamicCollisionLineSegmentMethods[] = {
-    {"SetUserId", Set<Self, &Self::SetUserId, ToInt32>},
-    {"GetUserId", GetNumber<Self, &Self::GetUserId>},
+    {"SetUserId", SetMethod<Self, &Self::SetUserId, ToInt32>},
+    {"GetUserId", GetNumberMethod<Self, &Self::GetUserId>},
     {nullptr, nullptr},
 };
 

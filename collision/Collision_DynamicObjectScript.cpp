@@ -12,7 +12,7 @@ using namespace Script;
 
 // The point table is the last argument.
 template <void (DynamicObject::*Setter)(const Math::Point2D&)>
-int SetPoint(lua_State* state)
+int SetPointFromLastArgument(lua_State* state)
 {
     DynamicObject* object = ToSelf<DynamicObject>(state);
     if (object != nullptr && HasArguments(state, 1)) {
@@ -112,25 +112,25 @@ int GetCurrentShapes(lua_State* state)
 }
 
 const luaL_Reg DynamicObjectMethods[] = {
-    {"SetZCollision", Set<DynamicObject, &DynamicObject::SetZCollision, ToByte>},
-    {"SetPosition", SetPoint<&DynamicObject::SetPosition>},
-    {"SetOldPosition", SetPoint<&DynamicObject::SetOldPosition>},
-    {"SetOrientation", Set<DynamicObject, &DynamicObject::SetOrientation, ToFloat>},
-    {"SetOldOrientation", Set<DynamicObject, &DynamicObject::SetOldOrientation, ToFloat>},
-    {"SetUpdateOnIdle", Set<DynamicObject, &DynamicObject::SetUpdateOnIdle, ToFlag>},
+    {"SetZCollision", SetMethod<DynamicObject, &DynamicObject::SetZCollision, ToByte>},
+    {"SetPosition", SetPointFromLastArgument<&DynamicObject::SetPosition>},
+    {"SetOldPosition", SetPointFromLastArgument<&DynamicObject::SetOldPosition>},
+    {"SetOrientation", SetMethod<DynamicObject, &DynamicObject::SetOrientation, ToFloat>},
+    {"SetOldOrientation", SetMethod<DynamicObject, &DynamicObject::SetOldOrientation, ToFloat>},
+    {"SetUpdateOnIdle", SetMethod<DynamicObject, &DynamicObject::SetUpdateOnIdle, ToFlag>},
     {"AddCollisionData", AddCollisionData},
     {"SetBoundingRectangle", SetBoundingRectangle},
     {"SetCollisionType", SetCollisionType},
     {"SetCanCollid", SetCanCollid},
     {"SetCollisionActor", SetCollisionActor},
     {"SetCurrentCollisionFrame", SetCurrentCollisionFrame},
-    {"SetCollisionThickness", Set<DynamicObject, &DynamicObject::SetCollisionThickness, ToFloat>},
+    {"SetCollisionThickness", SetMethod<DynamicObject, &DynamicObject::SetCollisionThickness, ToFloat>},
     {"SetBoundingRectangleCheckingTileMap",
-     Set<DynamicObject, &DynamicObject::SetBoundingRectangleCheckingTileMap, ToFlag>},
+     SetMethod<DynamicObject, &DynamicObject::SetBoundingRectangleCheckingTileMap, ToFlag>},
     {"GetCurrentHotSpot", GetCurrentHotSpot},
     {"GetBoundingRectangle", GetRectangle<DynamicObject, &DynamicObject::GetBoundingRectangle>},
     {"GetBoundingRectangleCheckingTileMap",
-     GetBoolean<DynamicObject, &DynamicObject::GetBoundingRectangleCheckingTileMap>},
+     GetBooleanMethod<DynamicObject, &DynamicObject::GetBoundingRectangleCheckingTileMap>},
     {"GetCanCollid", GetCanCollid},
     {"GetCircles", GetObjectList<DynamicObject, &DynamicObject::GetCircles>},
     {"GetCurrentBoundingRectangle", GetRectangle<DynamicObject, &DynamicObject::GetCurrentBoundingRectangle>},

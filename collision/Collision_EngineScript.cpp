@@ -11,38 +11,6 @@ namespace {
 
 using namespace Script;
 
-// Answers the getter for the id or layer that ReadKey reads from argument 1.
-template <auto Getter, auto ReadKey, auto Push>
-int Get(lua_State* state)
-{
-    const CollisionEngine* engine = ToSelf<CollisionEngine>(state);
-    if (engine == nullptr || !HasArguments(state, 1)) {
-        return 0;
-    }
-    return Push(state, (engine->*Getter)(ReadKey(state, Argument(1))));
-}
-
-// The same for a getter that answers a list of objects (or null).
-template <auto Getter, auto ReadKey>
-int GetList(lua_State* state)
-{
-    const CollisionEngine* engine = ToSelf<CollisionEngine>(state);
-    if (engine == nullptr || !HasArguments(state, 1)) {
-        return 0;
-    }
-    return PushObjectList(state, (engine->*Getter)(ReadKey(state, Argument(1))));
-}
-
-template <auto Setter, auto Read>
-int SetById(lua_State* state)
-{
-    CollisionEngine* engine = ToSelf<CollisionEngine>(state);
-    if (engine != nullptr && HasArguments(state, 2)) {
-        (engine->*Setter)(ToCollisionId(state, Argument(1)), Read(state, Argument(2)));
-    }
-    return 0;
-}
-
 template <int (*Push)(lua_State*, const DynamicObject&)>
 int GetCurrentShapesById(lua_State* state)
 {
@@ -110,41 +78,47 @@ int SetObjectBoundingRectangle(lua_State* state)
     return 0;
 }
 
-using Engine = CollisionEngine;
+using Self = CollisionEngine;
 
 const luaL_Reg CollisionEngineMethods[] = {
     {"SetMaximumInterpolationValue", SetMaximumInterpolationValue},
     {"GetMaximumInterpolationValue", GetMaximumInterpolationValue},
-    {"ObjectInCollision", Get<&Engine::ObjectInCollision, ToCollisionId, PushBoolean>},
+    {"ObjectInCollision", GetOfMethod<Self, &Self::ObjectInCollision, ToCollisionId, PushBoolean>},
     {"SetObjectZCollision", SetObjectZCollision},
-    {"GetObjectZCollision", Get<&Engine::GetObjectZCollision, ToCollisionId, PushNumber>},
+    {"GetObjectZCollision", GetOfMethod<Self, &Self::GetObjectZCollision, ToCollisionId, PushNumber>},
     {"SetDynamicObjectCanCollid", SetDynamicObjectCanCollid},
     {"GetDynamicObjectCanCollid", GetDynamicObjectCanCollid},
     // True: tested by its shapes; false: by its bounding rectangle only.
-    {"SetDynamicObjectCollisionType", SetById<&Engine::SetDynamicObjectCollisionType, ToFlag>},
-    {"GetDynamicObjectCollisionType", Get<&Engine::GetDynamicObjectCollisionType, ToCollisionId, PushBoolean>},
-    {"SetDynamicObjectUpdateOnIdle", SetById<&Engine::SetDynamicObjectUpdateOnIdle, ToFlag>},
-    {"GetDynamicObjectUpdateOnIdle", Get<&Engine::GetDynamicObjectUpdateOnIdle, ToCollisionId, PushBoolean>},
-    {"SetDynamicObjectCollisionThickness", SetById<&Engine::SetDynamicObjectCollisionThickness, ToFloat>},
-    {"GetDynamicObjectCollisionThickness", Get<&Engine::GetDynamicObjectCollisionThickness, ToCollisionId, PushNumber>},
+    {"SetDynamicObjectCollisionType", SetOfMethod<Self, &Self::SetDynamicObjectCollisionType, ToCollisionId, ToFlag>},
+    {"GetDynamicObjectCollisionType",
+     GetOfMethod<Self, &Self::GetDynamicObjectCollisionType, ToCollisionId, PushBoolean>},
+    {"SetDynamicObjectUpdateOnIdle", SetOfMethod<Self, &Self::SetDynamicObjectUpdateOnIdle, ToCollisionId, ToFlag>},
+    {"GetDynamicObjectUpdateOnIdle",
+     GetOfMethod<Self, &Self::GetDynamicObjectUpdateOnIdle, ToCollisionId, PushBoolean>},
+    {"SetDynamicObjectCollisionThickness",
+     SetOfMethod<Self, &Self::SetDynamicObjectCollisionThickness, ToCollisionId, ToFloat>},
+    {"GetDynamicObjectCollisionThickness",
+     GetOfMethod<Self, &Self::GetDynamicObjectCollisionThickness, ToCollisionId, PushNumber>},
     {"SetDynamicObjectBoundingRectangleCheckingTileMap",
-     SetById<&Engine::SetDynamicObjectBoundingRectangleCheckingTileMap, ToFlag>},
+     SetOfMethod<Self, &Self::SetDynamicObjectBoundingRectangleCheckingTileMap, ToCollisionId, ToFlag>},
     {"GetDynamicObjectBoundingRectangleCheckingTileMap",
-     Get<&Engine::GetDynamicObjectBoundingRectangleCheckingTileMap, ToCollisionId, PushBoolean>},
+     GetOfMethod<Self, &Self::GetDynamicObjectBoundingRectangleCheckingTileMap, ToCollisionId, PushBoolean>},
     // The layer's statics; empty slots are left out.
-    {"GetStaticLineSegments", GetList<&Engine::GetStaticLineSegments, ToByte>},
-    {"GetStaticCircles", GetList<&Engine::GetStaticCircles, ToByte>},
-    {"GetStaticLineSegmentsNumber", Get<&Engine::GetStaticLineSegmentsNumber, ToByte, PushNumber>},
-    {"GetStaticCirclesNumber", Get<&Engine::GetStaticCirclesNumber, ToByte, PushNumber>},
-    {"GetDynamicObjectLineSegments", GetList<&Engine::GetDynamicObjectLineSegments, ToCollisionId>},
-    {"GetDynamicObjectCircles", GetList<&Engine::GetDynamicObjectCircles, ToCollisionId>},
-    {"GetDynamicObjectHotSpots", GetList<&Engine::GetDynamicObjectHotSpots, ToCollisionId>},
+    {"GetStaticLineSegments", GetOfMethod<Self, &Self::GetStaticLineSegments, ToByte, PushObjectListOf>},
+    {"GetStaticCircles", GetOfMethod<Self, &Self::GetStaticCircles, ToByte, PushObjectListOf>},
+    {"GetStaticLineSegmentsNumber", GetOfMethod<Self, &Self::GetStaticLineSegmentsNumber, ToByte, PushNumber>},
+    {"GetStaticCirclesNumber", GetOfMethod<Self, &Self::GetStaticCirclesNumber, ToByte, PushNumber>},
+    {"GetDynamicObjectLineSegments",
+     GetOfMethod<Self, &Self::GetDynamicObjectLineSegments, ToCollisionId, PushObjectListOf>},
+    {"GetDynamicObjectCircles", GetOfMethod<Self, &Self::GetDynamicObjectCircles, ToCollisionId, PushObjectListOf>},
+    {"GetDynamicObjectHotSpots", GetOfMethod<Self, &Self::GetDynamicObjectHotSpots, ToCollisionId, PushObjectListOf>},
     {"GetCurrentDynamicObjectLineSegments", GetCurrentShapesById<PushCurrentLineSegments>},
     {"GetCurrentDynamicObjectCircles", GetCurrentShapesById<PushCurrentCircles>},
     {"GetCurrentDynamicObjectHotSpots", GetCurrentShapesById<PushCurrentHotSpots>},
     {"SetObjectBoundingRectangle", SetObjectBoundingRectangle},
-    {"GetObjectBoundingRectangle", Get<&Engine::GetObjectBoundingRectangle, ToCollisionId, PushQelRect>},
-    {"GetCurrentObjectBoundingRectangle", Get<&Engine::GetCurrentObjectBoundingRectangle, ToCollisionId, PushQelRect>},
+    {"GetObjectBoundingRectangle", GetOfMethod<Self, &Self::GetObjectBoundingRectangle, ToCollisionId, PushQelRect>},
+    {"GetCurrentObjectBoundingRectangle",
+     GetOfMethod<Self, &Self::GetCurrentObjectBoundingRectangle, ToCollisionId, PushQelRect>},
     {nullptr, nullptr},
 };
 

@@ -13,8 +13,8 @@ const luaL_Reg CollisionLayerMethods[] = {
     {"GetLineSegments", GetObjectList<CollisionLayer, &CollisionLayer::GetLineSegments>},
     {"GetCircles", GetObjectList<CollisionLayer, &CollisionLayer::GetCircles>},
     // One more than the highest slot handed out.
-    {"GetLineSegmentsNumber", GetNumber<CollisionLayer, &CollisionLayer::GetLineSegmentsNumber>},
-    {"GetCirclesNumber", GetNumber<CollisionLayer, &CollisionLayer::GetCirclesNumber>},
+    {"GetLineSegmentsNumber", GetNumberMethod<CollisionLayer, &CollisionLayer::GetLineSegmentsNumber>},
+    {"GetCirclesNumber", GetNumberMethod<CollisionLayer, &CollisionLayer::GetCirclesNumber>},
     {nullptr, nullptr},
 };
 

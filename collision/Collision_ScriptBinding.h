@@ -3,6 +3,7 @@
 #include "collision/Collision_CollisionId.h"
 #include "collision/Collision_FlipVariant.h"
 #include "collision/Collision_QelRectScript.h"
+#include "core/Core_ScriptMethods.h"
 #include "core/Core_ScriptValues.h"
 #include "core/Math_Point2D.h"
 
@@ -30,45 +31,29 @@
 namespace Collision2D::Script {
 
 using Lua::Argument;
+using Lua::CallWithObject;
+using Lua::GetBooleanMethod;
+using Lua::GetNumberMethod;
+using Lua::GetOfMethod;
 using Lua::HasArguments;
+using Lua::PushBoolean;
+using Lua::PushNumber;
+using Lua::SetMethod;
+using Lua::SetOfMethod;
+using Lua::ToFlag;
+using Lua::ToFloat;
+using Lua::ToInt32;
 using Lua::ToInteger;
-
-template <class Self>
-Self* ToSelf(lua_State* state)
-{
-    return Lua::ToObject<Self>(state, 1);
-}
-
-inline float ToFloat(lua_State* state, int stackIndex)
-{
-    return static_cast<float>(luaL_checknumber(state, stackIndex));
-}
+using Lua::ToSelf;
 
 inline std::uint8_t ToByte(lua_State* state, int stackIndex)
 {
     return static_cast<std::uint8_t>(ToInteger<std::int64_t>(state, stackIndex) & 0xFF);
 }
 
-inline bool ToFlag(lua_State* state, int stackIndex)
-{
-    return lua_toboolean(state, stackIndex) != 0;
-}
-
 inline CollisionId ToCollisionId(lua_State* state, int stackIndex)
 {
     return static_cast<CollisionId>(ToInteger<std::uint32_t>(state, stackIndex));
-}
-
-inline int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-inline int PushBoolean(lua_State* state, bool value)
-{
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
 }
 
 inline int PushCollisionId(lua_State* state, CollisionId id)
@@ -105,6 +90,9 @@ int PushObjectList(lua_State* state, const List& list)
     return PushObjectList(state, &list);
 }
 
+// PushObjectList for the method builders, which take their push function as a value.
+inline constexpr auto PushObjectListOf = [](lua_State* state, const auto& list) { return PushObjectList(state, list); };
+
 // A table of copies of the first count values of the list ("Circle2D" or
 // "LineSegment2D" userdata), so that the script keeps them whatever the list does.
 template <class Value>
@@ -132,20 +120,6 @@ inline int PushPointList(lua_State* state, const std::vector<Math::Point2D>& lis
 // Method builders over an object's own getters and setters.
 
 template <class Self, auto Getter>
-int GetNumber(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushNumber(state, (self->*Getter)()) : 0;
-}
-
-template <class Self, auto Getter>
-int GetBoolean(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushBoolean(state, (self->*Getter)()) : 0;
-}
-
-template <class Self, auto Getter>
 int GetRectangle(lua_State* state)
 {
     const Self* self = ToSelf<Self>(state);
@@ -157,34 +131,6 @@ int GetObjectList(lua_State* state)
 {
     const Self* self = ToSelf<Self>(state);
     return self != nullptr ? PushObjectList(state, (self->*Getter)()) : 0;
-}
-
-// Calls the setter with argument 1 read by Read.
-template <class Self, auto Setter, auto Read>
-int Set(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    if (self != nullptr && HasArguments(state, 1)) {
-        (self->*Setter)(Read(state, Argument(1)));
-    }
-    return 0;
-}
-
-// Calls the operation with the object of class Object at argument 1.
-template <class Self, class Object, auto Operation>
-int CallWithObject(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    Object* object = Lua::ToObject<Object>(state, Argument(1));
-    if (self != nullptr && object != nullptr) {
-        (self->*Operation)(object);
-    }
-    return 0;
-}
-
-inline std::int32_t ToInt32(lua_State* state, int stackIndex)
-{
-    return ToInteger<std::int32_t>(state, stackIndex);
 }
 
 inline Math::Point2D ToPoint(lua_State* state, int stackIndex)

@@ -9,13 +9,13 @@ using namespace Script;
 using Self = StaticCollisionCircle;
 
 const luaL_Reg StaticCollisionCircleMethods[] = {
-    {"SetZCollision", Set<Self, &Self::SetZCollision, ToByte>},
+    {"SetZCollision", SetMethod<Self, &Self::SetZCollision, ToByte>},
     {"SetCircle", SetShapeCopy<Self>},
     {"GetCircle", GetShapeObject<Self>},
-    {"GetId", GetNumber<Self, &Self::GetId>},
-    {"SetUserId", Set<Self, &Self::SetUserId, ToInt32>},
-    {"GetUserId", GetNumber<Self, &Self::GetUserId>},
-    {"GetZ_Collision", GetNumber<Self, &Self::GetZ_Collision>},
+    {"GetId", GetNumberMethod<Self, &Self::GetId>},
+    {"SetUserId", SetMethod<Self, &Self::SetUserId, ToInt32>},
+    {"GetUserId", GetNumberMethod<Self, &Self::GetUserId>},
+    {"GetZ_Collision", GetNumberMethod<Self, &Self::GetZ_Collision>},
     {nullptr, nullptr},
 };
 

@@ -8,8 +8,8 @@ namespace {
 using namespace Script;
 
 const luaL_Reg TileMethods[] = {
-    {"CurrentId", GetNumber<Tile, &Tile::CurrentId>},
-    {"CurrentImage", GetNumber<Tile, &Tile::CurrentImage>},
+    {"CurrentId", GetNumberMethod<Tile, &Tile::CurrentId>},
+    {"CurrentImage", GetNumberMethod<Tile, &Tile::CurrentImage>},
     {nullptr, nullptr},
 };
 

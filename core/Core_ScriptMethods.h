@@ -47,6 +47,12 @@ inline int PushBoolean(lua_State* state, bool value)
     return 1;
 }
 
+// A flag as the number 1 or 0, for the tables that give flags as numbers.
+inline int PushFlagAsNumber(lua_State* state, bool flag)
+{
+    return PushNumber(state, flag ? 1.0 : 0.0);
+}
+
 // Pushes the object through its PushToScript, or nil for none.
 inline int PushObjectOrNil(lua_State* state, Core::Base* object)
 {
@@ -55,6 +61,23 @@ inline int PushObjectOrNil(lua_State* state, Core::Base* object)
         return 1;
     }
     return object->PushToScript(state);
+}
+
+// Pushes the object through its PushToScript, or no value (0) for none.
+inline int PushObjectOrNothing(lua_State* state, Core::Base* object)
+{
+    return object != nullptr ? object->PushToScript(state) : 0;
+}
+
+// Only nil and false (and a missing value) read as false.
+inline bool ToFlag(lua_State* state, int stackIndex)
+{
+    return lua_toboolean(state, stackIndex) != 0;
+}
+
+inline bool IsTable(lua_State* state, int stackIndex)
+{
+    return lua_type(state, stackIndex) == LUA_TTABLE;
 }
 
 // A string value itself (a number is not taken for its text).
@@ -104,6 +127,25 @@ int GetBooleanMethod(lua_State* state)
     return self != nullptr ? PushBoolean(state, std::invoke(Getter, *self)) : 0;
 }
 
+// Pushes what a getter without arguments answers with Push; returns what Push returns.
+template <class Self, auto Getter, auto Push>
+int GetMethod(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    return self != nullptr ? Push(state, std::invoke(Getter, *self)) : 0;
+}
+
+// Pushes with Push what the getter answers for argument 1 read by Read.
+template <class Self, auto Getter, auto Read, auto Push>
+int GetOfMethod(lua_State* state)
+{
+    const Self* self = ToSelf<Self>(state);
+    if (self == nullptr || !HasArguments(state, 1)) {
+        return 0;
+    }
+    return Push(state, std::invoke(Getter, *self, Read(state, Argument(1))));
+}
+
 // Calls the setter with argument 1 read by Read.
 template <class Self, auto Setter, auto Read>
 int SetMethod(lua_State* state)
@@ -115,15 +157,33 @@ int SetMethod(lua_State* state)
     return 0;
 }
 
+// Calls the setter with argument 1 read by ReadKey and argument 2 read by Read.
+template <class Self, auto Setter, auto ReadKey, auto Read>
+int SetOfMethod(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr && HasArguments(state, 2)) {
+        std::invoke(Setter, *self, ReadKey(state, Argument(1)), Read(state, Argument(2)));
+    }
+    return 0;
+}
+
 // Pushes, as a number, what the getter answers for argument 1 read by Read.
 template <class Self, auto Getter, auto Read>
 int GetNumberOfMethod(lua_State* state)
 {
-    const Self* self = ToSelf<Self>(state);
-    if (self == nullptr || !HasArguments(state, 1)) {
-        return 0;
+    return GetOfMethod<Self, Getter, Read, PushNumber>(state);
+}
+
+// Calls the operation without arguments; any result is dropped.
+template <class Self, auto Operation>
+int CallMethod(lua_State* state)
+{
+    Self* self = ToSelf<Self>(state);
+    if (self != nullptr) {
+        std::invoke(Operation, *self);
     }
-    return PushNumber(state, std::invoke(Getter, *self, Read(state, Argument(1))));
+    return 0;
 }
 
 inline int DoNothing(lua_State*)

@@ -11,7 +11,7 @@ const luaL_Reg* Form::ScriptMethods()
 {
     const luaL_Reg* control = Control::ScriptMethods();
     static const std::vector<luaL_Reg> methods = ExtendTable(
-        {{"Close", Call<Form, &Form::Close>},
+        {{"Close", Lua::CallMethod<Form, &Form::Close>},
          Method(control, "SetPosition"),
          Method(control, "SetOpacity"),
          Method(control, "SetVisible"),

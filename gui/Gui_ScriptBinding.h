@@ -26,15 +26,10 @@ using Lua::Argument;
 using Lua::GetColorMethod;
 using Lua::HasArguments;
 using Lua::PushNumber;
+using Lua::PushObjectOrNothing;
 using Lua::ToFloat;
+using Lua::ToFlag;
 using Lua::ToSelf;
-
-inline bool ToFlag(lua_State* state, int stackIndex) { return lua_toboolean(state, stackIndex) != 0; }
-
-inline int PushObject(lua_State* state, Core::Base* object)
-{
-    return object != nullptr ? object->PushToScript(state) : 0;
-}
 
 // Getters and setters of one value: numbers, flags and texts.
 template <class Self, auto Setter>
@@ -49,14 +44,6 @@ template <class Self, auto Getter>
 constexpr lua_CFunction GetFlag = Lua::GetBooleanMethod<Self, Getter>;
 template <class Self, auto Getter>
 constexpr lua_CFunction GetText = Lua::GetStringMethod<Self, Getter>;
-
-// Pushes what the getter answers with Push.
-template <class Self, auto Getter, auto Push>
-int Get(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? Push(state, (self->*Getter)()) : 0;
-}
 
 // Positions cross as point tables, sizes as tables with Width and Height.
 template <class Self, auto Setter>
@@ -79,16 +66,6 @@ int GetSize(lua_State* state)
 template <class Self, auto Setter>
 constexpr lua_CFunction SetColor = Lua::SetMethod<Self, Setter, Lua::ToColor>;
 
-template <class Self, auto Operation>
-int Call(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    if (self != nullptr) {
-        (self->*Operation)();
-    }
-    return 0;
-}
-
 // Pushes the object that argument 1 selects: a number by position (truncated; nothing
 // when negative or at or past the end), a string by name; nothing for other kinds.
 template <class Self, auto ByIndex, auto ByName>
@@ -101,10 +78,10 @@ int SelectByIndexOrName(lua_State* state)
     const int argument = Argument(1);
     if (lua_type(state, argument) == LUA_TNUMBER) {
         const auto index = Lua::ToInteger<std::int64_t>(state, argument);
-        return index >= 0 ? PushObject(state, (self->*ByIndex)(static_cast<std::size_t>(index))) : 0;
+        return index >= 0 ? PushObjectOrNothing(state, (self->*ByIndex)(static_cast<std::size_t>(index))) : 0;
     }
     if (lua_type(state, argument) == LUA_TSTRING) {
-        return PushObject(state, (self->*ByName)(Lua::ToString(state, argument)));
+        return PushObjectOrNothing(state, (self->*ByName)(Lua::ToString(state, argument)));
     }
     return 0;
 }

@@ -21,19 +21,19 @@ const luaL_Reg ForceImp[] = {
     {"SetPosition", SetVector<Force, &Force::SetPosition>},
     {"GetPosition", GetVector<Force, &Force::GetPosition, Lua::PushPoint2D>},
     {"GetVector", GetVector<Force, &Force::GetVector, Lua::PushVector2D>},
-    {"GetBody", GetObject<Force, &Force::GetBody>},
-    {"GetTime", GetNumber<Force, &Force::GetTime>},
+    {"GetBody", GetMethod<Force, &Force::GetBody, PushObjectOrNil>},
+    {"GetTime", GetNumberMethod<Force, &Force::GetTime>},
     {"SetTimeToLive", CallWithNumber<Force, &Force::SetTimeToLive>},
-    {"GetTimeToLive", GetNumber<Force, &Force::GetTimeToLive>},
+    {"GetTimeToLive", GetNumberMethod<Force, &Force::GetTimeToLive>},
     {"GetEvaluatedForce", GetVector<Force, &Force::GetEvaluatedForce, Lua::PushVector2D>},
-    {"GetEvaluatedTorque", GetNumber<Force, &Force::GetEvaluatedTorque>},
+    {"GetEvaluatedTorque", GetNumberMethod<Force, &Force::GetEvaluatedTorque>},
     {nullptr, nullptr},
 };
 
 // RemoveAllForces of the list acts only when it is given an argument.
 const luaL_Reg ForcesImp[] = {
     {"SetBody", CallWithObject<Forces, RigidBody, &Forces::SetBody>},
-    {"GetBody", GetObject<Forces, &Forces::GetBody>},
+    {"GetBody", GetMethod<Forces, &Forces::GetBody, PushObjectOrNil>},
     {"AddForce", AddForce<Forces>},
     {"RemoveForce", RemoveForce<Forces>},
     {"RemoveAllForces", RemoveAllForces<Forces, 1>},

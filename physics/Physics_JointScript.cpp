@@ -32,15 +32,15 @@ int SetActive(lua_State* state)
 int IsActive(lua_State* state)
 {
     const Joint* joint = ToSelf<Joint>(state);
-    return joint != nullptr ? PushFlag(state, joint->IsActive()) : 0;
+    return joint != nullptr ? PushFlagAsNumber(state, joint->IsActive()) : 0;
 }
 
 const luaL_Reg JointImp[] = {
     {"SetActive", SetActive},
     {"IsActive", IsActive},
     {"IsLimit", IsActive},
-    {"GetBody1", GetObject<Joint, &Joint::GetBody1>},
-    {"GetBody2", GetObject<Joint, &Joint::GetBody2>},
+    {"GetBody1", GetMethod<Joint, &Joint::GetBody1, PushObjectOrNil>},
+    {"GetBody2", GetMethod<Joint, &Joint::GetBody2, PushObjectOrNil>},
     {nullptr, nullptr},
 };
 

@@ -20,11 +20,11 @@ MassProperties FromScriptArguments(lua_State* state)
 
 const luaL_Reg MassPropertiesImp[] = {
     {"SetMass", CallWithNumber<MassProperties, &MassProperties::SetMass>},
-    {"GetMass", GetNumber<MassProperties, &MassProperties::GetMass>},
-    {"GetInverseMass", GetNumber<MassProperties, &MassProperties::GetInverseMass>},
+    {"GetMass", GetNumberMethod<MassProperties, &MassProperties::GetMass>},
+    {"GetInverseMass", GetNumberMethod<MassProperties, &MassProperties::GetInverseMass>},
     {"SetInertia", CallWithNumber<MassProperties, &MassProperties::SetInertia>},
-    {"GetInertia", GetNumber<MassProperties, &MassProperties::GetInertia>},
-    {"GetInverseInertia", GetNumber<MassProperties, &MassProperties::GetInverseInertia>},
+    {"GetInertia", GetNumberMethod<MassProperties, &MassProperties::GetInertia>},
+    {"GetInverseInertia", GetNumberMethod<MassProperties, &MassProperties::GetInverseInertia>},
     {"SetCenterOfMass", SetVector<MassProperties, &MassProperties::SetCenterOfMass>},
     {"GetCenterOfMass", GetVector<MassProperties, &MassProperties::GetCenterOfMass, Lua::PushPoint2D>},
     {nullptr, nullptr},

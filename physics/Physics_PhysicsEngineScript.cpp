@@ -80,7 +80,7 @@ int GetRigidBody(lua_State* state)
     if (world == nullptr || !HasArguments(state, 1)) {
         return 0;
     }
-    return PushObject(state, world->GetRigidBody(ToId(state)).Get());
+    return PushObjectOrNil(state, world->GetRigidBody(ToId(state)).Get());
 }
 
 // A table with the keys 1..n of the body table; an emptied id has no value.
@@ -115,7 +115,7 @@ int MassPropertiesById(lua_State* state)
     if (massProperties == nullptr) {
         return 0;
     }
-    return PushFlag(state, (world->*Operation)(id, *massProperties));
+    return PushFlagAsNumber(state, (world->*Operation)(id, *massProperties));
 }
 
 // The id and a number (degrees, or degrees per time unit) at argument 2.
@@ -127,7 +127,7 @@ int SetNumberById(lua_State* state)
         return 0;
     }
     const std::int32_t id = ToId(state);
-    return PushFlag(state, (world->*Setter)(id, ToFloat(state, Argument(2))));
+    return PushFlagAsNumber(state, (world->*Setter)(id, ToFloat(state, Argument(2))));
 }
 
 int SetRigidBodyVelocity(lua_State* state)
@@ -137,7 +137,7 @@ int SetRigidBodyVelocity(lua_State* state)
         return 0;
     }
     const std::int32_t id = ToId(state);
-    return PushFlag(state, world->SetRigidBodyVelocity(id, Lua::ToVector2D(state, Argument(2))));
+    return PushFlagAsNumber(state, world->SetRigidBodyVelocity(id, Lua::ToVector2D(state, Argument(2))));
 }
 
 // The id and a point or vector table at argument 2, whose X and Y receive the
@@ -154,7 +154,7 @@ int GetVectorById(lua_State* state)
     if (found) {
         StoreVector(state, Argument(2), value);
     }
-    return PushFlag(state, found);
+    return PushFlagAsNumber(state, found);
 }
 
 int RemoveRigidBodyForce(lua_State* state)
@@ -164,7 +164,7 @@ int RemoveRigidBodyForce(lua_State* state)
         return 0;
     }
     const std::int32_t id = ToId(state);
-    return PushFlag(state, world->RemoveRigidBodyForce(id, ToInteger<std::int32_t>(state, Argument(2))));
+    return PushFlagAsNumber(state, world->RemoveRigidBodyForce(id, ToInteger<std::int32_t>(state, Argument(2))));
 }
 
 int RemoveAllRigidBodyForces(lua_State* state)
@@ -173,7 +173,7 @@ int RemoveAllRigidBodyForces(lua_State* state)
     if (world == nullptr || !HasArguments(state, 1)) {
         return 0;
     }
-    return PushFlag(state, world->RemoveAllRigidBodyForces(ToId(state)));
+    return PushFlagAsNumber(state, world->RemoveAllRigidBodyForces(ToId(state)));
 }
 
 int Reset(lua_State* state)
@@ -209,7 +209,7 @@ int SetAccuracy(lua_State* state)
     return 0;
 }
 
-int GetStaticBody(lua_State* state) { return PushObject(state, PhysicsEngine::GetStaticBody()); }
+int GetStaticBody(lua_State* state) { return PushObjectOrNil(state, PhysicsEngine::GetStaticBody()); }
 
 const luaL_Reg PhysicsEngineImp[] = {
     {"AddRigidBody", AddRigidBody},
@@ -246,7 +246,7 @@ const luaL_Reg PhysicsEngineImp[] = {
     {"SetMaximumSimulationStep", SetSetting<&PhysicsEngine::SetMaximumSimulationStep>},
     {"GetMaximumSimulationStep", GetSetting<&PhysicsEngine::GetMaximumSimulationStep>},
     {"SetAccuracy", SetAccuracy},
-    {"GetAccuracy", GetNumber<PhysicsEngine, &PhysicsEngine::GetAccuracy>},
+    {"GetAccuracy", GetNumberMethod<PhysicsEngine, &PhysicsEngine::GetAccuracy>},
     {"SetScale", SetSetting<&PhysicsEngine::SetScale>},
     {"GetScale", GetSetting<&PhysicsEngine::GetScale>},
     {"GetEpsilon", GetSetting<&PhysicsEngine::GetEpsilon>},

@@ -28,31 +28,16 @@ using Lua::Argument;
 using Lua::CallWithNumber;
 using Lua::CallWithObject;
 using Lua::DoNothing;
+using Lua::GetMethod;
+using Lua::GetNumberMethod;
 using Lua::GetVector;
 using Lua::HasArguments;
+using Lua::PushFlagAsNumber;
+using Lua::PushNumber;
+using Lua::PushObjectOrNil;
+using Lua::ToFloat;
 using Lua::ToInteger;
-
-inline float ToFloat(lua_State* state, int stackIndex)
-{
-    return static_cast<float>(luaL_checknumber(state, stackIndex));
-}
-
-inline int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
-
-inline int PushFlag(lua_State* state, bool flag) { return PushNumber(state, flag ? 1.0 : 0.0); }
-
-inline int PushObject(lua_State* state, Core::Base* object)
-{
-    if (object == nullptr) {
-        lua_pushnil(state);
-        return 1;
-    }
-    return object->PushToScript(state);
-}
+using Lua::ToSelf;
 
 // Writes X and Y into the table at the index, when it is a table.
 inline void StoreVector(lua_State* state, int stackIndex, const Math::Vector2D& vector)
@@ -64,20 +49,6 @@ inline void StoreVector(lua_State* state, int stackIndex, const Math::Vector2D& 
     lua_setfield(state, stackIndex, "X");
     lua_pushnumber(state, vector.y);
     lua_setfield(state, stackIndex, "Y");
-}
-
-template <class Self>
-Self* ToSelf(lua_State* state)
-{
-    return Lua::ToObject<Self>(state, 1);
-}
-
-// Pushes what a getter without arguments answers as a number.
-template <class Self, auto Getter>
-int GetNumber(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushNumber(state, (self->*Getter)()) : 0;
 }
 
 // Calls the setter with the point or vector table at argument 1.
@@ -102,14 +73,6 @@ int GetMatrix(lua_State* state)
     return 1;
 }
 
-// Pushes the object a getter answers, or nil.
-template <class Self, auto Getter>
-int GetObject(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushObject(state, (self->*Getter)()) : 0;
-}
-
 // The force lists of a body and of a Forces object.
 
 // Adds the force object at argument 1 and pushes its slot index.
@@ -129,7 +92,7 @@ int RemoveForce(lua_State* state)
     if (self == nullptr || !HasArguments(state, 1)) {
         return 0;
     }
-    return PushFlag(state, self->RemoveForce(ToInteger<std::int32_t>(state, Argument(1))));
+    return PushFlagAsNumber(state, self->RemoveForce(ToInteger<std::int32_t>(state, Argument(1))));
 }
 
 template <class Self, int requiredArguments = 0>
@@ -139,7 +102,7 @@ int RemoveAllForces(lua_State* state)
     if (self == nullptr || !HasArguments(state, requiredArguments)) {
         return 0;
     }
-    return PushFlag(state, self->RemoveAllForces());
+    return PushFlagAsNumber(state, self->RemoveAllForces());
 }
 
 } // namespace Physics2D::Script

@@ -226,7 +226,7 @@ int SetVisible(lua_State* state)
 
 // Two numbers, or a single point table; a single value of another kind does nothing.
 template <void (GameObject::*Move)(float, float)>
-int SetPoint(lua_State* state)
+int SetPointFromPairOrTable(lua_State* state)
 {
     GameObject* self = ToSelf<GameObject>(state);
     if (self == nullptr || !HasArguments(state, 1)) {
@@ -653,7 +653,7 @@ const luaL_Reg GameObjectMethods[] = {
     {"GetMount", GetMount},
     {"UnMount", CallWithObject<G, G, &G::UnMount>},
     {"GetMountsCount", GetNumberMethod<G, &G::GetMountsCount>},
-    {"IsMounted", GetBoolean<G, &G::IsMounted>},
+    {"IsMounted", GetBooleanMethod<G, &G::IsMounted>},
     {"GetMountSupport", GetMountSupport},
     {"GetLayer", GetLayer},
     {"SetName", SetName},
@@ -662,18 +662,18 @@ const luaL_Reg GameObjectMethods[] = {
     {"SetLifeTime", CallWithNumber<G, &G::SetLifeTime>},
     {"GetLifeTime", GetNumberMethod<G, &G::GetLifeTime>},
     {"GetAge", GetNumberMethod<G, &G::GetAge>},
-    {"ResetAge", Call<G, &G::ResetAge>},
+    {"ResetAge", CallMethod<G, &G::ResetAge>},
     {"SetVisible", SetVisible},
-    {"GetVisible", GetBoolean<G, &G::GetVisible>},
+    {"GetVisible", GetBooleanMethod<G, &G::GetVisible>},
     {"Destroy", Destroy},
-    {"IsDestroyed", GetBoolean<G, &G::IsDestroyed>},
-    {"SetPosition", SetPoint<static_cast<void (G::*)(float, float)>(&G::SetPosition)>},
+    {"IsDestroyed", GetBooleanMethod<G, &G::IsDestroyed>},
+    {"SetPosition", SetPointFromPairOrTable<static_cast<void (G::*)(float, float)>(&G::SetPosition)>},
     {"SetPositionX", CallWithNumber<G, &G::SetPositionX>},
     {"SetPositionY", CallWithNumber<G, &G::SetPositionY>},
     {"GetPosition", GetVector<G, static_cast<const Math::Vector2D& (G::*)() const>(&G::GetPosition), PushPoint>},
     {"GetPositionX", GetNumberMethod<G, &G::GetPositionX>},
     {"GetPositionY", GetNumberMethod<G, &G::GetPositionY>},
-    {"SetOldPosition", SetPoint<static_cast<void (G::*)(float, float)>(&G::SetOldPosition)>},
+    {"SetOldPosition", SetPointFromPairOrTable<static_cast<void (G::*)(float, float)>(&G::SetOldPosition)>},
     {"SetZOrder", CallWithNumber<G, &G::SetZOrder>},
     {"GetZOrder", GetNumberMethod<G, &G::GetZOrder>},
     {"SetRotationAngle", CallWithNumber<G, &G::SetRotationAngle>},
@@ -708,8 +708,8 @@ const luaL_Reg GameObjectMethods[] = {
     {"SetOpacity", CallWithNumber<G, &G::SetOpacity>},
     {"GetOpacity", GetNumberMethod<G, &G::GetOpacity>},
     {"AddCollision", AddCollision},
-    {"RemoveCollision", Call<G, &G::RemoveCollision>},
-    {"ObjectInCollision", GetBoolean<G, &G::ObjectInCollision>},
+    {"RemoveCollision", CallMethod<G, &G::RemoveCollision>},
+    {"ObjectInCollision", GetBooleanMethod<G, &G::ObjectInCollision>},
     {"GetCollisionId", GetCollisionId},
     {"GetCollisionObject", GetCollisionObject},
     {"GetTileMapCollisionObject", GetTileMapCollisionObject},
@@ -728,7 +728,7 @@ const luaL_Reg GameObjectMethods[] = {
     {"GetVelocityDirection", GetBodyValue<Math::Vector2D, &G::GetVelocityDirection, PushVector>},
     {"AddForce", AddForce},
     {"RemoveForce", RemoveForce},
-    {"RemoveAllForces", Call<G, &G::RemoveAllForces>},
+    {"RemoveAllForces", CallMethod<G, &G::RemoveAllForces>},
     {"GetPhysicsId", GetNumberMethod<G, &G::GetPhysicsId>},
     {"GetNetworkKeyboard", GetNetworkKeyboard},
     {"GetNetworkMouse", GetNetworkMouse},

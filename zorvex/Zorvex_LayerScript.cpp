@@ -141,7 +141,7 @@ int GetGameObjects(lua_State* state)
     // Scripts run on the main thread only: one list serves every call.
     static std::vector<GameObject*> objects;
     self->GetGameObjects(objects);
-    return PushObjectList(state, objects);
+    return PushObjectOrNilList(state, objects);
 }
 
 const luaL_Reg LayerMethods[] = {
@@ -165,12 +165,12 @@ const luaL_Reg LayerMethods[] = {
     {"GetGameObjects", GetGameObjects},
     {"GetGameObjectsCount", GetNumberMethod<L, &L::GetGameObjectsCount>},
     {"SetVisibleCollisionData", Lua::SetMethod<L, &L::SetVisibleCollisionData, ToFlag>},
-    {"GetVisibleCollisionData", GetBoolean<L, &L::GetVisibleCollisionData>},
-    {"SetCollisionDataColor", SetColor<L, &L::SetCollisionDataColor>},
+    {"GetVisibleCollisionData", GetBooleanMethod<L, &L::GetVisibleCollisionData>},
+    {"SetCollisionDataColor", SetColorIfTable<L, &L::SetCollisionDataColor>},
     {"GetCollisionDataColor", GetColorMethod<L, &L::GetCollisionDataColor>},
     {"SetVisibleLayerPartition", Lua::SetMethod<L, &L::SetVisibleLayerPartition, ToFlag>},
-    {"GetVisibleLayerPartition", GetBoolean<L, &L::GetVisibleLayerPartition>},
-    {"SetLayerPartitionColor", SetColor<L, &L::SetLayerPartitionColor>},
+    {"GetVisibleLayerPartition", GetBooleanMethod<L, &L::GetVisibleLayerPartition>},
+    {"SetLayerPartitionColor", SetColorIfTable<L, &L::SetLayerPartitionColor>},
     {"GetLayerPartitionColor", GetColorMethod<L, &L::GetLayerPartitionColor>},
     {nullptr, nullptr},
 };

@@ -146,7 +146,7 @@ int GetGameObjectsByName(lua_State* state)
     }
     std::vector<GameObject*>& objects = ScratchList();
     self->GetGameObjectsByName(Lua::ToString(state, Argument(1)), objects);
-    return PushObjectList(state, objects);
+    return PushObjectOrNilList(state, objects);
 }
 
 // Without a name the objects of every layer; with one those of the name.
@@ -161,7 +161,7 @@ int GetGameObjects(lua_State* state)
     }
     std::vector<GameObject*>& objects = ScratchList();
     self->GetGameObjects(objects);
-    return PushObjectList(state, objects);
+    return PushObjectOrNilList(state, objects);
 }
 
 const luaL_Reg LevelMethods[] = {
@@ -179,13 +179,13 @@ const luaL_Reg LevelMethods[] = {
     {"CreateJukeBox", CreateJukeBox},
     {"GetJukeBox", GetJukeBox},
     {"SetClearBackBuffer", Lua::SetMethod<L, &L::SetClearBackBuffer, ToFlag>},
-    {"GetClearBackBuffer", GetBoolean<L, &L::GetClearBackBuffer>},
-    {"SetClearColor", SetColor<L, &L::SetClearColor>},
+    {"GetClearBackBuffer", GetBooleanMethod<L, &L::GetClearBackBuffer>},
+    {"SetClearColor", SetColorIfTable<L, &L::SetClearColor>},
     {"GetClearColor", GetColorMethod<L, &L::GetClearColor>},
     {"GetGameObjects", GetGameObjects},
     {"GetGameObjectsByName", GetGameObjectsByName},
     {"SetScript", Lua::SetMethod<L, &L::SetScript, Lua::ToString>},
-    {"RunScript", Call<L, &L::RunScript>},
+    {"RunScript", CallMethod<L, &L::RunScript>},
     {nullptr, nullptr},
 };
 

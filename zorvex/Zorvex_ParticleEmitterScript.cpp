@@ -214,7 +214,7 @@ const luaL_Reg EmitterMethods[] = {
     {"GetPositionAndDirection", GetPositionAndDirection<Emitter>},
     {"Clone", Clone<Emitter>},
     {"SetScript", SetScript},
-    {"RunScript", Call<ParticleEmitter, &ParticleEmitter::RunScript>},
+    {"RunScript", CallMethod<ParticleEmitter, &ParticleEmitter::RunScript>},
     {"AddManagedObject", AddManagedObject},
     {nullptr, nullptr},
 };

@@ -26,69 +26,24 @@ class GameObject;
 namespace Zorvex::Script {
 
 using Lua::Argument;
+using Lua::CallMethod;
 using Lua::CallWithNumber;
 using Lua::CallWithObject;
 using Lua::DoNothing;
+using Lua::GetBooleanMethod;
 using Lua::GetColorMethod;
 using Lua::GetNumberMethod;
 using Lua::GetVector;
 using Lua::HasArguments;
+using Lua::IsTable;
+using Lua::PushBoolean;
 using Lua::PushNumber;
+using Lua::PushObjectOrNil;
+using Lua::PushObjectOrNothing;
+using Lua::ToFlag;
 using Lua::ToFloat;
 using Lua::ToInteger;
 using Lua::ToSelf;
-
-inline int PushBoolean(lua_State* state, bool value)
-{
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
-
-// The object through its own push operation, or nil.
-inline int PushObjectOrNil(lua_State* state, Core::Base* object)
-{
-    if (object == nullptr) {
-        lua_pushnil(state);
-        return 1;
-    }
-    return object->PushToScript(state);
-}
-
-// The object through its own push operation, or no value.
-inline int PushObjectOrNothing(lua_State* state, Core::Base* object)
-{
-    return object != nullptr ? object->PushToScript(state) : 0;
-}
-
-// Only nil and false (and a missing value) read as false.
-inline bool ToFlag(lua_State* state, int stackIndex)
-{
-    return lua_toboolean(state, stackIndex) != 0;
-}
-
-inline bool IsTable(lua_State* state, int stackIndex)
-{
-    return lua_type(state, stackIndex) == LUA_TTABLE;
-}
-
-// Pushes what a getter without arguments answers, as a boolean.
-template <class Self, auto Getter>
-int GetBoolean(lua_State* state)
-{
-    const Self* self = ToSelf<Self>(state);
-    return self != nullptr ? PushBoolean(state, (self->*Getter)()) : 0;
-}
-
-// Calls the operation without arguments; any result is dropped.
-template <class Self, auto Operation>
-int Call(lua_State* state)
-{
-    Self* self = ToSelf<Self>(state);
-    if (self != nullptr) {
-        (self->*Operation)();
-    }
-    return 0;
-}
 
 // Calls the operation without arguments and pushes its boolean answer.
 template <class Self, auto Operation>
@@ -216,7 +171,7 @@ int CallWithValueAndOptionalFlag(lua_State* state)
 
 // Calls the setter with the colour table at argument 1; another value does nothing.
 template <class Self, auto Setter>
-int SetColor(lua_State* state)
+int SetColorIfTable(lua_State* state)
 {
     Self* self = ToSelf<Self>(state);
     if (self != nullptr && HasArguments(state, 1) && IsTable(state, Argument(1))) {
@@ -240,9 +195,9 @@ int PushList(lua_State* state, const Container& elements, Push push)
     return 1;
 }
 
-// A list of engine objects, each pushed by its own push operation.
+// A list of engine objects, each pushed by its own push operation or as nil.
 template <class Container>
-int PushObjectList(lua_State* state, const Container& objects)
+int PushObjectOrNilList(lua_State* state, const Container& objects)
 {
     return PushList(state, objects, [](lua_State* target, Core::Base* object) { PushObjectOrNil(target, object); });
 }

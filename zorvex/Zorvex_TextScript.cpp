@@ -20,7 +20,7 @@ const luaL_Reg TextImp[] = {
     {"SetText", Lua::SetMethod<T, &T::SetText, Lua::ToString>},
     {"GetText", Lua::GetStringMethod<T, &T::GetText>},
     {"SetHUDObject", Lua::SetMethod<T, &T::SetHUDObject, ToFlag>},
-    {"IsHUDObject", GetBoolean<T, &T::IsHUDObject>},
+    {"IsHUDObject", GetBooleanMethod<T, &T::IsHUDObject>},
     {"Clone", Clone<T>},
     {nullptr, nullptr},
 };

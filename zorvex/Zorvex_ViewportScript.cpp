@@ -3,6 +3,7 @@
 // but a viewport, or without the arguments it needs, it changes nothing and pushes
 // nothing. A number or string argument of the wrong type is a script error.
 
+#include "core/Core_ScriptMethods.h"
 #include "core/Core_ScriptValues.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Viewport.h"
@@ -31,65 +32,9 @@ float NumberArgument(lua_State* state, int position)
     return static_cast<float>(luaL_checknumber(state, Argument(position)));
 }
 
-Core::String StringArgument(lua_State* state, int position)
-{
-    std::size_t length = 0;
-    const char* text = luaL_checklstring(state, Argument(position), &length);
-    return Core::String(text, static_cast<std::uint32_t>(length));
-}
-
 int PushInteger(lua_State* state, std::int32_t value)
 {
     lua_pushinteger(state, value);
-    return 1;
-}
-
-template <auto Getter>
-int GetInteger(lua_State* state)
-{
-    const Viewport* viewport = ToViewport(state);
-    return viewport != nullptr ? PushInteger(state, (viewport->*Getter)()) : 0;
-}
-
-template <auto Setter>
-int SetInteger(lua_State* state)
-{
-    Viewport* viewport = ToViewport(state);
-    if (viewport != nullptr && HasArguments(state, 1)) {
-        (viewport->*Setter)(IntegerArgument(state, 1));
-    }
-    return 0;
-}
-
-template <auto Setter>
-int SetNumber(lua_State* state)
-{
-    Viewport* viewport = ToViewport(state);
-    if (viewport != nullptr && HasArguments(state, 1)) {
-        (viewport->*Setter)(NumberArgument(state, 1));
-    }
-    return 0;
-}
-
-template <auto Setter>
-int SetString(lua_State* state)
-{
-    Viewport* viewport = ToViewport(state);
-    if (viewport != nullptr && HasArguments(state, 1)) {
-        (viewport->*Setter)(StringArgument(state, 1));
-    }
-    return 0;
-}
-
-template <auto Getter>
-int GetString(lua_State* state)
-{
-    const Viewport* viewport = ToViewport(state);
-    if (viewport == nullptr) {
-        return 0;
-    }
-    const Core::String& text = (viewport->*Getter)();
-    lua_pushlstring(state, text.data(), text.size());
     return 1;
 }
 
@@ -180,26 +125,26 @@ int GetCamera(lua_State* state)
 }
 
 const luaL_Reg ViewportImp[] = {
-    {"GetWidth", GetInteger<&Viewport::GetWidth>},
-    {"GetHeight", GetInteger<&Viewport::GetHeight>},
+    {"GetWidth", Lua::GetNumberMethod<Viewport, &Viewport::GetWidth>},
+    {"GetHeight", Lua::GetNumberMethod<Viewport, &Viewport::GetHeight>},
     {"Set", Set},
     {"Get", Get},
-    {"SetWidth", SetInteger<&Viewport::SetWidth>},
-    {"SetHeight", SetInteger<&Viewport::SetHeight>},
+    {"SetWidth", Lua::SetMethod<Viewport, &Viewport::SetWidth, Lua::ToInt32>},
+    {"SetHeight", Lua::SetMethod<Viewport, &Viewport::SetHeight, Lua::ToInt32>},
     {"SetPosition", SetPosition},
-    {"SetPositionX", SetNumber<&Viewport::SetPositionX>},
-    {"SetPositionY", SetNumber<&Viewport::SetPositionY>},
+    {"SetPositionX", Lua::SetMethod<Viewport, &Viewport::SetPositionX, Lua::ToFloat>},
+    {"SetPositionY", Lua::SetMethod<Viewport, &Viewport::SetPositionY, Lua::ToFloat>},
     {"GetPosition", GetPosition},
-    {"GetPositionX", GetInteger<&Viewport::GetPositionX>},
-    {"GetPositionY", GetInteger<&Viewport::GetPositionY>},
+    {"GetPositionX", Lua::GetNumberMethod<Viewport, &Viewport::GetPositionX>},
+    {"GetPositionY", Lua::GetNumberMethod<Viewport, &Viewport::GetPositionY>},
     {"SetClearColor", SetClearColor},
     {"GetClearColor", GetClearColor},
     {"SetCamera", SetCamera},
     {"GetCamera", GetCamera},
-    {"SetName", SetString<&Viewport::SetName>},
-    {"GetName", GetString<&Viewport::GetName>},
-    {"SetBackground", SetString<&Viewport::SetBackground>},
-    {"GetBackground", GetString<&Viewport::GetBackground>},
+    {"SetName", Lua::SetMethod<Viewport, &Viewport::SetName, Lua::ToString>},
+    {"GetName", Lua::GetStringMethod<Viewport, &Viewport::GetName>},
+    {"SetBackground", Lua::SetMethod<Viewport, &Viewport::SetBackground, Lua::ToString>},
+    {"GetBackground", Lua::GetStringMethod<Viewport, &Viewport::GetBackground>},
     {nullptr, nullptr},
 };
 
