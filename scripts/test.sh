@@ -43,7 +43,8 @@ jobs="${QUIVALA_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 build="${QUIVALA_TEST_BUILD_DIR:-$root/build/test}"
 
 # lld links every tree, sooner than the system's linker.
-common=(-G Ninja -DQUIVALA_BUILD_TESTS=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+# Every tree builds the libraries with -Werror: a new warning fails the run.
+common=(-G Ninja -DQUIVALA_BUILD_TESTS=ON -DQUIVALA_WERROR=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 # ccache, when installed, may reuse an earlier build (the tests' precompiled header too).
 if command -v ccache >/dev/null; then
   common+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
