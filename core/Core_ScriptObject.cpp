@@ -55,7 +55,7 @@ public:
 
     bool IsLive(std::uint64_t serial) const
     {
-        const std::uint64_t slot = serial & SlotMask;
+        const std::uint64_t slot = serial & kSlotMask;
         return slot < slots_.size() && slots_[slot].live && slots_[slot].serial == serial;
     }
 
@@ -70,17 +70,17 @@ public:
         }
         Slot& slot = slots_[found->second];
         slot.live = false;
-        if ((slot.serial >> GenerationShift) < MaxGeneration) {
-            slot.serial += std::uint64_t{1} << GenerationShift;
+        if ((slot.serial >> kGenerationShift) < kMaxGeneration) {
+            slot.serial += std::uint64_t{1} << kGenerationShift;
             freeSlots_.push_back(found->second);
         }
         slotOf_.erase(found);
     }
 
 private:
-    static constexpr int GenerationShift = 32;
-    static constexpr std::uint64_t SlotMask = 0xffffffffu;
-    static constexpr std::uint64_t MaxGeneration = 0xffffffffu;
+    static constexpr int kGenerationShift = 32;
+    static constexpr std::uint64_t kSlotMask = 0xffffffffu;
+    static constexpr std::uint64_t kMaxGeneration = 0xffffffffu;
 
     struct Slot {
         std::uint64_t serial;
@@ -91,7 +91,7 @@ private:
     {
         if (freeSlots_.empty()) {
             const auto index = static_cast<std::uint32_t>(slots_.size());
-            slots_.push_back(Slot{(std::uint64_t{1} << GenerationShift) | index, true});
+            slots_.push_back(Slot{(std::uint64_t{1} << kGenerationShift) | index, true});
             return index;
         }
         const std::uint32_t index = freeSlots_.back();

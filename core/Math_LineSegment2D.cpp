@@ -16,7 +16,7 @@ using namespace Crossing;
 namespace {
 
 // Distance times length within which ClassifyToLineSegment calls parallel segments collinear.
-constexpr float SegmentCollinearTolerance = 1.0f;
+constexpr float kSegmentCollinearTolerance = 1.0f;
 
 // The overlap when exactly one end point of one segment lies on the other: from
 // that end point to the far end of the other segment, which depends on whether
@@ -39,7 +39,7 @@ int OverlapFromEndPoint(const Point2D& inside, float directionDot, const Point2D
 
 int LineSegment2D::ClassifyToLineSegment(const LineSegment2D& other, Point2D& point, LineSegment2D& overlap) const
 {
-    return Classify(other, SegmentCollinearTolerance, point, overlap);
+    return Classify(other, kSegmentCollinearTolerance, point, overlap);
 }
 
 int ClassifyLineSegments(const LineSegment2D& first, const LineSegment2D& second)

@@ -8,7 +8,7 @@ namespace Math {
 namespace {
 
 // A point that counts as lying on a plane when it is this close to the plane's stored point.
-constexpr float NearPlanePoint = 0.05f;
+constexpr float kNearPlanePoint = 0.05f;
 
 } // namespace
 
@@ -41,7 +41,7 @@ void Plane::Set(const Vector3D& onPlane, const Vector3D& planeNormal)
 int Vector3D::ClassifyToPlane(const Plane& plane) const
 {
     const Vector3D offset = *this - plane.point;
-    if (offset.Length() <= NearPlanePoint) {
+    if (offset.Length() <= kNearPlanePoint) {
         return Code::Intersecting;
     }
     const float side = DotProduct(offset, plane.normal);

@@ -39,12 +39,12 @@ void TraceWin32Call(const char* function, const char* enclosingFunction, int lin
 std::string FormatCallFailure(const char* function, int errorCode, const char* errorText,
                               const char* enclosingFunction, const char* sourceFile, int line)
 {
-    static constexpr const char* Format =
+    static constexpr const char* kFormat =
         "The \"%s\" function failed with error %d: %s\nEnclosing Function: %s\nFile: %s\nLine: %d";
-    const int length = std::snprintf(nullptr, 0, Format, function, errorCode, errorText, enclosingFunction,
+    const int length = std::snprintf(nullptr, 0, kFormat, function, errorCode, errorText, enclosingFunction,
                                      sourceFile, line);
     std::string report(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    std::snprintf(report.data(), report.size() + 1, Format, function, errorCode, errorText, enclosingFunction,
+    std::snprintf(report.data(), report.size() + 1, kFormat, function, errorCode, errorText, enclosingFunction,
                   sourceFile, line);
     return report;
 }

@@ -11,7 +11,7 @@ namespace PAL {
 
 namespace {
 
-constexpr int FirstDisplay = 0;
+constexpr int kFirstDisplay = 0;
 
 // A window's size and place before it went full screen.
 struct WindowPlacement {
@@ -38,9 +38,9 @@ DisplayMode ToDisplayMode(const SDL_DisplayMode& mode)
 // The display's own record of the mode; false when the display does not offer it.
 bool FindSdlMode(const DisplayMode& wanted, SDL_DisplayMode& found)
 {
-    const int count = SDL_GetNumDisplayModes(FirstDisplay);
+    const int count = SDL_GetNumDisplayModes(kFirstDisplay);
     for (int index = 0; index < count; ++index) {
-        if (SDL_GetDisplayMode(FirstDisplay, index, &found) == 0 && ToDisplayMode(found) == wanted) {
+        if (SDL_GetDisplayMode(kFirstDisplay, index, &found) == 0 && ToDisplayMode(found) == wanted) {
             return true;
         }
     }
@@ -56,10 +56,10 @@ std::vector<DisplayMode> GetDisplayModes()
     if (!video.IsAvailable()) {
         return modes;
     }
-    const int count = SDL_GetNumDisplayModes(FirstDisplay);
+    const int count = SDL_GetNumDisplayModes(kFirstDisplay);
     for (int index = 0; index < count; ++index) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(FirstDisplay, index, &mode) == 0) {
+        if (SDL_GetDisplayMode(kFirstDisplay, index, &mode) == 0) {
             modes.push_back(ToDisplayMode(mode));
         }
     }
@@ -70,7 +70,7 @@ bool GetDesktopDisplayMode(DisplayMode& mode)
 {
     VideoSession video;
     SDL_DisplayMode desktop;
-    if (!video.IsAvailable() || SDL_GetDesktopDisplayMode(FirstDisplay, &desktop) != 0) {
+    if (!video.IsAvailable() || SDL_GetDesktopDisplayMode(kFirstDisplay, &desktop) != 0) {
         return false;
     }
     mode = ToDisplayMode(desktop);

@@ -13,12 +13,12 @@ namespace PAL {
 
 namespace {
 
-constexpr std::size_t DirectorySize = 6;
-constexpr std::size_t EntrySize = 16;
-constexpr std::size_t BitmapHeaderSize = 40;
+constexpr std::size_t kDirectorySize = 6;
+constexpr std::size_t kEntrySize = 16;
+constexpr std::size_t kBitmapHeaderSize = 40;
 // Icon entries are at most 256 x 256; the limit also keeps a small file from asking
 // the PNG decoder for a huge picture.
-constexpr std::int32_t LargestIconSide = 256;
+constexpr std::int32_t kLargestIconSide = 256;
 // Far above an icon of every size with 256 x 256 pictures stored uncompressed.
 constexpr std::size_t kMaxIconFileBytes = std::size_t{16} << 20;
 
@@ -43,7 +43,7 @@ bool DecodePng(const Payload& payload, IconImage& image)
     const int size = static_cast<int>(std::min<std::size_t>(payload.size, INT32_MAX));
     if (!PngChunksFit(payload.bytes, payload.size) ||
         stbi_info_from_memory(payload.bytes, size, &width, &height, &channels) == 0 || width <= 0 ||
-        height <= 0 || width > LargestIconSide || height > LargestIconSide) {
+        height <= 0 || width > kLargestIconSide || height > kLargestIconSide) {
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(payload.bytes, size, &width, &height, &channels, 4);
@@ -61,17 +61,17 @@ bool DecodePng(const Payload& payload, IconImage& image)
 // colour rows and the transparency mask rows together.
 bool DecodeBitmap(const Payload& payload, IconImage& image)
 {
-    if (payload.size < BitmapHeaderSize) {
+    if (payload.size < kBitmapHeaderSize) {
         return false;
     }
-    const std::span<const std::uint8_t> header(payload.bytes, BitmapHeaderSize);
+    const std::span<const std::uint8_t> header(payload.bytes, kBitmapHeaderSize);
     const auto headerSize = ReadLittleEndian<std::uint32_t>(header, 0);
     const auto width = static_cast<std::int32_t>(ReadLittleEndian<std::uint32_t>(header, 4));
     const auto height = static_cast<std::int32_t>(ReadLittleEndian<std::uint32_t>(header, 8)) / 2;
     const std::uint32_t bitCount = ReadLittleEndian<std::uint16_t>(header, 14);
     const auto compression = ReadLittleEndian<std::uint32_t>(header, 16);
-    if (headerSize < BitmapHeaderSize || bitCount != 32 || compression != 0 || width <= 0 || height <= 0 ||
-        width > LargestIconSide || height > LargestIconSide) {
+    if (headerSize < kBitmapHeaderSize || bitCount != 32 || compression != 0 || width <= 0 || height <= 0 ||
+        width > kLargestIconSide || height > kLargestIconSide) {
         return false;
     }
     const std::size_t rowSize = static_cast<std::size_t>(width) * 4;
@@ -98,7 +98,7 @@ bool DecodeBitmap(const Payload& payload, IconImage& image)
 std::vector<Payload> ReadDirectory(const std::uint8_t* bytes, std::size_t size)
 {
     std::vector<Payload> payloads;
-    if (bytes == nullptr || size < DirectorySize) {
+    if (bytes == nullptr || size < kDirectorySize) {
         return payloads;
     }
     const std::span<const std::uint8_t> file(bytes, size);
@@ -107,8 +107,8 @@ std::vector<Payload> ReadDirectory(const std::uint8_t* bytes, std::size_t size)
     }
     const std::size_t count = ReadLittleEndian<std::uint16_t>(file, 4);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::size_t entryOffset = DirectorySize + index * EntrySize;
-        if (entryOffset + EntrySize > size) {
+        const std::size_t entryOffset = kDirectorySize + index * kEntrySize;
+        if (entryOffset + kEntrySize > size) {
             break;
         }
         const std::uint8_t* entry = bytes + entryOffset;

@@ -13,16 +13,16 @@ namespace PAL {
 
 namespace {
 
-constexpr std::size_t PathBufferSize = 1024;
+constexpr std::size_t kPathBufferSize = 1024;
 
 std::string ReadExecutablePath()
 {
-    std::array<char, PathBufferSize> path{};
+    std::array<char, kPathBufferSize> path{};
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
     return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : std::string();
 }
 
-const char* CopyToBuffer(std::array<char, PathBufferSize>& buffer, const std::string& text)
+const char* CopyToBuffer(std::array<char, kPathBufferSize>& buffer, const std::string& text)
 {
     const std::size_t length = std::min(text.size(), buffer.size() - 1);
     std::memcpy(buffer.data(), text.data(), length);
@@ -63,13 +63,13 @@ std::string GetDirectoryPart(const std::string& path)
 
 const char* GetExecutableName()
 {
-    static std::array<char, PathBufferSize> buffer{};
+    static std::array<char, kPathBufferSize> buffer{};
     return CopyToBuffer(buffer, GetFileNamePart(ReadExecutablePath()));
 }
 
 const char* GetExecutableDirectory()
 {
-    static std::array<char, PathBufferSize> buffer{};
+    static std::array<char, kPathBufferSize> buffer{};
     return CopyToBuffer(buffer, GetDirectoryPart(ReadExecutablePath()));
 }
 

@@ -8,17 +8,17 @@ namespace PAL {
 
 namespace {
 
-constexpr const char* WindowClassName = "QEL3DRenderingWindow";
+constexpr const char* kWindowClassName = "QEL3DRenderingWindow";
 // Only drivers that show windows: without a display SDL would otherwise fall back
 // to its off-screen driver and the program would run with nothing to see or close.
-constexpr const char* DisplayVideoDrivers = "x11,wayland";
+constexpr const char* kDisplayVideoDrivers = "x11,wayland";
 
 void SetHintsOnce()
 {
     static const bool hintsSet = [] {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayVideoDrivers);
-        setenv("SDL_VIDEO_X11_WMCLASS", WindowClassName, 0);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, kDisplayVideoDrivers);
+        setenv("SDL_VIDEO_X11_WMCLASS", kWindowClassName, 0);
         return true;
     }();
     (void)hintsSet;

@@ -12,7 +12,7 @@ namespace PAL {
 
 namespace {
 
-constexpr const char* WindowDataKey = "PAL::Window";
+constexpr const char* kWindowDataKey = "PAL::Window";
 
 void RequestOpenGLPixelFormat()
 {
@@ -50,7 +50,7 @@ Window::Window(std::int32_t clientWidth, std::int32_t clientHeight)
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     CheckWin32Call(handle_ == nullptr);
     if (handle_ != nullptr) {
-        SDL_SetWindowData(handle_, WindowDataKey, this);
+        SDL_SetWindowData(handle_, kWindowDataKey, this);
     }
 }
 
@@ -73,7 +73,7 @@ void Window::Destory()
         const int result = SDL_GL_MakeCurrent(handle_, nullptr);
         CheckWin32Call(result != 0);
     }
-    SDL_SetWindowData(handle_, WindowDataKey, nullptr);
+    SDL_SetWindowData(handle_, kWindowDataKey, nullptr);
     SDL_DestroyWindow(handle_);
     handle_ = nullptr;
 }
@@ -219,7 +219,7 @@ void Window::RequestClose()
 Window* Window::FromWindowId(std::uint32_t windowId)
 {
     SDL_Window* handle = SDL_GetWindowFromID(windowId);
-    return handle != nullptr ? static_cast<Window*>(SDL_GetWindowData(handle, WindowDataKey)) : nullptr;
+    return handle != nullptr ? static_cast<Window*>(SDL_GetWindowData(handle, kWindowDataKey)) : nullptr;
 }
 
 void Window::GetCentredOrigin(const ScreenArea& screen, std::int32_t width, std::int32_t height,
