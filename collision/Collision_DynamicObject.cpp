@@ -9,10 +9,10 @@ namespace Collision2D {
 namespace {
 
 // Room for candidates, so that a pass with more pairs than the list holds seldom allocates.
-constexpr std::size_t CandidateRoom = 32;
+constexpr std::size_t kCandidateRoom = 32;
 // Entries of the can-collide table that a copy takes over; the last group (255) is never
 // stored by any object and stays false.
-constexpr std::size_t CopiedCanCollideEntries = 255;
+constexpr std::size_t kCopiedCanCollideEntries = 255;
 
 std::size_t SegmentCount(const CollisionFrame& frame) { return frame.lineSegments.size(); }
 std::size_t CircleCount(const CollisionFrame& frame) { return frame.circles.size(); }
@@ -58,7 +58,7 @@ void SeedWorkingCopies(const std::vector<std::unique_ptr<FrameShape>>* source, s
 DynamicObject::DynamicObject() : candidates(CandidateStep)
 {
     kind = KindDynamicObject;
-    candidates.reserve(CandidateRoom);
+    candidates.reserve(kCandidateRoom);
 }
 
 DynamicObject::DynamicObject(ForReading)
@@ -95,11 +95,11 @@ DynamicObject& DynamicObject::operator=(const DynamicObject& other)
 
 void DynamicObject::CopySettingsFrom(const DynamicObject& other)
 {
-    std::copy_n(other.canCollide.begin(), CopiedCanCollideEntries, canCollide.begin());
-    canCollide[CopiedCanCollideEntries] = 0;
+    std::copy_n(other.canCollide.begin(), kCopiedCanCollideEntries, canCollide.begin());
+    canCollide[kCopiedCanCollideEntries] = 0;
     // A copy gets the room an object made anew has: taking only the source's size, a
     // clone's list would grow step by step during play.
-    candidates.reserve(std::max(CandidateRoom, other.candidates.size()));
+    candidates.reserve(std::max(kCandidateRoom, other.candidates.size()));
     candidates = other.candidates;
     candidatesCount = other.candidatesCount;
     motion = other.motion;

@@ -8,7 +8,7 @@ namespace Collision2D {
 namespace {
 
 // Entries 0 to 254 of the can-collide table; group 255 is never stored by any object.
-constexpr std::uint32_t WrittenCanCollideEntries = 255;
+constexpr std::uint32_t kWrittenCanCollideEntries = 255;
 
 } // namespace
 
@@ -22,7 +22,7 @@ void DynamicObject::Write(Core::File& file) const
          << static_cast<std::int32_t>(frameHotSpots.size());
     boundingRectangle.Write(file);
     file << flipHorizontal << flipVertical << moved << stepCount;
-    file.Write(canCollide.data(), WrittenCanCollideEntries);
+    file.Write(canCollide.data(), kWrittenCanCollideEntries);
     file << gridColumnMin << gridColumnMax << gridRowMin << gridRowMax;
     file << static_cast<std::int32_t>(candidates.size()) << candidatesCount;
     for (std::size_t k = 0; k < static_cast<std::size_t>(candidatesCount); ++k) {
@@ -44,8 +44,8 @@ bool DynamicObject::Read(Core::File& file)
     file >> frameShapeCounts[0] >> frameShapeCounts[1] >> frameShapeCounts[2];
     boundingRectangle.Read(file);
     file >> flipHorizontal >> flipVertical >> moved >> stepCount;
-    file.Read(canCollide.data(), WrittenCanCollideEntries);
-    canCollide[WrittenCanCollideEntries] = 0;
+    file.Read(canCollide.data(), kWrittenCanCollideEntries);
+    canCollide[kWrittenCanCollideEntries] = 0;
     file >> gridColumnMin >> gridColumnMax >> gridRowMin >> gridRowMax;
     const bool fields = kind == KindDynamicObject && interpolation >= 2 && interpolation <= MaximumInterpolationLimit
                         && frameShapeCounts[0] >= 0 && frameShapeCounts[1] >= 0 && frameShapeCounts[2] >= 0;

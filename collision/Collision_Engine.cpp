@@ -7,7 +7,7 @@
 namespace Collision2D {
 
 namespace {
-constexpr std::int32_t MinimumCellSize = 50;
+constexpr std::int32_t kMinimumCellSize = 50;
 }
 
 CollisionEngine::~CollisionEngine()
@@ -47,7 +47,7 @@ bool CollisionEngine::SetGrid(std::int32_t layer, const Math::Vector2D& origin, 
     if (target == nullptr) {
         return false;
     }
-    const std::int32_t size = std::max(cellSize, MinimumCellSize);
+    const std::int32_t size = std::max(cellSize, kMinimumCellSize);
     const std::int32_t rows = std::max(height / size + 1, 1);
     const std::int32_t columns = std::max(width / size + 1, 1);
     if (std::int64_t{rows} * columns > MaxGridCells) {

@@ -8,7 +8,7 @@ namespace {
 
 // The fewest bytes a layer record takes: four empty lists, four empty tables, the counter
 // and index bytes, the spare rectangle and point, and a grid of one empty cell.
-constexpr std::uint32_t MinimumLayerBytes = 16 + 32 + 2 + 24 + 28 + 88;
+constexpr std::uint32_t kMinimumLayerBytes = 16 + 32 + 2 + 24 + 28 + 88;
 
 // The process-wide values a snapshot sets, kept so that a failed read can put them back.
 class ProcessWideValues {
@@ -52,7 +52,7 @@ bool CollisionEngine::Read(Core::File& file)
 {
     const ProcessWideValues before;
     std::int32_t count = 0;
-    if (file.ReadCount(count, MinimumLayerBytes) && layers_.size() + static_cast<std::size_t>(count) > MaxLayers) {
+    if (file.ReadCount(count, kMinimumLayerBytes) && layers_.size() + static_cast<std::size_t>(count) > MaxLayers) {
         file.SetError();
     }
     // Read apart and kept only once every layer is whole.

@@ -52,7 +52,7 @@ struct MovingTestCall {
     ShapeCount secondShapes;
 };
 
-constexpr std::array<MovingTestCall, 4> MovingTests{{
+constexpr std::array<MovingTestCall, 4> kMovingTests{{
     {CollideLineSegmentsMoving, false, &DynamicObject::FrameLineSegmentCount, &DynamicObject::FrameLineSegmentCount},
     {CollideLineSegmentsCirclesMoving, false, &DynamicObject::FrameLineSegmentCount, &DynamicObject::FrameCircleCount},
     {CollideLineSegmentsCirclesMoving, true, &DynamicObject::FrameLineSegmentCount, &DynamicObject::FrameCircleCount},
@@ -91,7 +91,7 @@ bool CollideBothMoving(DynamicObject& self, DynamicObject& other)
         ShapePoses(other).StoreStepPosition(subStep.End());
         SubStepState a;
         SubStepState b;
-        for (const MovingTestCall& call : MovingTests) {
+        for (const MovingTestCall& call : kMovingTests) {
             RunMovingTest(call, self, other, subStep, a, b);
         }
         if (a.anyHit) {

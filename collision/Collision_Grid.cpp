@@ -10,13 +10,13 @@ namespace Collision2D {
 
 namespace {
 
-constexpr std::size_t SlotListGrowth = CellSlotList::Growth;
+constexpr std::size_t kSlotListGrowth = CellSlotList::Growth;
 // Room every dynamic list gets when the grid is set; refilling the grid every pass
 // allocates nothing until a cell needs more (see AddDynamicObject).
-constexpr std::size_t DynamicSlotRoom = 32;
-constexpr float TwoPi = static_cast<float>(2.0 * std::numbers::pi);
+constexpr std::size_t kDynamicSlotRoom = 32;
+constexpr float kTwoPi = static_cast<float>(2.0 * std::numbers::pi);
 // Far outside any grid, but well inside int32.
-constexpr std::int32_t FarOutside = 1 << 30;
+constexpr std::int32_t kFarOutside = 1 << 30;
 
 bool InUnitRange(float t)
 {
@@ -65,7 +65,7 @@ bool SegmentCrossesOrContains(const Math::LineSegment2D& segment, const Math::Li
 void CellSlotList::Append(std::int32_t slot)
 {
     if (static_cast<std::size_t>(count_) == slots_.size()) {
-        slots_.resize(slots_.size() + SlotListGrowth);
+        slots_.resize(slots_.size() + kSlotListGrowth);
     }
     slots_[static_cast<std::size_t>(count_)] = slot;
     ++count_;
@@ -93,7 +93,7 @@ void CollisionGrid::Set(const Math::Vector2D& gridOrigin, std::int32_t gridWidth
 
 void CollisionGrid::StartDynamicRoom()
 {
-    dynamicSlotRoom_ = DynamicSlotRoom;
+    dynamicSlotRoom_ = kDynamicSlotRoom;
     ReserveDynamicRoom();
 }
 
@@ -144,7 +144,7 @@ void CollisionGrid::ClearAllStaticLineSegments()
 void CollisionGrid::AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t slot)
 {
     CellSlotList& slots = Cell(column, row).dynamicObjectSlots;
-    const std::size_t needed = static_cast<std::size_t>(slots.Count()) + SlotListGrowth;
+    const std::size_t needed = static_cast<std::size_t>(slots.Count()) + kSlotListGrowth;
     if (needed >= dynamicSlotRoom_) {
         WidenDynamicRoom(needed);
     }
@@ -177,13 +177,13 @@ void CollisionGrid::InsertStaticCircle(const Math::Circle2D& circle, std::int32_
     std::int32_t lastColumn = -1;
     std::int32_t lastRow = -1;
     // The angle accumulates in single precision: 361 samples, the last just below 2 pi.
-    for (float angle = 0.0f; static_cast<double>(angle) < static_cast<double>(TwoPi); angle += Math::DegreesToRadians) {
+    for (float angle = 0.0f; static_cast<double>(angle) < static_cast<double>(kTwoPi); angle += Math::DegreesToRadians) {
         const double dx = static_cast<double>(std::cos(angle)) * circle.radius;
         const double dy = static_cast<double>(std::sin(angle)) * circle.radius;
-        const std::int32_t sampleX = TruncateClamped(centre.x + dx + 0.5, -FarOutside, FarOutside);
-        const std::int32_t sampleY = TruncateClamped(centre.y + dy + 0.5, -FarOutside, FarOutside);
-        const std::int32_t column = TruncateClamped(static_cast<float>(sampleX) / cellSize_, -FarOutside, FarOutside);
-        const std::int32_t row = TruncateClamped(static_cast<float>(sampleY) / cellSize_, -FarOutside, FarOutside);
+        const std::int32_t sampleX = TruncateClamped(centre.x + dx + 0.5, -kFarOutside, kFarOutside);
+        const std::int32_t sampleY = TruncateClamped(centre.y + dy + 0.5, -kFarOutside, kFarOutside);
+        const std::int32_t column = TruncateClamped(static_cast<float>(sampleX) / cellSize_, -kFarOutside, kFarOutside);
+        const std::int32_t row = TruncateClamped(static_cast<float>(sampleY) / cellSize_, -kFarOutside, kFarOutside);
         if (column != lastColumn || row != lastRow) {
             lastColumn = column;
             lastRow = row;
@@ -218,10 +218,10 @@ bool CollisionGrid::SegmentEntersCell(const Math::LineSegment2D& relative, std::
 void CollisionGrid::InsertStaticLineSegment(const Math::LineSegment2D& segment, std::int32_t slot)
 {
     const Math::LineSegment2D relative(segment.a - origin_, segment.b - origin_);
-    std::int32_t c1 = TruncateClamped(relative.a.x / cellSize_, -FarOutside, FarOutside);
-    std::int32_t r1 = TruncateClamped(relative.a.y / cellSize_, -FarOutside, FarOutside);
-    std::int32_t c2 = TruncateClamped(relative.b.x / cellSize_, -FarOutside, FarOutside);
-    std::int32_t r2 = TruncateClamped(relative.b.y / cellSize_, -FarOutside, FarOutside);
+    std::int32_t c1 = TruncateClamped(relative.a.x / cellSize_, -kFarOutside, kFarOutside);
+    std::int32_t r1 = TruncateClamped(relative.a.y / cellSize_, -kFarOutside, kFarOutside);
+    std::int32_t c2 = TruncateClamped(relative.b.x / cellSize_, -kFarOutside, kFarOutside);
+    std::int32_t r2 = TruncateClamped(relative.b.y / cellSize_, -kFarOutside, kFarOutside);
     if (c1 > c2) {
         std::swap(c1, c2);
     }

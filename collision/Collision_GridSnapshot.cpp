@@ -10,7 +10,7 @@ namespace Collision2D {
 namespace {
 
 // Capacity and count of each of the three lists, and the four edges.
-constexpr std::uint32_t CellSnapshotBytes = 3 * 8 + 4 * 16;
+constexpr std::uint32_t kCellSnapshotBytes = 3 * 8 + 4 * 16;
 
 // The edges of cell (column, row) relative to the origin, in the order top, left, right,
 // bottom, each running clockwise around the cell.
@@ -82,7 +82,7 @@ bool CollisionGrid::Read(Core::File& file, const GridSlotLimits& limits)
     file >> origin >> width >> height >> rows >> columns >> cellSize;
     const std::int64_t cellCount = std::int64_t{rows} * columns;
     const bool shape = rows >= 1 && columns >= 1 && cellCount <= MaxCells && std::isfinite(cellSize) && cellSize >= 1.0f
-                       && cellCount * CellSnapshotBytes <= file.GetRemaining();
+                       && cellCount * kCellSnapshotBytes <= file.GetRemaining();
     if (!Snapshot::Require(file, shape)) {
         return false;
     }

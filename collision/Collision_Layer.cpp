@@ -7,10 +7,10 @@ namespace Collision2D {
 
 namespace {
 
-constexpr std::size_t InitialDynamicCapacity = CollisionLayer::DynamicTableGrowth;
-constexpr std::size_t DynamicGrowth = CollisionLayer::DynamicTableGrowth;
-constexpr std::size_t InitialStaticCapacity = CollisionLayer::StaticTableGrowth;
-constexpr std::size_t StaticGrowth = CollisionLayer::StaticTableGrowth;
+constexpr std::size_t kInitialDynamicCapacity = CollisionLayer::DynamicTableGrowth;
+constexpr std::size_t kDynamicGrowth = CollisionLayer::DynamicTableGrowth;
+constexpr std::size_t kInitialStaticCapacity = CollisionLayer::StaticTableGrowth;
+constexpr std::size_t kStaticGrowth = CollisionLayer::StaticTableGrowth;
 
 // Keeps room for the slot the count names next.
 template <class T>
@@ -44,7 +44,7 @@ template <class Entry>
 void StartOver(std::vector<Entry>& table)
 {
     table.clear();
-    table.resize(InitialStaticCapacity);
+    table.resize(kInitialStaticCapacity);
 }
 
 void EnterIntoGrid(CollisionGrid& grid, const Math::Circle2D& circle, std::int32_t slot)
@@ -66,9 +66,9 @@ std::unique_ptr<Derived> TakeAs(std::unique_ptr<MainCollisionObject>& object)
 } // namespace
 
 CollisionLayer::CollisionLayer(std::uint8_t layerIndex)
-    : dynamicObjects_(InitialDynamicCapacity), staticCircles_(InitialStaticCapacity),
-      staticLineSegments_(InitialStaticCapacity), tileMaps_(InitialStaticCapacity),
-      staticCircleEntries_(InitialStaticCapacity), staticLineSegmentEntries_(InitialStaticCapacity),
+    : dynamicObjects_(kInitialDynamicCapacity), staticCircles_(kInitialStaticCapacity),
+      staticLineSegments_(kInitialStaticCapacity), tileMaps_(kInitialStaticCapacity),
+      staticCircleEntries_(kInitialStaticCapacity), staticLineSegmentEntries_(kInitialStaticCapacity),
       index_(layerIndex)
 {
     grid_.Set(Math::Vector2D(0, 0), 640, 480, 4, 6, 100);
@@ -143,7 +143,7 @@ CollisionId CollisionLayer::StoreDynamicObject(std::unique_ptr<DynamicObject> ob
         freeDynamicSlots_.pop_front();
     } else {
         ++dynamicObjectsNumber_;
-        GrowWhenFull(dynamicObjects_, dynamicObjectsNumber_, DynamicGrowth);
+        GrowWhenFull(dynamicObjects_, dynamicObjectsNumber_, kDynamicGrowth);
     }
     return MakeSlotId(KindDynamicObject, slot, index_, z);
 }
@@ -163,8 +163,8 @@ CollisionId CollisionLayer::StoreStaticShape(std::unique_ptr<Shape> shape, std::
     entries[static_cast<std::size_t>(slot)] = StaticShapeEntry{StaticShapeBox(*shape->GetShape()), visitStamp};
     table[static_cast<std::size_t>(slot)] = std::move(shape);
     ++count;
-    GrowWhenFull(table, count, StaticGrowth);
-    GrowWhenFull(entries, count, StaticGrowth);
+    GrowWhenFull(table, count, kStaticGrowth);
+    GrowWhenFull(entries, count, kStaticGrowth);
     return id;
 }
 
@@ -194,7 +194,7 @@ CollisionId CollisionLayer::StoreTileMap(std::unique_ptr<TileMap> map, const Mat
     const std::uint8_t z = map->zGroup;
     tileMaps_[static_cast<std::size_t>(slot)] = std::move(map);
     ++tileMapsNumber_;
-    GrowWhenFull(tileMaps_, tileMapsNumber_, StaticGrowth);
+    GrowWhenFull(tileMaps_, tileMapsNumber_, kStaticGrowth);
     return MakeSlotId(KindTileMap, slot, index_, z);
 }
 

@@ -9,8 +9,8 @@ namespace {
 using Snapshot::Require;
 
 // The fixed part of a static circle's, a static segment's and a tile map's record.
-constexpr std::uint32_t StaticCircleBytes = 30;
-constexpr std::uint32_t StaticLineSegmentBytes = 34;
+constexpr std::uint32_t kStaticCircleBytes = 30;
+constexpr std::uint32_t kStaticLineSegmentBytes = 34;
 
 // What a table of one kind may hold: its growth step, the highest slot its ids can
 // address, and the fewest bytes one record takes.
@@ -20,12 +20,12 @@ struct TableRule {
     std::uint32_t recordBytes;
 };
 
-constexpr TableRule DynamicObjectTable{CollisionLayer::DynamicTableGrowth, MaxDynamicObjectSlot,
+constexpr TableRule kDynamicObjectTable{CollisionLayer::DynamicTableGrowth, MaxDynamicObjectSlot,
                                        DynamicObject::SnapshotBytes + CollisionResultPool::EmptySnapshotBytes};
-constexpr TableRule StaticCircleTable{CollisionLayer::StaticTableGrowth, MaxStaticCircleSlot, StaticCircleBytes};
-constexpr TableRule StaticLineSegmentTable{CollisionLayer::StaticTableGrowth, MaxStaticLineSegmentSlot,
-                                           StaticLineSegmentBytes};
-constexpr TableRule TileMapTable{CollisionLayer::StaticTableGrowth, MaxTileMapSlot, TileMap::MinimumSnapshotBytes};
+constexpr TableRule kStaticCircleTable{CollisionLayer::StaticTableGrowth, MaxStaticCircleSlot, kStaticCircleBytes};
+constexpr TableRule kStaticLineSegmentTable{CollisionLayer::StaticTableGrowth, MaxStaticLineSegmentSlot,
+                                           kStaticLineSegmentBytes};
+constexpr TableRule kTileMapTable{CollisionLayer::StaticTableGrowth, MaxTileMapSlot, TileMap::MinimumSnapshotBytes};
 
 // The empty slots below the count of a table whose slots are never handed out again: the
 // record lists them so that the reader leaves them empty instead of reading a record.
@@ -141,14 +141,14 @@ bool CollisionLayer::Read(Core::File& file)
     const bool tables =
         lists
         && ReadTable(
-            file, DynamicObjectTable, freeDynamic, dynamicObjects_, dynamicObjectsNumber_,
+            file, kDynamicObjectTable, freeDynamic, dynamicObjects_, dynamicObjectsNumber_,
             [] { return std::make_unique<DynamicObject>(DynamicObject::ForReading{}); },
             [](const DynamicObject& object) { return object.slotIndex; })
-        && ReadTable(file, StaticCircleTable, emptyCircles, staticCircles_, staticCirclesNumber_,
+        && ReadTable(file, kStaticCircleTable, emptyCircles, staticCircles_, staticCirclesNumber_,
                      MakeDefault<StaticCollisionCircle>, StaticSlot<StaticCollisionCircle>)
-        && ReadTable(file, StaticLineSegmentTable, emptySegments, staticLineSegments_, staticLineSegmentsNumber_,
+        && ReadTable(file, kStaticLineSegmentTable, emptySegments, staticLineSegments_, staticLineSegmentsNumber_,
                      MakeDefault<StaticCollisionLineSegment>, StaticSlot<StaticCollisionLineSegment>)
-        && ReadTable(file, TileMapTable, emptyMaps, tileMaps_, tileMapsNumber_, MakeDefault<TileMap>,
+        && ReadTable(file, kTileMapTable, emptyMaps, tileMaps_, tileMapsNumber_, MakeDefault<TileMap>,
                      [](const TileMap& map) { return map.mapId; });
     std::uint8_t layerIndexCounter = 0; // the engine numbers its layers by position
     std::uint8_t index = 0;

@@ -9,15 +9,15 @@ namespace {
 // Room for the lists of plain records: a step with more meetings than the lists hold
 // grows them without allocating, up to this many records. Geometric and tile-map
 // records own entry lists of their own and are built only when their list grows.
-constexpr std::size_t PlainRecordRoom = 20;
+constexpr std::size_t kPlainRecordRoom = 20;
 // Room for the geometric records of a pool that shares its layer's stock: more meetings
 // than this in one step make the list itself grow.
-constexpr std::size_t SharedGeometricRoom = 32;
+constexpr std::size_t kSharedGeometricRoom = 32;
 // Fewest records a geometric record stock makes when it runs dry.
-constexpr std::size_t MinimumRefill = 64;
+constexpr std::size_t kMinimumRefill = 64;
 // A pool sharing the stock keeps the record at its count; all others circulate, so that
 // the stock serves many pools from the first steps on and its size settles early.
-constexpr std::size_t KeptGeometricRecords = 1;
+constexpr std::size_t kKeptGeometricRecords = 1;
 
 template <class Record>
 void Commit(std::vector<Record>& records, std::int32_t& count, std::int32_t& capacity, std::int32_t step)
@@ -76,7 +76,7 @@ void ResetShapeContacts(std::vector<Record>& records, std::int32_t count, std::i
 DGEO_C GeometricRecordStock::Take()
 {
     if (records_.empty()) {
-        const std::size_t added = std::max(MinimumRefill, made_);
+        const std::size_t added = std::max(kMinimumRefill, made_);
         made_ += added;
         // Room for every record made, so that giving them all back allocates nothing.
         records_.reserve(made_);
@@ -101,9 +101,9 @@ CollisionResultPool::CollisionResultPool(ForReading)
 
 void CollisionResultPool::ReservePlainRecordRoom()
 {
-    rectangleResults.reserve(PlainRecordRoom);
-    circleResults.reserve(PlainRecordRoom);
-    lineSegmentResults.reserve(PlainRecordRoom);
+    rectangleResults.reserve(kPlainRecordRoom);
+    circleResults.reserve(kPlainRecordRoom);
+    lineSegmentResults.reserve(kPlainRecordRoom);
 }
 
 void CollisionResultPool::NextRectangleResult()
@@ -150,7 +150,7 @@ void CollisionResultPool::Reset()
     for (std::size_t k = 0; k < geometricEnd; ++k) {
         ResetGeometric(geometricResults[k]);
     }
-    const std::size_t kept = std::max(geometricEnd, KeptGeometricRecords);
+    const std::size_t kept = std::max(geometricEnd, kKeptGeometricRecords);
     if (geometricStock_.records != nullptr && geometricResults.size() > kept) {
         HandBackGeometricRecords(kept);
     }
@@ -170,8 +170,8 @@ void CollisionResultPool::Reset()
 void CollisionResultPool::ShareGeometricRecords(GeometricRecordStock& stock)
 {
     geometricStock_.records = &stock;
-    geometricResults.reserve(SharedGeometricRoom);
-    const std::size_t kept = std::max(WrittenRecords(geometricCount, geometricCapacity), KeptGeometricRecords);
+    geometricResults.reserve(kSharedGeometricRoom);
+    const std::size_t kept = std::max(WrittenRecords(geometricCount, geometricCapacity), kKeptGeometricRecords);
     if (geometricResults.size() > kept) {
         HandBackGeometricRecords(kept);
     }

@@ -14,10 +14,10 @@ namespace {
 // Free stack slots a record's own table needs while its fields are set: the table, a
 // field value, a point or vector table with one of its numbers, and room for the
 // constructor calls. Arrays and entry lists reserve their own slots on top.
-constexpr int RecordSlots = 8;
+constexpr int kRecordSlots = 8;
 // The array table, the array function with a copy of the table, four values and
 // the number being set on a point or vector.
-constexpr int ArraySlots = 10;
+constexpr int kArraySlots = 10;
 
 int PushCollisionIdValue(lua_State* state, CollisionId id)
 {
@@ -31,7 +31,7 @@ class TableBuilder {
 public:
     // A table from the script constructor, or a plain one when constructor is null.
     TableBuilder(lua_State* state, const char* constructor)
-        : state_(state), base_(lua_gettop(state)), ok_(lua_checkstack(state, RecordSlots) != 0)
+        : state_(state), base_(lua_gettop(state)), ok_(lua_checkstack(state, kRecordSlots) != 0)
     {
         if (!ok_) {
             return;
@@ -123,7 +123,7 @@ int FillArray(lua_State* state, const char* function, int tableIndex, int count)
 template <class Value, class Push>
 int PushArrayOfFour(lua_State* state, const std::array<Value, 4>& values, Push push)
 {
-    if (lua_checkstack(state, ArraySlots) == 0) {
+    if (lua_checkstack(state, kArraySlots) == 0) {
         return -1;
     }
     lua_newtable(state);
@@ -140,7 +140,7 @@ int PushEntryList(lua_State* state, const std::vector<Entry>& entries, int (*con
 {
     const int base = lua_gettop(state);
     constexpr std::size_t maxEntries = static_cast<std::size_t>(std::numeric_limits<int>::max() / 2);
-    if (entries.size() > maxEntries || lua_checkstack(state, static_cast<int>(entries.size()) + ArraySlots) == 0) {
+    if (entries.size() > maxEntries || lua_checkstack(state, static_cast<int>(entries.size()) + kArraySlots) == 0) {
         return -1;
     }
     lua_newtable(state);

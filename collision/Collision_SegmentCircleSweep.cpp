@@ -12,7 +12,7 @@ using SweepGeometry::MakeRay;
 using SweepGeometry::Normalized;
 
 // Distance of an end point without a candidate.
-constexpr float NoCandidate = 2000000.0f;
+constexpr float kNoCandidate = 2000000.0f;
 
 // The first point where a ray meets a circle, with the answer code.
 struct RayHit {
@@ -107,7 +107,7 @@ private:
     }
 
     struct EndPointEntry {
-        float distance = NoCandidate; // from the point's start position to where it entered
+        float distance = kNoCandidate; // from the point's start position to where it entered
         float length = 0.0f;
         Math::Point2D entry;
     };
@@ -144,7 +144,7 @@ private:
         const auto [taken, point] = NearerEndPoint(first, second, segment_);
         if (taken.distance <= taken.length) {
             Record(FractionOf(taken.distance, taken.length), taken.entry, OutwardAt(taken.entry), point);
-        } else if (taken.distance != NoCandidate) {
+        } else if (taken.distance != kNoCandidate) {
             const Math::Vector2D normal = OutwardAt(taken.entry);
             if (recorder_.TakeDepthBelowThickness(Math::DotProduct(taken.entry - point, normal))) {
                 Record(0.0f, taken.entry, normal, point);
@@ -256,7 +256,7 @@ private:
     }
 
     struct EndPointMeeting {
-        float distance = NoCandidate; // along the point's relative way to the circle
+        float distance = kNoCandidate; // along the point's relative way to the circle
         float length = 0.0f;
         Math::Vector2D heading;
         bool facing = false;

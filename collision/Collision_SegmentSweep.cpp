@@ -9,7 +9,7 @@ namespace {
 using SweepGeometry::MakeRay;
 using SweepGeometry::Normalized;
 
-constexpr float EqualDistanceTolerance = 0.0005f;
+constexpr float kEqualDistanceTolerance = 0.0005f;
 
 // An end point whose way over the sub-step crosses the other segment.
 struct Crossing {
@@ -196,7 +196,7 @@ private:
     // Both crossings at one distance give the pair, else the nearer one.
     void RecordNearer(const Crossing& first, const Crossing& second, const SweptContact& pair)
     {
-        if (Math::IsInRange(first.distance, second.distance, EqualDistanceTolerance)) {
+        if (Math::IsInRange(first.distance, second.distance, kEqualDistanceTolerance)) {
             recorder_.Record(pair);
         } else {
             recorder_.Record(second.distance > first.distance ? first.Contact() : second.Contact());

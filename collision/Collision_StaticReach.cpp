@@ -12,24 +12,24 @@ namespace Collision2D {
 
 namespace {
 
-constexpr float Infinity = std::numeric_limits<float>::infinity();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A segment shorter than this has no dependable direction: normalising leaves vectors
 // within the tolerance of zero as they are, and the tests then follow no geometry.
-constexpr float ShortestSegment = 4.0f * Math::Tolerance;
+constexpr float kShortestSegment = 4.0f * Math::Tolerance;
 // A turn per sub-step (radians) beyond which the way a point travels is not bounded here.
-constexpr float LargestTurn = 0.5f;
+constexpr float kLargestTurn = 0.5f;
 // Room for rounding in the tests and for the tolerances of their classifications: one
 // unit plus a part of the size of the coordinates involved. The pair tests take a larger
 // part: a ray cast at a circle finds its crossing through the difference of squared
 // lengths, whose rounding moves the crossing by a few ten-thousandths of the distance
 // from the ray's origin to the circle's centre.
-constexpr float RoundingUnits = 1.0f;
-constexpr float StaticRoundingScale = 1.0e-4f;
-constexpr float PairRoundingScale = 1.0e-3f;
+constexpr float kRoundingUnits = 1.0f;
+constexpr float kStaticRoundingScale = 1.0e-4f;
+constexpr float kPairRoundingScale = 1.0e-3f;
 
 QelRect Everywhere()
 {
-    return QelRect(Infinity, -Infinity, Infinity, -Infinity);
+    return QelRect(kInfinity, -kInfinity, kInfinity, -kInfinity);
 }
 
 bool IsFinite(const QelRect& box)
@@ -62,21 +62,21 @@ public:
     {
         const float size = std::max({std::abs(box_.left), std::abs(box_.right), std::abs(box_.bottom),
                                      std::abs(box_.top)});
-        Widen(RoundingUnits + scale * size);
+        Widen(kRoundingUnits + scale * size);
     }
 
     // Everywhere when a value added was not finite or nothing was added.
     QelRect Box() const { return IsFinite(box_) ? box_ : Everywhere(); }
 
 private:
-    QelRect box_{-Infinity, Infinity, -Infinity, Infinity};
+    QelRect box_{-kInfinity, kInfinity, -kInfinity, kInfinity};
 };
 
 bool HasShortSegment(const DynamicObject& object)
 {
     for (std::size_t k = 0; k < object.FrameLineSegmentCount(); ++k) {
         const Math::LineSegment2D& local = *object.frameLineSegments[k];
-        if (!((local.b - local.a).Length() >= ShortestSegment)) {
+        if (!((local.b - local.a).Length() >= kShortestSegment)) {
             return true;
         }
     }
@@ -108,8 +108,8 @@ float TravelWithinSubStep(const DynamicObject& object)
     const float h = 1.0f / static_cast<float>(object.stepCount);
     const float moved = object.motion.Length() * h;
     const float turned = std::abs(object.rotation * h) * Math::DegreesToRadians;
-    if (!(turned < LargestTurn)) {
-        return Infinity;
+    if (!(turned < kLargestTurn)) {
+        return kInfinity;
     }
     const float lever = FarthestShapePoint(object) + 2.0f * object.centerOffset.Length() + moved;
     return (moved + turned * lever) / (1.0f - turned);
@@ -164,7 +164,7 @@ QelRect ShapesOverStep(const DynamicObject& object, float travels, float roundin
 // along their travel relative to the object.
 QelRect StaticReach(const DynamicObject& object)
 {
-    return ShapesOverStep(object, 1.0f, StaticRoundingScale);
+    return ShapesOverStep(object, 1.0f, kStaticRoundingScale);
 }
 
 // Why two moving objects whose boxes lie apart cannot meet. Let the core of an object be
@@ -191,7 +191,7 @@ QelRect StaticReach(const DynamicObject& object)
 // as touching.
 QelRect PairReach(const DynamicObject& object)
 {
-    return ShapesOverStep(object, 2.0f, PairRoundingScale);
+    return ShapesOverStep(object, 2.0f, kPairRoundingScale);
 }
 
 QelRect StaticShapeBox(const Math::Circle2D& circle)
@@ -203,7 +203,7 @@ QelRect StaticShapeBox(const Math::Circle2D& circle)
 
 QelRect StaticShapeBox(const Math::LineSegment2D& segment)
 {
-    if (!((segment.b - segment.a).Length() >= ShortestSegment)) {
+    if (!((segment.b - segment.a).Length() >= kShortestSegment)) {
         return Everywhere();
     }
     BoxOfDiscs box;

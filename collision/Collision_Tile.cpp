@@ -52,9 +52,9 @@ void Tile::Write(Core::File& file) const
 
 bool Tile::Read(Core::File& file)
 {
-    constexpr std::uint32_t FrameBytes = 9;
+    constexpr std::uint32_t kFrameBytes = 9;
     std::int32_t count = 0;
-    if (!file.ReadCount(count, FrameBytes) || !Snapshot::Require(file, count <= MaxFrames)) {
+    if (!file.ReadCount(count, kFrameBytes) || !Snapshot::Require(file, count <= MaxFrames)) {
         return false;
     }
     const std::size_t frames = static_cast<std::size_t>(count);

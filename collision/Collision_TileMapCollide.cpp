@@ -16,7 +16,7 @@ struct TileMap::Run {
 
 namespace {
 
-constexpr std::int32_t MaxSubSteps = 100000;
+constexpr std::int32_t kMaxSubSteps = 100000;
 
 // The horizontal part of a motion code: 1 towards greater indices, 2 towards smaller ones.
 std::int32_t HorizontalCode(std::int32_t from, std::int32_t to)
@@ -333,7 +333,7 @@ bool TileMap::CollideBoundingRectangleSubStepped(DynamicObject& object, float st
     TMAP_C& record = object.resultPool.CurrentTMAP_C();
     record.owner = owner;
     bool found = false;
-    if (!(step > 0.0f) || !std::isfinite(step) || 1.0f / step > static_cast<float>(MaxSubSteps)) {
+    if (!(step > 0.0f) || !std::isfinite(step) || 1.0f / step > static_cast<float>(kMaxSubSteps)) {
         return false;
     }
     bool leftSide = false, rightSide = false, bottomSide = false, topSide = false;

@@ -12,12 +12,12 @@ namespace {
 
 // Limits that keep a hostile file from asking for huge allocations: the cells are a
 // dense grid that a file of a few bytes can size, so at most 512 x 512 of them.
-constexpr std::int64_t MaxCells = TileMap::MaxCells;
-constexpr std::int32_t MaxTiles = TileMap::MaxTiles;
-constexpr std::int32_t MaxFramesPerTile = Tile::MaxFrames;
-constexpr long MaxFileBytes = 64L * 1024 * 1024;
+constexpr std::int64_t kMaxCells = TileMap::MaxCells;
+constexpr std::int32_t kMaxTiles = TileMap::MaxTiles;
+constexpr std::int32_t kMaxFramesPerTile = Tile::MaxFrames;
+constexpr long kMaxFileBytes = 64L * 1024 * 1024;
 // A number field holds at most 11 characters before its terminator.
-constexpr std::size_t MaxFieldLength = 11;
+constexpr std::size_t kMaxFieldLength = 11;
 
 // Reads the text of a tile-map file field by field. Every read checks the end of the
 // text; a failed read leaves the reader failed and every later read fails too.
@@ -89,7 +89,7 @@ private:
         if (failed_) {
             return {};
         }
-        const std::size_t limit = std::min(text_.size(), position_ + MaxFieldLength + 1);
+        const std::size_t limit = std::min(text_.size(), position_ + kMaxFieldLength + 1);
         for (std::size_t k = position_; k < limit; ++k) {
             if (terminators.find(text_[k]) != std::string_view::npos) {
                 const std::string_view field = text_.substr(position_, k - position_);
@@ -142,7 +142,7 @@ std::optional<TileFrames> ReadTile(TileMapText& text)
 {
     text.SkipLine();
     const std::int64_t frames = HeaderValue(text, 5);
-    if (text.Failed() || !InRange(frames, 0, MaxFramesPerTile)) {
+    if (text.Failed() || !InRange(frames, 0, kMaxFramesPerTile)) {
         return std::nullopt;
     }
     TileFrames tile;
@@ -199,9 +199,9 @@ std::optional<TileMapContents> ParseTileMap(std::string_view source)
     const std::int64_t rows = HeaderValue(reader, 3);
     const std::int64_t cellSize = HeaderValue(reader, 5);
     const std::int64_t tileCount = HeaderValue(reader, 12);
-    const bool headerValid = !reader.Failed() && InRange(columns, 0, MaxCells) && InRange(rows, 0, MaxCells)
-                             && columns * rows <= MaxCells && InRange(cellSize, 1, INT32_MAX)
-                             && InRange(tileCount, 0, MaxTiles) && columns * cellSize <= INT32_MAX
+    const bool headerValid = !reader.Failed() && InRange(columns, 0, kMaxCells) && InRange(rows, 0, kMaxCells)
+                             && columns * rows <= kMaxCells && InRange(cellSize, 1, INT32_MAX)
+                             && InRange(tileCount, 0, kMaxTiles) && columns * cellSize <= INT32_MAX
                              && rows * cellSize <= INT32_MAX;
     if (!headerValid) {
         return std::nullopt;
@@ -270,10 +270,10 @@ bool TileMap::ReadInformation(const char* path)
     std::string text;
     char buffer[4096];
     std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && text.size() <= MaxFileBytes) {
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && text.size() <= kMaxFileBytes) {
         text.append(buffer, read);
     }
-    const bool complete = std::ferror(file) == 0 && text.size() <= static_cast<std::size_t>(MaxFileBytes);
+    const bool complete = std::ferror(file) == 0 && text.size() <= static_cast<std::size_t>(kMaxFileBytes);
     std::fclose(file);
     return complete && ReadInformationFromText(text.data(), text.size());
 }
