@@ -11,14 +11,14 @@ namespace {
 // The 12-byte header lua_dump writes on this platform: signature, version 5.1,
 // official format, little-endian, sizes of int (4), size_t (8), instruction (4)
 // and number (8), floating-point numbers.
-constexpr char ExpectedHeader[] = {'\x1b', 'L', 'u', 'a', '\x51', 0, 1, 4, 8, 4, 8, 0};
-constexpr std::size_t HeaderSize = sizeof(ExpectedHeader);
+constexpr char kExpectedHeader[] = {'\x1b', 'L', 'u', 'a', '\x51', 0, 1, 4, 8, 4, 8, 0};
+constexpr std::size_t kHeaderSize = sizeof(kExpectedHeader);
 
 // Constant tags of the chunk format.
-constexpr std::uint8_t ConstantNil = 0;
-constexpr std::uint8_t ConstantBoolean = 1;
-constexpr std::uint8_t ConstantNumber = 3;
-constexpr std::uint8_t ConstantString = 4;
+constexpr std::uint8_t kConstantNil = 0;
+constexpr std::uint8_t kConstantBoolean = 1;
+constexpr std::uint8_t kConstantNumber = 3;
+constexpr std::uint8_t kConstantString = 4;
 
 // Walks a chunk and copies what a stripped chunk keeps. A failed read makes every
 // later step a no-op (sticky), and the result is then dropped.
@@ -28,12 +28,12 @@ public:
 
     std::vector<char> Strip()
     {
-        if (chunk_.size() < HeaderSize || std::memcmp(chunk_.data(), ExpectedHeader, HeaderSize) != 0) {
+        if (chunk_.size() < kHeaderSize || std::memcmp(chunk_.data(), kExpectedHeader, kHeaderSize) != 0) {
             return {};
         }
         // A stripped chunk is never longer than the chunk: one allocation serves.
         output_.reserve(chunk_.size());
-        Copy(HeaderSize);
+        Copy(kHeaderSize);
         StripFunction(0);
         if (!ok_ || position_ != chunk_.size()) {
             return {};
@@ -43,11 +43,11 @@ public:
 
 private:
     // Nested functions deeper than the compiler makes are taken for damage.
-    static constexpr int MaximumDepth = 250;
+    static constexpr int kMaximumDepth = 250;
 
     void StripFunction(int depth)
     {
-        if (depth > MaximumDepth) {
+        if (depth > kMaximumDepth) {
             ok_ = false;
             return;
         }
@@ -87,15 +87,15 @@ private:
             return;
         }
         switch (static_cast<std::uint8_t>(chunk_[tagAt])) {
-        case ConstantNil:
+        case kConstantNil:
             break;
-        case ConstantBoolean:
+        case kConstantBoolean:
             Copy(1);
             break;
-        case ConstantNumber:
+        case kConstantNumber:
             Copy(8);
             break;
-        case ConstantString: {
+        case kConstantString: {
             const std::size_t sizeAt = position_;
             Copy(8);
             Copy(ok_ ? ReadSizeAt(sizeAt) : 0);
