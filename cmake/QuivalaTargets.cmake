@@ -78,14 +78,16 @@ function(quivala_library name)
   quivala_apply_sanitizers(${name})
 endfunction()
 
-# quivala_test(<name> SOURCES <files>... [DEPS <targets>...])
+# quivala_test(<name> SOURCES <files>... [DEPS <targets>...] [OWN_DISPLAY <suites>...])
 # A GoogleTest executable registered with CTest. Tests run with the working
 # directory set to the test's binary folder. Nothing is made before the
 # subsystem under test has code.
 function(quivala_test name)
   # SHARES_RESOURCES: the cases write fixture files into one Resources folder beside the
   # binary, so its suites run one at a time (each suite is its own process under CTest).
-  cmake_parse_arguments(ARG "SHARES_RESOURCES" "" "SOURCES;DEPS" ${ARGN})
+  # OWN_DISPLAY: suites whose verdict depends on where the X pointer is run on an X server
+  # of their own: on the one the suite shares, other tests move the pointer at any time.
+  cmake_parse_arguments(ARG "SHARES_RESOURCES" "" "SOURCES;DEPS;OWN_DISPLAY" ${ARGN})
   set(lock "")
   if(ARG_SHARES_RESOURCES)
     set(lock ${name}_resources)
@@ -113,17 +115,25 @@ function(quivala_test name)
   quivala_test_flags(${name})
   quivala_precompile_test_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  quivala_register_test_suites(${name} ${lock})
+  quivala_register_test_suites(${name} "${lock}" "${ARG_OWN_DISPLAY}")
 endfunction()
 
 # Registers one CTest test per GoogleTest suite of the test program, listed from the program
 # each time it is built (cmake/QuivalaTestSuites.cmake). Each suite has 300 s; the cases of a
-# program that shares resources run one suite at a time.
-function(quivala_register_test_suites name)
+# program that shares resources run one suite at a time; the suites named in own_display
+# start an X server of their own (when xvfb-run is installed).
+function(quivala_register_test_suites name lock own_display)
+  find_program(QUIVALA_XVFB_RUN xvfb-run)
+  set(display_runner "")
+  if(own_display AND QUIVALA_XVFB_RUN)
+    set(display_runner ${QUIVALA_XVFB_RUN})
+  endif()
+  list(JOIN own_display "," own_display)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
-            -DOUTPUT=${suites} -DTIMEOUT=300 -DLOCK=${ARGN}
+            -DOUTPUT=${suites} -DTIMEOUT=300 -DLOCK=${lock}
+            -DOWN_DISPLAY=${own_display} -DDISPLAY_RUNNER=${display_runner}
             -P ${PROJECT_SOURCE_DIR}/cmake/QuivalaTestSuites.cmake
     VERBATIM)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)

@@ -4,6 +4,7 @@
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_DynamicObject.h"
 #include "physics/Physics_MassProperties.h"
+#include "physics/Physics_PhysicsEngine.h"
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_Layer.h"
 #include "zorvex/Zorvex_Level.h"
@@ -18,6 +19,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace FrameworkBench {
 
 namespace {
@@ -27,10 +30,12 @@ constexpr std::uint8_t kWallGroup = 0;
 constexpr std::uint8_t kSpriteGroup = 1;
 constexpr std::uint8_t kGeometric = 1; // collision type: tested by their shapes, not only their rectangles
 
-// The sheet and the walls' static-collision file, written once into a folder of their own.
+// The sheet and the walls' static-collision file, written once into a folder of the process's
+// own: test programs and benchmarks that run at once each write and remove theirs.
 class Resources {
 public:
-    Resources() : folder_(std::filesystem::temp_directory_path() / "quivala_framework_bench")
+    Resources()
+        : folder_(std::filesystem::temp_directory_path() / ("quivala_framework_bench_" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(folder_);
         stbi_write_png(PathOf("sheet.png").c_str(), kSheetWidth, kCellSide, 4, MakeSheetPixels().data(),
@@ -171,9 +176,12 @@ void WriteResources()
     GetResources();
 }
 
+// The physics scale is the process's: a game made before this one in the same process may
+// have set its own.
 BenchGame::BenchGame(std::int32_t sprites)
     : Game(QEL_NEW BenchFactory(sprites), Engine::ApplicationSettings(kWidth, kHeight), 0)
 {
+    Physics2D::PhysicsEngine::SetScale(1.0f);
 }
 
 bool BenchGame::GetContactProperties(Zorvex::GameObject*, Zorvex::GameObject* other, float& restitution,

@@ -13,10 +13,16 @@
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <string>
+
+#include <unistd.h>
 
 namespace SceneBench {
 
-Resources::Resources() : folder_(std::filesystem::temp_directory_path() / "quivala_scene_bench")
+// A folder of the process's own: test programs and benchmarks that run at once each write
+// and remove theirs.
+Resources::Resources()
+    : folder_(std::filesystem::temp_directory_path() / ("quivala_scene_bench_" + std::to_string(getpid())))
 {
     std::filesystem::create_directories(folder_);
     WritePng("sheet.png", kSheetSide, MakeSheetPixels());
