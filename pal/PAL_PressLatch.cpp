@@ -23,7 +23,7 @@ void LatchPress(const SDL_Event& event)
         const std::uint32_t mask = SDL_BUTTON(event.button.button);
         ButtonsOf(PressReader::Mouse) |= mask;
         ButtonsOf(PressReader::Keyboard) |= mask;
-    } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode >= 0 &&
+    } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.scancode >= 0 &&
                event.key.keysym.scancode < SDL_NUM_SCANCODES) {
         latchedKeys[static_cast<std::size_t>(event.key.keysym.scancode)] = 1;
     }

@@ -15,7 +15,8 @@ namespace PAL {
 // once (the keyboard sees the mouse buttons at their virtual keys too).
 enum class PressReader { Mouse, Keyboard };
 
-// Notes a mouse-button or key press event; other events are ignored.
+// Notes a mouse-button or key press event; other events, and the repeats of a held key
+// (which may come just before its release), are ignored.
 void LatchPress(const SDL_Event& event);
 
 // The SDL button mask of the buttons pressed since this reader's last take; forgets them.

@@ -91,6 +91,20 @@ TEST_F(PressLatch, AKeyTapWithinOneFrameReadsTriggeredForOnePoll)
     EXPECT_TRUE(keyboard_->IsUp(Input::KEY_TAB));
 }
 
+// A held key repeats while the machine is slow to poll; a repeat that arrives just
+// before the release must not read as a press after it.
+TEST_F(PressLatch, AKeyRepeatIsNoPress)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_TAB;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = 1;
+    Push(event);
+    Poll();
+    EXPECT_FALSE(keyboard_->IsPressed(Input::KEY_TAB));
+}
+
 TEST_F(PressLatch, AResetForgetsALatchedClick)
 {
     PushClick(SDL_BUTTON_LEFT);
