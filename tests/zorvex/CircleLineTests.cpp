@@ -90,7 +90,7 @@ TEST_F(CircleLineTests, ByClassNameBothAreMadeWithoutADrawable)
     ASSERT_NE(dynamic_cast<Line*>(line.Get()), nullptr);
     EXPECT_FALSE(static_cast<Line*>(line.Get())->GetDrawable());
     EXPECT_STREQ(line->GetClassName(), "Zorvex::Line");
-    EXPECT_NE(Core::CreateObject("Zorvex::Layer"), nullptr);
+    EXPECT_TRUE(Core::SmartPointer<Core::Object>(Core::CreateObject("Zorvex::Layer")));
 }
 
 } // namespace

@@ -54,7 +54,9 @@ Bytes Written(const std::vector<ReplayFrame>& frames)
 
 bool SameStates(const std::vector<Input::ButtonState>& a, const std::vector<Input::ButtonState>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Input::ButtonState)) == 0;
+    // Empty vectors may have no storage, and memcmp takes no null pointer.
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Input::ButtonState)) == 0);
 }
 
 TEST(ReplayFrames, TheLastRecordedFrameIsLeftOut)

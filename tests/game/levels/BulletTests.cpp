@@ -26,12 +26,11 @@ Math::Vector2D VelocityOf(const Zorvex::GameObject& object)
 TEST_F(BulletTest, EveryCloneIsCountedOnceAndItsFirstDestroyUncountsIt)
 {
     Frame({});
-    Bullet& first = FireBullet(0, 0, {10, 0}, Bullet::kDot);
-    // Held here: the layer lets go of it once it is removed.
-    const Core::SmartPointer<Bullet> second(&FireBullet(0, 0, {10, 0}, Bullet::kDot));
+    const Core::SmartPointer<Bullet> first = FireBullet(0, 0, {10, 0}, Bullet::kDot);
+    const Core::SmartPointer<Bullet> second = FireBullet(0, 0, {10, 0}, Bullet::kDot);
     EXPECT_EQ(Director().GetLiveBullets(), 2);
-    first.Destroy();
-    first.Destroy();
+    first->Destroy();
+    first->Destroy();
     EXPECT_EQ(Director().GetLiveBullets(), 1);
     Frame({});
     second->Destroy();
@@ -45,19 +44,19 @@ TEST_F(BulletTest, EveryCloneIsCountedOnceAndItsFirstDestroyUncountsIt)
 TEST_F(BulletTest, TheKindChoosesTheFramesAndTheDepth)
 {
     Frame({});
-    Bullet& dot = FireBullet(-100, 100, {0, 0}, Bullet::kDot);
-    Bullet& circle = FireBullet(100, 100, {0, 0}, Bullet::kCircle);
-    EXPECT_EQ(dot.GetCurrentFrameIndex(), 0);
-    EXPECT_EQ(circle.GetCurrentFrameIndex(), 7);
-    EXPECT_FLOAT_EQ(dot.GetZOrder(), 0.1f);
-    EXPECT_FLOAT_EQ(circle.GetZOrder(), 0.2f);
+    const Core::SmartPointer<Bullet> dot = FireBullet(-100, 100, {0, 0}, Bullet::kDot);
+    const Core::SmartPointer<Bullet> circle = FireBullet(100, 100, {0, 0}, Bullet::kCircle);
+    EXPECT_EQ(dot->GetCurrentFrameIndex(), 0);
+    EXPECT_EQ(circle->GetCurrentFrameIndex(), 7);
+    EXPECT_FLOAT_EQ(dot->GetZOrder(), 0.1f);
+    EXPECT_FLOAT_EQ(circle->GetZOrder(), 0.2f);
     for (int frame = 0; frame < 90; ++frame) {
         Frame({});
-        EXPECT_LE(dot.GetCurrentFrameIndex(), 6);
-        EXPECT_GE(circle.GetCurrentFrameIndex(), 7);
-        EXPECT_LE(circle.GetCurrentFrameIndex(), 13);
+        EXPECT_LE(dot->GetCurrentFrameIndex(), 6);
+        EXPECT_GE(circle->GetCurrentFrameIndex(), 7);
+        EXPECT_LE(circle->GetCurrentFrameIndex(), 13);
     }
-    EXPECT_FLOAT_EQ(dot.GetOpacity(), 0.9f);
+    EXPECT_FLOAT_EQ(dot->GetOpacity(), 0.9f);
 }
 
 TEST_F(BulletTest, ABulletLeavingTheScreenGoesButNeverTheTemplate)
@@ -92,17 +91,17 @@ TEST_F(BulletTest, BulletTimeSlowsBulletsDown)
 {
     RemoveEmitterTemplate();
     PlayCountdown();
-    Bullet& bullet = FireBullet(0, 100, {10, 0}, Bullet::kDot);
+    const Core::SmartPointer<Bullet> bullet = FireBullet(0, 100, {10, 0}, Bullet::kDot);
     for (int fired = 1; fired < 150; ++fired) {
         Director().OnBulletFired();
     }
     ASSERT_EQ(Director().GetBulletTime(), 180);
     // The director counts the frame down before the bullet flies in it.
     Frame({});
-    EXPECT_NEAR(VelocityOf(bullet).x, 10.0f / 90.0f, 1e-5f);
+    EXPECT_NEAR(VelocityOf(*bullet).x, 10.0f / 90.0f, 1e-5f);
     Frames(178);
     ASSERT_EQ(Director().GetBulletTime(), 1);
-    EXPECT_NEAR(VelocityOf(bullet).x, 10.0f, 1e-5f);
+    EXPECT_NEAR(VelocityOf(*bullet).x, 10.0f, 1e-5f);
 }
 
 TEST_F(BulletTest, APausedBulletKeepsItsVelocityAndResumesWithIt)
@@ -110,21 +109,21 @@ TEST_F(BulletTest, APausedBulletKeepsItsVelocityAndResumesWithIt)
     RemoveEmitterTemplate();
     PlayCountdown();
     Frame({.x = 100, .y = -200});
-    Bullet& bullet = FireBullet(0, 100, {5, 2}, Bullet::kCircle);
+    const Core::SmartPointer<Bullet> bullet = FireBullet(0, 100, {5, 2}, Bullet::kCircle);
     Frame({.x = 100, .y = -200});
     Frame({.x = 100, .y = -200, .right = true});
     Frame({.x = 100, .y = -200});
     ASSERT_TRUE(Director().IsPaused());
-    EXPECT_EQ(VelocityOf(bullet), Math::Vector2D(0, 0));
-    EXPECT_EQ(bullet.GetSavedVelocity(), Math::Vector2D(5, 2));
+    EXPECT_EQ(VelocityOf(*bullet), Math::Vector2D(0, 0));
+    EXPECT_EQ(bullet->GetSavedVelocity(), Math::Vector2D(5, 2));
     EXPECT_EQ(VelocityOf(BulletTemplate()), Math::Vector2D(0, 0));
-    const Math::Vector2D pausedAt = bullet.GetPosition();
+    const Math::Vector2D pausedAt = bullet->GetPosition();
     Frames(30, {.x = 100, .y = -200});
-    EXPECT_EQ(bullet.GetPosition(), pausedAt);
+    EXPECT_EQ(bullet->GetPosition(), pausedAt);
     Frame({.x = 100, .y = -200, .right = true});
     Frame({.x = 100, .y = -200});
     EXPECT_FALSE(Director().IsPaused());
-    EXPECT_EQ(VelocityOf(bullet), Math::Vector2D(5, 2));
+    EXPECT_EQ(VelocityOf(*bullet), Math::Vector2D(5, 2));
 }
 
 // The player's form against the bullet's kind: the matching form collects (100
@@ -147,13 +146,13 @@ TEST_F(BulletTest, ThePlayerCollectsTheMatchingKindAndIsHitByTheOther)
         RemoveEmitterTemplate();
         Frame({.y = -100, .left = test.circleForm});
         Frame({.y = -100});
-        Bullet& bullet = FireBullet(kApproachX, -100, kApproach, test.kind);
+        const Core::SmartPointer<Bullet> bullet = FireBullet(kApproachX, -100, kApproach, test.kind);
         Frames(kApproachFrames, {.y = -100});
-        EXPECT_EQ(bullet.IsCollected(), test.collected);
+        EXPECT_EQ(bullet->IsCollected(), test.collected);
         EXPECT_EQ(Director().GetScore(), test.collected ? 100 : 0);
         EXPECT_EQ(Director().GetCombo(), test.collected ? 1 : 0);
         EXPECT_EQ(Player().GetLives(), test.collected ? 3 : 2);
-        EXPECT_EQ(bullet.IsDestroyRequested(), !test.collected);
+        EXPECT_EQ(bullet->IsDestroyRequested(), !test.collected);
         if (!test.collected) {
             EXPECT_TRUE(IsLevelSoundPlaying("deathSound"));
         }
@@ -164,14 +163,14 @@ TEST_F(BulletTest, ACollectedBulletPlaysItsEffectAndFades)
 {
     RemoveEmitterTemplate();
     Frames(2, {.y = -100});
-    Bullet& bullet = FireBullet(kApproachX, -100, kApproach, Bullet::kDot);
+    const Core::SmartPointer<Bullet> bullet = FireBullet(kApproachX, -100, kApproach, Bullet::kDot);
     Frames(kApproachFrames, {.y = -100});
-    ASSERT_TRUE(bullet.IsCollected());
-    EXPECT_EQ(bullet.GetCurrentAnimationName(), "COLLECTEFFECT");
-    EXPECT_FLOAT_EQ(bullet.GetZOrder(), 0.01f);
+    ASSERT_TRUE(bullet->IsCollected());
+    EXPECT_EQ(bullet->GetCurrentAnimationName(), "COLLECTEFFECT");
+    EXPECT_FLOAT_EQ(bullet->GetZOrder(), 0.01f);
     Frames(200, {.y = -100});
     // Steps of 0.005 while above 0.5: the last one ends just below.
-    EXPECT_NEAR(bullet.GetOpacity(), 0.5f, 0.0051f);
+    EXPECT_NEAR(bullet->GetOpacity(), 0.5f, 0.0051f);
     EXPECT_EQ(Director().GetScore(), 100);
 }
 
@@ -179,10 +178,10 @@ TEST_F(BulletTest, ASweepingBarCollectsForOneHundredTwentyFivePoints)
 {
     RemoveEmitterTemplate();
     Frames(2, {.x = 300, .y = -250});
-    Bullet& bullet = FireBullet(0, -200, {0.4f, 0.0f}, Bullet::kCircle);
+    const Core::SmartPointer<Bullet> bullet = FireBullet(0, -200, {0.4f, 0.0f}, Bullet::kCircle);
     Sweeper(true).Start(true);
     Frames(20, {.x = 300, .y = -250});
-    EXPECT_TRUE(bullet.IsCollected());
+    EXPECT_TRUE(bullet->IsCollected());
     EXPECT_EQ(Director().GetScore(), 125);
     EXPECT_EQ(Director().GetCombo(), 0);
     EXPECT_EQ(Player().GetLives(), 3);
@@ -194,11 +193,11 @@ TEST_F(BulletTest, WhileThePlayerDiesBulletsHomeInForSeventyFivePoints)
 {
     RemoveEmitterTemplate();
     Frames(2, {.x = -200, .y = 0});
-    Bullet& bullet = FireBullet(200, 0, {3, 3}, Bullet::kDot);
+    const Core::SmartPointer<Bullet> bullet = FireBullet(200, 0, {3, 3}, Bullet::kDot);
     Frame({.x = -200, .y = 0});
     Player().Hit();
     int frames = 0;
-    while (!bullet.IsDestroyRequested() && frames < 400) {
+    while (!bullet->IsDestroyRequested() && frames < 400) {
         Frame({.x = -200, .y = 0});
         ++frames;
     }

@@ -8,6 +8,7 @@
 #include "tests/support/RendererFixture.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Layer.h"
+#include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_Text.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
         }
         factory = QEL_NEW MyLevelFactory();
         game = QEL_NEW Zorvex::Game(factory, Engine::ApplicationSettings(800, 600), 0);
-        factory->CreateLevel(0);
+        level = factory->CreateLevel(0);
     }
     void TearDown() override
     {
@@ -33,6 +34,7 @@ protected:
             layer->Unload();
         }
         layers.clear();
+        level = nullptr;
         game = nullptr;
     }
 
@@ -54,6 +56,7 @@ protected:
 
     MyLevelFactory* factory = nullptr;
     Core::SmartPointer<Zorvex::Game> game;
+    Core::SmartPointer<Zorvex::Level> level;
     std::vector<Core::SmartPointer<Zorvex::Layer>> layers;
 };
 

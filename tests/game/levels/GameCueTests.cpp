@@ -171,11 +171,11 @@ TEST_F(GameCueTest, ACollectSoundsOneOfTheFourCollectSounds)
 {
     RemoveEmitterTemplate();
     Frames(2, {.y = -100});
-    const Bullet& bullet = FireBullet(60, -100, {-10, 0}, Bullet::kDot);
-    for (int frame = 0; frame < 30 && !bullet.IsCollected(); ++frame) {
+    const Core::SmartPointer<Bullet> bullet = FireBullet(60, -100, {-10, 0}, Bullet::kDot);
+    for (int frame = 0; frame < 30 && !bullet->IsCollected(); ++frame) {
         Frame({.y = -100});
     }
-    ASSERT_TRUE(bullet.IsCollected());
+    ASSERT_TRUE(bullet->IsCollected());
     int playing = 0;
     for (const char* name : {"collectSound1", "collectSound2", "collectSound3", "collectSound4"}) {
         playing += IsLevelSoundPlaying(name) ? 1 : 0;

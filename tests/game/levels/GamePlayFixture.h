@@ -63,17 +63,17 @@ protected:
     static int CountOf(const char* name);
     // A clone of the template bullet "masterdot" (class Shot) added to "layer1" with
     // that velocity and kind, at the point, as an emitter fires it; it starts at the
-    // next frame.
+    // next frame. The test holds it: the layer lets go of it once it is removed.
     template <class Shot>
-    Shot& FireShot(float x, float y, const Math::Vector2D& velocity, std::int32_t kind)
+    Core::SmartPointer<Shot> FireShot(float x, float y, const Math::Vector2D& velocity, std::int32_t kind)
     {
-        auto* shot = static_cast<Shot*>(Find<Shot>("masterdot").Clone());
+        Core::SmartPointer<Shot> shot(static_cast<Shot*>(Find<Shot>("masterdot").Clone()));
         shot->SetPosition(x, y);
         shot->SetVelocity(velocity);
         shot->SetKind(kind);
         shot->SetName("slavedot");
         AddToWorld(*shot);
-        return *shot;
+        return shot;
     }
 
     Core::SmartPointer<MyGame> game;
@@ -101,7 +101,7 @@ protected:
     MorphingOne& Player() const;
     Bullet& BulletTemplate() const;
     FeverSweeper& Sweeper(bool upward) const;
-    Bullet& FireBullet(float x, float y, const Math::Vector2D& velocity, std::int32_t kind)
+    Core::SmartPointer<Bullet> FireBullet(float x, float y, const Math::Vector2D& velocity, std::int32_t kind)
     {
         return FireShot<Bullet>(x, y, velocity, kind);
     }

@@ -22,7 +22,7 @@ protected:
     {
         return Find<HelpFeverSweeper>(upward ? "feversweeperup" : "feversweeperdown");
     }
-    HelpBullet& FireBullet(float x, float y, const Math::Vector2D& velocity, std::int32_t kind)
+    Core::SmartPointer<HelpBullet> FireBullet(float x, float y, const Math::Vector2D& velocity, std::int32_t kind)
     {
         return FireShot<HelpBullet>(x, y, velocity, kind);
     }

@@ -4,6 +4,7 @@
 #include "game/levels/RVN_SpriteSheets.h"
 #include "tests/support/RendererFixture.h"
 #include "zorvex/Zorvex_Game.h"
+#include "zorvex/Zorvex_Level.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ protected:
     }
 
     // What the game does at a level switch, then the factory's build.
-    static Zorvex::Level* SwitchTo(std::int32_t level)
+    static Core::SmartPointer<Zorvex::Level> SwitchTo(std::int32_t level)
     {
         game->DeleteCollisionAssets();
         factory->Reset();
@@ -138,7 +139,7 @@ TEST_F(CollisionActors, AreRebuiltWholeBeforeEveryLevel)
 
 TEST_F(CollisionActors, AnUnknownLevelStillGetsEveryActor)
 {
-    EXPECT_EQ(SwitchTo(10), nullptr);
+    EXPECT_FALSE(SwitchTo(10));
     EXPECT_EQ(game->GetCollisionAssets().size(), 34u);
     EXPECT_EQ(factory->GetCollisionActor(34), nullptr);
 }

@@ -97,9 +97,9 @@ TEST(TutorialTwins, ListTheirMachinesStatesInTheirOwnOrder)
 TEST_F(TutorialTwinTest, APlayersCollectGoesThroughTheComboStep)
 {
     Frames(2, {.y = -100});
-    HelpBullet& bullet = FireBullet(60, -100, {-10, 0}, HelpBullet::kDot);
+    const Core::SmartPointer<HelpBullet> bullet = FireBullet(60, -100, {-10, 0}, HelpBullet::kDot);
     Frames(30, {.y = -100});
-    EXPECT_TRUE(bullet.IsCollected());
+    EXPECT_TRUE(bullet->IsCollected());
     EXPECT_EQ(Director().GetScore(), 100);
     EXPECT_EQ(Director().GetCombo(), 0);
 }
@@ -107,10 +107,10 @@ TEST_F(TutorialTwinTest, APlayersCollectGoesThroughTheComboStep)
 TEST_F(TutorialTwinTest, ASweepersCollectAddsTwentyDirectly)
 {
     Frames(2, {.x = 300, .y = -250});
-    HelpBullet& bullet = FireBullet(0, -200, {0.4f, 0.0f}, HelpBullet::kCircle);
+    const Core::SmartPointer<HelpBullet> bullet = FireBullet(0, -200, {0.4f, 0.0f}, HelpBullet::kCircle);
     Sweeper(true).Start(true);
     Frames(20, {.x = 300, .y = -250});
-    EXPECT_TRUE(bullet.IsCollected());
+    EXPECT_TRUE(bullet->IsCollected());
     EXPECT_EQ(Director().GetScore(), 20);
     EXPECT_EQ(Player().GetLives(), 3);
 }
@@ -118,14 +118,14 @@ TEST_F(TutorialTwinTest, ASweepersCollectAddsTwentyDirectly)
 TEST_F(TutorialTwinTest, ABulletTakenInByTheDyingPlayerAddsFive)
 {
     Frames(2, {.x = -200, .y = 0});
-    HelpBullet& bullet = FireBullet(200, 0, {3, 3}, HelpBullet::kDot);
+    const Core::SmartPointer<HelpBullet> bullet = FireBullet(200, 0, {3, 3}, HelpBullet::kDot);
     Frame({.x = -200, .y = 0});
     Player().Hit();
     ASSERT_TRUE(Director().IsPlayerDying());
-    for (int frame = 0; frame < 400 && !bullet.IsDestroyRequested(); ++frame) {
+    for (int frame = 0; frame < 400 && !bullet->IsDestroyRequested(); ++frame) {
         Frame({.x = -200, .y = 0});
     }
-    EXPECT_TRUE(bullet.IsDestroyRequested());
+    EXPECT_TRUE(bullet->IsDestroyRequested());
     EXPECT_EQ(Director().GetScore(), 5);
 }
 
@@ -134,12 +134,12 @@ TEST_F(TutorialTwinTest, ABulletTakenInByTheDyingPlayerAddsFive)
 TEST_F(TutorialTwinTest, AFiredBulletKeepsTheTemplatesLooksAndIsCountedOnce)
 {
     Frame({});
-    HelpBullet& bullet = FireBullet(0, 100, {0, 0}, HelpBullet::kDot);
+    const Core::SmartPointer<HelpBullet> bullet = FireBullet(0, 100, {0, 0}, HelpBullet::kDot);
     EXPECT_EQ(Director().GetLiveBullets(), 1);
     Frame({});
-    EXPECT_FLOAT_EQ(bullet.GetOpacity(), 1.0f);
-    bullet.Destroy();
-    bullet.Destroy();
+    EXPECT_FLOAT_EQ(bullet->GetOpacity(), 1.0f);
+    bullet->Destroy();
+    bullet->Destroy();
     EXPECT_EQ(Director().GetLiveBullets(), 0);
 }
 
@@ -277,7 +277,7 @@ TEST_F(TutorialTwinTest, ThePanelsKeepTheirStartingSides)
 TEST_F(TutorialTwinTest, ThePauseOfTheTutorialsDirectorHoldsEveryTwin)
 {
     Frames(2, {.x = 50, .y = 50});
-    HelpBullet& bullet = FireBullet(-200, 100, {5, 0}, HelpBullet::kDot);
+    const Core::SmartPointer<HelpBullet> bullet = FireBullet(-200, 100, {5, 0}, HelpBullet::kDot);
     auto& button = Find<HelpIngame_MenuButton>("ingame_menubutton");
     Frame({.x = 50, .y = 50});
     EXPECT_FALSE(button.GetVisible());
@@ -285,14 +285,14 @@ TEST_F(TutorialTwinTest, ThePauseOfTheTutorialsDirectorHoldsEveryTwin)
     ASSERT_TRUE(Director().IsPaused());
     Frame({.x = 50, .y = 50});
     EXPECT_EQ(Player().GetPauseMachine()->GetCurrent(), HelpingOne::kPauseOrder.pause);
-    EXPECT_EQ(bullet.GetPauseMachine()->GetCurrent(), HelpBullet::kPauseOrder.pause);
+    EXPECT_EQ(bullet->GetPauseMachine()->GetCurrent(), HelpBullet::kPauseOrder.pause);
     EXPECT_EQ(EmitterTemplate().GetPauseMachine()->GetCurrent(), HelpEmitter::kPauseOrder.pause);
     EXPECT_TRUE(button.GetVisible());
     Frame({.x = 50, .y = 50, .right = true});
     ASSERT_FALSE(Director().IsPaused());
     Frame({.x = 50, .y = 50});
     EXPECT_EQ(Player().GetPauseMachine()->GetCurrent(), HelpingOne::kPauseOrder.game);
-    EXPECT_EQ(bullet.GetPauseMachine()->GetCurrent(), HelpBullet::kPauseOrder.game);
+    EXPECT_EQ(bullet->GetPauseMachine()->GetCurrent(), HelpBullet::kPauseOrder.game);
     EXPECT_FALSE(button.GetVisible());
 }
 
