@@ -7,15 +7,15 @@
 # a few colours of that screen are there, no grey stand-in of a missing image); the
 # script fails on the first screen that does not pass.
 #
-# The run is repeatable: the level builds draw their random numbers from one fixed seed
-# (QUIVALA_RANDOM_SEED), sound goes to OpenAL Soft's null device and the game plays in a
-# scratch folder with a high-score table of its own. Frame times still follow the clock,
-# so a second run gives the same screens with the bullets a little elsewhere. The credits
+# The run is repeatable: quivala_seeded, the game with the random seed on its command line,
+# draws the level builds' random numbers from one fixed seed, sound goes to OpenAL Soft's
+# null device and the game plays in a scratch folder with a high-score table of its own.
+# Frame times still follow the clock, so a second run gives the same screens with the bullets a little elsewhere. The credits
 # button drifts over the menu and slows down only for a pointer that stays on it:
 # scripts/catch_button.py follows it, reading the screen many times a second.
 #
 # QUIVALA_BUILD_DIR: the build tree (default build/release, shared with scripts/run.sh).
-# QUIVALA_SCREENSHOTS_GAME: a quivala program built already; nothing is installed or built.
+# QUIVALA_SCREENSHOTS_GAME: a quivala_seeded program built already; nothing is installed or built.
 set -u
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -25,15 +25,15 @@ if [ -z "${QUIVALA_XVFB_SESSION:-}" ] && [ -z "${QUIVALA_SCREENSHOTS_GAME:-}" ];
     build="${QUIVALA_BUILD_DIR:-$root/build/release}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DQUIVALA_BUILD_TESTS=OFF -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON
-    cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" --target quivala
-    export QUIVALA_SCREENSHOTS_GAME="$build/game/quivala"
+    cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" --target quivala_seeded
+    export QUIVALA_SCREENSHOTS_GAME="$build/game/quivala_seeded"
     set +e
 fi
 
 . "$root/scripts/lib/xvfb_session.sh"
 xvfb_session_enter "$@"
 
-export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QUIVALA_RANDOM_SEED=20261214
+export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 pictures="$root/docs/screenshots"
 mkdir -p "$pictures"
 
@@ -77,7 +77,7 @@ game_seed_high_scores
 # capture: the screen is captured in quick succession from the window's first showing,
 # and the first capture with the first logo's gold and without the main menu's purple
 # becomes the intro.
-"$QUIVALA_SCREENSHOTS_GAME" &
+"$QUIVALA_SCREENSHOTS_GAME" 20261214 &
 game_pid=$!
 for wait in $(seq 1 100); do
     xdotool search --onlyvisible --class QEL3DRenderingWindow > /dev/null && break
