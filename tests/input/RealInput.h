@@ -7,36 +7,17 @@
 #include "pal/PAL_Mouse.h"
 #include "pal/PAL_Window.h"
 #include "tests/input/PrivateDisplay.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace TestSupport {
-
-// Generous: the events only have to cross to a local server and back.
-constexpr std::chrono::seconds EventTimeout{20};
-
-// Pumps the window system's messages until the condition holds or the time runs out.
-inline bool WaitUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + EventTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        PAL::PumpMessages();
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 // Runs xdotool with the arguments, stopping it when it outlasts the event timeout;
 // true when it succeeded.

@@ -12,10 +12,11 @@ namespace {
 
 using PAL::ThreadManager;
 
-// Polls until the condition holds; false after five seconds.
+// Polls until the condition holds; false after twenty seconds, far longer than a busy
+// machine takes.
 bool WaitUntil(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;

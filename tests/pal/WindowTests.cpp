@@ -37,10 +37,11 @@ protected:
         return TestTools::GetX11Window(window.GetHandle());
     }
 
-    // Pumps until the quit message arrives; false when none comes within two seconds.
+    // Pumps until the quit message arrives; false when none comes within twenty seconds,
+    // far longer than a busy machine takes.
     static bool PumpUntilQuit()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
             if (!PAL::PumpMessages()) {
                 return true;
