@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the test suite while the machine is kept busy, to show that no test's verdict
+# depends on its speed: stress-ng keeps twice as many processes spinning as there are
+# processors this script may use (run it under taskset to choose them), and CTest runs
+# the whole suite as scripts/test.sh does, several rounds in a row. Every failing test of
+# every round is reported; the script fails if any round had one.
+#
+# QUIVALA_TEST_BUILD_DIR: the tree (default build/test); when it has not been built, the
+#   suite is first built and run once unloaded by scripts/test.sh without the sanitizer runs.
+# QUIVALA_STRESS_ROUNDS: rounds under load (default 3). QUIVALA_TEST_JOBS: jobs at once
+#   (default: processors). Arguments go to ctest.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/deps.sh" stress-ng
+
+build="${QUIVALA_TEST_BUILD_DIR:-$root/build/test}"
+jobs="${QUIVALA_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+rounds="${QUIVALA_STRESS_ROUNDS:-3}"
+load=$((2 * $(nproc 2>/dev/null || echo 2)))
+
+if [[ ! -f "$build/CTestTestfile.cmake" ]]; then
+  QUIVALA_TEST_BUILD_DIR="$build" QUIVALA_SKIP_SANITIZERS=1 "$root/scripts/test.sh"
+fi
+
+export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+logs="$(mktemp -d)"
+stress_pid=""
+stop_load() {
+  if [[ -n "$stress_pid" ]]; then
+    kill "$stress_pid" 2>/dev/null || true
+    wait "$stress_pid" 2>/dev/null || true
+    stress_pid=""
+  fi
+}
+trap 'stop_load; rm -rf "$logs"' EXIT
+
+failed_rounds=0
+summary=()
+for round in $(seq 1 "$rounds"); do
+  stress-ng --cpu "$load" --quiet &
+  stress_pid=$!
+  start=$SECONDS
+  log="$logs/round-$round.log"
+  status=0
+  (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@") >"$log" 2>&1 || status=$?
+  stop_load
+  tests="$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" || grep -Eo 'tests passed, 0 tests failed out of [0-9]+' "$log" || true)"
+  summary+=("$(printf 'round %d: %4d s under stress-ng --cpu %d, %s' "$round" $((SECONDS - start)) "$load" "${tests:-no summary}")")
+  if ((status != 0)); then
+    failed_rounds=$((failed_rounds + 1))
+    echo "Round $round failed:"
+    # CTest lists the failing tests after its summary; their output is above in the log.
+    sed -n '/The following tests FAILED:/,$p' "$log"
+    grep -E '^\[  FAILED  \]|FAILED: ' "$log" | sort -u || true
+  fi
+done
+
+printf '\n%s\n' "Under load ($(nproc) processors, load $load):"
+printf '  %s\n' "${summary[@]}"
+((failed_rounds == 0))
