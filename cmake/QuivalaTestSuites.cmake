@@ -35,7 +35,7 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     set(runner "")
     if(DISPLAY_RUNNER AND suite IN_LIST own_display)
-      set(runner "[==[${DISPLAY_RUNNER}]==] -a -s [==[-screen 0 1280x1024x24]==] ")
+      set(runner "[==[${DISPLAY_RUNNER}]==] -a -s [==[-screen 0 1280x1024x24 -noreset]==] ")
     endif()
     string(APPEND script
       "add_test([==[${suite}]==] ${runner}[==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
