@@ -190,10 +190,10 @@ TEST_F(OutputTest, IntroPlaysOnceThenTheLoopOverAndOver)
     Sound::SoundResource* pair = manager->LoadStatic(WriteSaw("pair.wav", kFrames).c_str(), 0.5f);
     ASSERT_NE(pair, nullptr);
     ASSERT_TRUE(manager->PlayMusic(pair, true, 1.0f, 1.0f));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::size_t checked = kIntro + 3 * (kFrames - kIntro);
+    ASSERT_TRUE(WaitUntil([&] { return ReadWrittenOutput().size() >= checked; }, std::chrono::seconds(60)));
 
     const std::vector<Frame> output = StopAndRead();
-    const std::size_t checked = kIntro + 3 * (kFrames - kIntro);
     ASSERT_GE(output.size(), checked);
     EXPECT_EQ(CountMismatches(output, checked, [](std::size_t frame, std::uint32_t channel) {
                   return Saw(frame < kIntro ? frame : kIntro + (frame - kIntro) % (kFrames - kIntro), channel);
