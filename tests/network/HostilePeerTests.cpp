@@ -389,6 +389,9 @@ double CpuMicrosecondsPerPass(const Network::Qel_Session& host)
 // them is served as before.
 TEST_F(HostilePeerTest, SilentConnectionsCostAPassLinearly)
 {
+    if (NetworkTest::UnderThreadSanitizer()) {
+        GTEST_SKIP() << "the instrumentation's own cost per connection hides a pass's fixed work";
+    }
     NetworkTest::RawStream good;
     ConnectGoodClient(good);
     std::vector<std::unique_ptr<NetworkTest::RawStream>> silent;

@@ -153,6 +153,18 @@ bool ResidentGrowthWithin(std::size_t before, std::size_t bound)
     return ResidentBytes() <= before + bound;
 }
 
+bool UnderThreadSanitizer()
+{
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 Bytes TakeBlock(Network::MessageBuffer block)
 {
     return Bytes(block.Get(), block.Get() + Network::Message::ReadLength(block.Get()));
