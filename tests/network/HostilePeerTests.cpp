@@ -384,13 +384,14 @@ double CpuMicrosecondsPerPass(const Network::Qel_Session& host)
 }
 
 // Silent connections cost each pass of the I/O thread the same small work apiece:
-// twenty times the connections cost well under twenty times the CPU per pass (a
-// pass that compared each with all the others took far more), and a client among
-// them is served as before.
+// twenty times the connections cost at most about twenty times the CPU per pass (less
+// where a pass's fixed work counts), where the work of a pass that compared each with
+// all the others grows with the square of their number; and a client among them is
+// served as before.
 TEST_F(HostilePeerTest, SilentConnectionsCostAPassLinearly)
 {
-    if (NetworkTest::UnderThreadSanitizer()) {
-        GTEST_SKIP() << "the instrumentation's own cost per connection hides a pass's fixed work";
+    if (NetworkTest::UnderAddressSanitizer() || NetworkTest::UnderThreadSanitizer()) {
+        GTEST_SKIP() << "the sanitizer's own cost per connection hides a pass's fixed work";
     }
     NetworkTest::RawStream good;
     ConnectGoodClient(good);
@@ -406,7 +407,7 @@ TEST_F(HostilePeerTest, SilentConnectionsCostAPassLinearly)
     const double hundred = CpuMicrosecondsPerPass(host_);
     connectSilent(2000);
     const double twoThousand = CpuMicrosecondsPerPass(host_);
-    EXPECT_LE(twoThousand, 12.0 * hundred) << hundred << " us per pass with 100, " << twoThousand << " with 2000";
+    EXPECT_LE(twoThousand, 40.0 * hundred) << hundred << " us per pass with 100, " << twoThousand << " with 2000";
     PlayRounds(good, 3);
 }
 

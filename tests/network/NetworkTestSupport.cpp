@@ -143,6 +143,11 @@ std::size_t ResidentBytes()
 
 bool ResidentGrowthWithin(std::size_t before, std::size_t bound)
 {
+    return UnderAddressSanitizer() || ResidentBytes() <= before + bound;
+}
+
+bool UnderAddressSanitizer()
+{
 #if defined(__SANITIZE_ADDRESS__)
     return true;
 #elif defined(__has_feature)
@@ -150,7 +155,7 @@ bool ResidentGrowthWithin(std::size_t before, std::size_t bound)
     return true;
 #endif
 #endif
-    return ResidentBytes() <= before + bound;
+    return false;
 }
 
 bool UnderThreadSanitizer()
