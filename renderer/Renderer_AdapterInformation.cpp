@@ -13,22 +13,22 @@ namespace Renderer {
 
 namespace {
 
-constexpr DisplayMode InitialMode{100, 100, 16, 60};
-constexpr const char* MultisampleExtension = "GLX_ARB_multisample";
+constexpr DisplayMode kInitialMode{100, 100, 16, 60};
+constexpr const char* kMultisampleExtension = "GLX_ARB_multisample";
 // The one pixel format SDL made the windows with.
-constexpr std::int32_t WindowPixelFormat = 1;
+constexpr std::int32_t kWindowPixelFormat = 1;
 
 Adapter* processAdapter = nullptr;
 std::int32_t guardCount = 0;
 
 } // namespace
 
-Adapter::Adapter() : fullScreenMode_(InitialMode), currentMode_(DisplayModes::GetCurrentDisplayMode())
+Adapter::Adapter() : fullScreenMode_(kInitialMode), currentMode_(DisplayModes::GetCurrentDisplayMode())
 {
     DummyRenderContext dummy;
     FillWGLExtensions();
     swapControlAvailable_ = PAL::IsGLSwapControlAvailable();
-    multisampleAvailable_ = HasWGLExtension(MultisampleExtension);
+    multisampleAvailable_ = HasWGLExtension(kMultisampleExtension);
     FillPixelFormats();
 }
 
@@ -54,7 +54,7 @@ void Adapter::FillPixelFormats()
         return;
     }
     PixelFormat described;
-    described.index = WindowPixelFormat;
+    described.index = kWindowPixelFormat;
     described.colorBits = format.colorBits;
     described.redBits = format.redBits;
     described.greenBits = format.greenBits;

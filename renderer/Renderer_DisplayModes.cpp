@@ -10,7 +10,7 @@ namespace Renderer {
 
 namespace {
 
-constexpr DisplayMode FallbackMode{100, 100, 16, 60};
+constexpr DisplayMode kFallbackMode{100, 100, 16, 60};
 
 // The first entry of the ordered map or set not below the wanted key, else its last;
 // the container must not be empty.
@@ -81,7 +81,7 @@ std::vector<std::uint32_t> DisplayModes::GetRefreshRates(std::uint32_t depth, co
 DisplayMode DisplayModes::FindBestMode(const DisplayMode& request) const
 {
     if (table_.empty()) {
-        return FallbackMode;
+        return kFallbackMode;
     }
     const auto depth = FindNotBelow(table_, request.bitsPerPixel);
     const auto resolution = FindNotBelow(depth->second, Resolution(request.width, request.height));

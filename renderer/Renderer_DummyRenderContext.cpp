@@ -7,11 +7,11 @@ namespace Renderer {
 
 namespace {
 
-constexpr int DummySize = 100;
+constexpr int kDummySize = 100;
 
 } // namespace
 
-DummyRenderContext::DummyRenderContext() : PAL::Window(DummySize, DummySize)
+DummyRenderContext::DummyRenderContext() : PAL::Window(kDummySize, kDummySize)
 {
     PAL_TRACE_CALL("PAL::CreateGLContext", "Renderer::DummyRenderContext::DummyRenderContext");
     context_ = PAL::CreateGLContext(GetHandle());
