@@ -1,6 +1,7 @@
 #include "sound/Sound_Manager.h"
 
 #include "pal/PAL_Sleep.h"
+#include "pal/PAL_SoundLibraryErrors.h"
 #include "pal/PAL_Thread.h"
 #include "sound/Sound_OggEncoder.h"
 #include "sound/Sound_OggEntryPoints.h"
@@ -66,6 +67,15 @@ std::vector<Core::String> ReadNameList(const ALCchar* names)
     return list;
 }
 
+// Listing the devices loads OpenAL's drivers and with them the system's sound library,
+// whose own complaints about a missing sound card are silenced first: a failed
+// Initialize says it all.
+std::vector<Core::String> ReadDeviceNames()
+{
+    PAL::SilenceSoundLibraryErrors();
+    return ReadNameList(alcGetString(nullptr, ALC_DEVICE_SPECIFIER));
+}
+
 Core::String ReadALString(ALenum name)
 {
     const ALchar* text = nullptr;
@@ -110,7 +120,7 @@ void FadeOut(const std::vector<SoundSource*>& sources)
 
 } // namespace
 
-SoundManager::SoundManager() : deviceNames_(ReadNameList(alcGetString(nullptr, ALC_DEVICE_SPECIFIER)))
+SoundManager::SoundManager() : deviceNames_(ReadDeviceNames())
 {
     const ALCchar* defaultName = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
     if (defaultName != nullptr) {

@@ -59,7 +59,9 @@ public:
     // The PCM size (bytes) from which Load streams a sound instead of loading it whole.
     static constexpr std::uint32_t kStreamThreshold = 0x40000;
 
-    // Lists the OpenAL devices and binds the Ogg entry points.
+    // Lists the OpenAL devices and binds the Ogg entry points. The system sound
+    // library's own error messages are kept off stderr from here on
+    // (PAL::SilenceSoundLibraryErrors).
     SoundManager();
     // Stops the streaming thread, deletes every source and resource while the
     // context is still current, then closes the context and the device.
