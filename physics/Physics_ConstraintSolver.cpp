@@ -12,8 +12,8 @@ namespace Physics2D {
 
 namespace {
 
-constexpr std::size_t RowWidth = 6;
-constexpr float WarmStartFactor = 0.9f;
+constexpr std::size_t kRowWidth = 6;
+constexpr float kWarmStartFactor = 0.9f;
 constexpr std::int32_t kUnmoved = -1;
 constexpr std::int32_t kForeign = -2;
 
@@ -59,8 +59,8 @@ bool ConstraintSolver::ResizeRows(std::uint32_t rows)
     }
     rowCapacity_ = rows;
     const std::size_t capacity = rows;
-    jacobian_.resize(capacity * RowWidth);
-    inverseMassJacobian_.resize(capacity * RowWidth);
+    jacobian_.resize(capacity * kRowWidth);
+    inverseMassJacobian_.resize(capacity * kRowWidth);
     records_.resize(capacity);
     sweepRows_.resize(capacity);
     rowKeys_.resize(capacity);
@@ -94,7 +94,7 @@ void ConstraintSolver::Resize(std::uint32_t rows, std::uint32_t bodies)
     if (rowCount_ != 0) {
         const std::size_t count = rowCount_;
         // The inverse mass Jacobians are computed whole from the Jacobians in each Solve.
-        Fill(jacobian_, count * RowWidth, 0.0f);
+        Fill(jacobian_, count * kRowWidth, 0.0f);
         for (auto* values : {&rightHandSides_, &mixing_, &lowerBounds_, &upperBounds_}) {
             Fill(*values, count, 0.0f);
         }
@@ -138,7 +138,7 @@ void ConstraintSolver::ComputeInverseMassJacobians()
         const MassProperties& mass1 = records_[row].body1->GetMassProperties();
         const MassProperties& mass2 = records_[row].body2->GetMassProperties();
         const float* j = GetJacobianRow(row);
-        float* b = &inverseMassJacobian_[RowWidth * row];
+        float* b = &inverseMassJacobian_[kRowWidth * row];
         b[0] = mass1.GetInverseMass() * j[0];
         b[1] = mass1.GetInverseMass() * j[1];
         b[2] = mass1.GetInverseInertia() * j[2];
@@ -151,7 +151,7 @@ void ConstraintSolver::ComputeInverseMassJacobians()
 void ConstraintSolver::ApplyWarmStart()
 {
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        const float* b = &inverseMassJacobian_[RowWidth * row];
+        const float* b = &inverseMassJacobian_[kRowWidth * row];
         float* a1 = records_[row].body1->GetConstraintAcceleration();
         float* a2 = records_[row].body2->GetConstraintAcceleration();
         for (std::size_t k = 0; k < 3; ++k) {
@@ -174,7 +174,7 @@ void ConstraintSolver::Solve()
     ComputeInverseMassJacobians();
     if (warmStart_) {
         for (std::uint32_t row = 0; row < rowCount_; ++row) {
-            multipliers_[row] *= WarmStartFactor;
+            multipliers_[row] *= kWarmStartFactor;
         }
         ApplyWarmStart();
     } else {
@@ -182,13 +182,13 @@ void ConstraintSolver::Solve()
     }
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         float* j = GetJacobianRow(row);
-        const float* b = &inverseMassJacobian_[RowWidth * row];
+        const float* b = &inverseMassJacobian_[kRowWidth * row];
         float denominator = mixing_[row];
-        for (std::size_t k = 0; k < RowWidth; ++k) {
+        for (std::size_t k = 0; k < kRowWidth; ++k) {
             denominator += b[k] * j[k];
         }
         const float d = denominator == 0.0f ? 0.0f : relaxation_ / denominator;
-        for (std::size_t k = 0; k < RowWidth; ++k) {
+        for (std::size_t k = 0; k < kRowWidth; ++k) {
             j[k] *= d;
         }
         scaledRightHandSides_[row] *= d;
@@ -338,7 +338,7 @@ void ConstraintSolver::PackSweepRows()
         const RowKey& key = rowKeys_[row];
         SweepRow& packed = sweepRows_[position];
         const float* j = GetJacobianRow(row);
-        const float* b = &inverseMassJacobian_[RowWidth * row];
+        const float* b = &inverseMassJacobian_[kRowWidth * row];
         packed.jacobian1 = Lanes{j[0], j[1], j[2], 0.0f};
         packed.jacobian2 = Lanes{j[3], j[4], j[5], 0.0f};
         packed.inverseMassJacobian1 = Lanes{b[0], b[1], b[2], 0.0f};

@@ -13,7 +13,7 @@ QEL_REGISTER_CLASS(Contact, "Physics2D::Contact")
 
 namespace {
 
-constexpr std::int32_t ContactRows = 2;
+constexpr std::int32_t kContactRows = 2;
 
 // The body's velocity along a Jacobian half-row, its angular velocity taken in
 // degrees as the body reports it and turned back into radians.
@@ -25,7 +25,7 @@ float VelocityAlong(const RigidBody& body, const Math::Vector2D& linear, float a
 
 } // namespace
 
-Contact::Contact() : Joint(ContactType, ContactRows)
+Contact::Contact() : Joint(ContactType, kContactRows)
 {
     contact_ = true;
 }

@@ -8,13 +8,13 @@ namespace Physics2D {
 QEL_REGISTER_CLASS(JointAngularMotor, "Physics2D::JointAngularMotor")
 
 namespace {
-constexpr std::int32_t MotorRows = 1;
+constexpr std::int32_t kMotorRows = 1;
 } // namespace
 
-JointAngularMotor::JointAngularMotor() : Joint(AngularMotor, MotorRows) {}
+JointAngularMotor::JointAngularMotor() : Joint(AngularMotor, kMotorRows) {}
 
 JointAngularMotor::JointAngularMotor(float speed, float maximumTorque)
-    : Joint(AngularMotor, MotorRows), speed_(speed), maximumTorque_(maximumTorque)
+    : Joint(AngularMotor, kMotorRows), speed_(speed), maximumTorque_(maximumTorque)
 {
 }
 

@@ -10,12 +10,12 @@ namespace Physics2D {
 QEL_REGISTER_CLASS(JointFixed, "Physics2D::JointFixed")
 
 namespace {
-constexpr std::int32_t FixedRows = 3;
+constexpr std::int32_t kFixedRows = 3;
 } // namespace
 
 JointFixed::JointFixed() : JointFixed(0.7f) {}
 
-JointFixed::JointFixed(float erp) : Joint(Fixed, FixedRows, ClampERP(erp)) {}
+JointFixed::JointFixed(float erp) : Joint(Fixed, kFixedRows, ClampERP(erp)) {}
 
 void JointFixed::Prepare()
 {
@@ -37,7 +37,7 @@ void JointFixed::FillRows()
     SetRightHandSide(0, k * rotatedOffset_.x);
     SetRightHandSide(1, k * rotatedOffset_.y);
     SetRightHandSide(2, k * (GetRelativeOrientation() - referenceAngle_) * Math::DegreesToRadians);
-    for (std::int32_t row = 0; row < FixedRows; ++row) {
+    for (std::int32_t row = 0; row < kFixedRows; ++row) {
         SetUnbounded(row);
     }
 }

@@ -12,15 +12,15 @@ namespace Physics2D {
 QEL_REGISTER_CLASS(JointNail, "Physics2D::JointNail")
 
 namespace {
-constexpr float LimitMargin = 0.01f;
-constexpr std::int32_t NailRows = 2;
+constexpr float kLimitMargin = 0.01f;
+constexpr std::int32_t kNailRows = 2;
 } // namespace
 
-JointNail::JointNail() : Joint(Nail, NailRows) {}
+JointNail::JointNail() : Joint(Nail, kNailRows) {}
 
 JointNail::JointNail(const Math::Point2D& anchor, float erp) : JointNail(Nail, anchor, erp) {}
 
-JointNail::JointNail(TypeCode type, const Math::Point2D& anchor, float erp) : Joint(type, NailRows)
+JointNail::JointNail(TypeCode type, const Math::Point2D& anchor, float erp) : Joint(type, kNailRows)
 {
     SetAnchor(anchor, erp);
 }
@@ -60,7 +60,7 @@ float JointNail::GetWrappedAngleError() const
 
 bool JointNail::IsNearLimit(float error) const
 {
-    return error < LimitMargin - angleLimit_ || error > angleLimit_ - LimitMargin;
+    return error < kLimitMargin - angleLimit_ || error > angleLimit_ - kLimitMargin;
 }
 
 void JointNail::UpdateRowCount()
@@ -79,8 +79,8 @@ void JointNail::FillRows()
     arm2_ = worldAnchor2_ - body2_->GetCenterOfMass();
 
     const float error = GetWrappedAngleError();
-    const bool lowerLimit = error < LimitMargin - angleLimit_;
-    const bool upperLimit = !lowerLimit && error > angleLimit_ - LimitMargin;
+    const bool lowerLimit = error < kLimitMargin - angleLimit_;
+    const bool upperLimit = !lowerLimit && error > angleLimit_ - kLimitMargin;
 
     SetJacobian(0, u_, Cross(arm1_, u_), -u_, -Cross(arm2_, u_));
     SetJacobian(1, v_, Cross(arm1_, v_), -v_, -Cross(arm2_, v_));

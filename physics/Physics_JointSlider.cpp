@@ -10,13 +10,13 @@ namespace Physics2D {
 QEL_REGISTER_CLASS(JointSlider, "Physics2D::JointSlider")
 
 namespace {
-constexpr std::int32_t SliderRows = 2;
+constexpr std::int32_t kSliderRows = 2;
 } // namespace
 
-JointSlider::JointSlider() : Joint(Slider, SliderRows) {}
+JointSlider::JointSlider() : Joint(Slider, kSliderRows) {}
 
 JointSlider::JointSlider(const Math::Vector2D& axis, float erp)
-    : Joint(Slider, SliderRows, ClampERP(erp)), worldAxis_(axis)
+    : Joint(Slider, kSliderRows, ClampERP(erp)), worldAxis_(axis)
 {
 }
 

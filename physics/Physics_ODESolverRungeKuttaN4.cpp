@@ -8,7 +8,7 @@ namespace Physics2D {
 QEL_REGISTER_CLASS(ODESolverRungeKuttaN4, "Physics2D::ODESolverRungeKuttaN4")
 
 namespace {
-constexpr float OneSixth = 0.166667f;
+constexpr float kOneSixth = 0.166667f;
 } // namespace
 
 ODESolverRungeKuttaN4::ODESolverRungeKuttaN4(DerivativeFunction derivative,
@@ -37,7 +37,7 @@ void ODESolverRungeKuttaN4::Step(float dt)
     Derive(half + time_, s3, s3);
     AdvanceFrom(s4, s3, dt);
     Derive(dt + time_, s4, s4);
-    const double weight = static_cast<double>(dt) * OneSixth;
+    const double weight = static_cast<double>(dt) * kOneSixth;
     for (std::size_t i = 0; i < output_.size(); ++i) {
         const double sum = s4[i] + (2.0 * s3[i] + (2.0 * s2[i] + s1[i]));
         output_[i] = static_cast<float>(sum * weight + state_[i]);

@@ -13,7 +13,7 @@ QEL_REGISTER_CLASS(PhysicsEngine, "Physics2D::PhysicsEngine")
 
 namespace {
 
-constexpr std::uint32_t MinimumIterations = 10;
+constexpr std::uint32_t kMinimumIterations = 10;
 
 // Worlds alive, oldest first, so that the process-wide static body can fall back
 // to a surviving world's when the world that set it is destroyed.
@@ -268,7 +268,7 @@ void PhysicsEngine::RemoveContact(Contact* contact)
 
 void PhysicsEngine::SetAccuracy(std::uint32_t iterations)
 {
-    solver_.SetIterations(std::clamp(iterations, MinimumIterations, MaximumIterations));
+    solver_.SetIterations(std::clamp(iterations, kMinimumIterations, kMaximumIterations));
 }
 
 void PhysicsEngine::SetSimulationStep(float& dt)

@@ -89,8 +89,8 @@ public:
     ConstraintSolver& GetSolver() { return solver_; }
 
     // Solver iterations (sweeps a step): values below 10 give 10, values above
-    // MaximumIterations give MaximumIterations.
-    static constexpr std::uint32_t MaximumIterations = 1000;
+    // kMaximumIterations give kMaximumIterations.
+    static constexpr std::uint32_t kMaximumIterations = 1000;
     void SetAccuracy(std::uint32_t iterations);
     std::uint32_t GetAccuracy() const { return solver_.GetIterations(); }
     void SetContactListUpdate(ContactListUpdate callback) { contactListUpdate_ = callback; }
@@ -193,9 +193,9 @@ private:
         std::uint32_t slotCount = 0;
         std::vector<std::uint32_t> sideStarts[2];
         std::vector<std::uint32_t> sidePositions[2];
-        std::vector<std::uint32_t> pairSlots; // two per previous contact; NoSlot for the static body
+        std::vector<std::uint32_t> pairSlots; // two per previous contact; kNoSlot for the static body
     };
-    static constexpr std::uint32_t NoSlot = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
     PreviousContactIndex previousIndex_;
     ConstraintSolver solver_;
     std::uint32_t maximumKeptContacts_ = 500;

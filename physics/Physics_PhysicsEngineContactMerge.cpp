@@ -100,7 +100,7 @@ void PhysicsEngine::IndexPreviousBodies()
         const BodyPair& bodies = previousBodies_[previous];
         std::size_t side = 0;
         for (const RigidBody* body : {bodies.body1, bodies.body2}) {
-            index.pairSlots[2 * previous + side++] = body != staticBody ? AddBodySlot(body) : NoSlot;
+            index.pairSlots[2 * previous + side++] = body != staticBody ? AddBodySlot(body) : kNoSlot;
         }
     }
     for (std::size_t side = 0; side < 2; ++side) {
@@ -108,13 +108,13 @@ void PhysicsEngine::IndexPreviousBodies()
         starts.assign(index.slotCount + 1, 0);
         for (std::size_t previous = 0; previous < previousBodies_.size(); ++previous) {
             const std::uint32_t slot = index.pairSlots[2 * previous + side];
-            starts[slot + 1] += slot != NoSlot ? 1 : 0;
+            starts[slot + 1] += slot != kNoSlot ? 1 : 0;
         }
         std::partial_sum(starts.begin(), starts.end(), starts.begin());
         index.sidePositions[side].resize(starts.back());
         for (std::size_t previous = 0; previous < previousBodies_.size(); ++previous) {
             const std::uint32_t slot = index.pairSlots[2 * previous + side];
-            if (slot != NoSlot) {
+            if (slot != kNoSlot) {
                 index.sidePositions[side][starts[slot]++] = static_cast<std::uint32_t>(previous);
             }
         }

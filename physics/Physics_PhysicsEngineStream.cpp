@@ -10,13 +10,13 @@ namespace Physics2D {
 
 namespace {
 
-constexpr std::int32_t RecordTag = 245;
+constexpr std::int32_t kRecordTag = 245;
 
 } // namespace
 
 void PhysicsEngine::Save(Core::File& file)
 {
-    file << RecordTag;
+    file << kRecordTag;
     file.WriteObject(staticBody_);
     file << static_cast<std::int32_t>(freeIds_.size());
     for (auto id = freeIds_.rbegin(); id != freeIds_.rend(); ++id) {
@@ -97,7 +97,7 @@ void PhysicsEngine::LoadSettings(Core::File& file)
     ProcessSettings read = processSettings;
     file >> read.plusInfinity >> read.simulationStep >> read.inverseStep >> read.maximumStep >> read.scale >>
         read.epsilon;
-    const bool countsValid = solverSettings.GetIterations() <= MaximumIterations &&
+    const bool countsValid = solverSettings.GetIterations() <= kMaximumIterations &&
                              maximumKept >= 0 && maximumKeptPerContact >= 0;
     if (file.HasError() || !countsValid) {
         return;

@@ -18,7 +18,7 @@ QEL_REGISTER_CLASS(RigidBody, "Physics2D::RigidBody")
 
 namespace {
 
-constexpr std::size_t StateSize = 3;
+constexpr std::size_t kStateSize = 3;
 
 // Shared by every body; the last body read from a stream sets it.
 float maximumAngularSpeed = static_cast<float>(2.0 * std::numbers::pi);
@@ -235,7 +235,7 @@ void RigidBody::ComputeAcceleration(float, const std::vector<float>&, std::vecto
     derivative[1] = inverseMass * body->forceAccumulator_.y;
     derivative[2] = body->massProperties_.GetInverseInertia() * body->torqueAccumulator_;
     if (const float* constraint = body->constraintAcceleration_) {
-        for (std::size_t i = 0; i < StateSize; ++i) {
+        for (std::size_t i = 0; i < kStateSize; ++i) {
             derivative[i] += constraint[i];
         }
     }
@@ -288,7 +288,7 @@ void RigidBody::Load(Core::File& file)
     file.ReadObject(velocitySolver_);
     file.ReadObject(poseSolver_);
     const auto usable = [this](const Core::SmartPointer<ODESolver>& solver) {
-        return solver && solver->HasStateSize(StateSize) &&
+        return solver && solver->HasStateSize(kStateSize) &&
                (solver->GetBody() == nullptr || solver->GetBody() == this);
     };
     if (!usable(velocitySolver_) || !usable(poseSolver_) || velocitySolver_ == poseSolver_) {

@@ -25,15 +25,15 @@ namespace {
 
 using namespace PhysicsScenes;
 
-constexpr int DriftFrames = 600;
-constexpr int Box2DPositionIterations = 3;
+constexpr int kDriftFrames = 600;
+constexpr int kBox2DPositionIterations = 3;
 
 void FreeBodies(benchmark::State& state)
 {
     Physics2D::PhysicsEngine world;
     AddFreeBodies(world, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        world.Update(FrameTime);
+        world.Update(kFrameTime);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -44,14 +44,14 @@ void ChainOfNails(benchmark::State& state)
     const auto iterations = static_cast<std::uint32_t>(state.range(1));
     {
         Chain measured(links, iterations);
-        for (int frame = 0; frame < DriftFrames; ++frame) {
-            measured.world.Update(FrameTime);
+        for (int frame = 0; frame < kDriftFrames; ++frame) {
+            measured.world.Update(kFrameTime);
         }
         state.counters["drift"] = measured.Drift();
     }
     Chain timed(links, iterations);
     for (auto _ : state) {
-        timed.world.Update(FrameTime);
+        timed.world.Update(kFrameTime);
     }
 }
 
@@ -60,9 +60,9 @@ void RestingOnContacts(benchmark::State& state)
     RestingScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        scene.world.Update(FrameTime);
+        scene.world.Update(kFrameTime);
         state.ResumeTiming();
-        scene.world.PostCollisionUpdate(FrameTime);
+        scene.world.PostCollisionUpdate(kFrameTime);
     }
     state.counters["penetration"] = scene.MeanDepth();
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -86,18 +86,18 @@ b2Body* Box2DBody(b2World& world, const b2Vec2& position)
 
 void FreeBodiesBox2D(benchmark::State& state)
 {
-    b2World world(b2Vec2(0.0f, -Gravity));
+    b2World world(b2Vec2(0.0f, -kGravity));
     for (int i = 0; i < state.range(0); ++i) {
         Box2DBody(world, b2Vec2(static_cast<float>(i), 0.0f));
     }
     for (auto _ : state) {
-        world.Step(FrameTime, 8, Box2DPositionIterations);
+        world.Step(kFrameTime, 8, kBox2DPositionIterations);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 struct Box2DChain {
-    Box2DChain(int links, int velocityIterations) : world(b2Vec2(0.0f, -Gravity)), iterations(velocityIterations)
+    Box2DChain(int links, int velocityIterations) : world(b2Vec2(0.0f, -kGravity)), iterations(velocityIterations)
     {
         b2BodyDef groundDefinition;
         b2Body* upper = world.CreateBody(&groundDefinition);
@@ -112,7 +112,7 @@ struct Box2DChain {
         lower->SetLinearVelocity(b2Vec2(2.0f, 0.0f));
     }
 
-    void Step() { world.Step(FrameTime, iterations, Box2DPositionIterations); }
+    void Step() { world.Step(kFrameTime, iterations, kBox2DPositionIterations); }
 
     float Drift() const
     {
@@ -134,7 +134,7 @@ void ChainOfRevolutesBox2D(benchmark::State& state)
     const int iterations = static_cast<int>(state.range(1));
     {
         Box2DChain measured(links, iterations);
-        for (int frame = 0; frame < DriftFrames; ++frame) {
+        for (int frame = 0; frame < kDriftFrames; ++frame) {
             measured.Step();
         }
         state.counters["drift"] = measured.Drift();

@@ -15,7 +15,7 @@ Core::SmartPointer<RigidBody> FallingBody(const Math::Point2D& position)
     Core::SmartPointer<RigidBody> body(new (__FILE__, __LINE__) RigidBody(
         MassProperties(1.0f, 1.0f, Math::Point2D()), RigidBody::Euler, nullptr, nullptr, nullptr));
     body->SetPosition(position);
-    body->AddForce(new (__FILE__, __LINE__) GravityForce(Math::Vector2D(0.0f, -1.0f), Gravity));
+    body->AddForce(new (__FILE__, __LINE__) GravityForce(Math::Vector2D(0.0f, -1.0f), kGravity));
     return body;
 }
 
@@ -83,8 +83,8 @@ void RestingScene::AddGroundContacts(PhysicsEngine* world, void*)
 
 void RestingScene::Frame()
 {
-    world.Update(FrameTime);
-    world.PostCollisionUpdate(FrameTime);
+    world.Update(kFrameTime);
+    world.PostCollisionUpdate(kFrameTime);
 }
 
 float RestingScene::MeanDepth() const

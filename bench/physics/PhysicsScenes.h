@@ -11,8 +11,8 @@
 
 namespace PhysicsScenes {
 
-constexpr float FrameTime = 1.0f / 60.0f;
-constexpr float Gravity = 9.8f;
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kGravity = 9.8f;
 
 // A body of mass 1 and inertia 1 at the position, under gravity.
 Core::SmartPointer<Physics2D::RigidBody> FallingBody(const Math::Point2D& position);

@@ -32,7 +32,7 @@ Core::SmartPointer<ODESolver> Make(int kind, ODESolver::DerivativeFunction deriv
     }
 }
 
-constexpr double RungeKuttaWeight = 6.0 * 0.166667f; // 1.000002
+constexpr double kRungeKuttaWeight = 6.0 * 0.166667f; // 1.000002
 
 } // namespace
 
@@ -58,7 +58,7 @@ TEST(Integrators, ConstantDerivativeAddsStepTimesSlope)
 {
     // From a zero state, so that Runge-Kutta's extra 2e-6 of dt * c is not lost in
     // the rounding of the state.
-    const double factors[] = {1.0, 1.0, RungeKuttaWeight};
+    const double factors[] = {1.0, 1.0, kRungeKuttaWeight};
     const float slope[] = {1.0f, -2.0f, 3.0f};
     for (int kind = 0; kind < 3; ++kind) {
         auto solver = Make(kind, &ConstantSlope, {0.0f, 0.0f, 0.0f});

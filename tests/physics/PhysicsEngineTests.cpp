@@ -84,7 +84,7 @@ TEST_F(World, SettingsFollowTheirRules)
     world.SetAccuracy(150);
     EXPECT_EQ(world.GetAccuracy(), 150u);
     world.SetAccuracy(UINT32_MAX);
-    EXPECT_EQ(world.GetAccuracy(), PhysicsEngine::MaximumIterations);
+    EXPECT_EQ(world.GetAccuracy(), PhysicsEngine::kMaximumIterations);
 
     float dt = 0.05f;
     PhysicsEngine::SetSimulationStep(dt);
@@ -472,7 +472,7 @@ TEST_F(World, OutOfRangeCountsInTheSettingsAreNotTaken)
         std::int32_t value;
     } cases[] = {
         {iterations, -1},
-        {iterations, static_cast<std::int32_t>(PhysicsEngine::MaximumIterations) + 1},
+        {iterations, static_cast<std::int32_t>(PhysicsEngine::kMaximumIterations) + 1},
         {iterations, 0x7fffffff},
         {iterations + 9, -1},
         {iterations + 13, -1},

@@ -91,13 +91,13 @@ inline SavedJointBase ReadJointBase(Core::File& file)
 
 // Room for the rows of one constraint, cleared as the solver clears them.
 struct RowBuffer {
-    static constexpr int MaxRows = 3;
-    std::array<float, 6 * MaxRows> jacobian{};
-    std::array<float, MaxRows> rightHandSides{};
-    std::array<float, MaxRows> mixing{};
-    std::array<float, MaxRows> lower{};
-    std::array<float, MaxRows> upper{};
-    std::array<Physics2D::ConstraintRowInfo, MaxRows> records{};
+    static constexpr int kMaxRows = 3;
+    std::array<float, 6 * kMaxRows> jacobian{};
+    std::array<float, kMaxRows> rightHandSides{};
+    std::array<float, kMaxRows> mixing{};
+    std::array<float, kMaxRows> lower{};
+    std::array<float, kMaxRows> upper{};
+    std::array<Physics2D::ConstraintRowInfo, kMaxRows> records{};
 
     // UpdateRowCount, then FillRows into this buffer; returns the row count.
     int Fill(Physics2D::Joint& joint)

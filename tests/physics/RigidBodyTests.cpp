@@ -23,8 +23,8 @@ void CountPostCollision(RigidBody*, void* data) { ++static_cast<CallbackLog*>(da
 // Offsets in the saved form of a body without forces: mass properties 24, force
 // list 8, accumulators 12, motion 12, pose 12, matrices 108, centre of mass 8;
 // then the maximum angular speed and the integrator kind, then the integrators.
-constexpr std::size_t MaximumAngularSpeedOffset = 24 + 8 + 12 + 12 + 12 + 108 + 8;
-constexpr std::size_t IntegratorsOffset = MaximumAngularSpeedOffset + 4 + 4;
+constexpr std::size_t kMaximumAngularSpeedOffset = 24 + 8 + 12 + 12 + 12 + 108 + 8;
+constexpr std::size_t kIntegratorsOffset = kMaximumAngularSpeedOffset + 4 + 4;
 
 } // namespace
 
@@ -219,7 +219,7 @@ TEST_F(RigidBodies, LoadedBodySetsTheSharedMaximumAngularSpeed)
     body->Save(file);
     auto bytes = PhysicsTest::BytesOf(file);
     const float edited = 3.0f;
-    std::memcpy(bytes.data() + MaximumAngularSpeedOffset, &edited, sizeof(edited));
+    std::memcpy(bytes.data() + kMaximumAngularSpeedOffset, &edited, sizeof(edited));
 
     Core::MemoryFile reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     RigidBody loaded;
@@ -240,7 +240,7 @@ TEST_F(RigidBodies, BodyWithoutUsableIntegratorsInTheStreamGetsNewOnes)
     body->Save(file);
     // Cut the stream where the integrators begin: a null reference for each.
     auto bytes = PhysicsTest::BytesOf(file);
-    bytes.resize(IntegratorsOffset);
+    bytes.resize(kIntegratorsOffset);
     bytes.push_back(0);
     bytes.push_back(0);
     Core::MemoryFile reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -264,7 +264,7 @@ TEST_F(RigidBodies, BodyWhoseStreamNamesAnotherBodysIntegratorsGetsItsOwn)
     Core::MemoryFile file;
     file.WriteObject(first);
     file << static_cast<unsigned char>(1) << Core::String("Physics2D::RigidBody") << std::int32_t{99};
-    file.Write(own.GetData(), static_cast<std::uint32_t>(IntegratorsOffset));
+    file.Write(own.GetData(), static_cast<std::uint32_t>(kIntegratorsOffset));
     file.WriteObject(const_cast<ODESolver*>(&first->GetVelocityIntegrator()));
     file.WriteObject(const_cast<ODESolver*>(&first->GetPoseIntegrator()));
 
@@ -293,7 +293,7 @@ TEST_F(RigidBodies, IntegratorABodyDroppedStaysValidForLaterReferences)
 
     Core::MemoryFile file;
     file << static_cast<unsigned char>(1) << Core::String("Physics2D::RigidBody") << std::int32_t{99};
-    file.Write(own.GetData(), static_cast<std::uint32_t>(IntegratorsOffset));
+    file.Write(own.GetData(), static_cast<std::uint32_t>(kIntegratorsOffset));
     file.WriteObject(const_cast<ODESolver*>(&body->GetVelocityIntegrator())); // id 1, in full
     file << static_cast<unsigned char>(1) << integratorClass << std::int32_t{1}; // again as the pose integrator
     file << static_cast<unsigned char>(1) << integratorClass << std::int32_t{1}; // and once more at the top

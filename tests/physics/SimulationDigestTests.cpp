@@ -31,8 +31,8 @@ using namespace PhysicsScenes;
 
 namespace {
 
-constexpr int StepsRun = 300;
-constexpr int CheckpointEvery = 50;
+constexpr int kStepsRun = 300;
+constexpr int kCheckpointEvery = 50;
 
 // A scene: a world and what one of its steps does (the step's index from 1).
 struct Run {
@@ -51,14 +51,14 @@ Run FreeBodiesRun(std::shared_ptr<void>& keep)
     auto world = std::make_shared<PhysicsEngine>();
     AddFreeBodies(*world, 100);
     keep = world;
-    return {*world, [world = world.get()](int) { world->Update(FrameTime); }};
+    return {*world, [world = world.get()](int) { world->Update(kFrameTime); }};
 }
 
 Run ChainRun(std::shared_ptr<void>& keep, int links, std::uint32_t iterations)
 {
     auto chain = std::make_shared<Chain>(links, iterations);
     keep = chain;
-    return {chain->world, [world = &chain->world](int) { world->Update(FrameTime); }};
+    return {chain->world, [world = &chain->world](int) { world->Update(kFrameTime); }};
 }
 
 Run RestingRun(std::shared_ptr<void>& keep)
@@ -103,7 +103,7 @@ Run ChangingChainRun(std::shared_ptr<void>& keep)
                 default:
                     break;
                 }
-                world.Update(FrameTime);
+                world.Update(kFrameTime);
             }};
 }
 
@@ -123,10 +123,10 @@ std::string RunScene(const DigestScene& scene)
     const Run run = scene.make(keep);
     PhysicsTest::WorldDigest digest;
     std::ostringstream lines;
-    for (int step = 1; step <= StepsRun; ++step) {
+    for (int step = 1; step <= kStepsRun; ++step) {
         run.step(step);
         digest.AddWorld(run.world);
-        if (step % CheckpointEvery == 0) {
+        if (step % kCheckpointEvery == 0) {
             lines << scene.name << ' ' << std::dec << step << ' ' << std::hex << std::setw(16) << std::setfill('0')
                   << digest.Value() << '\n';
         }
