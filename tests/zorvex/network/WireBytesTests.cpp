@@ -1,7 +1,10 @@
-// The bytes a hosting layer puts on the wire in a fixed exchange, against a
-// transcript kept in fixtures/HostWireBytes.txt: two clients of plain sockets join,
+// The bytes a layer puts on the wire in fixed exchanges, against transcripts kept in
+// fixtures/: in HostWireBytes.txt two clients of plain sockets join a hosting layer,
 // the host replicates two objects, sends text and data both ways, runs one network
-// tick and removes an object. Each line is one message, header included, in hex.
+// tick and removes an object; in ClientWireBytes.txt a joining layer sends a host of
+// plain sockets its join request, text and data both ways, a group's creation and
+// end, its level-ready message, a ping's answer and one tick's input states. Each
+// line is one message, header included, in hex.
 //
 // What is not deterministic is normalised, and only that:
 // - player and object ids come from process-wide counters: the counters are first
@@ -11,11 +14,13 @@
 //   IPv4 address, 8 bytes) is written as its owner's name in braces;
 // - pings follow the clock (one per second while unanswered): only the first a
 //   client receives is kept.
-// When the transcript differs, the one made is written beside the test program
-// (HostWireBytes.actual.txt).
+// When a transcript differs, the one made is written beside the test program
+// (HostWireBytes.actual.txt, ClientWireBytes.actual.txt).
 
 #include "tests/zorvex/network/NetLayerSupport.h"
 
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_NetPayload.h"
 
@@ -28,6 +33,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -96,6 +102,35 @@ std::int32_t TypeOf(const Bytes& message)
     return type;
 }
 
+bool Readable(int handle)
+{
+    pollfd entry{handle, POLLIN, 0};
+    return poll(&entry, 1, 1) == 1;
+}
+
+// The next whole message of the stream, header included; empty when none came whole.
+Bytes ReadWholeMessage(NetworkTest::RawStream& stream)
+{
+    Bytes message = stream.Read(8);
+    std::int32_t length = 0;
+    if (message.size() == 8) {
+        std::memcpy(&length, message.data() + 4, 4);
+    }
+    if (length < 8) {
+        return {};
+    }
+    return Append(message, stream.Read(static_cast<std::size_t>(length - 8)));
+}
+
+// The next datagram of the socket, whole.
+Bytes ReceiveDatagram(int handle)
+{
+    Bytes datagram(65536);
+    const ssize_t count = recv(handle, datagram.data(), datagram.size(), 0);
+    datagram.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    return datagram;
+}
+
 // A client of plain sockets that keeps every message the host sends it, whole.
 class RecordingClient {
 public:
@@ -139,15 +174,10 @@ public:
                 }
                 continue;
             }
-            Bytes message = stream_.Read(8);
-            std::int32_t length = 0;
-            if (message.size() == 8) {
-                std::memcpy(&length, message.data() + 4, 4);
-            }
-            if (length < 8) {
+            const Bytes message = ReadWholeMessage(stream_);
+            if (message.empty()) {
                 return false;
             }
-            message = Append(message, stream_.Read(static_cast<std::size_t>(length - 8)));
             streamMessages_.push_back(message);
             if (TypeOf(message) == type) {
                 return true;
@@ -164,9 +194,7 @@ public:
             if (!Readable(datagram_)) {
                 continue;
             }
-            Bytes datagram(65536);
-            const ssize_t count = recv(datagram_, datagram.data(), datagram.size(), 0);
-            datagram.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+            const Bytes datagram = ReceiveDatagram(datagram_);
             const bool ping = TypeOf(datagram) == Zorvex::kPing;
             if (!ping || !pinged_) {
                 datagrams_.push_back(datagram);
@@ -199,12 +227,6 @@ public:
     bool SendStream(const Bytes& bytes) { return stream_.Write(bytes); }
 
 private:
-    static bool Readable(int handle)
-    {
-        pollfd entry{handle, POLLIN, 0};
-        return poll(&entry, 1, 1) == 1;
-    }
-
     std::string name_;
     NetworkTest::RawStream stream_;
     int datagram_ = -1;
@@ -213,12 +235,133 @@ private:
     std::vector<Bytes> datagrams_;
 };
 
-std::string FixtureText()
+// A host of plain sockets, a stream listener and a datagram socket at one address,
+// that keeps every message a joining layer sends it, whole, and speaks only as far
+// as a join needs: it answers the join request with the client's id and sends its
+// own player record.
+class RecordingHost {
+public:
+    static constexpr std::int32_t kHostId = 20000;
+    static constexpr std::int32_t kClientId = 20001;
+
+    RecordingHost()
+    {
+        listening_ = stream_.Listen();
+        datagram_ = socket(AF_INET, SOCK_DGRAM, 0);
+        const Network::Address address = GetAddress();
+        listening_ = listening_ && datagram_ >= 0 &&
+                     bind(datagram_, reinterpret_cast<const sockaddr*>(&address.GetSocketAddress()),
+                          sizeof(sockaddr_in)) == 0;
+    }
+    ~RecordingHost()
+    {
+        if (datagram_ >= 0) {
+            close(datagram_);
+        }
+    }
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
+
+    // Takes the connection, reads the join request and answers it (on a thread of
+    // its own while the joining layer waits).
+    bool AnswerJoin()
+    {
+        if (!listening_ || !stream_.Accept()) {
+            return false;
+        }
+        const Bytes request = ReadWholeMessage(stream_);
+        if (TypeOf(request) != Zorvex::kJoinRequest) {
+            return false;
+        }
+        streamMessages_.push_back(request);
+        const Bytes record = NetLayerTest::PlayerRecord(kHostId, 1, GetAddress(), "host");
+        return stream_.Write(Append(NetworkTest::Frame(Zorvex::kJoinAnswer, Int32s({kClientId})),
+                                    NetworkTest::Frame(Zorvex::kPlayerRecord, record)));
+    }
+
+    // Sends the client a ping on its datagram socket, bound to the stream's address.
+    bool Ping() const
+    {
+        sockaddr_in peer{};
+        socklen_t length = sizeof(peer);
+        const Bytes ping = NetworkTest::Frame(Zorvex::kPing, Int32s({kHostId}));
+        return getpeername(stream_.GetHandle(), reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+               sendto(datagram_, ping.data(), ping.size(), 0, reinterpret_cast<const sockaddr*>(&peer),
+                      sizeof(peer)) == static_cast<ssize_t>(ping.size());
+    }
+
+    // Reads the datagrams waiting; true once one of the type has come.
+    bool ReadDatagramsFor(std::int32_t type)
+    {
+        while (Readable(datagram_)) {
+            datagrams_.push_back(ReceiveDatagram(datagram_));
+        }
+        return std::any_of(datagrams_.begin(), datagrams_.end(),
+                           [&](const Bytes& datagram) { return TypeOf(datagram) == type; });
+    }
+
+    // Reads stream messages until one equal to the last one is read.
+    bool ReadStreamUntil(const Bytes& last)
+    {
+        const auto deadline = Clock::now() + NetworkTest::kDeadline;
+        while (Clock::now() < deadline) {
+            if (!Readable(stream_.GetHandle())) {
+                continue;
+            }
+            streamMessages_.push_back(ReadWholeMessage(stream_));
+            if (streamMessages_.back() == last) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Reads datagrams until one equal to the last one is read.
+    bool ReadDatagramsUntil(const Bytes& last)
+    {
+        const auto deadline = Clock::now() + NetworkTest::kDeadline;
+        while (Clock::now() < deadline) {
+            if (Readable(datagram_)) {
+                datagrams_.push_back(ReceiveDatagram(datagram_));
+                if (datagrams_.back() == last) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    void Transcribe(std::ostream& out, const std::vector<Token>& tokens) const
+    {
+        for (const Bytes& message : streamMessages_) {
+            out << "host stream " << Normalised(message, tokens) << '\n';
+        }
+        for (const Bytes& datagram : datagrams_) {
+            out << "host datagram " << Normalised(datagram, tokens) << '\n';
+        }
+    }
+
+    Network::Address GetAddress() const { return stream_.GetLocalAddress(); }
+
+private:
+    NetworkTest::RawStream stream_;
+    int datagram_ = -1;
+    bool listening_ = false;
+    std::vector<Bytes> streamMessages_;
+    std::vector<Bytes> datagrams_;
+};
+
+// Compares the transcript with the fixture of the name, writing it beside the test
+// program when it differs.
+void ExpectFixture(const std::string& transcript, const std::string& name)
 {
-    std::ifstream fixture(QUIVALA_NETWORK_FIXTURES "/HostWireBytes.txt");
+    std::ifstream fixture(QUIVALA_NETWORK_FIXTURES "/" + name + ".txt");
     std::stringstream text;
     text << fixture.rdbuf();
-    return text.str();
+    EXPECT_EQ(transcript, text.str());
+    if (transcript != text.str()) {
+        std::ofstream(name + ".actual.txt") << transcript;
+    }
 }
 
 class WireBytes : public NetLayerTest::LayerFixture {
@@ -305,9 +448,55 @@ TEST_F(WireBytes, HostSendsTheSameBytesAsTheFixture)
     std::ostringstream transcript;
     ann.Transcribe(transcript, tokens);
     bob.Transcribe(transcript, tokens);
-    const std::string expected = FixtureText();
-    EXPECT_EQ(transcript.str(), expected);
-    if (transcript.str() != expected) {
-        std::ofstream("HostWireBytes.actual.txt") << transcript.str();
-    }
+    ExpectFixture(transcript.str(), "HostWireBytes");
+}
+
+TEST_F(WireBytes, ClientSendsTheSameBytesAsTheFixture)
+{
+    ASSERT_TRUE(net.Initialize(false, &NetLayerTest::RecordMessage, "", "", 5, 3, 60, 0, 0));
+    RecordingHost host;
+    std::thread answering([&] { EXPECT_TRUE(host.AnswerJoin()); });
+    const bool joined = net.JoinSession("cli", host.GetAddress(), "pw");
+    answering.join();
+    ASSERT_TRUE(joined);
+    ASSERT_TRUE(NetLayerTest::PumpUntil(net, [&] { return net.FindPlayerByName("host") != nullptr; }));
+    Zorvex::QelPlayer* hostPlayer = net.FindPlayerByName("host");
+
+    const char blob[] = {1, 2, 3, 4, 5};
+    ASSERT_TRUE(net.SendTextMessage(true, "hello", false));
+    ASSERT_TRUE(net.SendTextMessage(false, "psst", false));
+    ASSERT_TRUE(net.SendDataMessage(true, 42, sizeof(blob), blob, false));
+    ASSERT_TRUE(net.SendDataMessageToPlayer(false, 43, sizeof(blob), blob, hostPlayer, false));
+    Core::SmartPointer<Zorvex::QelGroup> group = QEL_NEW Zorvex::QelGroup("team", nullptr);
+    group->AddPlayer(hostPlayer);
+    group->AddPlayer(net.GetLocalPlayer());
+    ASSERT_TRUE(net.CreateGroup(group.Get()));
+    ASSERT_TRUE(net.DestroyGroup(group.Get()));
+    ASSERT_TRUE(net.SendLevelReady());
+    ASSERT_TRUE(host.Ping());
+    ASSERT_TRUE(NetLayerTest::PumpUntil(net, [&] { return host.ReadDatagramsFor(Zorvex::kPingAnswer); }));
+
+    // One tick with a key held and the mouse: the input states go out once.
+    const Core::SmartPointer<Input::Keyboard> keyboard = Input::CreateMainKeyboard();
+    const Core::SmartPointer<Input::Mouse> mouse = Input::CreateMainMouse();
+    Input::ButtonState held;
+    held.Advance(true);
+    keyboard->SetFrameEvents({Input::KEY_A}, {held});
+    net.Update(1.0f / 30.0f);
+    ASSERT_TRUE(net.SendDataMessage(true, 98, 0, nullptr, false));
+    ASSERT_TRUE(net.SendDataMessage(false, 99, 0, nullptr, false));
+
+    const std::int32_t clientId = RecordingHost::kClientId;
+    const std::int32_t all = Zorvex::QelGroup::kAllPlayersId;
+    EXPECT_TRUE(host.ReadStreamUntil(NetworkTest::Frame(Zorvex::kData, Int32s({clientId, all, 98, 0}))));
+    EXPECT_TRUE(host.ReadDatagramsUntil(NetworkTest::Frame(Zorvex::kData, Int32s({clientId, all, 99, 0}))));
+
+    tokens.push_back({AddressBytes(host.GetAddress()), "host address"});
+    tokens.push_back({AddressBytes(net.GetLocalPlayer()->GetAddress()), "client address"});
+    tokens.push_back({Int32s({group->GetID()}), "group"});
+    AddIdToken(RecordingHost::kHostId, "host");
+    AddIdToken(RecordingHost::kClientId, "client");
+    std::ostringstream transcript;
+    host.Transcribe(transcript, tokens);
+    ExpectFixture(transcript.str(), "ClientWireBytes");
 }
