@@ -1,19 +1,21 @@
 #include "network/Network_Message.h"
 
+#include "core/Core_ByteOrder.h"
 #include "network/Network_MessagePool.h"
 
 #include <cstring>
+#include <span>
 
 namespace Network {
 
 namespace {
 
-// Header fields are little-endian whatever the host.
-std::int32_t ReadInt32(const std::uint8_t* bytes)
+// Header fields are little-endian whatever the host; the field at the offset of a
+// whole header.
+std::int32_t ReadHeaderField(const std::uint8_t* header, std::size_t offset)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+    const std::span<const std::uint8_t> bytes(header, Message::kHeaderSize);
+    return static_cast<std::int32_t>(Core::ReadLittleEndian<std::uint32_t>(bytes, offset));
 }
 
 void WriteInt32(std::uint8_t* bytes, std::int32_t value)
@@ -28,12 +30,12 @@ void WriteInt32(std::uint8_t* bytes, std::int32_t value)
 
 std::int32_t Message::ReadType(const std::uint8_t* bytes)
 {
-    return ReadInt32(bytes);
+    return ReadHeaderField(bytes, 0);
 }
 
 std::int32_t Message::ReadLength(const std::uint8_t* bytes)
 {
-    return ReadInt32(bytes + 4);
+    return ReadHeaderField(bytes, 4);
 }
 
 void Message::WriteHeader(std::uint8_t* bytes, std::int32_t type, std::int32_t length)
