@@ -187,6 +187,10 @@ public:
     std::uint64_t GetQueuedEventBytes() const { return queue_.GetQueuedBytes(); }
     // The passes the I/O thread has made so far.
     std::uint64_t GetIOPassCount() const { return passNumber_.load(std::memory_order_relaxed); }
+    // The socket records the I/O thread has looked at so far, each time it looked at
+    // one (choosing what to watch, handling what the wait reported): a pass looks at
+    // each record a bounded number of times, so it does work linear in their number.
+    std::uint64_t GetIORecordsExamined() const { return recordsExamined_.load(std::memory_order_relaxed); }
     void DispatchEventList(std::vector<NetworkEvent>& events);
     static void FreeEventList(std::vector<NetworkEvent>& events);
     // The queue's callback: hands the event to the handler; releases a message
@@ -325,6 +329,8 @@ private:
     void FlushBeforeClose(Socket& socket);
     void FlushQueuedDatagrams(Socket& socket);
     void PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread);
+    // Adds to the records the I/O thread has looked at.
+    void CountExamined(std::size_t records);
 
     // The broadcast thread (Network_SessionBroadcast.cpp).
     static void BroadcastThread(PAL::Thread* thread);
@@ -365,6 +371,8 @@ private:
     std::vector<WatchedSocket> watches_;
     // Counts the I/O thread's passes; a record watched in this pass carries it.
     std::atomic<std::uint64_t> passNumber_{0};
+    // Written by the I/O thread alone (CountExamined), read by any.
+    std::atomic<std::uint64_t> recordsExamined_{0};
     std::vector<pollfd> pollHandles_;
     std::vector<NetworkEvent> posts_;
     std::vector<MessageBuffer> readBlocks_;

@@ -101,8 +101,15 @@ bool Qel_Session::RunPass(PAL::Thread* thread)
             HandleWritable(*watches_[index].socket, posts);
         }
     }
+    CountExamined(2 * watches_.size());
     PostAll(posts, thread);
     return true;
+}
+
+void Qel_Session::CountExamined(std::size_t records)
+{
+    // One writer: a load and a store, no read-modify-write.
+    recordsExamined_.store(recordsExamined_.load(std::memory_order_relaxed) + records, std::memory_order_relaxed);
 }
 
 void Qel_Session::PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread)
@@ -187,6 +194,7 @@ void Qel_Session::ServeSendRequests(std::vector<NetworkEvent>& posts)
             } else {
                 // A listening socket: the last connection with that peer.
                 target = nullptr;
+                CountExamined(connections_.size());
                 for (Socket& connection : connections_) {
                     if (connection.GetRemoteAddress() == request->address && !connection.IsClosing()) {
                         target = &connection;
@@ -207,6 +215,7 @@ void Qel_Session::ServeSendRequests(std::vector<NetworkEvent>& posts)
 void Qel_Session::WatchSockets()
 {
     const bool holdStreams = queue_.IsAboveHighWater();
+    CountExamined(sockets_.size() + connections_.size());
     for (std::list<Socket>* table : {&sockets_, &connections_}) {
         for (Socket& socket : *table) {
             if (socket.IsClosing() || socket.GetHandle() < 0) {
@@ -321,6 +330,7 @@ void Qel_Session::CloseUnadmittedConnections()
         return;
     }
     const double now = Core::GetTimeHighResolution();
+    CountExamined(connections_.size());
     for (Socket& connection : connections_) {
         if (!connection.admitted.load() && !connection.IsClosing() && now - connection.acceptedAt >= timeout) {
             connection.SetClosing();

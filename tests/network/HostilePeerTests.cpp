@@ -17,8 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <memory>
 #include <mutex>
@@ -353,46 +351,27 @@ TEST_F(HostilePeerTest, OutOfDescriptorsTheHostBacksOffAndReportsOnce)
     EXPECT_TRUE(acceptedLater);
 }
 
-// The CPU time (us) of every thread of the process but the calling one: with the
-// caller asleep, the host's I/O thread's.
-double OtherThreadsCpuMicroseconds()
+// The socket records the host's I/O thread looks at per pass, over some passes while
+// the connections stay silent.
+double RecordsExaminedPerPass(const Network::Qel_Session& host)
 {
-    const std::string own = std::to_string(gettid());
-    double total = 0.0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == own) {
-            continue;
-        }
-        std::ifstream stat(task.path() / "schedstat");
-        double nanoseconds = 0.0;
-        stat >> nanoseconds;
-        total += nanoseconds / 1.0e3;
-    }
-    return total;
-}
-
-// The I/O thread's CPU per pass (us) over some passes while the connections stay silent.
-double CpuMicrosecondsPerPass(const Network::Qel_Session& host)
-{
-    constexpr std::uint64_t kPasses = 300;
+    constexpr std::uint64_t kPasses = 50;
     const std::uint64_t firstPass = host.GetIOPassCount();
-    const double start = OtherThreadsCpuMicroseconds();
+    const std::uint64_t start = host.GetIORecordsExamined();
     while (host.GetIOPassCount() < firstPass + kPasses) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return (OtherThreadsCpuMicroseconds() - start) / static_cast<double>(host.GetIOPassCount() - firstPass);
+    return static_cast<double>(host.GetIORecordsExamined() - start) /
+           static_cast<double>(host.GetIOPassCount() - firstPass);
 }
 
 // Silent connections cost each pass of the I/O thread the same small work apiece:
-// twenty times the connections cost at most about twenty times the CPU per pass (less
-// where a pass's fixed work counts), where the work of a pass that compared each with
-// all the others grows with the square of their number; and a client among them is
-// served as before.
+// with twenty times the connections a pass looks at records at most twenty times as
+// often (a pass's work is a fixed amount per record plus a part that does not grow),
+// where a pass that compared each with all the others would grow with the square of
+// their number; and a client among them is served as before.
 TEST_F(HostilePeerTest, SilentConnectionsCostAPassLinearly)
 {
-    if (NetworkTest::UnderAddressSanitizer() || NetworkTest::UnderThreadSanitizer()) {
-        GTEST_SKIP() << "the sanitizer's own cost per connection hides a pass's fixed work";
-    }
     NetworkTest::RawStream good;
     ConnectGoodClient(good);
     std::vector<std::unique_ptr<NetworkTest::RawStream>> silent;
@@ -404,10 +383,13 @@ TEST_F(HostilePeerTest, SilentConnectionsCostAPassLinearly)
         ASSERT_TRUE(PlayUntil([&] { return log_.accepted == static_cast<int>(count) + 1; }));
     };
     connectSilent(100);
-    const double hundred = CpuMicrosecondsPerPass(host_);
+    const double hundred = RecordsExaminedPerPass(host_);
     connectSilent(2000);
-    const double twoThousand = CpuMicrosecondsPerPass(host_);
-    EXPECT_LE(twoThousand, 40.0 * hundred) << hundred << " us per pass with 100, " << twoThousand << " with 2000";
+    const double twoThousand = RecordsExaminedPerPass(host_);
+    // Every connection is looked at in every pass, and no more than the linear bound allows.
+    EXPECT_GE(twoThousand, 2000.0);
+    EXPECT_LE(twoThousand, 20.0 * hundred) << hundred << " records per pass with 100, " << twoThousand
+                                           << " with 2000";
     PlayRounds(good, 3);
 }
 

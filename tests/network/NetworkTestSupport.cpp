@@ -158,18 +158,6 @@ bool UnderAddressSanitizer()
     return false;
 }
 
-bool UnderThreadSanitizer()
-{
-#if defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 Bytes TakeBlock(Network::MessageBuffer block)
 {
     return Bytes(block.Get(), block.Get() + Network::Message::ReadLength(block.Get()));

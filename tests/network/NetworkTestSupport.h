@@ -21,10 +21,8 @@ std::size_t ResidentBytes();
 // True when the resident memory grew by at most bound bytes since before; always
 // under AddressSanitizer, whose quarantine keeps freed memory resident.
 bool ResidentGrowthWithin(std::size_t before, std::size_t bound);
-// True in an AddressSanitizer or a ThreadSanitizer build: their instrumentation makes up
-// most of any CPU figure.
+// True in an AddressSanitizer build.
 bool UnderAddressSanitizer();
-bool UnderThreadSanitizer();
 
 // Polls until the condition holds; false once the time has passed.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDeadline);
