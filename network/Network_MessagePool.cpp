@@ -1,5 +1,6 @@
 #include "network/Network_MessagePool.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Network {
@@ -8,7 +9,7 @@ MessagePool::MessagePool()
 {
     // Giving back never allocates under the mutex.
     for (std::size_t size = 0; size < kSlotSizes.size(); ++size) {
-        idle_[size].reserve(kMaxIdleBytes / kSlotSizes[size]);
+        idle_[size].reserve(std::max<std::size_t>(kMaxIdleBytes / kSlotSizes[size], 1));
     }
 }
 

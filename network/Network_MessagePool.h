@@ -12,10 +12,12 @@ namespace Network {
 
 // Slots for received messages, lent as MessageBuffers and taken back when they
 // are released, so that a steady stream of messages allocates nothing once the
-// pool holds as many slots as are in flight at once. Slots come in a few sizes
-// and a message takes the smallest that holds it; one longer than the largest
-// gets a block of its own. At most kMaxIdleBytes of each size wait unused; more
-// are freed.
+// pool holds as many slots as are in flight at once. Slots come in a few sizes,
+// each four times the one before from 512 bytes to 512 KiB, and a message takes
+// the smallest that holds it; one longer than the largest (rare: a level's data)
+// gets a block of its own. At most kMaxIdleBytes of each size wait unused (at least one
+// slot); more are freed. So the pool keeps at most about seven times kMaxIdleBytes
+// unused, however large the messages a peer sends.
 //
 // The owner makes the pool with Create and ends its hold with Abandon; the pool
 // itself goes once every slot it lent is back, so a buffer a handler kept may
@@ -23,7 +25,7 @@ namespace Network {
 // any thread gives them back (one mutex, held for a list operation only).
 class MessagePool {
 public:
-    static constexpr std::array<std::uint32_t, 3> kSlotSizes{64, 512, 2048};
+    static constexpr std::array<std::uint32_t, 7> kSlotSizes{64, 512, 2048, 8192, 32768, 131072, 524288};
     static constexpr std::size_t kMaxIdleBytes = 1024 * 1024;
 
     static MessagePool* Create() { return new MessagePool(); }

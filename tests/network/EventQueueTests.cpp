@@ -7,6 +7,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -140,14 +141,37 @@ TEST(MessagePool, SlotsComeBackAndOutliveTheirOwner)
     EXPECT_EQ(pool->GetIdleCount(), 2u);
     // A slot given back is the next one lent: a steady stream allocates nothing.
     EXPECT_EQ(pool->Take(60).Get(), first);
+    // Messages of several KiB take slots too, and come back to be lent again.
+    const std::uint8_t* large = pool->Take(4096).Get();
+    const Network::MessageBuffer again = pool->Take(5000);
+    EXPECT_EQ(again.Get(), large);
+    EXPECT_EQ(again.GetCapacity(), 8192u);
     // A message longer than every slot gets a block of its own.
-    const Network::MessageBuffer own = pool->Take(4096);
+    const Network::MessageBuffer own = pool->Take(Network::MessagePool::kSlotSizes.back() + 1);
     EXPECT_FALSE(own.IsPooled());
     // A block kept past its pool's owner stays valid; the pool goes with the last one.
     Network::MessageBuffer kept = pool->Copy(bytes, 16);
     pool->Abandon();
     kept.Get()[0] = 1;
     kept.Release();
+}
+
+// However large the messages a peer sends, the slots waiting unused stay bounded:
+// of each size at most kMaxIdleBytes' worth (and at least one) are kept.
+TEST(MessagePool, IdleLargeSlotsAreBounded)
+{
+    Network::MessagePool* pool = Network::MessagePool::Create();
+    constexpr std::uint32_t kLargest = Network::MessagePool::kSlotSizes.back();
+    constexpr std::size_t kKept = std::max<std::size_t>(Network::MessagePool::kMaxIdleBytes / kLargest, 1);
+    {
+        std::vector<Network::MessageBuffer> lent;
+        for (std::size_t count = 0; count < kKept + 3; ++count) {
+            lent.push_back(pool->Take(kLargest));
+        }
+    }
+    EXPECT_EQ(pool->GetLentCount(), 0u);
+    EXPECT_EQ(pool->GetIdleCount(), kKept);
+    pool->Abandon();
 }
 
 TEST_F(EventQueueTest, PolledDispatchWaitsOnlyIdleWhenEmptyAndHonoursTheBudget)
