@@ -30,6 +30,11 @@ bool IsServedByIOThread(const Socket& socket)
     return (socket.GetMode() & Socket::kServedByIOThread) != 0;
 }
 
+bool IsSameEndpoint(const sockaddr_in& one, const sockaddr_in& other)
+{
+    return one.sin_port == other.sin_port && one.sin_addr.s_addr == other.sin_addr.s_addr;
+}
+
 } // namespace
 
 Qel_Session::SocketUse::SocketUse(Qel_Session& session, std::int32_t id) : session_(session)
@@ -536,27 +541,49 @@ bool Qel_Session::Send(std::int32_t id, std::int32_t type, const void* payload, 
     if (!Message::IsValidPayloadSize(size) || (payload == nullptr && size > 0)) {
         return false;
     }
-    SocketUse socket(*this, id);
-    if (!socket) {
+    // One lookup under one read lock, whatever the socket.
+    ScopedLock lock(tableLock_, Access::kRead);
+    Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+    if (socket == nullptr) {
         return false;
     }
+    bool sent = false;
     if ((socket->GetMode() & Socket::kQueuedSends) != 0) {
-        MessageBuffer block = Message::Build(type, payload, size);
-        ScopedLock lock(tableLock_, Access::kWrite);
-        if (!lock.IsHeld()) {
+        lock.Unlock();
+        sent = QueueSendRequest(id, type, payload, size, destination);
+    } else if (socket->GetKind() == Socket::kDatagram) {
+        // Appending to the batch is short: the read lock keeps the record meanwhile,
+        // and no use is taken.
+        sent = QueueDatagrams(*socket, type, payload, size, &destination, 1);
+    } else {
+        // A listening socket sends to one of its connections.
+        Socket* target = socket->IsConnected() ? socket : FindConnection(id, destination);
+        if (target == nullptr || target->GetRemoteAddress() != destination) {
             return false;
         }
-        sendRequests_.push_back(MakeEvent(NetworkEvent::SendRequest, id, nullptr, destination, std::move(block), 0));
+        AddUse(*target);
         lock.Unlock();
-        wake_.Raise();
-        return true;
+        sent = SendStream(*target, type, payload, size);
+        ReleaseUse(*target);
     }
-    if (socket->GetKind() == Socket::kStream && !socket->IsConnected()) {
-        // A listening socket sends to one of its connections.
-        SocketUse connection(*this, id, destination);
-        return connection && SendNow(*connection.Get(), type, payload, size, destination, bytesSent);
+    if (sent && bytesSent != nullptr) {
+        *bytesSent = size + Message::kHeaderSize;
     }
-    return SendNow(*socket.Get(), type, payload, size, destination, bytesSent);
+    return sent;
+}
+
+bool Qel_Session::QueueSendRequest(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size,
+                                   const Address& destination)
+{
+    MessageBuffer block = Message::Build(type, payload, size);
+    ScopedLock lock(tableLock_, Access::kWrite);
+    if (!lock.IsHeld()) {
+        return false;
+    }
+    sendRequests_.push_back(MakeEvent(NetworkEvent::SendRequest, id, nullptr, destination, std::move(block), 0));
+    lock.Unlock();
+    wake_.Raise();
+    return true;
 }
 
 bool Qel_Session::SendToEach(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size,
@@ -566,12 +593,13 @@ bool Qel_Session::SendToEach(std::int32_t id, std::int32_t type, const void* pay
         return false;
     }
     {
-        SocketUse socket(*this, id);
-        if (!socket) {
+        ScopedLock lock(tableLock_, Access::kRead);
+        Socket* socket = lock.IsHeld() ? FindSocket(id) : nullptr;
+        if (socket == nullptr) {
             return false;
         }
         if (socket->GetKind() == Socket::kDatagram && (socket->GetMode() & Socket::kQueuedSends) == 0) {
-            return QueueDatagrams(*socket.Get(), type, payload, size, destinations.data(), destinations.size());
+            return QueueDatagrams(*socket, type, payload, size, destinations.data(), destinations.size());
         }
     }
     bool all = true;
@@ -618,25 +646,9 @@ void Qel_Session::FlushDatagrams()
     }
 }
 
-bool Qel_Session::SendNow(Socket& target, std::int32_t type, const void* payload, std::int32_t size,
-                          const Address& destination, std::int32_t* bytesSent)
+bool Qel_Session::SendStream(Socket& target, std::int32_t type, const void* payload, std::int32_t size)
 {
     const std::int32_t length = size + Message::kHeaderSize;
-    if (target.GetKind() != Socket::kStream) {
-        if (!QueueDatagrams(target, type, payload, size, &destination, 1)) {
-            return false;
-        }
-        if (bytesSent != nullptr) {
-            *bytesSent = length;
-        }
-        return true;
-    }
-    {
-        ScopedLock lock(tableLock_, Access::kRead);
-        if (target.GetRemoteAddress() != destination) {
-            return false;
-        }
-    }
     ScopedLock sending(target.sendMutex);
     if (!sending.IsHeld() || !target.EnsureBuffer(static_cast<std::uint32_t>(length), Socket::kSendBuffer)) {
         return false;
@@ -653,13 +665,7 @@ bool Qel_Session::SendNow(Socket& target, std::int32_t type, const void* payload
         // The I/O thread writes the queue: a burst, or what the socket did not take.
         wake_.Raise();
     }
-    if (outcome != Socket::SendOutcome::kSent && outcome != Socket::SendOutcome::kQueued) {
-        return false;
-    }
-    if (bytesSent != nullptr) {
-        *bytesSent = length;
-    }
-    return true;
+    return outcome == Socket::SendOutcome::kSent || outcome == Socket::SendOutcome::kQueued;
 }
 
 bool Qel_Session::Receive(std::int32_t id, std::vector<NetworkEvent>& events)
@@ -692,7 +698,8 @@ bool Qel_Session::ReceiveStream(Socket& socket, std::int32_t reportId, std::vect
     waited.Start();
     // A message cut by the end of a read is completed from the same socket, within the limit.
     for (;;) {
-        std::vector<MessageBuffer> blocks;
+        std::vector<MessageBuffer>& blocks = socket.receivedBlocks;
+        blocks.clear();
         const bool ended = socket.ReadMessages(blocks, pool_);
         for (MessageBuffer& block : blocks) {
             events.push_back(MakeEvent(NetworkEvent::MessageReceived, reportId, &socket, socket.GetRemoteAddress(),
@@ -751,9 +758,11 @@ bool Qel_Session::ReceiveDatagrams(Socket& socket, std::vector<NetworkEvent>& ev
 std::int32_t Qel_Session::ReceiveDatagramBatch(Socket& socket, std::vector<NetworkEvent>* events)
 {
     std::int32_t sizes[Socket::kDatagramsPerReceive];
-    Address senders[Socket::kDatagramsPerReceive];
+    sockaddr_in senders[Socket::kDatagramsPerReceive];
     const std::int32_t received = socket.ReceiveDatagrams(sizes, senders);
     const std::uint8_t* buffer = socket.GetBuffer(Socket::kReceiveBuffer);
+    Address sender;
+    bool named = false;
     for (std::int32_t index = 0; events != nullptr && index < received; ++index) {
         // Empty datagrams and datagrams that cannot hold their header's length are dropped.
         MessageBuffer block = Message::CopyDatagram(
@@ -762,13 +771,13 @@ std::int32_t Qel_Session::ReceiveDatagramBatch(Socket& socket, std::vector<Netwo
             continue;
         }
         // Datagrams of one sender tend to come together: its host text is made once.
-        if (index > 0 && senders[index] == senders[index - 1]) {
-            senders[index] = senders[index - 1];
-        } else {
-            senders[index].UpdateHostName();
+        if (!named || !IsSameEndpoint(senders[index], sender.GetSocketAddress())) {
+            sender.GetSocketAddress() = senders[index];
+            sender.UpdateHostName();
+            named = true;
         }
-        events->push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, senders[index],
-                                    std::move(block), 0));
+        events->push_back(
+            MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, sender, std::move(block), 0));
     }
     return received;
 }

@@ -35,7 +35,9 @@ class Qel_Broadcast_Data;
 // sockets left in their outgoing queues and sends the datagrams still in batches,
 // and posts the resulting events. Whatever gives it work raises its wake signal, so
 // it never waits out its time-out first; a datagram batch alone does not (it goes
-// on the next pass, unless its sender flushes it sooner).
+// on the next pass, unless its sender flushes it sooner). After a pass that read
+// datagrams it yields and then only looks, without waiting: the rest of a burst is
+// read with one call instead of waking the thread once per datagram.
 //
 // Locks, in the order they are taken:
 // - the broadcast mutex (Qel_Broadcast_Data) guards the advertised message;
@@ -50,8 +52,9 @@ class Qel_Broadcast_Data;
 //   the read lock keeps using it after releasing the lock;
 // - a record's receive and send mutexes (taken with the table lock released, but
 //   for the closes, which write a record's outgoing queue under the write lock, and
-//   FlushDatagrams, which sends the batches under the read lock; nothing takes the
-//   table lock while holding one of them);
+//   FlushDatagrams and a datagram Send, which send and append to the batches under
+//   the read lock, a datagram Send taking no use then; nothing takes the table lock
+//   while holding one of them);
 // - the event queue's mutex (never held while a handler runs);
 // - the session mutex and condition carry the I/O thread's stop handshake.
 class Qel_Session : public Core::Object {
@@ -262,10 +265,13 @@ private:
     void DestroyLocks(Socket& socket);
     bool AcceptInto(Socket& listening, std::list<Socket>& fresh, Address& peer);
     bool ConnectBlocking(Socket& socket, const Address& address);
-    bool SendNow(Socket& target, std::int32_t type, const void* payload, std::int32_t size,
-                 const Address& destination, std::int32_t* bytesSent);
+    // A send request for the I/O thread (a socket in queued mode).
+    bool QueueSendRequest(std::int32_t id, std::int32_t type, const void* payload, std::int32_t size,
+                          const Address& destination);
+    // The message on the stream at once or into its outgoing queue; needs a use of the record.
+    bool SendStream(Socket& target, std::int32_t type, const void* payload, std::int32_t size);
     // Queues the message to each of count destinations in the socket's datagram batch;
-    // false when a destination was refused.
+    // false when a destination was refused. Needs the table lock (read) held.
     bool QueueDatagrams(Socket& socket, std::int32_t type, const void* payload, std::int32_t size,
                         const Address* destinations, std::size_t count);
     bool ReceiveStream(Socket& socket, std::int32_t reportId, std::vector<NetworkEvent>& events, bool wait);
@@ -329,6 +335,9 @@ private:
     void FlushBeforeClose(Socket& socket);
     void FlushQueuedDatagrams(Socket& socket);
     void PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread);
+    // How long the pass waits for its sockets (ms): the time-out, or no wait at all
+    // right after a pass that read datagrams.
+    std::int32_t WaitTime();
     // Adds to the records the I/O thread has looked at.
     void CountExamined(std::size_t records);
 
@@ -376,6 +385,8 @@ private:
     std::vector<pollfd> pollHandles_;
     std::vector<NetworkEvent> posts_;
     std::vector<MessageBuffer> readBlocks_;
+    // The I/O thread's: the last pass read datagrams.
+    bool datagramsRead_ = false;
     // The slots received messages travel in; abandoned when the session goes and
     // freed once the last message in flight is released.
     MessagePool* pool_ = MessagePool::Create();

@@ -5,6 +5,7 @@
 #include "network/Network_Message.h"
 #include "network/Network_ScopedLock.h"
 #include "network/Network_Session.h"
+#include "pal/PAL_Sleep.h"
 #include "pal/PAL_Thread.h"
 
 #include <poll.h>
@@ -80,7 +81,7 @@ bool Qel_Session::RunPass(PAL::Thread* thread)
     for (const WatchedSocket& watch : watches_) {
         handles.push_back(pollfd{watch.socket->GetHandle(), watch.events, 0});
     }
-    if (poll(handles.data(), handles.size(), ioTimeout_) <= 0) {
+    if (poll(handles.data(), handles.size(), WaitTime()) <= 0) {
         return true;
     }
     if ((handles[0].revents & kReadable) != 0) {
@@ -110,6 +111,20 @@ void Qel_Session::CountExamined(std::size_t records)
 {
     // One writer: a load and a store, no read-modify-write.
     recordsExamined_.store(recordsExamined_.load(std::memory_order_relaxed) + records, std::memory_order_relaxed);
+}
+
+std::int32_t Qel_Session::WaitTime()
+{
+    if (!std::exchange(datagramsRead_, false)) {
+        return ioTimeout_;
+    }
+    // Datagrams come in bursts: more of this one are likely on their way. Asleep in
+    // the wait, this thread would be woken by each as it arrives (and, on the
+    // sender's core, run in the middle of the sender's burst to read it one by one);
+    // it lets the sender go on first and then only looks, so that it reads the rest
+    // of the burst with one call, and waits only once nothing more came.
+    PAL::Sleep(0);
+    return 0;
 }
 
 void Qel_Session::PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread)
@@ -381,6 +396,7 @@ void Qel_Session::ReadDatagram(Socket& socket, std::vector<NetworkEvent>& posts)
         // Above high water a datagram is read and dropped: the owner cannot take
         // more, and one waiting in the system would only be staler when read.
         const std::int32_t received = ReceiveDatagramBatch(socket, queue_.IsAboveHighWater() ? nullptr : &posts);
+        datagramsRead_ = datagramsRead_ || received > 0;
         if (received < 0) {
             const bool reset = Socket::IsResetError(errno);
             receiving.Unlock();

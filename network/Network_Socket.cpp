@@ -275,7 +275,7 @@ std::int32_t Socket::Receive(void* buffer, std::int32_t size)
     return static_cast<std::int32_t>(recv(handle_, buffer, static_cast<std::size_t>(size), 0));
 }
 
-std::int32_t Socket::ReceiveDatagrams(std::int32_t* sizes, Address* senders)
+std::int32_t Socket::ReceiveDatagrams(std::int32_t* sizes, sockaddr_in* senders)
 {
     if (handle_ < 0 || sizes == nullptr || senders == nullptr) {
         return -1;
@@ -288,11 +288,10 @@ std::int32_t Socket::ReceiveDatagrams(std::int32_t* sizes, Address* senders)
     mmsghdr headers[kDatagramsPerReceive] = {};
     iovec slices[kDatagramsPerReceive] = {};
     for (std::int32_t index = 0; index < kDatagramsPerReceive; ++index) {
-        senders[index] = Address();
         slices[index] = {receiveBuffer_.get() + static_cast<std::size_t>(index) * kMaxDatagramBytes,
                          static_cast<std::size_t>(kMaxDatagramBytes)};
         msghdr& header = headers[index].msg_hdr;
-        header.msg_name = &senders[index].GetSocketAddress();
+        header.msg_name = &senders[index];
         header.msg_namelen = AddressLength();
         header.msg_iov = &slices[index];
         header.msg_iovlen = 1;

@@ -96,8 +96,9 @@ public:
 
     // The largest datagram the system can deliver; a receive buffer this size takes any whole.
     static constexpr std::int32_t kMaxDatagramBytes = 64 * 1024;
-    // The most datagrams one ReceiveDatagrams call takes.
-    static constexpr std::int32_t kDatagramsPerReceive = 16;
+    // The most datagrams one ReceiveDatagrams call takes: a burst a sender handed the
+    // system in one call comes in one call.
+    static constexpr std::int32_t kDatagramsPerReceive = 64;
 
     // The system calls; -1 without a handle, buffer or positive size.
     std::int32_t Receive(void* buffer, std::int32_t size);
@@ -120,7 +121,7 @@ public:
     // (GetBuffer, grown as needed; only the pages written are touched), its size in
     // sizes[i] and its sender in senders[i]. The number received, or -1 (errno
     // EAGAIN when nothing is there). Needs the receive mutex.
-    std::int32_t ReceiveDatagrams(std::int32_t* sizes, Address* senders);
+    std::int32_t ReceiveDatagrams(std::int32_t* sizes, sockaddr_in* senders);
 
     // A whole message on a stream socket: after what is queued or within a burst
     // into the outgoing queue (kQueued: the I/O thread must be woken to write it),
@@ -174,6 +175,9 @@ public:
     PAL::Mutex receiveMutex = nullptr;
     PAL::Mutex sendMutex = nullptr;
     PAL::Mutex useMutex = nullptr;
+    // The messages of one read on a thread other than the I/O thread, kept so that
+    // their list does not allocate each time; guarded by the receive mutex.
+    std::vector<MessageBuffer> receivedBlocks;
     // The I/O thread's alone: the pass that last watched the record, and its entry then.
     std::uint64_t watchPass = 0;
     std::size_t watchIndex = 0;
