@@ -1,6 +1,7 @@
 #include "engine/Engine_BitmapFont.h"
 
 #include "pal/PAL_Path.h"
+#include "renderer/Renderer_Image.h"
 #include "renderer/Renderer_TextureManager.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace Engine {
 namespace {
 
 constexpr std::int32_t kCellsPerRow = 10;
+constexpr std::int32_t kCellRows = (FontMetrics::kGlyphCount + kCellsPerRow - 1) / kCellsPerRow;
 constexpr std::int32_t kSpace = 32;
 constexpr std::int32_t kTabWidthInSpaces = 4;
 
@@ -37,6 +39,23 @@ Box Union(const Box& a, const Box& b)
     return {left, top, right - left, bottom - top};
 }
 
+// Texture corners of a rectangle of the atlas given in texels with v counted up from
+// the bottom row; both coordinates are divided by the width.
+BitmapFont::GlyphUVs CornersOf(float left, float bottom, float right, float top, float width)
+{
+    const float u0 = left / width;
+    const float u1 = right / width;
+    const float v0 = bottom / width;
+    const float v1 = top / width;
+    return {{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
+}
+
+BitmapFont::InkBox Widened(const BitmapFont::InkBox& ink, std::int32_t cell)
+{
+    return {std::max(ink.left - 1, 0), std::max(ink.bottom - 1, 0), std::min(ink.right + 1, cell),
+            std::min(ink.top + 1, cell)};
+}
+
 } // namespace
 
 Core::String GetDefaultFontPath()
@@ -50,7 +69,44 @@ BitmapFont::BitmapFont(const Core::String& path) : path_(path.empty() ? GetDefau
         atlas_ = textures->GetTexture(path_ + ".png", true);
     }
     LoadFontFile(PAL::ToNativePath((path_ + ".fbf").c_str()), metrics_);
+    FindInk();
     ComputeGlyphUVs();
+}
+
+void BitmapFont::FindInk()
+{
+    const std::int32_t cell = GetCellSize();
+    ink_.fill(InkBox{0, 0, cell, cell});
+    Renderer::Image image;
+    if (atlas_ && Renderer::LoadImageFile((path_ + ".png").ToStd(), image)) {
+        FindInkInImage(image);
+    }
+}
+
+// Cell rows run down from the image's top row, ink boxes count up from a cell's bottom.
+void BitmapFont::FindInkInImage(const Renderer::Image& image)
+{
+    const std::int32_t cell = GetCellSize();
+    if (cell <= 0 || image.width != atlas_->GetWidth() || kCellsPerRow * cell > image.width ||
+        kCellRows * cell > image.height) {
+        return;
+    }
+    for (std::int32_t index = 0; index < FontMetrics::kGlyphCount; ++index) {
+        const std::int32_t cellLeft = (index % kCellsPerRow) * cell;
+        const std::int32_t cellTop = (index / kCellsPerRow) * cell;
+        InkBox ink{cell, cell, 0, 0};
+        for (std::int32_t y = 0; y < cell; ++y) {
+            const std::uint8_t* row =
+                image.pixels.data() + (static_cast<std::size_t>(cellTop + y) * image.width + cellLeft) * 4;
+            for (std::int32_t x = 0; x < cell; ++x) {
+                if (row[x * 4 + 3] != 0) {
+                    ink = {std::min(ink.left, x), std::min(ink.bottom, cell - 1 - y), std::max(ink.right, x + 1),
+                           std::max(ink.top, cell - y)};
+                }
+            }
+        }
+        ink_[static_cast<std::size_t>(index)] = ink.IsEmpty() ? InkBox{} : Widened(ink, cell);
+    }
 }
 
 // Rows of cells run down from the top of the image, whose top row sits at v = 1. Both
@@ -62,14 +118,13 @@ void BitmapFont::ComputeGlyphUVs()
         return;
     }
     const float cell = static_cast<float>(GetCellSize());
-    for (std::int32_t index = 0; index < FontMetrics::kGlyphCount; ++index) {
+    for (std::size_t index = 0; index < uvs_.size(); ++index) {
         const float left = static_cast<float>(index % kCellsPerRow) * cell;
-        const float top = static_cast<float>(index / kCellsPerRow) * cell;
-        const float u0 = left / width;
-        const float u1 = (left + cell) / width;
-        const float v0 = (width - top - cell) / width;
-        const float v1 = (width - top) / width;
-        uvs_[static_cast<std::size_t>(index)] = {{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
+        const float bottom = width - static_cast<float>(index / kCellsPerRow) * cell - cell;
+        uvs_[index] = CornersOf(left, bottom, left + cell, bottom + cell, width);
+        const InkBox& ink = ink_[index];
+        inkUVs_[index] = CornersOf(left + static_cast<float>(ink.left), bottom + static_cast<float>(ink.bottom),
+                                   left + static_cast<float>(ink.right), bottom + static_cast<float>(ink.top), width);
     }
 }
 
@@ -81,6 +136,16 @@ FontGlyph BitmapFont::GetGlyph(std::int32_t code) const
 BitmapFont::GlyphUVs BitmapFont::GetGlyphUVs(std::int32_t code) const
 {
     return uvs_[GlyphIndex(code)];
+}
+
+BitmapFont::InkBox BitmapFont::GetInkBox(std::int32_t code) const
+{
+    return ink_[GlyphIndex(code)];
+}
+
+BitmapFont::GlyphUVs BitmapFont::GetInkUVs(std::int32_t code) const
+{
+    return inkUVs_[GlyphIndex(code)];
 }
 
 std::int32_t BitmapFont::GetCellSize() const

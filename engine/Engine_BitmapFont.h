@@ -7,6 +7,10 @@
 #include "engine/Engine_FontFile.h"
 #include "renderer/Renderer_ITexture.h"
 
+namespace Renderer {
+struct Image;
+} // namespace Renderer
+
 #include <array>
 #include <cstdint>
 
@@ -21,6 +25,21 @@ public:
     // Four texture corners of a glyph cell: left/low v, right/low v, right/high v, left/high v.
     using GlyphUVs = std::array<Math::Vector2D, 4>;
 
+    // The part of a glyph's cell that can show, in texels from the cell's lower-left
+    // corner: the cell's texels whose alpha is not 0, widened by one texel on every side
+    // (filtering between texels reaches that far) and kept inside the cell. Where the
+    // atlas's pixels are unknown it is the whole cell; a cell without ink gives an
+    // empty box.
+    struct InkBox {
+        std::int32_t left = 0;
+        std::int32_t bottom = 0;
+        std::int32_t right = 0;
+        std::int32_t top = 0;
+
+        bool IsEmpty() const { return right <= left || top <= bottom; }
+        bool operator==(const InkBox&) const = default;
+    };
+
     // Loads the font; never fails. An empty path means the default font under the
     // executable's folder. A missing metrics file leaves every metric zero; a missing
     // atlas gives the texture cache's test pattern. Without a renderer (no texture
@@ -30,6 +49,9 @@ public:
     // The metrics of a character; codes outside 32 to 127 give the space's.
     FontGlyph GetGlyph(std::int32_t code) const;
     GlyphUVs GetGlyphUVs(std::int32_t code) const;
+    InkBox GetInkBox(std::int32_t code) const;
+    // The texture corners of the ink box, in the order of GetGlyphUVs.
+    GlyphUVs GetInkUVs(std::int32_t code) const;
     // The side of every atlas cell and glyph quad, texels.
     std::int32_t GetCellSize() const;
     float GetLineHeight() const;
@@ -45,9 +67,15 @@ public:
 
 private:
     void ComputeGlyphUVs();
+    // Ink boxes from the atlas's pixels, read once here; whole cells when the image
+    // cannot be read or does not hold the cells the texture coordinates name.
+    void FindInk();
+    void FindInkInImage(const Renderer::Image& image);
 
     FontMetrics metrics_;
     std::array<GlyphUVs, FontMetrics::kGlyphCount> uvs_{};
+    std::array<InkBox, FontMetrics::kGlyphCount> ink_{};
+    std::array<GlyphUVs, FontMetrics::kGlyphCount> inkUVs_{};
     Core::String path_;
     Core::SmartPointer<Renderer::ITexture> atlas_;
 };

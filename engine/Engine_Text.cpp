@@ -91,19 +91,30 @@ void Text::AddEmptyGlyph()
     }
 }
 
-void Text::AddGlyphQuad(float left, float bottom, const BitmapFont::GlyphUVs& uvs, Bounds& bounds)
+// The quad covers the glyph's ink box inside its cell, which starts at (left, bottom):
+// the rest of the cell is transparent and drew nothing but cost its pixels. A glyph
+// without ink is an empty glyph.
+void Text::AddGlyphQuad(float left, float bottom, std::int32_t code, Bounds& bounds)
 {
-    const auto side = static_cast<float>(font_->GetCellSize());
-    const Math::Vector3D corners[4] = {
-        {left, bottom, 0.0f}, {left + side, bottom, 0.0f}, {left + side, bottom + side, 0.0f}, {left, bottom + side, 0.0f}};
+    const BitmapFont::InkBox ink = font_->GetInkBox(code);
+    if (ink.IsEmpty()) {
+        AddEmptyGlyph();
+        return;
+    }
+    const float x0 = left + static_cast<float>(ink.left);
+    const float x1 = left + static_cast<float>(ink.right);
+    const float y0 = bottom + static_cast<float>(ink.bottom);
+    const float y1 = bottom + static_cast<float>(ink.top);
+    const Math::Vector3D corners[4] = {{x0, y0, 0.0f}, {x1, y0, 0.0f}, {x1, y1, 0.0f}, {x0, y1, 0.0f}};
+    const BitmapFont::GlyphUVs uvs = font_->GetInkUVs(code);
     for (const std::int32_t corner : kQuadCorners) {
         mesh_->AddVertex(corners[corner]);
         mesh_->AddTexCoord(uvs[static_cast<std::size_t>(corner)]);
     }
-    bounds.left = std::min(bounds.left, left);
-    bounds.bottom = std::min(bounds.bottom, bottom);
-    bounds.right = std::max(bounds.right, left + side);
-    bounds.top = std::max(bounds.top, bottom + side);
+    bounds.left = std::min(bounds.left, x0);
+    bounds.bottom = std::min(bounds.bottom, y0);
+    bounds.right = std::max(bounds.right, x1);
+    bounds.top = std::max(bounds.top, y1);
     bounds.empty = false;
 }
 
@@ -149,7 +160,7 @@ void Text::LayOut(Bounds& bounds)
         if (x != 0.0f) {
             x -= static_cast<float>(glyph.spacing);
         }
-        AddGlyphQuad(origin - offset, y, font_->GetGlyphUVs(code), bounds);
+        AddGlyphQuad(origin - offset, y, code, bounds);
     }
 }
 
@@ -163,7 +174,7 @@ void Text::Draw()
     effect_->SetTexture(1, font_->GetTexture());
     Bounds bounds;
     LayOut(bounds);
-    // Only empty glyphs (whitespace and line breaks): nothing to show.
+    // Only empty glyphs (whitespace, line breaks, glyphs without ink): nothing to show.
     if (bounds.empty) {
         return;
     }

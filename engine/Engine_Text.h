@@ -15,7 +15,8 @@ namespace Engine {
 
 // The leaf that draws a string in a bitmap font: on every draw it lays the string
 // out, rebuilds its glyph mesh (six vertices per character, so 6n for n characters,
-// whitespace included) and queues one item with the font's atlas. One text unit is
+// whitespace included; each glyph's quad covers the ink box of its cell, BitmapFont::InkBox)
+// and queues one item with the font's atlas. One text unit is
 // one atlas texel; the first line's quads sit on y = 0 and later lines go down by the
 // font's line height. It takes its placement from the transformation group above it.
 class Text : public Node {
@@ -63,7 +64,7 @@ private:
     void ResetMesh();
     // Appends the six vertices of every character; the bounds grow around the glyph quads.
     void LayOut(Bounds& bounds);
-    void AddGlyphQuad(float left, float bottom, const BitmapFont::GlyphUVs& uvs, Bounds& bounds);
+    void AddGlyphQuad(float left, float bottom, std::int32_t code, Bounds& bounds);
     void AddEmptyGlyph();
 
     Core::String text_;

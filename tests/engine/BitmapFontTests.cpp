@@ -145,3 +145,51 @@ TEST_F(BitmapFontAtlas, CellsRunDownFromTheTopOfTheAtlas)
     EXPECT_EQ(space[3], Math::Vector2D(0.0f, 1.0f));
     EXPECT_EQ(font->GetGlyphUVs(200)[3], space[3]);
 }
+
+namespace {
+
+// Ink only in the cells of A (column 3, row 3: texels 48 to 63 both ways), B (the next
+// cell) and the last glyph (column 5, row 9): a small block inside A, B's top-left texel
+// and the whole last cell.
+Renderer::PixelRGBA InkPixel(std::int32_t x, std::int32_t y)
+{
+    const bool inA = x >= 50 && x < 54 && y >= 52 && y < 56;
+    const bool inB = x == 64 && y == 48;
+    const bool inLast = x >= 80 && x < 96 && y >= 144 && y < 160;
+    return inA || inB || inLast ? Renderer::PixelRGBA{255, 255, 255, 1} : Renderer::PixelRGBA{255, 255, 255, 0};
+}
+
+using Ink = BitmapFont::InkBox;
+
+} // namespace
+
+TEST_F(BitmapFontAtlas, InkBoxesWidenTheVisibleTexelsByOneWithinTheCell)
+{
+    TestSupport::TemporaryFolder folder;
+    const std::string path = EngineTests::WriteFont(folder, "Ink", EngineTests::MakeUniformMetrics(1, 1, 1, 16, 1));
+    folder.Write("Ink.png", TestSupport::EncodePng(TestSupport::MakeImage(256, 256, InkPixel)));
+    const auto font = MakeFont(path);
+    // A's block: cell columns 2 to 5 and rows 4 to 7 from the top, so 8 to 12 from the bottom.
+    EXPECT_EQ(font->GetInkBox('A'), (Ink{1, 7, 7, 13}));
+    EXPECT_EQ(font->GetInkBox('B'), (Ink{0, 14, 2, 16}));
+    EXPECT_EQ(font->GetInkBox(127), (Ink{0, 0, 16, 16}));
+    EXPECT_TRUE(font->GetInkBox('C').IsEmpty());
+    // The ink box's corners sit where the cell's coordinates put those texels.
+    const BitmapFont::GlyphUVs a = font->GetInkUVs('A');
+    EXPECT_EQ(a[0], Math::Vector2D(49.0f / 256, (256.0f - 64 + 7) / 256));
+    EXPECT_EQ(a[2], Math::Vector2D(55.0f / 256, (256.0f - 64 + 13) / 256));
+    EXPECT_EQ(font->GetInkUVs(127), font->GetGlyphUVs(127));
+}
+
+TEST_F(BitmapFontAtlas, UnreadableAtlasesGiveWholeCells)
+{
+    TestSupport::TemporaryFolder folder;
+    const std::string path = EngineTests::WriteFont(folder, "NoAtlas", EngineTests::MakeUniformMetrics(1, 1, 1, 16, 1));
+    const auto missing = MakeFont(path);
+    EXPECT_EQ(missing->GetInkBox('A'), (Ink{0, 0, 16, 16}));
+    EXPECT_EQ(missing->GetInkUVs('A'), missing->GetGlyphUVs('A'));
+    // An atlas too small for the ten rows of cells.
+    const std::string small = EngineTests::WriteFont(folder, "Small", EngineTests::MakeUniformMetrics(1, 1, 1, 16, 1));
+    folder.Write("Small.png", TestSupport::EncodePng(TestSupport::MakeImage(128, 128, InkPixel)));
+    EXPECT_EQ(MakeFont(small)->GetInkBox('C'), (Ink{0, 0, 16, 16}));
+}

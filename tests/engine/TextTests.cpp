@@ -30,6 +30,12 @@ Renderer::PixelRGBA AtlasPixel(std::int32_t x, std::int32_t y)
     return inA ? Renderer::PixelRGBA{255, 255, 255, 255} : Renderer::PixelRGBA{0, 0, 0, 0};
 }
 
+// Every cell inked whole, so every glyph's quad is its whole cell.
+Renderer::PixelRGBA OpaquePixel(std::int32_t, std::int32_t)
+{
+    return Renderer::PixelRGBA{255, 255, 255, 255};
+}
+
 class TextFrame : public EngineTests::DrawableFixture {
 protected:
     void SetUp() override
@@ -39,7 +45,7 @@ protected:
             return;
         }
         const std::string path = EngineTests::WriteFont(folder_, "Spaced", SpacedMetrics());
-        folder_.Write("Spaced.png", TestSupport::EncodePng(TestSupport::MakeImage(256, 256, AtlasPixel)));
+        folder_.Write("Spaced.png", TestSupport::EncodePng(TestSupport::MakeImage(256, 256, OpaquePixel)));
         font_ = new (__FILE__, __LINE__) Engine::BitmapFont(Core::String(path));
     }
     void TearDown() override
@@ -127,6 +133,37 @@ TEST_F(TextFrame, CharactersAboveTheTableUseTheSpaceGlyph)
     EXPECT_EQ(uvs[2], space[2]);
     EXPECT_EQ(uvs[4], space[3]);
     EXPECT_EQ(text->GetGlyphMesh()->GetVertices()[1], Math::Vector3D(14.5f, 0, 0));
+}
+
+TEST_F(TextFrame, GlyphQuadsCoverTheInkOfTheirCells)
+{
+    const std::string path = EngineTests::WriteFont(folder_, "OnlyA", SpacedMetrics());
+    folder_.Write("OnlyA.png", TestSupport::EncodePng(TestSupport::MakeImage(256, 256, AtlasPixel)));
+    folder_.Write("InkA.png", TestSupport::EncodePng(TestSupport::MakeImage(256, 256, [](std::int32_t x, std::int32_t y) {
+        // Texels 50 to 53 across and 52 to 55 down: A's cell columns 2 to 5, rows 8 to 11 from its bottom.
+        const bool ink = x >= 50 && x < 54 && y >= 52 && y < 56;
+        return ink ? Renderer::PixelRGBA{255, 255, 255, 255} : Renderer::PixelRGBA{0, 0, 0, 0};
+    })));
+    const std::string inkPath = EngineTests::WriteFont(folder_, "InkA", SpacedMetrics());
+    const auto text = AddText("AB");
+    text->SetFont(new (__FILE__, __LINE__) Engine::BitmapFont(Core::String(inkPath)));
+    RenderFrame();
+    const Engine::Mesh& mesh = *text->GetGlyphMesh();
+    ASSERT_EQ(mesh.GetVertices().size(), 12u);
+    // The first glyph starts 1.5 left of the pen; its box is the ink widened by a texel.
+    EXPECT_EQ(mesh.GetVertices()[0], Math::Vector3D(-1.5f + 1, 7, 0));
+    EXPECT_EQ(mesh.GetVertices()[2], Math::Vector3D(-1.5f + 7, 13, 0));
+    const Engine::BitmapFont::GlyphUVs ink = text->GetFont()->GetInkUVs('A');
+    EXPECT_EQ(mesh.GetTexCoords()[0], ink[0]);
+    EXPECT_EQ(mesh.GetTexCoords()[2], ink[2]);
+    // B has no ink: an empty glyph.
+    EXPECT_EQ(mesh.GetVertices()[6], Math::Vector3D());
+    EXPECT_EQ(mesh.GetVertices()[8], Math::Vector3D());
+    // A text whose glyphs have no ink shows nothing and is not queued.
+    text->SetText("BCD");
+    text->SetFont(new (__FILE__, __LINE__) Engine::BitmapFont(Core::String(path)));
+    RenderFrame();
+    EXPECT_EQ(GetQueuedItems(), 0u);
 }
 
 TEST_F(TextFrame, NothingIsQueuedThatWouldShowNothing)
