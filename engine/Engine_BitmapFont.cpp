@@ -71,6 +71,8 @@ BitmapFont::BitmapFont(const Core::String& path) : path_(path.empty() ? GetDefau
     LoadFontFile(PAL::ToNativePath((path_ + ".fbf").c_str()), metrics_);
     FindInk();
     ComputeGlyphUVs();
+    textEffect_ = Renderer::CreateTexturedEffect();
+    textEffect_->SetTexture(1, atlas_);
 }
 
 void BitmapFont::FindInk()

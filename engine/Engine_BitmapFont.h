@@ -5,6 +5,7 @@
 #include "core/Core_String.h"
 #include "core/Math_Vector2D.h"
 #include "engine/Engine_FontFile.h"
+#include "renderer/Renderer_Effect.h"
 #include "renderer/Renderer_ITexture.h"
 
 namespace Renderer {
@@ -56,6 +57,10 @@ public:
     std::int32_t GetCellSize() const;
     float GetLineHeight() const;
     const Core::SmartPointer<Renderer::ITexture>& GetTexture() const { return atlas_; }
+    // The textured effect, with the atlas in texture slot 1, that every text drawn in
+    // this font shares, so that the render queue draws consecutive texts of one font as
+    // one run.
+    const Core::SmartPointer<Renderer::Effect>& GetTextEffect() const { return textEffect_; }
     // The path without extension as it was resolved (the default font's full path).
     const Core::String& GetPath() const { return path_; }
     const FontMetrics& GetMetrics() const { return metrics_; }
@@ -78,6 +83,7 @@ private:
     std::array<GlyphUVs, FontMetrics::kGlyphCount> inkUVs_{};
     Core::String path_;
     Core::SmartPointer<Renderer::ITexture> atlas_;
+    Core::SmartPointer<Renderer::Effect> textEffect_;
 };
 
 // The default font's path: the executable's folder and "\Resources\Fonts\DefaultFont\DefaultFont".

@@ -2,6 +2,7 @@
 
 #include "renderer/Renderer_CloneList.h"
 #include "renderer/Renderer_IRenderer.h"
+#include "renderer/Renderer_StateCodes.h"
 
 namespace Engine {
 
@@ -131,6 +132,26 @@ void Mesh::DrawSubMesh(Renderer::IRenderer& renderer, std::int32_t subMesh) cons
     if (range.first >= 0 && InRange(range.last, drawable)) {
         renderer.DrawRange(range.first, range.last);
     }
+}
+
+bool Mesh::IsPlainTriangleList() const
+{
+    return primitiveType_ == Renderer::PrimitiveKind::Triangles && !vertexBuffer_ && indices_.empty() && replacementVertices_.empty() &&
+           normals_.empty() && replacementNormals_.empty() && colors_.empty() && secondaryColors_.empty() &&
+           texCoords_.size() == vertices_.size();
+}
+
+Mesh::Triangles Mesh::GetPlainTriangles(std::int32_t subMesh) const
+{
+    if (!InRange(subMesh, subMeshes_.size()) || !IsPlainTriangleList()) {
+        return {};
+    }
+    const SubMesh& range = subMeshes_[static_cast<std::size_t>(subMesh)];
+    if (range.first < 0 || !InRange(range.last, vertices_.size()) || range.last < range.first) {
+        return {};
+    }
+    const auto first = static_cast<std::size_t>(range.first);
+    return {&vertices_[first], &texCoords_[first], range.last - range.first + 1};
 }
 
 void Mesh::BindBuffers(Renderer::IRenderer& renderer) const

@@ -97,11 +97,24 @@ public:
     static void UnbindArrays(Renderer::IRenderer& renderer);
     // Draws the index range of the sub-mesh; an index outside the list draws nothing.
     void DrawSubMesh(Renderer::IRenderer& renderer, std::int32_t subMesh) const;
+    // The vertices of a sub-mesh when the mesh is a plain list of textured triangles
+    // drawn from its arrays (positions and texture coordinates, one each per vertex; no
+    // indices, colours, normals, replacements or buffers) and the range fits its
+    // vertices; otherwise a count of 0. A caller may then draw them in a batch of its own.
+    struct Triangles {
+        const Math::Vector3D* positions = nullptr;
+        const Math::Vector2D* texCoords = nullptr;
+        std::int32_t count = 0;
+    };
+    Triangles GetPlainTriangles(std::int32_t subMesh) const;
+
     void BindBuffers(Renderer::IRenderer& renderer) const;
     static void UnbindBuffers(Renderer::IRenderer& renderer);
     void DrawSubMeshIndexed(Renderer::IRenderer& renderer, std::int32_t subMesh) const;
 
 private:
+    bool IsPlainTriangleList() const;
+
     Math::BoundingBox box_;
     Math::Color color_;
     std::vector<SubMesh> subMeshes_;

@@ -27,6 +27,14 @@ Core::SmartPointer<Renderer::Effect> MakeEffect(bool nearestFilter)
     return nearestFilter ? Renderer::CreateTexturedNearestEffect() : Renderer::CreateTexturedEffect();
 }
 
+// Texts of one font share the font's effect, which holds its atlas, so that consecutive
+// texts draw as one run; a text without font, or nearest-filtered (it draws nothing),
+// has an effect of its own.
+Core::SmartPointer<Renderer::Effect> EffectFor(const Core::SmartPointer<BitmapFont>& font, bool nearestFilter)
+{
+    return font && !nearestFilter ? font->GetTextEffect() : MakeEffect(nearestFilter);
+}
+
 SubMesh WholeText(const Core::String& text)
 {
     return SubMesh{0, static_cast<std::int32_t>(text.size()) * kVerticesPerGlyph - 1, -1, true};
@@ -61,7 +69,7 @@ Text::Text(const Text& source)
       nearestFilter_(source.nearestFilter_),
       reserved0_(source.reserved0_),
       reserved1_(source.reserved1_),
-      effect_(MakeEffect(source.nearestFilter_)),
+      effect_(EffectFor(source.font_, source.nearestFilter_)),
       reserved2_(source.reserved2_),
       reserved3_(source.reserved3_)
 {
@@ -171,7 +179,6 @@ void Text::Draw()
         return;
     }
     ResetMesh();
-    effect_->SetTexture(1, font_->GetTexture());
     Bounds bounds;
     LayOut(bounds);
     // Only empty glyphs (whitespace, line breaks, glyphs without ink): nothing to show.
@@ -217,7 +224,13 @@ void Text::Load(Core::File& file)
     file >> color_.r >> color_.g >> color_.b >> color_.a >> alpha_ >> reservedVector_.x >> reservedVector_.y;
     file >> nearestFilter_ >> reserved0_ >> reserved1_ >> reserved2_ >> reserved3_;
     font_ = fontPath.empty() ? nullptr : new (__FILE__, __LINE__) BitmapFont(fontPath);
-    effect_ = MakeEffect(nearestFilter_);
+    effect_ = EffectFor(font_, nearestFilter_);
+}
+
+void Text::SetFont(const Core::SmartPointer<BitmapFont>& font)
+{
+    font_ = font;
+    effect_ = EffectFor(font_, nearestFilter_);
 }
 
 } // namespace Engine

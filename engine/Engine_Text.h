@@ -25,8 +25,7 @@ public:
     // textured effect, and such a node draws nothing.
     explicit Text(const Core::String& text = Core::String(), bool nearestFilter = false);
     // Copies text, colour, alpha, the reserved values and the flag, shares the font and
-    // clones the glyph mesh. The copy gets its own effect of the same kind: Draw puts
-    // the atlas into the effect, and the queue reads it only when it draws.
+    // clones the glyph mesh.
     Text(const Text& source);
 
     Core::Object* Clone() const override;
@@ -34,7 +33,7 @@ public:
     // floats), alpha, the reserved vector, one flag byte and the four reserved floats.
     void Save(Core::File& file) override;
     // Reads the same; the font is built from the path (not through the font cache),
-    // none for an empty path, and the effect is made again from the flag.
+    // none for an empty path, and the effect is taken again as SetFont takes it.
     void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Engine::Text"; }
     std::uint32_t GetSize() const override { return sizeof(Text); }
@@ -48,7 +47,10 @@ public:
 
     void SetText(const Core::String& text) { text_ = text; }
     const Core::String& GetText() const { return text_; }
-    void SetFont(const Core::SmartPointer<BitmapFont>& font) { font_ = font; }
+    // Texts draw with their font's effect (BitmapFont::GetTextEffect), shared by every
+    // text of the font; without a font, or nearest-filtered, a text keeps an effect of
+    // its own.
+    void SetFont(const Core::SmartPointer<BitmapFont>& font);
     const Core::SmartPointer<BitmapFont>& GetFont() const { return font_; }
     // Only r, g and b reach the screen; the alpha replaces a.
     void SetColor(const Math::Color& color) { color_ = color; }

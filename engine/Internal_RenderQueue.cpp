@@ -368,23 +368,34 @@ void RenderQueue::DrawRun(std::vector<RenderItem>& bucket, std::size_t first, st
     }
 }
 
-// A run of the queue's quads is one draw from one vertex array; other items draw one by one.
+// A run of the queue's quads and plain textured triangle lists (the glyphs of texts) is
+// one draw from one vertex array; other items draw one by one.
 void RenderQueue::DrawRunGeometry(const std::vector<RenderItem>& bucket, std::size_t first, std::size_t end)
 {
     const auto begin = bucket.begin() + static_cast<std::ptrdiff_t>(first);
     const auto stop = bucket.begin() + static_cast<std::ptrdiff_t>(end);
-    const bool quads = std::all_of(begin, stop, [this](const RenderItem& item) { return item.mesh == quadMesh_; });
-    if (end - first < 2 || !quads) {
+    const bool batched = end - first >= 2 && std::all_of(begin, stop, [this](const RenderItem& item) {
+        return BatchedTriangles(item).count > 0;
+    });
+    if (!batched) {
         std::for_each(begin, stop, [this](const RenderItem& item) { DrawGeometry(item); });
         return;
     }
-    const Math::Vector3D* corners = quadMesh_->GetVertices().data();
-    const Math::Vector2D* texCoords = quadMesh_->GetTexCoords().data();
-    const auto count = static_cast<std::int32_t>(quadMesh_->GetVertices().size());
     for (auto item = begin; item != stop; ++item) {
-        quadBatch_.Add(corners, texCoords, count, item->worldTransform, item->textureTransform, item->color);
+        const Mesh::Triangles triangles = BatchedTriangles(*item);
+        quadBatch_.Add(triangles.positions, triangles.texCoords, triangles.count, item->worldTransform,
+                       item->textureTransform, item->color);
     }
     quadBatch_.Draw(*renderer_);
+}
+
+Mesh::Triangles RenderQueue::BatchedTriangles(const RenderItem& item) const
+{
+    if (item.mesh == quadMesh_) {
+        const auto count = static_cast<std::int32_t>(quadMesh_->GetVertices().size());
+        return {quadMesh_->GetVertices().data(), quadMesh_->GetTexCoords().data(), count};
+    }
+    return item.mesh ? item.mesh->GetPlainTriangles(item.subMesh) : Mesh::Triangles{};
 }
 
 void RenderQueue::DrawGeometry(const RenderItem& item)

@@ -96,6 +96,9 @@ private:
     // Items first to end (exclusive) of the bucket, which share their set-up.
     void DrawRun(std::vector<RenderItem>& bucket, std::size_t first, std::size_t end, const Math::Matrix4x4& view);
     void DrawRunGeometry(const std::vector<RenderItem>& bucket, std::size_t first, std::size_t end);
+    // The triangles an item adds to a batch: the queue's quad, or its mesh's sub-mesh
+    // when that is a plain textured triangle list; a count of 0 otherwise.
+    Mesh::Triangles BatchedTriangles(const RenderItem& item) const;
     void DrawGeometry(const RenderItem& item);
     Renderer::Effect* ChooseDrawingEffect(const RenderItem& item) const;
     void DrawOverlay();

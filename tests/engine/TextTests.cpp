@@ -209,14 +209,59 @@ TEST_F(TextFrame, HudLetterFillsItsCellInTheTextColour)
     EXPECT_EQ(ReadPixel(407, 316), black);
 }
 
-TEST_F(TextFrame, CopiesDrawWithEffectsOfTheirOwn)
+TEST_F(TextFrame, TextsOfAFontShareItsEffectAndCopiesCloneTheMesh)
 {
     const auto text = AddText("copy");
+    EXPECT_EQ(text->GetTextEffect().Get(), font_->GetTextEffect().Get());
+    EXPECT_EQ(font_->GetTextEffect()->GetTexture(1).Get(), font_->GetTexture().Get());
     const Core::SmartPointer<Text> copy(static_cast<Text*>(text->Clone()));
-    EXPECT_NE(copy->GetTextEffect().Get(), text->GetTextEffect().Get());
+    EXPECT_EQ(copy->GetTextEffect().Get(), text->GetTextEffect().Get());
     EXPECT_NE(copy->GetGlyphMesh().Get(), text->GetGlyphMesh().Get());
     EXPECT_EQ(copy->GetFont().Get(), text->GetFont().Get());
     EXPECT_EQ(copy->GetText(), "copy");
+    // Without a font, or nearest-filtered, a text has an effect of its own.
+    const Core::SmartPointer<Text> nearest(new (__FILE__, __LINE__) Text("nearest", true));
+    nearest->SetFont(font_);
+    EXPECT_NE(nearest->GetTextEffect().Get(), font_->GetTextEffect().Get());
+    EXPECT_NE(Text("a").GetTextEffect().Get(), Text("b").GetTextEffect().Get());
+}
+
+// Texts of one font in a row draw together: each keeps its own colour, alpha and place.
+TEST_F(TextFrame, TextsOfOneFontKeepTheirColourAndPlaceWhenDrawnTogether)
+{
+    Engine::FontMetrics metrics = SpacedMetrics();
+    for (Engine::FontGlyph& glyph : metrics.glyphs) {
+        glyph.offsetX = 0.0f;
+    }
+    const std::string path = EngineTests::WriteFont(folder_, "Plain", metrics);
+    folder_.Write("Plain.png", TestSupport::EncodePng(TestSupport::MakeImage(256, 256, AtlasPixel)));
+    const Core::SmartPointer<Engine::BitmapFont> font(new (__FILE__, __LINE__) Engine::BitmapFont(Core::String(path)));
+    const struct {
+        float x;
+        Math::Color color;
+        float alpha;
+        EngineTests::Rgb expected;
+    } texts[] = {
+        {-40.0f, {1, 0, 0, 1}, 1.0f, {255, 0, 0}},
+        {0.0f, {0, 1, 0, 1}, 1.0f, {0, 255, 0}},
+        {40.0f, {0, 0, 1, 0}, 0.5f, {0, 0, 128}},
+    };
+    for (const auto& entry : texts) {
+        const auto text = AddText("A", true, entry.x);
+        text->SetFont(font);
+        text->SetColor(entry.color);
+        text->SetAlpha(entry.alpha);
+    }
+    RenderFrame();
+    for (const auto& entry : texts) {
+        const auto x = static_cast<std::int32_t>(400 + entry.x);
+        const EngineTests::Rgb pixel = ReadPixel(x + 8, 308);
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(pixel[channel], entry.expected[channel], 1);
+        }
+        EXPECT_EQ(ReadPixel(x - 1, 308), (EngineTests::Rgb{0, 0, 0}));
+        EXPECT_EQ(ReadPixel(x + 16, 308), (EngineTests::Rgb{0, 0, 0}));
+    }
 }
 
 TEST_F(TextFrame, ReadBackBuildsTheFontFromItsPath)
