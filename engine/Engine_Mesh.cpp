@@ -4,12 +4,16 @@
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_StateCodes.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 
 // The renderer's arrays take plain floats.
 static_assert(sizeof(Math::Vector3D) == 3 * sizeof(float));
 static_assert(sizeof(Math::Vector2D) == 2 * sizeof(float));
 static_assert(sizeof(Math::Color) == 4 * sizeof(float));
+static_assert(sizeof(ByteColor) == 4);
 
 namespace {
 
@@ -30,7 +34,17 @@ bool InRange(std::int32_t index, std::size_t size)
     return index >= 0 && static_cast<std::size_t>(index) < size;
 }
 
+std::uint8_t ToByte(float channel)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
 } // namespace
+
+ByteColor ByteColor::From(const Math::Color& color)
+{
+    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
 
 Mesh::Mesh(const Mesh& source)
     : Core::Object(source),
@@ -42,9 +56,11 @@ Mesh::Mesh(const Mesh& source)
       normals_(source.normals_),
       replacementNormals_(source.replacementNormals_),
       colors_(source.colors_),
+      byteColors_(source.byteColors_),
       secondaryColors_(source.secondaryColors_),
       texCoords_(source.texCoords_),
       indices_(source.indices_),
+      shortIndices_(source.shortIndices_),
       vertexBuffer_(source.vertexBuffer_),
       indexBuffer_(source.indexBuffer_),
       primitiveType_(source.primitiveType_)
@@ -71,6 +87,13 @@ void Mesh::SetColor(std::int32_t index, const Math::Color& color)
     }
 }
 
+void Mesh::SetByteColor(std::int32_t index, ByteColor color)
+{
+    if (InRange(index, byteColors_.size())) {
+        byteColors_[static_cast<std::size_t>(index)] = color;
+    }
+}
+
 void Mesh::Clear()
 {
     subMeshes_.clear();
@@ -79,9 +102,11 @@ void Mesh::Clear()
     normals_.clear();
     replacementNormals_.clear();
     colors_.clear();
+    byteColors_.clear();
     secondaryColors_.clear();
     texCoords_.clear();
     indices_.clear();
+    shortIndices_.clear();
     effects_.clear();
 }
 
@@ -100,9 +125,15 @@ void Mesh::BindArrays(Renderer::IRenderer& renderer) const
     if (!indices_.empty()) {
         // Indices never go negative, so the signed list reads the same as unsigned.
         renderer.SetIndexArray(reinterpret_cast<const std::uint32_t*>(indices_.data()));
+    } else if (!shortIndices_.empty()) {
+        renderer.SetIndexArray16(shortIndices_.data());
     }
     renderer.SetNormalArray(PreferredFloats(replacementNormals_, normals_));
-    renderer.SetColorArray(FloatsOf(colors_));
+    if (colors_.empty() && !byteColors_.empty()) {
+        renderer.SetByteColorArray(&byteColors_.front().r);
+    } else {
+        renderer.SetColorArray(FloatsOf(colors_));
+    }
     renderer.SetSecondaryColorArray(FloatsOf(secondaryColors_));
     renderer.SetTexCoordArray(0, FloatsOf(texCoords_));
     renderer.SetPrimitiveType(primitiveType_);
@@ -127,6 +158,7 @@ void Mesh::DrawSubMesh(Renderer::IRenderer& renderer, std::int32_t subMesh) cons
     }
     const SubMesh& range = subMeshes_[static_cast<std::size_t>(subMesh)];
     const std::size_t drawable = !indices_.empty()                ? indices_.size()
+                                 : !shortIndices_.empty()         ? shortIndices_.size()
                                  : !replacementVertices_.empty() ? replacementVertices_.size()
                                                                  : vertices_.size();
     if (range.first >= 0 && InRange(range.last, drawable)) {
@@ -136,9 +168,9 @@ void Mesh::DrawSubMesh(Renderer::IRenderer& renderer, std::int32_t subMesh) cons
 
 bool Mesh::IsPlainTriangleList() const
 {
-    return primitiveType_ == Renderer::PrimitiveKind::Triangles && !vertexBuffer_ && indices_.empty() && replacementVertices_.empty() &&
-           normals_.empty() && replacementNormals_.empty() && colors_.empty() && secondaryColors_.empty() &&
-           texCoords_.size() == vertices_.size();
+    return primitiveType_ == Renderer::PrimitiveKind::Triangles && !vertexBuffer_ && indices_.empty() &&
+           shortIndices_.empty() && replacementVertices_.empty() && normals_.empty() && replacementNormals_.empty() &&
+           colors_.empty() && byteColors_.empty() && secondaryColors_.empty() && texCoords_.size() == vertices_.size();
 }
 
 Mesh::Triangles Mesh::GetPlainTriangles(std::int32_t subMesh) const

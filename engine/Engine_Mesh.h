@@ -28,6 +28,18 @@ struct SubMesh {
     bool indexed = true;
 };
 
+// A vertex colour of four bytes, 255 standing for 1: a quarter of a Math::Color's size.
+struct ByteColor {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 255;
+
+    // Each channel clamped to 0 to 1 and rounded to the nearest byte.
+    static ByteColor From(const Math::Color& color);
+    bool operator==(const ByteColor&) const = default;
+};
+
 // The vertex data of one drawable: positions, normals, per-vertex colours, texture
 // coordinates of unit 0 and indices, split into sub-meshes and drawn as one primitive
 // kind (the renderer's numbering, triangles by default). The mesh computes nothing from
@@ -53,16 +65,21 @@ public:
     void AddSecondaryColor(const Math::Color& color) { secondaryColors_.push_back(color); }
     void AddTexCoord(const Math::Vector2D& coordinate) { texCoords_.push_back(coordinate); }
     void AddIndex(std::int32_t index) { indices_.push_back(index); }
+    // 16-bit indices, bound when there are no 32-bit ones.
+    void AddShortIndex(std::uint16_t index) { shortIndices_.push_back(index); }
     void AddEffect(const Core::SmartPointer<Renderer::Effect>& effect) { effects_.push_back(effect); }
 
     // New entries take the type's default value.
     void ResizeVertices(std::int32_t count) { vertices_.resize(static_cast<std::size_t>(count)); }
     void ResizeColors(std::int32_t count) { colors_.resize(static_cast<std::size_t>(count)); }
+    // Byte colours, bound when there are no float ones; new entries are opaque black.
+    void ResizeByteColors(std::int32_t count) { byteColors_.resize(static_cast<std::size_t>(count)); }
     void ResizeTexCoords(std::int32_t count) { texCoords_.resize(static_cast<std::size_t>(count)); }
 
     // Overwrite entry i; an index outside the list changes nothing.
     void SetVertex(std::int32_t index, const Math::Vector3D& vertex);
     void SetColor(std::int32_t index, const Math::Color& color);
+    void SetByteColor(std::int32_t index, ByteColor color);
 
     // Empties every list; box, colour, buffer objects and primitive kind stay.
     void Clear();
@@ -74,6 +91,8 @@ public:
     const std::vector<Math::Color>& GetColors() const { return colors_; }
     const std::vector<Math::Vector2D>& GetTexCoords() const { return texCoords_; }
     const std::vector<std::int32_t>& GetIndices() const { return indices_; }
+    const std::vector<std::uint16_t>& GetShortIndices() const { return shortIndices_; }
+    const std::vector<ByteColor>& GetByteColors() const { return byteColors_; }
     const std::vector<Core::SmartPointer<Renderer::Effect>>& GetEffects() const { return effects_; }
 
     const Math::BoundingBox& GetBox() const { return box_; }
@@ -91,7 +110,8 @@ public:
     const Core::SmartPointer<Renderer::IBuffer>& GetIndexBuffer() const { return indexBuffer_; }
 
     // Hands the lists to the renderer's arrays (replacements before the plain lists,
-    // an empty list as none) and sets the mesh's primitive kind.
+    // 32-bit indices before 16-bit ones, float colours before byte ones, an empty list
+    // as none) and sets the mesh's primitive kind.
     void BindArrays(Renderer::IRenderer& renderer) const;
     // Sets all six arrays to none.
     static void UnbindArrays(Renderer::IRenderer& renderer);
@@ -123,9 +143,11 @@ private:
     std::vector<Math::Vector3D> normals_;
     std::vector<Math::Vector3D> replacementNormals_;
     std::vector<Math::Color> colors_;
+    std::vector<ByteColor> byteColors_;
     std::vector<Math::Color> secondaryColors_;
     std::vector<Math::Vector2D> texCoords_;
     std::vector<std::int32_t> indices_;
+    std::vector<std::uint16_t> shortIndices_;
     std::vector<Core::SmartPointer<Renderer::Effect>> effects_;
     Core::SmartPointer<Renderer::IBuffer> vertexBuffer_;
     Core::SmartPointer<Renderer::IBuffer> indexBuffer_;

@@ -11,10 +11,15 @@ namespace Engine {
 
 namespace {
 
-constexpr std::int32_t kVerticesPerQuad = 6;
-// Two triangles over the corners lower-left, lower-right, upper-right, upper-left.
-constexpr float kCornerX[kVerticesPerQuad] = {-1, 1, 1, 1, -1, -1};
-constexpr float kCornerY[kVerticesPerQuad] = {-1, -1, 1, 1, 1, -1};
+constexpr std::int32_t kVerticesPerQuad = 4;
+constexpr std::int32_t kIndicesPerQuad = 6;
+// The corners lower-left, lower-right, upper-right, upper-left, and the two triangles
+// over them.
+constexpr float kCornerX[kVerticesPerQuad] = {-1, 1, 1, -1};
+constexpr float kCornerY[kVerticesPerQuad] = {-1, -1, 1, 1};
+constexpr std::int32_t kQuadIndices[kIndicesPerQuad] = {0, 1, 2, 2, 3, 0};
+// 16-bit indices reach this many vertices.
+constexpr std::int64_t kShortIndexVertices = std::int64_t{1} << 16;
 
 float TextureSide(const Core::SmartPointer<Renderer::ITexture>& texture, bool width)
 {
@@ -55,19 +60,31 @@ Core::Object* ParticleSystem::Clone() const
     return new (__FILE__, __LINE__) ParticleSystem(*this);
 }
 
-// Indices and texture coordinates never change; Draw rewrites vertices and colours in place.
+// Four corners per particle, shared by its two triangles, with byte colours, and 16-bit
+// indices while the vertices fit them: a third of the bytes of six float-coloured
+// vertices per particle with 32-bit indices. Indices and texture coordinates never
+// change; Draw rewrites vertices and colours in place.
 void ParticleSystem::BuildMesh()
 {
     mesh_ = new (__FILE__, __LINE__) Mesh();
-    const auto vertexCount = static_cast<std::int32_t>(particles_.size()) * kVerticesPerQuad;
-    mesh_->AddSubMesh(SubMesh{0, vertexCount - 1, -1, true});
+    const auto count = static_cast<std::int32_t>(particles_.size());
+    const std::int32_t vertexCount = count * kVerticesPerQuad;
+    mesh_->AddSubMesh(SubMesh{0, count * kIndicesPerQuad - 1, -1, true});
     mesh_->ResizeVertices(vertexCount);
-    mesh_->ResizeColors(vertexCount);
-    for (std::int32_t index = 0; index < vertexCount; ++index) {
-        const std::int32_t corner = index % kVerticesPerQuad;
-        mesh_->SetColor(index, Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
-        mesh_->AddIndex(index);
-        mesh_->AddTexCoord(Math::Vector2D((kCornerX[corner] + 1.0f) / 2.0f, (kCornerY[corner] + 1.0f) / 2.0f));
+    mesh_->ResizeByteColors(vertexCount);
+    const bool shortIndices = vertexCount <= kShortIndexVertices;
+    for (std::int32_t particle = 0; particle < count; ++particle) {
+        const std::int32_t first = particle * kVerticesPerQuad;
+        for (std::int32_t corner = 0; corner < kVerticesPerQuad; ++corner) {
+            mesh_->AddTexCoord(Math::Vector2D((kCornerX[corner] + 1.0f) / 2.0f, (kCornerY[corner] + 1.0f) / 2.0f));
+        }
+        for (const std::int32_t corner : kQuadIndices) {
+            if (shortIndices) {
+                mesh_->AddShortIndex(static_cast<std::uint16_t>(first + corner));
+            } else {
+                mesh_->AddIndex(first + corner);
+            }
+        }
     }
 }
 
@@ -98,12 +115,12 @@ void ParticleSystem::FillQuads()
         const Math::Vector3D position(particle.x, particle.y, particle.z);
         const float halfWidth = textureWidth_ * 0.5f * particle.sizeX;
         const float halfHeight = textureHeight_ * 0.5f * particle.sizeY;
-        const Math::Color color(particle.r, particle.g, particle.b, particle.a);
+        const ByteColor color = ByteColor::From(Math::Color(particle.r, particle.g, particle.b, particle.a));
         const auto first = static_cast<std::int32_t>(index) * kVerticesPerQuad;
         for (std::int32_t corner = 0; corner < kVerticesPerQuad; ++corner) {
             const Math::Vector3D offset(kCornerX[corner] * halfWidth, kCornerY[corner] * halfHeight, 0.0f);
             mesh_->SetVertex(first + corner, Math::TransformPoint(turn, offset) + position);
-            mesh_->SetColor(first + corner, color);
+            mesh_->SetByteColor(first + corner, color);
         }
     }
 }

@@ -48,11 +48,12 @@ public:
     void Color(const Math::Color& color);
     // Enables the client array and hands OpenGL its pointer through setPointer, or
     // disables it for null. The texture-coordinate array is the client-active unit's.
+    // The component type tells apart two layouts given the same pointer.
     template <class SetPointer>
-    void ClientArray(GLenum array, const void* pointer, SetPointer setPointer)
+    void ClientArray(GLenum array, const void* pointer, SetPointer setPointer, GLenum type = GL_FLOAT)
     {
         ArraySlot* slot = FindArray(array);
-        if (slot != nullptr && slot->known && slot->pointer == pointer) {
+        if (slot != nullptr && slot->known && slot->pointer == pointer && (pointer == nullptr || slot->type == type)) {
             return;
         }
         if (pointer == nullptr) {
@@ -62,7 +63,7 @@ public:
             setPointer(pointer);
         }
         if (slot != nullptr) {
-            *slot = {true, pointer};
+            *slot = {true, pointer, type};
         }
     }
     // A draw from the arrays: with a colour array on, OpenGL's current colour is
@@ -87,6 +88,7 @@ private:
     struct ArraySlot {
         bool known = false;
         const void* pointer = nullptr;
+        GLenum type = GL_FLOAT;
     };
     struct TextureParameters {
         Known<GLint> magnification;

@@ -828,6 +828,13 @@ void OGLRenderer::SetColorArray(const float* colors)
     glState_.ClientArray(GL_COLOR_ARRAY, colors, [](const void* data) { glColorPointer(4, GL_FLOAT, 0, data); });
 }
 
+void OGLRenderer::SetByteColorArray(const std::uint8_t* colors)
+{
+    glState_.ClientArray(
+        GL_COLOR_ARRAY, colors, [](const void* data) { glColorPointer(4, GL_UNSIGNED_BYTE, 0, data); },
+        GL_UNSIGNED_BYTE);
+}
+
 void OGLRenderer::SetSecondaryColorArray(const float* colors)
 {
     const PFNGLSECONDARYCOLORPOINTEREXTPROC setPointer = GetExtensionEntryPoints().glSecondaryColorPointerEXT;

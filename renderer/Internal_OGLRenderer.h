@@ -124,6 +124,7 @@ public:
     void SetVertexArray(const float* positions) override;
     void SetNormalArray(const float* normals) override;
     void SetColorArray(const float* colors) override;
+    void SetByteColorArray(const std::uint8_t* colors) override;
     void SetSecondaryColorArray(const float* colors) override;
     void SetTexCoordArray(std::int32_t unit, const float* coordinates) override;
     void SetIndexArray(const std::uint32_t* indices) override;

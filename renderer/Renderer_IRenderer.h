@@ -124,6 +124,8 @@ public:
     virtual void SetVertexArray(const float* positions) = 0;
     virtual void SetNormalArray(const float* normals) = 0;
     virtual void SetColorArray(const float* colors) = 0;
+    // Colours of four bytes (r, g, b, a; 255 is 1) in place of four floats.
+    virtual void SetByteColorArray(const std::uint8_t* colors) = 0;
     virtual void SetSecondaryColorArray(const float* colors) = 0;
     virtual void SetTexCoordArray(std::int32_t unit, const float* coordinates) = 0;
     virtual void SetIndexArray(const std::uint32_t* indices) = 0;

@@ -81,4 +81,26 @@ TEST(Mesh, SettersChangeOnlyEntriesInsideTheList)
     EXPECT_EQ(mesh.GetColors()[7], Math::Color(1, 0, 0, 1));
 }
 
+TEST(Mesh, ByteColoursRoundEachChannelClampedToOne)
+{
+    EXPECT_EQ(Engine::ByteColor::From({0.5f, 1.5f, -1.0f, 0.2f}), (Engine::ByteColor{128, 255, 0, 51}));
+    EXPECT_EQ(Engine::ByteColor(), (Engine::ByteColor{0, 0, 0, 255}));
+}
+
+TEST(Mesh, ByteColoursAndShortIndicesAreCopiedSetAndCleared)
+{
+    Mesh mesh;
+    mesh.ResizeByteColors(2);
+    mesh.SetByteColor(1, {1, 2, 3, 4});
+    mesh.SetByteColor(2, {9, 9, 9, 9});
+    mesh.AddShortIndex(7);
+    const Core::SmartPointer<Mesh> copy(static_cast<Mesh*>(mesh.Clone()));
+    EXPECT_EQ(copy->GetByteColors(), (std::vector<Engine::ByteColor>{{0, 0, 0, 255}, {1, 2, 3, 4}}));
+    EXPECT_EQ(copy->GetShortIndices(), std::vector<std::uint16_t>{7});
+    mesh.Clear();
+    EXPECT_TRUE(mesh.GetByteColors().empty());
+    EXPECT_TRUE(mesh.GetShortIndices().empty());
+    EXPECT_EQ(copy->GetByteColors().size(), 2u);
+}
+
 } // namespace

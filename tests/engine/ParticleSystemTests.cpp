@@ -48,26 +48,44 @@ protected:
 
 } // namespace
 
-TEST_F(ParticleFrame, EveryParticleIsAQuadOfSixVertices)
+TEST_F(ParticleFrame, EveryParticleIsAQuadOfFourVerticesAndSixShortIndices)
 {
     const auto system = AddSystem(5, false);
     const Engine::Mesh& mesh = *system->GetMesh();
-    ASSERT_EQ(mesh.GetVertices().size(), 30u);
-    EXPECT_EQ(mesh.GetIndices().size(), 30u);
-    EXPECT_EQ(mesh.GetIndices()[29], 29);
+    ASSERT_EQ(mesh.GetVertices().size(), 20u);
+    EXPECT_TRUE(mesh.GetIndices().empty());
+    ASSERT_EQ(mesh.GetShortIndices().size(), 30u);
+    const std::vector<std::uint16_t> last(mesh.GetShortIndices().end() - 6, mesh.GetShortIndices().end());
+    EXPECT_EQ(last, (std::vector<std::uint16_t>{16, 17, 18, 18, 19, 16}));
     EXPECT_EQ(mesh.GetTexCoords()[2], Math::Vector2D(1, 1));
-    EXPECT_EQ(mesh.GetTexCoords()[4], Math::Vector2D(0, 1));
+    EXPECT_EQ(mesh.GetTexCoords()[3], Math::Vector2D(0, 1));
     EXPECT_EQ(mesh.GetSubMeshes()[0].last, 29);
+    EXPECT_TRUE(mesh.GetColors().empty());
     Particle& visible = system->GetParticles()[1];
-    visible = Particle{10, 20, 0, 1, 1, 0, 1, 1, 1, 1};
+    visible = Particle{10, 20, 0, 1, 1, 0, 1, 0.5f, 1, 1};
     RenderFrame();
     EXPECT_EQ(GetQueuedItems(), 1u);
-    ASSERT_EQ(mesh.GetVertices().size(), 30u);
+    ASSERT_EQ(mesh.GetVertices().size(), 20u);
     // Size-0 particles collapse onto their position; the sized one spans 32 x 16.
     EXPECT_EQ(mesh.GetVertices()[0], Math::Vector3D());
-    EXPECT_EQ(mesh.GetVertices()[6], Math::Vector3D(-6, 12, 0));
-    EXPECT_EQ(mesh.GetVertices()[8], Math::Vector3D(26, 28, 0));
-    EXPECT_EQ(mesh.GetColors()[7], Math::Color(1, 1, 1, 1));
+    EXPECT_EQ(mesh.GetVertices()[4], Math::Vector3D(-6, 12, 0));
+    EXPECT_EQ(mesh.GetVertices()[6], Math::Vector3D(26, 28, 0));
+    EXPECT_EQ(mesh.GetByteColors()[5], (Engine::ByteColor{255, 128, 255, 255}));
+}
+
+// Beyond 65536 vertices the indices are 32-bit; the last particle still draws.
+TEST_F(ParticleFrame, LargeSystemsUseLongIndices)
+{
+    const std::uint32_t count = 16385;
+    const auto system = AddSystem(count, true);
+    const Engine::Mesh& mesh = *system->GetMesh();
+    EXPECT_TRUE(mesh.GetShortIndices().empty());
+    ASSERT_EQ(mesh.GetIndices().size(), std::size_t{count} * 6);
+    EXPECT_EQ(mesh.GetIndices().back(), static_cast<std::int32_t>(count) * 4 - 4);
+    system->GetParticles()[count - 1] = Particle{100, 0, 0, 1, 1, 0, 0, 1, 0, 1};
+    RenderFrame();
+    EXPECT_EQ(ReadPixel(500, 300), (EngineTests::Rgb{0, 255, 0}));
+    EXPECT_EQ(ReadPixel(400, 300), (EngineTests::Rgb{0, 0, 0}));
 }
 
 TEST_F(ParticleFrame, HudParticleSpansTheTextureSize)

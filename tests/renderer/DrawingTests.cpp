@@ -275,6 +275,27 @@ TEST_F(Drawing, ColourAndTextureCoordinateArrays)
     EXPECT_TRUE(IsEnabled(GL_NORMAL_ARRAY));
 }
 
+// The same memory given as float colours and then as byte colours is handed to OpenGL
+// again with the new layout.
+TEST_F(Drawing, ByteColourArraysHoldFourBytesPerVertex)
+{
+    const std::vector<float> positions = SquarePositions();
+    std::vector<float> storage(24 * 4, 0.0f);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(storage.data());
+    for (int vertex = 0; vertex < 24; ++vertex) {
+        const std::uint8_t color[4] = {static_cast<std::uint8_t>(vertex < 6 ? 255 : 0), 0, 255, 255};
+        std::copy(std::begin(color), std::end(color), bytes + vertex * 4);
+    }
+    GetRenderer().SetVertexArray(positions.data());
+    GetRenderer().SetColorArray(storage.data());
+    GetRenderer().SetByteColorArray(bytes);
+    GetRenderer().Draw(12);
+    EXPECT_EQ(ReadPixel(5, 5), (Rgb{255, 0, 255}));
+    EXPECT_EQ(ReadPixel(25, 5), (Rgb{0, 0, 255}));
+    GetRenderer().SetByteColorArray(nullptr);
+    EXPECT_FALSE(IsEnabled(GL_COLOR_ARRAY));
+}
+
 TEST_F(Drawing, ModelViewIsViewTimesWorld)
 {
     const Math::Matrix4x4 world = Math::Matrix4x4::Translation(5.0f, 0.0f, 0.0f);
