@@ -55,7 +55,7 @@ bool Forces::RemoveAllForces()
 void Forces::UpdateForces(float dt, Math::Vector2D& forceSum, float& torqueSum)
 {
     for (std::size_t index = 0; index < slots_.size(); ++index) {
-        const Core::SmartPointer<Force> force = slots_[index];
+        const Core::SmartPointer<Force>& force = slots_[index];
         if (!force) {
             continue;
         }

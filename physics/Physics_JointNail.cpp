@@ -55,7 +55,9 @@ void JointNail::Prepare()
 float JointNail::GetWrappedAngleError() const
 {
     const float turn = GetRelativeOrientation() - referenceAngle_;
-    return std::fmod(turn, 360.0f);
+    // fmod gives back a turn of less than a whole one exactly as it is; its library call
+    // is only worth making for the others.
+    return std::fabs(turn) < 360.0f ? turn : std::fmod(turn, 360.0f);
 }
 
 bool JointNail::IsNearLimit(float error) const

@@ -41,6 +41,62 @@ Core::SmartPointer<ODESolver> MakeIntegrator(std::int32_t kind, ODESolver::Deriv
     }
 }
 
+// Matrix3x3::GetInverse of a matrix whose bottom row is 0, 0, 1, with the same operations
+// but the products by that row's 1.
+void InvertBodyMatrix(const Math::Matrix3x3& m, Math::Matrix3x3& inverse)
+{
+    const float a = m.m00, b = m.m01, e = m.m02, c = m.m10, d = m.m11, f = m.m12;
+    const float determinant = a * (d - f * 0.0f) - b * (c - f * 0.0f) + e * (c * 0.0f - d * 0.0f);
+    if (Math::Abs(determinant) < Math::Tolerance) {
+        return;
+    }
+    const Math::Matrix3x3 adjugate(d - f * 0.0f, e * 0.0f - b, b * f - e * d, f * 0.0f - c, a - e * 0.0f, e * c - a * f,
+                                   c * 0.0f - d * 0.0f, b * 0.0f - a * 0.0f, a * d - b * c);
+    inverse = adjugate * (1.0f / determinant);
+}
+
+// transform = T(position - centre) T(centre) R T(-centre) and its inverse, for a rotation
+// R = (r00 r01 0, r10 r11 0, 0 0 1), as the general products and Matrix3x3::GetInverse
+// compute them, without the products by the known entries 1 (exact) and the known
+// bottom row 0, 0, 1. Every other operation is kept as they perform it, in their order,
+// products by a known 0 included (they decide the signs of zeros), so the matrices are
+// the same to the last bit. That bottom row is only known while every value is finite:
+// false, and nothing written, otherwise.
+bool BuildBodyMatrices(const Math::Matrix3x3& rotation, const Math::Point2D& position,
+                       const Math::Point2D& center, Math::Matrix3x3& transform, Math::Matrix3x3& inverse)
+{
+    const float ax = position.x - center.x;
+    const float ay = position.y - center.y;
+    // T(position - centre) T(centre).
+    const float tx = (center.x + 0.0f * center.y) + ax;
+    const float ty = (0.0f * center.x + center.y) + ay;
+    const float r00 = rotation.m00, r01 = rotation.m01, r10 = rotation.m10, r11 = rotation.m11;
+    for (const float value : {ax, ay, tx, ty, center.x, center.y, r00, r01, r10, r11}) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    // ... R.
+    const float m00 = (r00 + 0.0f * r10) + tx * 0.0f;
+    const float m01 = (r01 + 0.0f * r11) + tx * 0.0f;
+    const float m02 = 0.0f + tx;
+    const float m10 = (0.0f * r00 + r10) + ty * 0.0f;
+    const float m11 = (0.0f * r01 + r11) + ty * 0.0f;
+    const float m12 = 0.0f + ty;
+    // ... T(-centre).
+    const float qx = -center.x;
+    const float qy = -center.y;
+    const float a = (m00 + m01 * 0.0f) + m02 * 0.0f;
+    const float b = (m00 * 0.0f + m01) + m02 * 0.0f;
+    const float e = (m00 * qx + m01 * qy) + m02;
+    const float c = (m10 + m11 * 0.0f) + m12 * 0.0f;
+    const float d = (m10 * 0.0f + m11) + m12 * 0.0f;
+    const float f = (m10 * qx + m11 * qy) + m12;
+    transform = Math::Matrix3x3(a, b, e, c, d, f, 0.0f, 0.0f, 1.0f);
+    InvertBodyMatrix(transform, inverse);
+    return true;
+}
+
 } // namespace
 
 RigidBody::RigidBody()
@@ -178,6 +234,10 @@ void RigidBody::RebuildMatrices()
     }
     matrixInputs_ = inputs;
     matricesBuilt_ = true;
+    if (BuildBodyMatrices(rotation_, position_, center, transform_, inverseTransform_)) {
+        worldCenterOfMass_ = TransformPoint(transform_, center);
+        return;
+    }
     transform_ = Matrix3x3::Translation(position_.x - center.x, position_.y - center.y) *
                  Matrix3x3::Translation(center.x, center.y) * rotation_ *
                  Matrix3x3::Translation(-center.x, -center.y);

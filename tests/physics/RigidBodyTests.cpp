@@ -3,7 +3,10 @@
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_GravityForce.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace Physics2D;
 using PhysicsTest::MakeBody;
@@ -129,6 +132,46 @@ TEST_F(RigidBodies, MatricesFollowACentreOfMassMovedBetweenEqualPoses)
     const auto mapped = Math::Matrix3x3::TransformPoint(body->GetMatrix(), {1.0f, 1.0f});
     EXPECT_CLOSE(mapped.x, 2.0f);
     EXPECT_CLOSE(mapped.y, 4.0f);
+}
+
+// A body's matrices are built without the products by the known entries of translations
+// and rotations; they must equal the general products and inverse to the last bit, signs
+// of zeros included, and a pose too large for that shortcut takes the general way.
+TEST_F(RigidBodies, MatricesEqualTheGeneralProductsToTheLastBit)
+{
+    struct Case {
+        float degrees;
+        Math::Point2D position;
+        Math::Point2D center;
+    };
+    const float huge = 3.0e38f;
+    const Case cases[] = {
+        {0.0f, {0.0f, 0.0f}, {0.0f, 0.0f}},        {0.0f, {-0.0f, 0.0f}, {0.0f, -0.0f}},
+        {0.0f, {3.0f, -4.0f}, {-0.0f, -0.0f}},     {-0.0f, {-0.0f, -0.0f}, {-0.0f, -0.0f}},
+        {90.0f, {1.0f, 2.0f}, {0.5f, -0.25f}},     {180.0f, {-7.5f, 0.0f}, {0.0f, 0.5f}},
+        {-90.0f, {0.0f, -0.0f}, {-1.0f, 0.0f}},    {33.3f, {1.0e20f, -1.0e20f}, {2.0f, 3.0f}},
+        {-123.0f, {0.001f, 1.0e-30f}, {-0.0f, 1.0f}}, {45.0f, {huge, 0.0f}, {-huge, 0.0f}},
+        {45.0f, {huge, huge}, {1.0f, 1.0f}},       {1.0e-6f, {2.0f, 2.0f}, {2.0f, 2.0f}},
+    };
+    const auto bits = [](const Math::Matrix3x3& m) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(m.m00), std::bit_cast<std::uint32_t>(m.m01),
+                                          std::bit_cast<std::uint32_t>(m.m02), std::bit_cast<std::uint32_t>(m.m10),
+                                          std::bit_cast<std::uint32_t>(m.m11), std::bit_cast<std::uint32_t>(m.m12),
+                                          std::bit_cast<std::uint32_t>(m.m20), std::bit_cast<std::uint32_t>(m.m21),
+                                          std::bit_cast<std::uint32_t>(m.m22)};
+    };
+    for (const Case& pose : cases) {
+        auto body = MakeBody(1.0f, 1.0f, pose.position, RigidBody::Euler, pose.center);
+        body->SetOrientation(pose.degrees);
+        const Math::Point2D& c = pose.center;
+        const Math::Matrix3x3 transform = Math::Matrix3x3::Translation(pose.position.x - c.x, pose.position.y - c.y) *
+                                          Math::Matrix3x3::Translation(c.x, c.y) * body->GetRotationMatrix() *
+                                          Math::Matrix3x3::Translation(-c.x, -c.y);
+        Math::Matrix3x3 inverse;
+        Math::Matrix3x3::GetInverse(transform, inverse);
+        EXPECT_EQ(bits(body->GetMatrix()), bits(transform)) << pose.degrees << " at " << pose.position.x;
+        EXPECT_EQ(bits(body->GetInverseMatrix()), bits(inverse)) << pose.degrees << " at " << pose.position.x;
+    }
 }
 
 TEST_F(RigidBodies, CallbacksReportEveryMove)
