@@ -29,6 +29,24 @@ bool PutsTextureInEffect(const RenderItem& item)
     return (item.useQueueDefaults || item.takeQueueEffect) && item.effect;
 }
 
+// The queue's quad effect modulates the texture by the item's colour and its alpha
+// test passes only a non-zero alpha; GL clamps the colour to [0, 1] first. A quad at
+// alpha 0 or below therefore loses every fragment: drawing it changes no pixel and
+// no depth or stencil value (a fully faded overlay, a transition layer at rest).
+bool LeavesNoMark(const RenderItem& item)
+{
+    return item.useQueueDefaults && item.color.a <= 0.0f;
+}
+
+// The first item from `first` on that can leave a mark, or the bucket's size.
+std::size_t NextMarking(const std::vector<RenderItem>& bucket, std::size_t first)
+{
+    while (first < bucket.size() && LeavesNoMark(bucket[first])) {
+        ++first;
+    }
+    return first;
+}
+
 bool IsPointOrLineKind(std::int32_t kind)
 {
     return kind == kPoints || kind == kLines;
@@ -289,18 +307,19 @@ RenderQueue::Counts RenderQueue::GetCounts() const
 }
 
 // Consecutive items that share their set-up are drawn as one run: the view, texture
-// and states are set once for the run and put back after it.
+// and states are set once for the run and put back after it. Items that cannot leave
+// a mark are passed over.
 void RenderQueue::DrawBucket(std::vector<RenderItem>& bucket)
 {
     const Math::Matrix4x4 view = renderer_->GetViewMatrix();
-    std::size_t first = 0;
+    std::size_t first = NextMarking(bucket, 0);
     while (first < bucket.size()) {
         std::size_t end = first + 1;
-        while (end < bucket.size() && SharesRun(bucket[first], bucket[end])) {
+        while (end < bucket.size() && (LeavesNoMark(bucket[end]) || SharesRun(bucket[first], bucket[end]))) {
             ++end;
         }
         DrawRun(bucket, first, end, view);
-        first = end;
+        first = NextMarking(bucket, end);
     }
 }
 
@@ -374,14 +393,22 @@ void RenderQueue::DrawRunGeometry(const std::vector<RenderItem>& bucket, std::si
 {
     const auto begin = bucket.begin() + static_cast<std::ptrdiff_t>(first);
     const auto stop = bucket.begin() + static_cast<std::ptrdiff_t>(end);
-    const bool batched = end - first >= 2 && std::all_of(begin, stop, [this](const RenderItem& item) {
-        return BatchedTriangles(item).count > 0;
-    });
+    const bool batched = std::count_if(begin, stop, std::not_fn(LeavesNoMark)) >= 2 &&
+                         std::all_of(begin, stop, [this](const RenderItem& item) {
+                             return BatchedTriangles(item).count > 0;
+                         });
     if (!batched) {
-        std::for_each(begin, stop, [this](const RenderItem& item) { DrawGeometry(item); });
+        std::for_each(begin, stop, [this](const RenderItem& item) {
+            if (!LeavesNoMark(item)) {
+                DrawGeometry(item);
+            }
+        });
         return;
     }
     for (auto item = begin; item != stop; ++item) {
+        if (LeavesNoMark(*item)) {
+            continue;
+        }
         const Mesh::Triangles triangles = BatchedTriangles(*item);
         quadBatch_.Add(triangles.positions, triangles.texCoords, triangles.count, item->worldTransform,
                        item->textureTransform, item->color);

@@ -53,7 +53,8 @@ public:
     // is not in their mesh, items without mesh that are neither points nor lines or
     // have no vertices to draw, and items drawn with their own effect that have none.
     void Add(RenderItem& item);
-    // Sorts and draws the pass's lists. Does nothing without a renderer.
+    // Sorts and draws the pass's lists. Does nothing without a renderer. The queue's
+    // quads at alpha 0 or below, which cannot change a pixel, are passed over.
     void Render();
     // Empties the pass's lists (the overlay only on the last pass); the GUI's screen
     // objects stay.

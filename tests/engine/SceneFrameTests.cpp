@@ -3,6 +3,7 @@
 // window.
 
 #include "engine/Engine_Mesh.h"
+#include "pal/PAL_GLContext.h"
 #include "renderer/Renderer_AlphaBlendingState.h"
 #include "renderer/Renderer_AlphaTestingState.h"
 #include "renderer/Renderer_CullingState.h"
@@ -12,7 +13,11 @@
 #include "renderer/Renderer_TexturingState.h"
 #include "tests/engine/SceneFixture.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <algorithm>
+#include <functional>
 
 namespace SceneTests {
 namespace {
@@ -83,6 +88,62 @@ TEST_F(SceneFrame, TransparentItemsAreDrawnBackToFrontWhateverTheOrderTheyCameIn
         AddItem(redFirst ? blue : red);
         DrawFrame(camera, {MakeViewport(0, 0, kWidth, kHeight)});
         ExpectColor(ReadPixel(400, 300), {64, 0, 128});
+    }
+}
+
+template <class Function>
+Function EntryPoint(const char* name)
+{
+    return reinterpret_cast<Function>(PAL::GetGLProcAddress(name));
+}
+
+// The triangles GL assembled while `draw` ran (a query object of GL 1.5 and 3.0).
+GLuint CountTriangles(const std::function<void()>& draw)
+{
+    const auto genQueries = EntryPoint<PFNGLGENQUERIESPROC>("glGenQueries");
+    const auto beginQuery = EntryPoint<PFNGLBEGINQUERYPROC>("glBeginQuery");
+    const auto endQuery = EntryPoint<PFNGLENDQUERYPROC>("glEndQuery");
+    const auto getResult = EntryPoint<PFNGLGETQUERYOBJECTUIVPROC>("glGetQueryObjectuiv");
+    const auto deleteQueries = EntryPoint<PFNGLDELETEQUERIESPROC>("glDeleteQueries");
+    GLuint query = 0;
+    genQueries(1, &query);
+    beginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    endQuery(GL_PRIMITIVES_GENERATED);
+    GLuint triangles = 0;
+    getResult(query, GL_QUERY_RESULT, &triangles);
+    deleteQueries(1, &query);
+    return triangles;
+}
+
+// Quads faded out completely (a transition layer at rest, alpha a rounding step below
+// 0) cover the middle of the window: nothing of them is drawn, and the quads before
+// and after them, which share their set-up, still are.
+TEST_F(SceneFrame, FadedQuadsAreLeftOutAndTheQuadsAroundThemStillDraw)
+{
+    const auto texture = SolidTexture("white.png", kSolidWhite);
+    for (const bool hud : {false, true}) {
+        SCOPED_TRACE(hud ? "overlay" : "scene");
+        scene_ = new Engine::SceneGraph(GetRenderer());
+        const SmartPointer<Engine::Camera> camera = AddCamera(500);
+        const Engine::RenderItem quads[] = {
+            QuadItem(texture, Square(0, 0, -2, 400), {1, 1, 1, 0}),
+            QuadItem(texture, Square(-100, 0, -1, 20), {1, 0, 0, 1}),
+            QuadItem(texture, Square(0, 0, 0, 400), {0, 1, 0, -1.5e-7f}),
+            QuadItem(texture, Square(100, 0, 1, 20), {0, 0, 1, 1}),
+            QuadItem(texture, Square(0, 0, 2, 400), {1, 1, 1, 0}),
+        };
+        for (Engine::RenderItem item : quads) {
+            item.screenSpace = hud;
+            AddItem(item);
+        }
+        ClearToBlack();
+        EXPECT_EQ(CountTriangles([&] { DrawFrame(camera, {MakeViewport(0, 0, kWidth, kHeight)}); }), 4u);
+        const std::int32_t red = CountPixels(kRed);
+        const std::int32_t blue = CountPixels(kBlue);
+        EXPECT_GT(red, 300);
+        EXPECT_GT(blue, 300);
+        EXPECT_EQ(CountPixels(kBlack), kWidth * kHeight - red - blue);
     }
 }
 
