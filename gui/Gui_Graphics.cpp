@@ -141,7 +141,6 @@ void Graphics::BuildString(Engine::StringRenderContext& context, float x, float 
     context.indices.reserve(6 * reserved);
 
     const float spaceAdvance = static_cast<float>(font.GetGlyph(' ').advance);
-    const float cell = static_cast<float>(font.GetCellSize());
     Math::Vector2D pen(x, y);
     for (const char character : text) {
         const auto code = static_cast<unsigned char>(character);
@@ -166,11 +165,14 @@ void Graphics::BuildString(Engine::StringRenderContext& context, float x, float 
             if (pen.x != 0.0f) {
                 pen.x -= static_cast<float>(glyph.spacing);
             }
-            if (context.indices.size() / 6 >= kMaxGlyphs) {
+            const Engine::BitmapFont::InkBox ink = font.GetInkBox(code);
+            if (ink.IsEmpty() || context.indices.size() / 6 >= kMaxGlyphs) {
                 continue;
             }
-            TRectangle quad(glyphX - bearing, pen.y, cell, cell);
-            const Engine::BitmapFont::GlyphUVs uvs = font.GetGlyphUVs(code);
+            // The quad covers the glyph's ink box: the rest of its cell is transparent.
+            TRectangle quad(glyphX - bearing + static_cast<float>(ink.left), pen.y + static_cast<float>(ink.bottom),
+                            static_cast<float>(ink.right - ink.left), static_cast<float>(ink.top - ink.bottom));
+            const Engine::BitmapFont::GlyphUVs uvs = font.GetInkUVs(code);
             for (std::int32_t corner = 0; corner < 4; ++corner) {
                 quad.SetTexCoord(corner, uvs[corner]);
             }

@@ -117,6 +117,26 @@ TEST_F(GuiGraphics, SmoothImagesDrawLinearButStringsStayNearest)
     EXPECT_EQ(text.effect, GetGraphics().GetNearestEffect());
 }
 
+// Only the ink of a glyph's cell is drawn: a block in texels 50 to 53 across and 52 to
+// 55 down of A's cell (48 to 63 both ways), widened by a texel; B's cell is empty.
+TEST_F(GuiGraphics, GlyphQuadsCoverTheInkOfTheirCells)
+{
+    GetFolder().Write("Inked.png", TestSupport::EncodePng(TestSupport::MakeImage(256, 256, [](std::int32_t x, std::int32_t y) {
+        const bool ink = x >= 50 && x < 54 && y >= 52 && y < 56;
+        return ink ? Renderer::PixelRGBA{255, 255, 255, 255} : Renderer::PixelRGBA{0, 0, 0, 0};
+    })));
+    const SmartPointer<Engine::BitmapFont> font(new Engine::BitmapFont(
+        EngineTests::WriteFont(GetFolder(), "Inked", EngineTests::MakeUniformMetrics(10, 10, 16, 16, 20)).c_str()));
+    Engine::StringRenderContext text;
+    GetGraphics().BuildString(text, 0, 100, "AB", *font);
+    ASSERT_EQ(text.vertices.size(), 4u);
+    EXPECT_EQ(text.vertices[0], Math::Vector3D(1, 107, 0));
+    EXPECT_EQ(text.vertices[2], Math::Vector3D(7, 113, 0));
+    const Engine::BitmapFont::GlyphUVs ink = font->GetInkUVs('A');
+    EXPECT_EQ(text.texCoords[0], ink[0]);
+    EXPECT_EQ(text.texCoords[2], ink[2]);
+}
+
 TEST_F(GuiGraphics, GlyphsFollowTheFontsAdvanceBearingAndSpacing)
 {
     const auto font = FixtureFont();
