@@ -5,8 +5,9 @@
 # the whole suite as scripts/test.sh does, several rounds in a row. Every failing test of
 # every round is reported; the script fails if any round had one.
 #
-# QUIVALA_TEST_BUILD_DIR: the tree (default build/test); when it has not been built, the
-#   suite is first built and run once unloaded by scripts/test.sh without the sanitizer runs.
+# QUIVALA_TEST_BUILD_DIR: the tree (default build/test); when it has not been configured, the
+#   suite is first built and run once unloaded by scripts/test.sh without the sanitizer runs;
+#   otherwise it is brought up to date unloaded. Each round's log is kept in its Testing folder.
 # QUIVALA_STRESS_ROUNDS: rounds under load (default 3). QUIVALA_TEST_JOBS: jobs at once
 #   (default: processors). Arguments go to ctest.
 set -euo pipefail
@@ -20,10 +21,13 @@ load=$((2 * $(nproc 2>/dev/null || echo 2)))
 
 if [[ ! -f "$build/CTestTestfile.cmake" ]]; then
   QUIVALA_TEST_BUILD_DIR="$build" QUIVALA_SKIP_SANITIZERS=1 "$root/scripts/test.sh"
+else
+  cmake --build "$build" --parallel "$jobs"
 fi
 
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-logs="$(mktemp -d)"
+logs="$build/Testing/stress"
+mkdir -p "$logs"
 stress_pid=""
 stop_load() {
   if [[ -n "$stress_pid" ]]; then
@@ -32,7 +36,10 @@ stop_load() {
     stress_pid=""
   fi
 }
-trap 'stop_load; rm -rf "$logs"' EXIT
+trap stop_load EXIT
+# Killed mid-round, the script ends at once; the trap above still stops the load.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 failed_rounds=0
 summary=()
@@ -44,12 +51,15 @@ for round in $(seq 1 "$rounds"); do
   status=0
   (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@") >"$log" 2>&1 || status=$?
+  load_average="$(cut -d' ' -f1 /proc/loadavg)"
   stop_load
-  tests="$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" || grep -Eo 'tests passed, 0 tests failed out of [0-9]+' "$log" || true)"
-  summary+=("$(printf 'round %d: %4d s under stress-ng --cpu %d, %s' "$round" $((SECONDS - start)) "$load" "${tests:-no summary}")")
+  tests="$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" || true)"
+  summary+=("$(printf 'round %d: %4d s under stress-ng --cpu %d (machine load average %s at its end), %s' \
+    "$round" $((SECONDS - start)) "$load" "$load_average" "${tests:-no summary}")")
+  echo "${summary[-1]}"
   if ((status != 0)); then
     failed_rounds=$((failed_rounds + 1))
-    echo "Round $round failed:"
+    echo "Round $round failed (the whole output is in $log):"
     # CTest lists the failing tests after its summary; their output is above in the log.
     sed -n '/The following tests FAILED:/,$p' "$log"
     grep -E '^\[  FAILED  \]|FAILED: ' "$log" | sort -u || true
