@@ -330,7 +330,9 @@ TEST_F(HostilePeerTest, OutOfDescriptorsTheHostBacksOffAndReportsOnce)
         read(release[0], &byte, 1);
         _exit(0);
     }
-    close(release[0]);
+    // The pipe's read end stays open here until the descriptors are freed: closed now, it
+    // would free a number below the limit, and whether the host accepted into it before
+    // or after its first failure would depend on which process ran first.
     const bool starved = PlayUntil([&] { return log_.acceptFailures > 0; });
     // The client goes on playing: each of its datagrams takes a pass of the I/O thread.
     bool played = starved;
@@ -342,6 +344,7 @@ TEST_F(HostilePeerTest, OutOfDescriptorsTheHostBacksOffAndReportsOnce)
     }
     const int failures = log_.acceptFailures;
     freeDescriptors();
+    close(release[0]);
     const bool acceptedLater = PlayUntil([&] { return log_.accepted == kWaiting; });
     close(release[1]);
     waitpid(peer, nullptr, 0);
