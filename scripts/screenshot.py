@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Screen captures of the game for scripts/screenshots.sh, on the X server in DISPLAY.
 
-  screenshot.py save OUT.png [--min-fraction F] [--colour R,G,B[:TOLERANCE]]...
-                           [--absent R,G,B[:TOLERANCE]]... [--from CAPTURE.xwd]
+  screenshot.py save OUT.png [--min-fraction F] [--colour R,G,B[:TOLERANCE][@X0,Y0,X1,Y1]]...
+                           [--absent R,G,B[:TOLERANCE][@X0,Y0,X1,Y1]]... [--from CAPTURE.xwd]
       Captures the screen (xwd; or takes a capture made before) and writes it as
       OUT.png, then checks that it shows a screen: at least the fraction F (default
       0.05) of its pixels stand out from the dark background (a channel above 110), each
       colour given is found in at least 0.03 % of the pixels (tolerance per channel,
-      default 12), each absent colour (one of another screen) in fewer, and nothing
-      shows the grey
-      test pattern that the texture cache draws for an image it could not load. A failed
-      check is printed and the exit code is 1; the PNG is written all the same.
+      default 12), each absent colour (one of another screen, or of a moment to miss) in
+      fewer, and nothing shows the grey test pattern that the texture cache draws for
+      an image it could not load. A colour with a box (window pixels from the top-left corner, the last
+      row and column within it) is counted inside that box only: where on the screen a
+      thing of that colour stands. A failed check is printed and the exit code is 1;
+      the PNG is written all the same.
   screenshot.py locate R,G,B[:TOLERANCE] [--avoid X0,Y0,X1,Y1]...
       Captures the screen and prints "x y", the centre in window pixels (from the
       top-left corner) of the pixels of that colour outside the boxes to avoid; exit
@@ -116,9 +118,15 @@ def write_png(picture, path):
 
 
 def parse_colour(text):
+    return parse_boxed_colour(text)[:2]
+
+
+def parse_boxed_colour(text):
+    """(colour, tolerance, box): the box is None where the whole picture counts."""
+    text, _, box = text.partition("@")
     colour, _, tolerance = text.partition(":")
     red, green, blue = (int(part) for part in colour.split(","))
-    return (red, green, blue), int(tolerance) if tolerance else DEFAULT_TOLERANCE
+    return (red, green, blue), int(tolerance) if tolerance else DEFAULT_TOLERANCE, parse_box(box) if box else None
 
 
 def near(r, g, b, colour, tolerance):
@@ -142,30 +150,39 @@ def shows_test_pattern(picture):
     return False
 
 
+def inside(x, y, box):
+    return box is None or (box[0] <= x <= box[2] and box[1] <= y <= box[3])
+
+
+def describe(colour, tolerance, box):
+    return "the colour %s (within %d)%s" % (colour, tolerance, "" if box is None else " in the box %s" % (box,))
+
+
 def check(picture, min_fraction, colours, absent=()):
+    """colours and absent: (colour, tolerance, box) each, the box None for the whole picture."""
     total = picture.width * picture.height
     standing_out = 0
     found = [0] * len(colours)
     found_absent = [0] * len(absent)
-    for _x, _y, r, g, b in picture.pixels():
+    for x, y, r, g, b in picture.pixels():
         if max(r, g, b) > BACKGROUND_MAX:
             standing_out += 1
-        for index, (colour, tolerance) in enumerate(colours):
-            if near(r, g, b, colour, tolerance):
+        for index, (colour, tolerance, box) in enumerate(colours):
+            if near(r, g, b, colour, tolerance) and inside(x, y, box):
                 found[index] += 1
-        for index, (colour, tolerance) in enumerate(absent):
-            if near(r, g, b, colour, tolerance):
+        for index, (colour, tolerance, box) in enumerate(absent):
+            if near(r, g, b, colour, tolerance) and inside(x, y, box):
                 found_absent[index] += 1
     failures = []
     if standing_out < min_fraction * total:
         failures.append("only %.1f %% of the pixels stand out from the background (at least %.1f %% expected)"
                         % (100.0 * standing_out / total, 100.0 * min_fraction))
-    for (colour, tolerance), count in zip(colours, found):
+    for wanted, count in zip(colours, found):
         if count < MIN_COLOUR_FRACTION * total:
-            failures.append("the colour %s (within %d) covers %d pixels" % (colour, tolerance, count))
-    for (colour, tolerance), count in zip(absent, found_absent):
+            failures.append("%s covers %d pixels" % (describe(*wanted), count))
+    for unwanted, count in zip(absent, found_absent):
         if count >= MIN_COLOUR_FRACTION * total:
-            failures.append("the colour %s (within %d) of another screen covers %d pixels" % (colour, tolerance, count))
+            failures.append("%s, which should be absent, covers %d pixels" % (describe(*unwanted), count))
     if shows_test_pattern(picture):
         failures.append("the grey test pattern of a missing image is on screen")
     return failures
@@ -200,8 +217,8 @@ def main():
     save = commands.add_parser("save")
     save.add_argument("output")
     save.add_argument("--min-fraction", type=float, default=0.05)
-    save.add_argument("--colour", type=parse_colour, action="append", default=[])
-    save.add_argument("--absent", type=parse_colour, action="append", default=[])
+    save.add_argument("--colour", type=parse_boxed_colour, action="append", default=[])
+    save.add_argument("--absent", type=parse_boxed_colour, action="append", default=[])
     save.add_argument("--from", dest="capture_file")
     find = commands.add_parser("locate")
     find.add_argument("colour", type=parse_colour)

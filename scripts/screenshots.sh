@@ -4,7 +4,8 @@
 # PNG per screen into docs/screenshots/: the intro, the main menu, the tutorial prompt, a
 # game in play, the pause, game over with the name entry, the high scores, the credits
 # and the tutorial. Each picture is checked (enough of it stands out from the starfield,
-# a few colours of that screen are there, no grey stand-in of a missing image); the
+# a few colours of that screen are there, for the credits each in its place, none of the
+# colours that tell another screen from it, no grey stand-in of a missing image); the
 # script fails on the first screen that does not pass.
 #
 # The run is repeatable: quivala_seeded, the game with the random seed on its command line,
@@ -46,17 +47,23 @@ shoot_once() {
         echo "$name.png"
 }
 
-# shoot NAME TRIES CHECKS...: captures the screen as NAME.png until it passes the checks,
-# at most TRIES times a second apart.
-shoot() {
+# shoot_until NAME TRIES CHECKS...: captures the screen as NAME.png until it passes the
+# checks, at most TRIES times a second apart; fails when none passed.
+shoot_until() {
     local name="$1" tries="$2" try
     shift 2
     for try in $(seq 1 "$tries"); do
         shoot_once "$name" "$@" && return 0
         sleep 1
     done
+    return 1
+}
+
+# shoot NAME TRIES CHECKS...: as shoot_until; the script fails when the screen did not show.
+shoot() {
+    shoot_until "$@" && return 0
     cat "$game_scratch_dir/check"
-    fail "the $name screen did not show"
+    fail "the $1 screen did not show"
 }
 
 # The pointer sweeps the field for ROUNDS seconds, through the bullets.
@@ -106,13 +113,19 @@ shoot tutorial-prompt 5 --min-fraction 0.05 --colour 72,56,152 --colour 248,248,
 
 click -173 -139   # the prompt's "startButton": the game, after its countdown
 sleep 6
-sweep 12 0
-shoot in-play 5 --min-fraction 0.03 --colour 232,184,72:40
+# A few seconds only: the game may be lost soon, and the game-over screen has the gold
+# too. The score panel's gold frame along the top tells the game from it; the panel
+# slides to the other top corner when the player comes near, so both count (the menu's
+# gold full-screen button in the top right corner does not).
+sweep 5 0
+shoot in-play 5 --min-fraction 0.03 --colour 232,184,72:40 --colour 232,184,72:40@0,0,730,42
 
 # A right click pauses; another one on the player, which the gold ring marks, goes on.
 xdotool click 3
 sleep 2
-shoot pause 5 --min-fraction 0.02 --colour 240,240,240:15 --colour 232,184,72:40
+# The pause: its white instructions at the upper left and the purple MENU button below.
+shoot pause 5 --min-fraction 0.02 --colour 240,240,240:15 --colour 232,184,72:40 \
+    --colour 248,248,248:10@60,120,420,170 --colour 72,56,152@320,510,470,560
 marker=$(python3 "$root/scripts/screenshot.py" locate 232,184,72:40 --avoid 0,0,800,60 --avoid 0,540,800,600) ||
     fail "no marker on the player"
 pointer_to ${marker% *} ${marker#* }
@@ -143,17 +156,40 @@ click 311 -246    # the high-score screen's "menuButton": back to the menu
 sleep 3
 
 # The drifting Dididado Vod of the menu opens the credits. Should a click miss it, the
-# menu is still there for the next try.
+# menu is still there for the next try. The credits are told from every other screen by
+# where things stand (window pixels from the top-left corner): the cyan face of one
+# developer in the lower left corner, the pink face of the other in the lower right, the
+# purple MENU button at the lower right of the middle, and a page's white title and
+# lines. The picture shows a page at rest: its title has slid in from the left and
+# nothing of it is left of where it stands (283 on the pages of names, 550 on those of
+# quotes); the lines, which arrive first, stand beside it.
+credits_screen=(--min-fraction 0.03
+    --colour 74,210,235:20@0,420,120,600 --colour 231,115,226:20@680,420,800,600
+    --colour 72,56,152@520,490,670,545)
+names_page=(--colour 248,248,248:10@283,215,430,248 --absent 248,248,248:10@180,215,270,248
+    --colour 248,248,248:10@300,262,780,320)
+quotes_page=(--colour 248,248,248:10@550,215,700,248 --absent 248,248,248:10@400,215,545,248
+    --colour 248,248,248:10@184,262,460,300)
+# A page rests for about two thirds of its time: a few captures are made.
+shoot_credits() {
+    local try
+    for try in $(seq 1 "$1"); do
+        shoot_once credits "${credits_screen[@]}" "${names_page[@]}" && return 0
+        shoot_once credits "${credits_screen[@]}" "${quotes_page[@]}" && return 0
+    done
+    return 1
+}
 credits=""
 for attempt in 1 2 3; do
-    python3 "$root/scripts/catch_button.py" --seconds 60 || continue
-    point -250 150
-    sleep 3
-    if shoot_once credits --min-fraction 0.03 --colour 248,248,248:10 --colour 74,210,235:20 \
-        --colour 231,115,226:20; then
-        credits=yes
-        break
+    # A click that the catch did not see land may have opened the credits all the same.
+    if python3 "$root/scripts/catch_button.py" --seconds 60; then
+        point -250 150
+        sleep 3
+        shoot_credits 4 && credits=yes
+    else
+        shoot_credits 1 && credits=yes
     fi
+    [ -z "$credits" ] || break
 done
 [ -n "$credits" ] || { cat "$game_scratch_dir/check"; fail "the credits did not show"; }
 click 195 -219    # the credits' "menuButton": back to the menu
