@@ -492,7 +492,10 @@ void PaintNightSky(cairo_t* cr, double width, double height)
     const Rgb nebulae[3] = {kViolet, kMagenta, kCyan};
     for (int cloud = 0; cloud < 9; ++cloud) {
         const double x = random.Uniform(0, width), y = random.Uniform(0, height);
-        Glow(cr, x, y, random.Uniform(140, 300), nebulae[cloud % 3], random.Uniform(0.05, 0.11));
+        // Drawn one at a time: the order of a call's arguments differs between compilers.
+        const double alpha = random.Uniform(0.05, 0.11);
+        const double radius = random.Uniform(140, 300);
+        Glow(cr, x, y, radius, nebulae[cloud % 3], alpha);
     }
     // Faint rings around the middle of the field.
     for (int ring = 1; ring <= 6; ++ring) {
