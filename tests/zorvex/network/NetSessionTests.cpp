@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -82,15 +84,23 @@ protected:
 
     std::int32_t TextsArriving(RawClient& client, const std::string& text, bool expected = true)
     {
+        // Messages the client had not read yet may come first: until the text came,
+        // the wait ends only at the deadline, however many others arrive meanwhile.
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + (expected ? NetworkTest::kDeadline : std::chrono::milliseconds(200));
         std::int32_t count = 0;
-        for (auto [type, payload] = client.ReadMessage(expected ? NetworkTest::kDeadline : std::chrono::milliseconds(200));
-             type >= 0; std::tie(type, payload) = client.ReadMessage(std::chrono::milliseconds(count > 0 ? 20 : 200))) {
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto [type, payload] = client.ReadMessage(
+                count > 0 ? std::chrono::milliseconds(20) : std::max(left, std::chrono::milliseconds(0)));
+            if (type < 0) {
+                return count;
+            }
             count += type == Zorvex::kText && payload.size() > 8 &&
                              std::string(reinterpret_cast<const char*>(payload.data()) + 8) == text
                          ? 1
                          : 0;
         }
-        return count;
     }
 
 };
