@@ -35,9 +35,10 @@ class Qel_Broadcast_Data;
 // sockets left in their outgoing queues and sends the datagrams still in batches,
 // and posts the resulting events. Whatever gives it work raises its wake signal, so
 // it never waits out its time-out first; a datagram batch alone does not (it goes
-// on the next pass, unless its sender flushes it sooner). After a pass that read
-// datagrams it yields and then only looks, without waiting: the rest of a burst is
-// read with one call instead of waking the thread once per datagram.
+// on the next pass, unless its sender flushes it sooner). After a pass that read or
+// wrote a burst of messages it yields and then only looks, without waiting: the
+// rest of a burst is read with one call instead of waking the thread once per
+// datagram or segment.
 //
 // Locks, in the order they are taken:
 // - the broadcast mutex (Qel_Broadcast_Data) guards the advertised message;
@@ -336,7 +337,7 @@ private:
     void FlushQueuedDatagrams(Socket& socket);
     void PostAll(std::vector<NetworkEvent>& posts, PAL::Thread* thread);
     // How long the pass waits for its sockets (ms): the time-out, or no wait at all
-    // right after a pass that read datagrams.
+    // right after a pass that read or wrote a burst of messages.
     std::int32_t WaitTime();
     // Adds to the records the I/O thread has looked at.
     void CountExamined(std::size_t records);
@@ -385,8 +386,10 @@ private:
     std::vector<pollfd> pollHandles_;
     std::vector<NetworkEvent> posts_;
     std::vector<MessageBuffer> readBlocks_;
-    // The I/O thread's: the last pass read datagrams.
-    bool datagramsRead_ = false;
+    // The I/O thread's: the messages this pass read (a stream's queued bytes written
+    // count as two), and when a pass last moved any (ms, monotonic).
+    std::uint32_t messagesMoved_ = 0;
+    double lastMovedAt_ = -1.0e9;
     // The slots received messages travel in; abandoned when the session goes and
     // freed once the last message in flight is released.
     MessagePool* pool_ = MessagePool::Create();

@@ -115,14 +115,24 @@ void Qel_Session::CountExamined(std::size_t records)
 
 std::int32_t Qel_Session::WaitTime()
 {
-    if (!std::exchange(datagramsRead_, false)) {
+    // Messages come in bursts: more of this one are likely on their way. Asleep in
+    // the wait, this thread would be woken by each as it arrives (and, on the
+    // sender's core, run in the middle of the sender's burst to read it piece by
+    // piece); it lets the sender go on first and then only looks, so that it reads
+    // the rest of the burst with one call, and waits only once nothing more came.
+    // A lone message (one, longer than a stream's burst window after the last that
+    // moved) is no burst: the thread waits at once, out of the way of whoever
+    // answers it.
+    const std::uint32_t moved = std::exchange(messagesMoved_, 0);
+    if (moved == 0) {
         return ioTimeout_;
     }
-    // Datagrams come in bursts: more of this one are likely on their way. Asleep in
-    // the wait, this thread would be woken by each as it arrives (and, on the
-    // sender's core, run in the middle of the sender's burst to read it one by one);
-    // it lets the sender go on first and then only looks, so that it reads the rest
-    // of the burst with one call, and waits only once nothing more came.
+    const double now = Core::GetTimeHighResolution();
+    const bool burst = moved > 1 || now - lastMovedAt_ < Socket::kBurstWindowMilliseconds;
+    lastMovedAt_ = now;
+    if (!burst) {
+        return ioTimeout_;
+    }
     PAL::Sleep(0);
     return 0;
 }
@@ -374,6 +384,7 @@ void Qel_Session::ReadStream(Socket& socket, std::vector<NetworkEvent>& posts)
         }
         ended = socket.ReadMessages(blocks, pool_);
     }
+    messagesMoved_ += static_cast<std::uint32_t>(blocks.size());
     for (MessageBuffer& block : blocks) {
         posts.push_back(MakeEvent(NetworkEvent::MessageReceived, socket.GetID(), &socket, socket.GetRemoteAddress(),
                                   std::move(block), 0));
@@ -396,7 +407,7 @@ void Qel_Session::ReadDatagram(Socket& socket, std::vector<NetworkEvent>& posts)
         // Above high water a datagram is read and dropped: the owner cannot take
         // more, and one waiting in the system would only be staler when read.
         const std::int32_t received = ReceiveDatagramBatch(socket, queue_.IsAboveHighWater() ? nullptr : &posts);
-        datagramsRead_ = datagramsRead_ || received > 0;
+        messagesMoved_ += static_cast<std::uint32_t>(std::max(received, 0));
         if (received < 0) {
             const bool reset = Socket::IsResetError(errno);
             receiving.Unlock();
@@ -419,6 +430,8 @@ void Qel_Session::HandleWritable(Socket& socket, std::vector<NetworkEvent>& post
     }
     FlushQueuedDatagrams(socket);
     if (socket.HasOutgoing()) {
+        // Queued bytes are a burst's, or what the socket did not take at once.
+        messagesMoved_ += 2;
         ScopedLock sending(socket.sendMutex);
         const bool flushed = !sending.IsHeld() || socket.FlushOutgoing();
         sending.Unlock();
