@@ -704,8 +704,8 @@ void OGLRenderer::SetLight(std::int32_t index, const Core::SmartPointer<Light>& 
     }
     lights_[static_cast<std::size_t>(index)] = light;
     if (!light) {
-        static const LightParameters switchedOff;
-        ApplyLight(index, switchedOff);
+        static const LightParameters kSwitchedOff;
+        ApplyLight(index, kSwitchedOff);
     } else if (dynamic_cast<const DirectionalLight*>(light.Get()) != nullptr) {
         SetDirectionalLight(index, *light);
     } else if (dynamic_cast<const PointLight*>(light.Get()) != nullptr) {
