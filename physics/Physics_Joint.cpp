@@ -24,11 +24,6 @@ bool Joint::IsAttachedToStaticBody() const
     return body1_.Get() == staticBody || body2_.Get() == staticBody;
 }
 
-float Joint::GetRelativeOrientation() const
-{
-    return body2_->GetOrientation() - body1_->GetOrientation();
-}
-
 void Joint::SetJacobian(std::int32_t row, const Math::Vector2D& linear1, float angular1,
                         const Math::Vector2D& linear2, float angular2)
 {

@@ -74,7 +74,7 @@ protected:
     // True when either body is the world's static body.
     bool IsAttachedToStaticBody() const;
     // Orientation of body 2 minus orientation of body 1, in degrees.
-    float GetRelativeOrientation() const;
+    float GetRelativeOrientation() const { return body2_->GetOrientation() - body1_->GetOrientation(); }
     void SetJacobian(std::int32_t row, const Math::Vector2D& linear1, float angular1, const Math::Vector2D& linear2,
                      float angular2);
     void SetRightHandSide(std::int32_t row, float value) { rows_.rightHandSides[row] = value; }

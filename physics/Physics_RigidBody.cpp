@@ -168,11 +168,6 @@ void RigidBody::SetAngularVelocity(float degreesPerTime)
     velocitySolver_->GetState()[2] = angularVelocity_;
 }
 
-float RigidBody::GetAngularVelocity() const
-{
-    return angularVelocity_ * Math::RadiansToDegrees;
-}
-
 void RigidBody::SetPosition(const Math::Point2D& position)
 {
     position_ = position;
@@ -187,11 +182,6 @@ void RigidBody::SetOrientation(float degrees)
     orientation_ = degrees * Math::DegreesToRadians;
     poseSolver_->GetState()[2] = orientation_;
     RebuildMatrices();
-}
-
-float RigidBody::GetOrientation() const
-{
-    return orientation_ * Math::RadiansToDegrees;
 }
 
 std::int32_t RigidBody::AddForce(const Core::SmartPointer<Force>& force)

@@ -4,6 +4,7 @@
 #include "core/Core_SmartPointer.h"
 #include "core/Math_Matrix3x3.h"
 #include "core/Math_Point2D.h"
+#include "core/Math_Scalar.h"
 #include "physics/Physics_Forces.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_ODESolver.h"
@@ -41,11 +42,11 @@ public:
     void SetVelocity(const Math::Vector2D& velocity);
     const Math::Vector2D& GetVelocity() const { return velocity_; }
     void SetAngularVelocity(float degreesPerTime);
-    float GetAngularVelocity() const;
+    float GetAngularVelocity() const { return angularVelocity_ * Math::RadiansToDegrees; }
     void SetPosition(const Math::Point2D& position);
     const Math::Point2D& GetPosition() const { return position_; }
     void SetOrientation(float degrees);
-    float GetOrientation() const;
+    float GetOrientation() const { return orientation_ * Math::RadiansToDegrees; }
 
     const Math::Matrix3x3& GetRotationMatrix() const { return rotation_; }
     const Math::Matrix3x3& GetMatrix() const { return transform_; }
