@@ -279,9 +279,6 @@ void PhysicsEngine::SetSimulationStep(float& dt)
     dt = processSettings.simulationStep;
 }
 
-float PhysicsEngine::GetSimulationStep() { return processSettings.simulationStep; }
-float PhysicsEngine::GetSimulationInverseStep() { return processSettings.inverseStep; }
-
 void PhysicsEngine::SetMaximumSimulationStep(float maximum)
 {
     if (maximum > 0.0f) {
@@ -298,11 +295,6 @@ void PhysicsEngine::SetScale(float scale)
     }
 }
 
-float PhysicsEngine::GetScale() { return processSettings.scale; }
-float PhysicsEngine::GetEpsilon() { return processSettings.epsilon; }
-float PhysicsEngine::GetPlusInfinity() { return processSettings.plusInfinity; }
-float PhysicsEngine::GetMinusInfinity() { return -processSettings.plusInfinity; }
-RigidBody* PhysicsEngine::GetStaticBody() { return processSettings.staticBody; }
 bool PhysicsEngine::IsPostCollision() { return processSettings.postCollision; }
 void PhysicsEngine::SetPostCollision(bool postCollision) { processSettings.postCollision = postCollision; }
 

@@ -8,6 +8,7 @@
 #include "physics/Physics_Force.h"
 #include "physics/Physics_Joint.h"
 #include "physics/Physics_MassProperties.h"
+#include "physics/Physics_ProcessSettings.h"
 #include "physics/Physics_RigidBody.h"
 
 #include <cstdint>
@@ -111,20 +112,21 @@ public:
     // Step := dt, cut to the maximum step; the caller's dt receives the step.
     // The inverse step is 0 for a dt of exactly 0.
     static void SetSimulationStep(float& dt);
-    static float GetSimulationStep();
-    static float GetSimulationInverseStep();
+    // The shared values below are read inline: bodies and constraints read them per step.
+    static float GetSimulationStep() { return processSettings.simulationStep; }
+    static float GetSimulationInverseStep() { return processSettings.inverseStep; }
     // Ignores values that are not greater than 0.
     static void SetMaximumSimulationStep(float maximum);
     static float GetMaximumSimulationStep();
     // Ignores 0.
     static void SetScale(float scale);
-    static float GetScale();
-    static float GetEpsilon();
-    static float GetPlusInfinity();
-    static float GetMinusInfinity();
+    static float GetScale() { return processSettings.scale; }
+    static float GetEpsilon() { return processSettings.epsilon; }
+    static float GetPlusInfinity() { return processSettings.plusInfinity; }
+    static float GetMinusInfinity() { return -processSettings.plusInfinity; }
     // The static body of the newest world still alive (or of the world loaded
     // last), or null once no world is left.
-    static RigidBody* GetStaticBody();
+    static RigidBody* GetStaticBody() { return processSettings.staticBody; }
     // True while a world runs its post-collision correction.
     static bool IsPostCollision();
     static void SetPostCollision(bool postCollision);
