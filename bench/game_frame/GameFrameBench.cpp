@@ -27,6 +27,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/PoolAllocations.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "collision/Collision_Engine.h"
 #include "core/Core_Memory.h"
 #include "core/Core_PoolAllocator.h"
@@ -55,22 +56,12 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-// The main thread's CPU time (llvmpipe draws on it too, LP_NUM_THREADS=0): other
-// processes of a loaded machine do not count into a frame, as wall time would.
-struct Clock {
-    using time_point = std::chrono::duration<double>;
-    static time_point now()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return time_point(static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec));
-    }
-};
+// The main thread's CPU time (llvmpipe draws on it too, LP_NUM_THREADS=0).
+using Clock = BenchSupport::ThreadCpuClock;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr std::uint32_t kGameLevel = 4;
@@ -87,7 +78,7 @@ using Durations = std::array<double, kPartCount>;
 double SecondsSince(Clock::time_point& start)
 {
     const Clock::time_point now = Clock::now();
-    const double seconds = (now - start).count();
+    const double seconds = std::chrono::duration<double>(now - start).count();
     start = now;
     return seconds;
 }

@@ -5,7 +5,8 @@
 // 50 characters in a generated 16-texel font; one particle system whose particles all
 // change every frame.
 //
-// Time is the frame: the update, RenderView (traversal, sort and the GL calls) and the
+// Time is the frame's CPU time on the drawing thread, where llvmpipe rasterises too
+// (LP_NUM_THREADS=0): the update, RenderView (traversal, sort and the GL calls) and the
 // glFinish wait. Counters per frame: cpu_share_ms, the engine's own part without GL (the
 // scene update and a traversal into the render queue, timed apart from the frame; the
 // queue's sort runs inside RenderView and is not in it); traverse_ms, that traversal;
@@ -16,6 +17,7 @@
 #include "bench/scene/SceneBenchCounters.h"
 #include "bench/scene/SceneBenchScenes.h"
 #include "bench/scene/SceneBenchStage.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "core/Core_Memory.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +32,7 @@
 namespace {
 
 using namespace SceneBench;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchSupport::ThreadCpuClock;
 
 Engine::RenderingApplication& Application()
 {

@@ -1,16 +1,19 @@
 // The scenes of scene_bench drawn by SFML 2.5, the engine's peer: sprites with texture
 // rectangles of the same sheet, alpha-blended; sf::Text in DejaVu Sans with the same
 // glyph count; a vertex array of particle quads rebuilt each frame. Every frame ends
-// with glFinish, as on the engine's side.
+// with glFinish, as on the engine's side, and is timed as there by the drawing thread's
+// CPU time.
 
 #include "bench/scene/SceneBenchCounters.h"
 #include "bench/scene/SceneBenchScenes.h"
+#include "bench/support/ThreadCpuClock.h"
 
 #include <SFML/Graphics.hpp>
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -19,6 +22,7 @@
 namespace {
 
 using namespace SceneBench;
+using BenchSupport::ThreadCpuClock;
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -58,7 +62,9 @@ void RunFrames(benchmark::State& state, Frame frame)
     }
     AllocationWindow allocations;
     for (auto _ : state) {
+        const ThreadCpuClock::time_point start = ThreadCpuClock::now();
         drawFrame();
+        state.SetIterationTime(std::chrono::duration<double>(ThreadCpuClock::now() - start).count());
     }
     allocations.Report(state);
 }
@@ -133,8 +139,8 @@ void Particles(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Sprites)->Name("SFML/Sprites")->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Glyphs)->Name("SFML/Glyphs")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Particles)->Name("SFML/Particles")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Sprites)->Name("SFML/Sprites")->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Glyphs)->Name("SFML/Glyphs")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Particles)->Name("SFML/Particles")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();
