@@ -140,8 +140,8 @@ void Particles(benchmark::State& state)
 
 // The floor of the sprite scene: plain GL drawing the same quads of the same sheet in
 // one draw with the engine's look (the mipmapped sheet sampled trilinear, blending,
-// alpha test and depth test). It sets GL state behind the renderer's back, so it runs
-// after the engine's benchmarks.
+// alpha test and depth test without depth writes). It sets GL state behind the
+// renderer's back, so it runs after the engine's benchmarks.
 class FloorSprites {
 public:
     explicit FloorSprites(int count)
@@ -160,6 +160,10 @@ public:
             glEnable(capability);
         }
         glDisable(GL_CULL_FACE);
+        // The engine's effects test depth but do not write it. Writing it, as GL does by
+        // default, hid the overlapping parts of later sprites behind earlier ones at the same
+        // depth: a different picture, and a cheaper one by the fragments it dropped.
+        glDepthMask(GL_FALSE);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glAlphaFunc(GL_GREATER, 0.0f);
         glViewport(0, 0, kWidth, kHeight);
