@@ -29,6 +29,7 @@ export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 logs="$build/Testing/stress"
 mkdir -p "$logs"
 stress_pid=""
+round_pid=""
 stop_load() {
   if [[ -n "$stress_pid" ]]; then
     kill "$stress_pid" 2>/dev/null || true
@@ -36,8 +37,16 @@ stop_load() {
     stress_pid=""
   fi
 }
-trap stop_load EXIT
-# Killed mid-round, the script ends at once; the trap above still stops the load.
+# The round runs in a process group of its own (CTest, its tests, Xvfb), ended as one.
+stop_round() {
+  if [[ -n "$round_pid" ]]; then
+    kill -TERM -- "-$round_pid" 2>/dev/null || true
+    wait "$round_pid" 2>/dev/null || true
+    round_pid=""
+  fi
+}
+trap 'stop_round; stop_load' EXIT
+# Interrupted or terminated mid-round, the script ends at once, its round and load with it.
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -49,8 +58,12 @@ for round in $(seq 1 "$rounds"); do
   start=$SECONDS
   log="$logs/round-$round.log"
   status=0
-  (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@") >"$log" 2>&1 || status=$?
+  (cd "$build" && exec setsid xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@") >"$log" 2>&1 &
+  round_pid=$!
+  # wait, unlike a command in the foreground, returns as soon as a signal comes.
+  wait "$round_pid" || status=$?
+  round_pid=""
   load_average="$(cut -d' ' -f1 /proc/loadavg)"
   stop_load
   tests="$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" || true)"
