@@ -19,6 +19,9 @@
 // checks, so a value of the wrong type raises a script error; integers are the numbers
 // truncated toward zero and held within the integer's range.
 //
+// Getters are called on the object as it is, so a query need not be const (the input
+// devices' are not).
+//
 // Members are called through std::invoke: GCC takes `(self->*member)()` on a member
 // of a base that does not start the object for type punning and warns of it.
 namespace Lua {
@@ -107,7 +110,7 @@ inline Core::String ToString(lua_State* state, int stackIndex)
 template <class Self, auto Getter>
 int GetNumberMethod(lua_State* state)
 {
-    const Self* self = ToSelf<Self>(state);
+    Self* self = ToSelf<Self>(state);
     return self != nullptr ? PushNumber(state, std::invoke(Getter, *self)) : 0;
 }
 
@@ -115,7 +118,7 @@ int GetNumberMethod(lua_State* state)
 template <class Self, auto Getter>
 int GetStringMethod(lua_State* state)
 {
-    const Self* self = ToSelf<Self>(state);
+    Self* self = ToSelf<Self>(state);
     return self != nullptr ? PushString(state, std::invoke(Getter, *self)) : 0;
 }
 
@@ -123,7 +126,7 @@ int GetStringMethod(lua_State* state)
 template <class Self, auto Getter>
 int GetBooleanMethod(lua_State* state)
 {
-    const Self* self = ToSelf<Self>(state);
+    Self* self = ToSelf<Self>(state);
     return self != nullptr ? PushBoolean(state, std::invoke(Getter, *self)) : 0;
 }
 
@@ -131,7 +134,7 @@ int GetBooleanMethod(lua_State* state)
 template <class Self, auto Getter, auto Push>
 int GetMethod(lua_State* state)
 {
-    const Self* self = ToSelf<Self>(state);
+    Self* self = ToSelf<Self>(state);
     return self != nullptr ? Push(state, std::invoke(Getter, *self)) : 0;
 }
 
@@ -139,7 +142,7 @@ int GetMethod(lua_State* state)
 template <class Self, auto Getter, auto Read, auto Push>
 int GetOfMethod(lua_State* state)
 {
-    const Self* self = ToSelf<Self>(state);
+    Self* self = ToSelf<Self>(state);
     if (self == nullptr || !HasArguments(state, 1)) {
         return 0;
     }
@@ -207,7 +210,7 @@ int CallWithNumber(lua_State* state)
 template <class Self, auto Getter, int (*Push)(lua_State*, const Math::Vector2D&)>
 int GetVector(lua_State* state)
 {
-    const Self* self = ToSelf<Self>(state);
+    Self* self = ToSelf<Self>(state);
     if (self == nullptr) {
         return 0;
     }
@@ -219,7 +222,7 @@ int GetVector(lua_State* state)
 template <class Self, auto Getter>
 int GetColorMethod(lua_State* state)
 {
-    const Self* self = ToSelf<Self>(state);
+    Self* self = ToSelf<Self>(state);
     if (self == nullptr) {
         return 0;
     }

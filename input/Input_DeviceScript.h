@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Core_ScriptMethods.h"
 #include "core/Core_ScriptValues.h"
 
 #include <lua.hpp>
@@ -30,38 +31,8 @@ inline std::int32_t ToCode(lua_State* state, int stackIndex)
     return value >= Limits::max() ? Limits::max() : static_cast<std::int32_t>(value);
 }
 
-template <class Device, bool (Device::*Query)()>
-int PushFlag(lua_State* state)
-{
-    Device* device = Lua::ToObject<Device>(state, 1);
-    if (device == nullptr) {
-        return 0;
-    }
-    lua_pushboolean(state, (device->*Query)() ? 1 : 0);
-    return 1;
-}
-
-template <class Device, std::int32_t (Device::*Get)()>
-int PushNumber(lua_State* state)
-{
-    Device* device = Lua::ToObject<Device>(state, 1);
-    if (device == nullptr) {
-        return 0;
-    }
-    lua_pushnumber(state, (device->*Get)());
-    return 1;
-}
-
-// A button or key query: the state byte of the numbered button or key.
+// A button or key query: the state of the numbered button or key, as a boolean.
 template <class Device, bool (Device::*Query)(std::int32_t)>
-int PushFlagOf(lua_State* state)
-{
-    Device* device = Lua::ToObject<Device>(state, 1);
-    if (device == nullptr || !HasArgument(state)) {
-        return 0;
-    }
-    lua_pushboolean(state, (device->*Query)(ToCode(state, 2)) ? 1 : 0);
-    return 1;
-}
+inline constexpr lua_CFunction kButtonQuery = Lua::GetOfMethod<Device, Query, ToCode, Lua::PushBoolean>;
 
 } // namespace Input::DeviceScript

@@ -20,9 +20,9 @@ constexpr KeyRange keyRanges[] = {
     {162, 166, 0xDB}, {167, 173, 0xE1}, {174, 195, 0xE9},
 };
 
-constexpr std::array<std::uint8_t, KeyCodeCount> BuildKeyTable()
+constexpr std::array<std::uint8_t, kKeyCodeCount> BuildKeyTable()
 {
-    std::array<std::uint8_t, KeyCodeCount> table{};
+    std::array<std::uint8_t, kKeyCodeCount> table{};
     for (const KeyRange& range : keyRanges) {
         for (int code = range.firstCode; code <= range.lastCode; ++code) {
             table[code] = static_cast<std::uint8_t>(range.firstVirtualKey + (code - range.firstCode));
@@ -31,17 +31,17 @@ constexpr std::array<std::uint8_t, KeyCodeCount> BuildKeyTable()
     return table;
 }
 
-constexpr std::array<std::uint8_t, KeyCodeCount> keyTable = BuildKeyTable();
+constexpr std::array<std::uint8_t, kKeyCodeCount> kKeyTable = BuildKeyTable();
 
-static_assert(keyTable[KEY_ESCAPE] == 0x1B && keyTable[KEY_SPACE] == 0x20);
-static_assert(keyTable[KEY_0] == 0x30 && keyTable[KEY_A] == 0x41 && keyTable[KEY_Z] == 0x5A);
-static_assert(keyTable[KEY_LSHIFT] == 0xA0 && keyTable[KEY_OEM_7] == 0xDE && keyTable[195] == 0xFE);
+static_assert(kKeyTable[KEY_ESCAPE] == 0x1B && kKeyTable[KEY_SPACE] == 0x20);
+static_assert(kKeyTable[KEY_0] == 0x30 && kKeyTable[KEY_A] == 0x41 && kKeyTable[KEY_Z] == 0x5A);
+static_assert(kKeyTable[KEY_LSHIFT] == 0xA0 && kKeyTable[KEY_OEM_7] == 0xDE && kKeyTable[195] == 0xFE);
 
 } // namespace
 
 std::uint8_t GetVirtualKey(int keyCode)
 {
-    return keyCode >= 0 && keyCode < KeyCodeCount ? keyTable[keyCode] : 0;
+    return keyCode >= 0 && keyCode < kKeyCodeCount ? kKeyTable[keyCode] : 0;
 }
 
 } // namespace Input

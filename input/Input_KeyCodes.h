@@ -7,7 +7,7 @@ namespace Input {
 // Engine key codes name the platform's virtual keys in the order the virtual-key
 // constants were declared, aliases included, so some codes share a virtual key
 // (16 and 17, 20 and 21, 125 and 126).
-constexpr int KeyCodeCount = 196;
+constexpr int kKeyCodeCount = 196;
 
 // The codes that the engine and the game name directly.
 enum KeyCode : int {

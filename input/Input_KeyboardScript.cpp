@@ -33,12 +33,12 @@ int ScriptGetKeyAsChar(lua_State* state)
     return 1;
 }
 
-const luaL_Reg KeyboardImpMethods[] = {
-    {"IsPressed", PushFlagOf<Keyboard, &Keyboard::IsPressed>},
-    {"IsTriggered", PushFlagOf<Keyboard, &Keyboard::IsTriggered>},
-    {"IsDown", PushFlagOf<Keyboard, &Keyboard::IsDown>},
-    {"IsUp", PushFlagOf<Keyboard, &Keyboard::IsUp>},
-    {"AnyKey", PushFlag<Keyboard, &Keyboard::AnyKey>},
+const luaL_Reg kKeyboardImpMethods[] = {
+    {"IsPressed", kButtonQuery<Keyboard, &Keyboard::IsPressed>},
+    {"IsTriggered", kButtonQuery<Keyboard, &Keyboard::IsTriggered>},
+    {"IsDown", kButtonQuery<Keyboard, &Keyboard::IsDown>},
+    {"IsUp", kButtonQuery<Keyboard, &Keyboard::IsUp>},
+    {"AnyKey", Lua::GetBooleanMethod<Keyboard, &Keyboard::AnyKey>},
     {"GetPressed", PushFoundKey<&Keyboard::GetPressed>},
     {"GetTriggered", PushFoundKey<&Keyboard::GetTriggered>},
     {"GetKeyAsChar", ScriptGetKeyAsChar},
@@ -49,7 +49,7 @@ const luaL_Reg KeyboardImpMethods[] = {
 
 const luaL_Reg* KeyboardImp::ScriptMethods()
 {
-    return KeyboardImpMethods;
+    return kKeyboardImpMethods;
 }
 
 } // namespace Input

@@ -19,11 +19,11 @@ enum MouseButton : std::int32_t {
     MOUSE_RIGHT = 2,
 };
 
-constexpr int MouseButtonCount = 3;
+constexpr int kMouseButtonCount = 3;
 
 // The mouse state exchanged with a remote peer: 28 bytes, little-endian.
 struct MouseTransferBlock {
-    ButtonState buttons[MouseButtonCount];
+    ButtonState buttons[kMouseButtonCount];
     std::uint8_t padding0 = 0;
     std::int32_t x = 0;
     std::int32_t y = 0;

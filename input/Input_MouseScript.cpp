@@ -20,17 +20,17 @@ int ScriptGetPosition(lua_State* state)
     return 1;
 }
 
-const luaL_Reg MouseImpMethods[] = {
+const luaL_Reg kMouseImpMethods[] = {
     {"GetPosition", ScriptGetPosition},
-    {"GetPositionX", PushNumber<Mouse, &Mouse::GetPositionX>},
-    {"GetPositionY", PushNumber<Mouse, &Mouse::GetPositionY>},
-    {"IsInWindow", PushFlag<Mouse, &Mouse::IsInWindow>},
-    {"IsMoved", PushFlag<Mouse, &Mouse::IsMoved>},
-    {"IsPressed", PushFlagOf<Mouse, &Mouse::IsPressed>},
-    {"IsTriggered", PushFlagOf<Mouse, &Mouse::IsTriggered>},
-    {"IsDown", PushFlagOf<Mouse, &Mouse::IsDown>},
-    {"IsUp", PushFlagOf<Mouse, &Mouse::IsUp>},
-    {"IsCursorVisible", PushFlag<Mouse, &Mouse::IsCursorVisible>},
+    {"GetPositionX", Lua::GetNumberMethod<Mouse, &Mouse::GetPositionX>},
+    {"GetPositionY", Lua::GetNumberMethod<Mouse, &Mouse::GetPositionY>},
+    {"IsInWindow", Lua::GetBooleanMethod<Mouse, &Mouse::IsInWindow>},
+    {"IsMoved", Lua::GetBooleanMethod<Mouse, &Mouse::IsMoved>},
+    {"IsPressed", kButtonQuery<Mouse, &Mouse::IsPressed>},
+    {"IsTriggered", kButtonQuery<Mouse, &Mouse::IsTriggered>},
+    {"IsDown", kButtonQuery<Mouse, &Mouse::IsDown>},
+    {"IsUp", kButtonQuery<Mouse, &Mouse::IsUp>},
+    {"IsCursorVisible", Lua::GetBooleanMethod<Mouse, &Mouse::IsCursorVisible>},
     {nullptr, nullptr},
 };
 
@@ -38,7 +38,7 @@ const luaL_Reg MouseImpMethods[] = {
 
 const luaL_Reg* MouseImp::ScriptMethods()
 {
-    return MouseImpMethods;
+    return kMouseImpMethods;
 }
 
 } // namespace Input

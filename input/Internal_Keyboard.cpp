@@ -9,19 +9,19 @@ namespace Input {
 
 namespace {
 
-constexpr int FirstNonMouseKey = 6;   // virtual keys and key codes below are mouse buttons and Cancel
-constexpr int LastSampledKey = 254;   // virtual key 255 is never sampled
+constexpr int kFirstNonMouseKey = 6;   // virtual keys and key codes below are mouse buttons and Cancel
+constexpr int kLastSampledKey = 254;   // virtual key 255 is never sampled
 
 Keyboard* mainKeyboard = nullptr;
-KeyTransferRecord exportBuffer[PAL::VirtualKeyCount];
+KeyTransferRecord exportBuffer[PAL::kVirtualKeyCount];
 
 // Characters of the punctuation keys from KEY_OEM_1 on: without and with Shift.
-constexpr char punctuation[][2] = {
+constexpr char kPunctuation[][2] = {
     {';', ':'}, {'=', '+'}, {',', '<'}, {'-', '_'}, {'.', '>'}, {'/', '?'},
     {'`', '~'}, {'[', '{'}, {'\\', '|'}, {']', '}'}, {'\'', '"'},
 };
 
-constexpr char shiftedDigits[] = ")!@#$%^&*(";
+constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
 bool IsInRange(std::int32_t keyCode, std::int32_t first, std::int32_t last)
 {
@@ -73,14 +73,14 @@ void KeyboardImp::Update()
     if (!IsHardware()) {
         return;
     }
-    std::uint8_t keys[StateCount] = {};
+    std::uint8_t keys[kStateCount] = {};
     PAL::PollKeyboardState(keys);
     if (waitingAfterClear_ && KeepWaiting(keys)) {
         return;
     }
     changedKeys_.clear();
     changedStates_.clear();
-    for (int virtualKey = 0; virtualKey <= LastSampledKey; ++virtualKey) {
+    for (int virtualKey = 0; virtualKey <= kLastSampledKey; ++virtualKey) {
         const bool isDown = (keys[virtualKey] & PAL::KeyDownBit) != 0;
         ButtonState& state = states_[virtualKey];
         state.Advance(isDown);
@@ -91,12 +91,12 @@ void KeyboardImp::Update()
     }
 }
 
-bool KeyboardImp::KeepWaiting(const std::uint8_t (&keys)[StateCount])
+bool KeyboardImp::KeepWaiting(const std::uint8_t (&keys)[kStateCount])
 {
     ++waitCounter_;
-    const bool anyDown = std::any_of(keys, keys + LastSampledKey + 1,
+    const bool anyDown = std::any_of(keys, keys + kLastSampledKey + 1,
                                      [](std::uint8_t key) { return (key & PAL::KeyDownBit) != 0; });
-    if (waitCounter_ <= MaxWaitUpdates && anyDown) {
+    if (waitCounter_ <= kMaxWaitUpdates && anyDown) {
         return true;
     }
     StopWaiting();
@@ -105,7 +105,7 @@ bool KeyboardImp::KeepWaiting(const std::uint8_t (&keys)[StateCount])
 
 bool KeyboardImp::HasFlag(std::int32_t keyCode, ButtonFlag flag) const
 {
-    return IsInRange(keyCode, 0, KeyCodeCount - 1) && states_[GetVirtualKey(keyCode)].*flag != 0;
+    return IsInRange(keyCode, 0, kKeyCodeCount - 1) && states_[GetVirtualKey(keyCode)].*flag != 0;
 }
 
 bool KeyboardImp::IsPressed(std::int32_t keyCode)
@@ -130,13 +130,13 @@ bool KeyboardImp::IsUp(std::int32_t keyCode)
 
 bool KeyboardImp::AnyKey()
 {
-    return std::any_of(states_ + FirstNonMouseKey, states_ + StateCount,
+    return std::any_of(states_ + kFirstNonMouseKey, states_ + kStateCount,
                        [](const ButtonState& state) { return state.pressed != 0; });
 }
 
 bool KeyboardImp::FindLowestKey(ButtonFlag flag, std::int32_t& keyCode) const
 {
-    for (std::int32_t code = FirstNonMouseKey; code < KeyCodeCount; ++code) {
+    for (std::int32_t code = kFirstNonMouseKey; code < kKeyCodeCount; ++code) {
         if (HasFlag(code, flag)) {
             keyCode = code;
             return true;
@@ -160,7 +160,7 @@ char KeyboardImp::GetKeyAsChar(std::int32_t keyCode)
     const bool shift = IsPressed(KEY_LSHIFT) || IsPressed(KEY_RSHIFT);
     if (IsInRange(keyCode, KEY_0, KEY_9)) {
         const int digit = keyCode - KEY_0;
-        return shift ? shiftedDigits[digit] : static_cast<char>('0' + digit);
+        return shift ? kShiftedDigits[digit] : static_cast<char>('0' + digit);
     }
     if (IsInRange(keyCode, KEY_A, KEY_Z)) {
         const bool upperCase = PAL::IsKeyToggled(PAL::VirtualKey::CapsLock) != shift;
@@ -173,7 +173,7 @@ char KeyboardImp::GetKeyAsChar(std::int32_t keyCode)
         return keyCode == KEY_DECIMAL ? '.' : static_cast<char>('0' + (keyCode - KEY_NUMPAD0));
     }
     if (IsInRange(keyCode, KEY_OEM_1, KEY_OEM_7)) {
-        return punctuation[keyCode - KEY_OEM_1][shift ? 1 : 0];
+        return kPunctuation[keyCode - KEY_OEM_1][shift ? 1 : 0];
     }
     return GetFixedChar(keyCode);
 }
@@ -206,7 +206,7 @@ void KeyboardImp::ImportState(const KeyTransferRecord* records, std::uint32_t si
     }
     const std::uint32_t count = size / sizeof(KeyTransferRecord);
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (IsInRange(records[i].virtualKey, 0, StateCount - 1)) {
+        if (IsInRange(records[i].virtualKey, 0, kStateCount - 1)) {
             states_[records[i].virtualKey] = records[i].state;
         }
     }
@@ -220,7 +220,7 @@ void KeyboardImp::ExportState(const KeyTransferRecord*& records, std::uint32_t& 
         return;
     }
     std::uint32_t count = 0;
-    for (int virtualKey = 0; virtualKey < StateCount; ++virtualKey) {
+    for (int virtualKey = 0; virtualKey < kStateCount; ++virtualKey) {
         if (!states_[virtualKey].IsClear()) {
             exportBuffer[count++] = {states_[virtualKey], {0, 0, 0}, virtualKey};
         }

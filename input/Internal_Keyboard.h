@@ -17,7 +17,7 @@ public:
     };
 
     // Updates skipped at most while waiting for all keys to be up after a clear.
-    static constexpr std::int32_t MaxWaitUpdates = 120;
+    static constexpr std::int32_t kMaxWaitUpdates = 120;
 
     explicit KeyboardImp(Mode mode);
     ~KeyboardImp() override;
@@ -46,16 +46,16 @@ public:
 
 private:
     // One state per virtual key.
-    static constexpr int StateCount = PAL::VirtualKeyCount;
+    static constexpr int kStateCount = PAL::kVirtualKeyCount;
 
     bool IsHardware() const { return mode_ == MODE_HARDWARE; }
     // Counts a waiting update; true while the update is to be skipped.
-    bool KeepWaiting(const std::uint8_t (&keys)[StateCount]);
+    bool KeepWaiting(const std::uint8_t (&keys)[kStateCount]);
     bool HasFlag(std::int32_t keyCode, ButtonFlag flag) const;
     bool FindLowestKey(ButtonFlag flag, std::int32_t& keyCode) const;
     void ClearStates();
 
-    ButtonState states_[StateCount];
+    ButtonState states_[kStateCount];
     Mode mode_;
     std::vector<std::uint8_t> changedKeys_;
     std::vector<ButtonState> changedStates_;

@@ -91,10 +91,10 @@ bool MouseImp::IsActive() const
     return positionChanged || cursor.left || cursor.middle || cursor.right;
 }
 
-void MouseImp::SampleButtons(const bool (&isDown)[MouseButtonCount])
+void MouseImp::SampleButtons(const bool (&isDown)[kMouseButtonCount])
 {
     bool listing = false;
-    for (std::int32_t button = 0; button < MouseButtonCount; ++button) {
+    for (std::int32_t button = 0; button < kMouseButtonCount; ++button) {
         ButtonState& state = buttons_[button];
         state.Advance(isDown[button]);
         listing = listing || isDown[button] || state.released != 0;
@@ -172,7 +172,7 @@ bool MouseImp::IsInWindow()
 
 bool MouseImp::HasFlag(std::int32_t button, ButtonFlag flag) const
 {
-    return button >= 0 && button < MouseButtonCount && buttons_[button].*flag != 0;
+    return button >= 0 && button < kMouseButtonCount && buttons_[button].*flag != 0;
 }
 
 bool MouseImp::IsPressed(std::int32_t button)
@@ -289,7 +289,7 @@ void MouseImp::SetFrameState(const MouseFrameRecord& record, const std::vector<s
     ClearButtons();
     const std::size_t count = std::min(buttons.size(), states.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (buttons[i] >= 0 && buttons[i] < MouseButtonCount) {
+        if (buttons[i] >= 0 && buttons[i] < kMouseButtonCount) {
             buttons_[buttons[i]] = states[i];
         }
     }

@@ -51,12 +51,12 @@ private:
     bool IsHardware() const { return mode_ == MODE_HARDWARE; }
     // Whether the cursor moved since the last test or a button is down.
     bool IsActive() const;
-    void SampleButtons(const bool (&isDown)[MouseButtonCount]);
+    void SampleButtons(const bool (&isDown)[kMouseButtonCount]);
     void ClearButtons();
     bool HasFlag(std::int32_t button, ButtonFlag flag) const;
 
     MouseTransferBlock transferBlock_;
-    ButtonState buttons_[MouseButtonCount];
+    ButtonState buttons_[kMouseButtonCount];
     Mode mode_;
     std::int32_t previousX_ = 0;
     std::int32_t previousY_ = 0;

@@ -109,7 +109,7 @@ constexpr LockKey lockKeys[] = {
     {KMOD_SCROLL, VirtualKey::ScrollLock},
 };
 
-void MarkDown(std::uint8_t (&keys)[VirtualKeyCount], std::uint8_t virtualKey, bool isDown)
+void MarkDown(std::uint8_t (&keys)[kVirtualKeyCount], std::uint8_t virtualKey, bool isDown)
 {
     if (isDown) {
         keys[virtualKey] |= KeyDownBit;
@@ -119,7 +119,7 @@ void MarkDown(std::uint8_t (&keys)[VirtualKeyCount], std::uint8_t virtualKey, bo
 } // namespace
 
 void BuildKeyboardState(const std::uint8_t* scancodeState, int scancodeCount, std::uint32_t modifiers,
-                        std::uint32_t mouseButtons, std::uint8_t (&keys)[VirtualKeyCount])
+                        std::uint32_t mouseButtons, std::uint8_t (&keys)[kVirtualKeyCount])
 {
     std::memset(keys, 0, sizeof(keys));
     const auto isScancodeDown = [&](int scancode) {
@@ -147,7 +147,7 @@ void BuildKeyboardState(const std::uint8_t* scancodeState, int scancodeCount, st
     }
 }
 
-void GetKeyboardState(std::uint8_t (&keys)[VirtualKeyCount])
+void GetKeyboardState(std::uint8_t (&keys)[kVirtualKeyCount])
 {
     int scancodeCount = 0;
     const std::uint8_t* scancodeState = SDL_GetKeyboardState(&scancodeCount);
@@ -155,7 +155,7 @@ void GetKeyboardState(std::uint8_t (&keys)[VirtualKeyCount])
     BuildKeyboardState(scancodeState, scancodeCount, SDL_GetModState(), mouseButtons, keys);
 }
 
-void PollKeyboardState(std::uint8_t (&keys)[VirtualKeyCount])
+void PollKeyboardState(std::uint8_t (&keys)[kVirtualKeyCount])
 {
     int scancodeCount = 0;
     const std::uint8_t* live = SDL_GetKeyboardState(&scancodeCount);

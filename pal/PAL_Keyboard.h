@@ -25,18 +25,18 @@ constexpr std::uint8_t LeftMenu = 0xA4;
 constexpr std::uint8_t RightMenu = 0xA5;
 } // namespace VirtualKey
 
-constexpr int VirtualKeyCount = 256;
+constexpr int kVirtualKeyCount = 256;
 constexpr std::uint8_t KeyDownBit = 0x80;
 constexpr std::uint8_t KeyToggledBit = 0x01;
 
 // The whole keyboard as 256 bytes indexed by virtual-key code: bit 7 set while the key
 // is down, bit 0 set while a lock key is toggled on. The mouse buttons stand at their
 // virtual keys. Keys are named by their place on a US keyboard.
-void GetKeyboardState(std::uint8_t (&keys)[VirtualKeyCount]);
+void GetKeyboardState(std::uint8_t (&keys)[kVirtualKeyCount]);
 
 // The keyboard state of a poll: as GetKeyboardState, with every key and mouse button
 // that was pressed since the last poll reading down (see PAL_PressLatch.h).
-void PollKeyboardState(std::uint8_t (&keys)[VirtualKeyCount]);
+void PollKeyboardState(std::uint8_t (&keys)[kVirtualKeyCount]);
 
 // Whether the lock key (CapsLock, NumLock or ScrollLock) is toggled on.
 bool IsKeyToggled(std::uint8_t virtualKey);
@@ -44,6 +44,6 @@ bool IsKeyToggled(std::uint8_t virtualKey);
 // Builds the virtual-key array from an SDL scancode state array, SDL's modifier
 // flags and SDL's mouse-button mask. GetKeyboardState is this over SDL's live state.
 void BuildKeyboardState(const std::uint8_t* scancodeState, int scancodeCount, std::uint32_t modifiers,
-                        std::uint32_t mouseButtons, std::uint8_t (&keys)[VirtualKeyCount]);
+                        std::uint32_t mouseButtons, std::uint8_t (&keys)[kVirtualKeyCount]);
 
 } // namespace PAL

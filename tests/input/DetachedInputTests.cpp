@@ -206,7 +206,7 @@ TEST(DetachedKeyboard, LowestKeyFromCodeSixOn)
     EXPECT_FALSE(keyboard->GetPressed(code));
     EXPECT_FALSE(keyboard->AnyKey());
     EXPECT_FALSE(keyboard->IsPressed(-1));
-    EXPECT_FALSE(keyboard->IsPressed(Input::KeyCodeCount));
+    EXPECT_FALSE(keyboard->IsPressed(Input::kKeyCodeCount));
 }
 
 TEST(DetachedKeyboard, CharactersWithAndWithoutShift)

@@ -31,7 +31,7 @@ TEST(KeyCodes, MapEngineCodesToVirtualKeysRangeByRange)
 TEST(KeyCodes, CodesOutsideTheTableHaveNoVirtualKey)
 {
     EXPECT_EQ(Input::GetVirtualKey(-1), 0);
-    EXPECT_EQ(Input::GetVirtualKey(Input::KeyCodeCount), 0);
+    EXPECT_EQ(Input::GetVirtualKey(Input::kKeyCodeCount), 0);
 }
 
 class KeyboardStateFromSdl : public ::testing::Test {
@@ -45,7 +45,7 @@ protected:
         }
         PAL::BuildKeyboardState(scancodeState, SDL_NUM_SCANCODES, modifiers, mouseButtons, keys_);
         std::vector<std::uint8_t> down;
-        for (int virtualKey = 0; virtualKey < PAL::VirtualKeyCount; ++virtualKey) {
+        for (int virtualKey = 0; virtualKey < PAL::kVirtualKeyCount; ++virtualKey) {
             if ((keys_[virtualKey] & PAL::KeyDownBit) != 0) {
                 down.push_back(static_cast<std::uint8_t>(virtualKey));
             }
@@ -53,7 +53,7 @@ protected:
         return down;
     }
 
-    std::uint8_t keys_[PAL::VirtualKeyCount] = {};
+    std::uint8_t keys_[PAL::kVirtualKeyCount] = {};
 };
 
 TEST_F(KeyboardStateFromSdl, PlacesKeysAtTheirUsVirtualKeys)

@@ -12,7 +12,7 @@ using TestSupport::Xdotool;
 
 bool IsVirtualKeyInState(std::uint8_t virtualKey, std::uint8_t bit)
 {
-    std::uint8_t keys[PAL::VirtualKeyCount];
+    std::uint8_t keys[PAL::kVirtualKeyCount];
     PAL::GetKeyboardState(keys);
     return (keys[virtualKey] & bit) != 0;
 }
@@ -91,7 +91,7 @@ TEST_F(KeyboardTest, KeyHeldPastTheWaitLimitReportsAFreshPress)
     SetKey("a", VirtualKeyA, true);
     Keyboard().Update();
     Keyboard().Clear();
-    for (int update = 0; update < Input::KeyboardImp::MaxWaitUpdates; ++update) {
+    for (int update = 0; update < Input::KeyboardImp::kMaxWaitUpdates; ++update) {
         Keyboard().Update();
     }
     EXPECT_FALSE(Keyboard().IsPressed(Input::KEY_A));
