@@ -1,11 +1,13 @@
 #include "sound/Sound_OggEncoder.h"
 
+#include "core/Core_ByteOrder.h"
 #include "pal/PAL_Path.h"
 
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 #include <vector>
 
 namespace Sound {
@@ -61,23 +63,22 @@ std::uint32_t FrameSizeOf(const WaveFormat& format)
     return std::uint32_t{format.bitsPerSample} / 8u * format.channels;
 }
 
-// Little-endian samples; only 8-bit ones are unsigned.
-float SampleToFloat(const std::uint8_t* sample, std::uint32_t bytesPerSample)
+// Little-endian samples of one to four bytes; only 8-bit ones are unsigned.
+float SampleToFloat(std::span<const std::uint8_t> sample)
 {
-    switch (bytesPerSample) {
+    switch (sample.size()) {
     case 1:
         return static_cast<float>(static_cast<int>(sample[0]) - 128) / 128.0f;
     case 2:
-        return static_cast<float>(static_cast<std::int16_t>(sample[0] | sample[1] << 8)) / 32768.0f;
+        return static_cast<float>(static_cast<std::int16_t>(Core::ReadLittleEndian<std::uint16_t>(sample))) / 32768.0f;
     case 3: {
-        const std::uint32_t raw = sample[0] | sample[1] << 8 | std::uint32_t{sample[2]} << 16;
+        const std::uint32_t raw = Core::ReadLittleEndian<std::uint16_t>(sample) | std::uint32_t{sample[2]} << 16;
         // Shifting the 24 bits to the top and back extends the sign.
         const std::int32_t value = static_cast<std::int32_t>(raw << 8) >> 8;
         return static_cast<float>(value) / 8388608.0f;
     }
     default: {
-        const std::uint32_t raw = sample[0] | sample[1] << 8 | std::uint32_t{sample[2]} << 16 |
-                                  std::uint32_t{sample[3]} << 24;
+        const std::uint32_t raw = Core::ReadLittleEndian<std::uint32_t>(sample);
         return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(raw)) / 2147483648.0);
     }
     }
@@ -236,7 +237,7 @@ std::uint32_t ConvertPcmToFloat(const WaveFileInfo& info, float** planes, std::u
         const std::uint32_t channel = order != nullptr ? order[plane] : plane;
         const std::uint8_t* sample = scratch.data() + channel * bytesPerSample;
         for (std::uint32_t frame = 0; frame < converted; ++frame, sample += frameSize) {
-            planes[plane][frame] = SampleToFloat(sample, bytesPerSample);
+            planes[plane][frame] = SampleToFloat({sample, bytesPerSample});
         }
     }
     return converted;

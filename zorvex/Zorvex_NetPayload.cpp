@@ -1,5 +1,7 @@
 #include "zorvex/Zorvex_NetPayload.h"
 
+#include "core/Core_ByteOrder.h"
+
 #include <cstring>
 
 namespace Zorvex {
@@ -38,9 +40,7 @@ std::int32_t PayloadReader::ReadInt32()
     if (bytes == nullptr) {
         return 0;
     }
-    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(Core::ReadLittleEndian<std::uint32_t>({bytes, 4}));
 }
 
 std::uint8_t PayloadReader::ReadByte()
