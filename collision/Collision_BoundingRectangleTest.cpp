@@ -40,7 +40,7 @@ public:
     {
         BRECT_C& record = object_.resultPool.CurrentRectangleResult();
         record.owner = other.GetOwner();
-        record.id = PackCollisionId(static_cast<std::uint32_t>(other.slotIndex) + DynamicObjectBase, layerIndex,
+        record.id = PackCollisionId(static_cast<std::uint32_t>(other.slotIndex) + kDynamicObjectBase, layerIndex,
                                     other.zCollision);
         record.rectangleIntersection = intersection;
         record.contactPosition = object_.stepPosition;

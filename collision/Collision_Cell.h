@@ -33,7 +33,7 @@ public:
     // Snapshot record: the index of the cell's tile in the map's tiles (-1 for none, also
     // for a tile of another map), then the used flag. Reading fails the stream for an
     // index that names none of the tiles and points MyTile at the tile it names.
-    static constexpr std::uint32_t SnapshotBytes = 5;
+    static constexpr std::uint32_t kSnapshotBytes = 5;
     void Write(Core::File& file, const std::vector<Tile>& tiles) const;
     bool Read(Core::File& file, std::vector<Tile>& tiles);
 

@@ -17,13 +17,13 @@ void* TileField(Core::Base* object)
     return cell != nullptr ? cell->MyTile : nullptr;
 }
 
-const luaL_Reg CellMethods[] = {
+const luaL_Reg kCellMethods[] = {
     {"Id", GetNumberMethod<Cell, &Cell::Id>},
     {"MyImage", GetNumberMethod<Cell, &Cell::MyImage>},
     {nullptr, nullptr},
 };
 
-const Lua::PropertyEntry CellProperties[] = {
+const Lua::PropertyEntry kCellProperties[] = {
     {"MyTile", Lua::SetObjectProperty<Tile>, Lua::GetObjectProperty<Tile>, TileField},
     {"isUsed", Lua::SetBoolProperty, Lua::GetBoolProperty, Lua::FieldOf<Cell, &Cell::isUsed>},
     {"myTileIndex", Lua::SetIntProperty, Lua::GetIntProperty, Lua::FieldOf<Cell, &Cell::myTileIndex>},
@@ -34,12 +34,12 @@ const Lua::PropertyEntry CellProperties[] = {
 
 const luaL_Reg* Cell::ScriptMethods()
 {
-    return CellMethods;
+    return kCellMethods;
 }
 
 const Lua::PropertyEntry* Cell::ScriptProperties()
 {
-    return CellProperties;
+    return kCellProperties;
 }
 
 } // namespace Collision2D

@@ -65,7 +65,7 @@ bool CollideCirclesIdle(DynamicObject& self, DynamicObject& other)
 {
     const ShapePoses a(self);
     const ShapePoses b(other);
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     bool hit = false;
     GeometricEntryWriter writer = CircleWriter(a, best, hit);
     bool touched = false;

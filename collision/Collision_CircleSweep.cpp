@@ -42,7 +42,7 @@ void SweepCircleAgainstCircle(const MovingCircle& circle, const Math::Circle2D& 
     recorder.MarkExamined();
 
     const float reach = circle.radius + held.radius;
-    if (length < Math::Tolerance) {
+    if (length < Math::kTolerance) {
         if (startDistance < reach) {
             RecordOverlapAtStart(circle, held, reach, startDistance, circle.start, recorder);
         }

@@ -7,7 +7,7 @@ namespace {
 
 using namespace Script;
 
-const luaL_Reg CollisionActorMethods[] = {
+const luaL_Reg kCollisionActorMethods[] = {
     // Appends the animation itself, not a copy.
     {"AddCollisionAnimation", CallWithObject<CollisionActor, CollisionAnimation, &CollisionActor::AddCollisionAnimation>},
     {nullptr, nullptr},
@@ -17,7 +17,7 @@ const luaL_Reg CollisionActorMethods[] = {
 
 const luaL_Reg* CollisionActor::ScriptMethods()
 {
-    return CollisionActorMethods;
+    return kCollisionActorMethods;
 }
 
 } // namespace Collision2D

@@ -21,7 +21,7 @@ void CollisionAnimation::Write(Core::File& file) const
 
 bool CollisionAnimation::Read(Core::File& file)
 {
-    return Snapshot::AppendNewObjects(file, frames, CollisionFrame::MinimumSnapshotBytes);
+    return Snapshot::AppendNewObjects(file, frames, CollisionFrame::kMinimumSnapshotBytes);
 }
 
 CollisionAnimation::~CollisionAnimation()

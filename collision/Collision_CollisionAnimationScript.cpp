@@ -7,7 +7,7 @@ namespace {
 
 using namespace Script;
 
-const luaL_Reg CollisionAnimationMethods[] = {
+const luaL_Reg kCollisionAnimationMethods[] = {
     // Appends the frame itself, not a copy.
     {"AddCollisionFrame", CallWithObject<CollisionAnimation, CollisionFrame, &CollisionAnimation::AddCollisionFrame>},
     {nullptr, nullptr},
@@ -17,7 +17,7 @@ const luaL_Reg CollisionAnimationMethods[] = {
 
 const luaL_Reg* CollisionAnimation::ScriptMethods()
 {
-    return CollisionAnimationMethods;
+    return kCollisionAnimationMethods;
 }
 
 } // namespace Collision2D

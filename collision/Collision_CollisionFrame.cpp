@@ -32,7 +32,7 @@ template <class Shape>
 bool ReadShapes(Core::File& file, std::vector<std::unique_ptr<Shape>>& shapes)
 {
     std::int32_t count = 0;
-    file.ReadCount(count, Shape::SnapshotBytes);
+    file.ReadCount(count, Shape::kSnapshotBytes);
     for (std::int32_t k = 0; k < count && !file.HasError(); ++k) {
         auto shape = std::make_unique<Shape>();
         shape->Read(file);
@@ -86,7 +86,7 @@ void CollisionFrame::AddCollisionHotSpot(const Math::Point2D& point, bool flip)
 
 void CollisionFrame::SetBoundingRectangle(const QelRect& rectangle, bool flip)
 {
-    for (std::size_t k = 0; k < FlipVariantCount; ++k) {
+    for (std::size_t k = 0; k < kFlipVariantCount; ++k) {
         boundingRectangles[k] = flip ? MirrorRectangle(rectangle, static_cast<FlipVariant>(k)) : rectangle;
     }
 }

@@ -45,7 +45,7 @@ public:
     // The four rectangles (no flip, both flips, horizontal, vertical), then the segments,
     // the circles and the hot spots, each list as its count and its shapes. Reading
     // appends the shapes it reads; a count the bytes left cannot hold fails the stream.
-    static constexpr std::uint32_t MinimumSnapshotBytes = 76;
+    static constexpr std::uint32_t kMinimumSnapshotBytes = 76;
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 
@@ -53,7 +53,7 @@ public:
     static const char* GetScriptClassName() { return "CollisionFrame"; }
     static const luaL_Reg* ScriptMethods();
 
-    std::array<QelRect, FlipVariantCount> boundingRectangles{};
+    std::array<QelRect, kFlipVariantCount> boundingRectangles{};
     std::vector<std::unique_ptr<DynamicCollisionLineSegment>> lineSegments;
     std::vector<std::unique_ptr<DynamicCollisionCircle>> circles;
     std::vector<std::unique_ptr<DynamicCollisionHotSpot>> hotSpots;

@@ -42,7 +42,7 @@ int SetBoundingRectangle(lua_State* state)
     return 0;
 }
 
-const luaL_Reg CollisionFrameMethods[] = {
+const luaL_Reg kCollisionFrameMethods[] = {
     {"AddCollisionData", AddCollisionData},
     {"SetBoundingRectangle", SetBoundingRectangle},
     {nullptr, nullptr},
@@ -52,7 +52,7 @@ const luaL_Reg CollisionFrameMethods[] = {
 
 const luaL_Reg* CollisionFrame::ScriptMethods()
 {
-    return CollisionFrameMethods;
+    return kCollisionFrameMethods;
 }
 
 } // namespace Collision2D

@@ -18,22 +18,22 @@ void UnpackCollisionId(CollisionId id, std::uint32_t& local, std::uint8_t& layer
 
 std::int32_t KindOfLocalNumber(std::uint32_t local)
 {
-    if (local >= DynamicObjectBase) {
+    if (local >= kDynamicObjectBase) {
         return KindDynamicObject;
     }
-    if (local >= TileMapBase) {
+    if (local >= kTileMapBase) {
         return KindTileMap;
     }
-    if (local >= Reserved5Base) {
+    if (local >= kReserved5Base) {
         return KindReserved5;
     }
-    if (local >= Reserved4Base) {
+    if (local >= kReserved4Base) {
         return KindReserved4;
     }
-    if (local >= StaticLineSegmentBase) {
+    if (local >= kStaticLineSegmentBase) {
         return KindStaticLineSegment;
     }
-    if (local >= StaticCircleBase) {
+    if (local >= kStaticCircleBase) {
         return KindStaticCircle;
     }
     return KindUnset;
@@ -42,12 +42,12 @@ std::int32_t KindOfLocalNumber(std::uint32_t local)
 std::uint32_t KindBase(std::int32_t kind)
 {
     switch (kind) {
-    case KindDynamicObject: return DynamicObjectBase;
-    case KindStaticCircle: return StaticCircleBase;
-    case KindStaticLineSegment: return StaticLineSegmentBase;
-    case KindReserved4: return Reserved4Base;
-    case KindReserved5: return Reserved5Base;
-    case KindTileMap: return TileMapBase;
+    case KindDynamicObject: return kDynamicObjectBase;
+    case KindStaticCircle: return kStaticCircleBase;
+    case KindStaticLineSegment: return kStaticLineSegmentBase;
+    case KindReserved4: return kReserved4Base;
+    case KindReserved5: return kReserved5Base;
+    case KindTileMap: return kTileMapBase;
     default: return 0;
     }
 }
@@ -55,10 +55,10 @@ std::uint32_t KindBase(std::int32_t kind)
 static std::int32_t MaxSlot(std::int32_t kind)
 {
     switch (kind) {
-    case KindDynamicObject: return MaxDynamicObjectSlot;
-    case KindStaticCircle: return MaxStaticCircleSlot;
-    case KindStaticLineSegment: return MaxStaticLineSegmentSlot;
-    case KindTileMap: return MaxTileMapSlot;
+    case KindDynamicObject: return kMaxDynamicObjectSlot;
+    case KindStaticCircle: return kMaxStaticCircleSlot;
+    case KindStaticLineSegment: return kMaxStaticLineSegmentSlot;
+    case KindTileMap: return kMaxTileMapSlot;
     default: return 0;
     }
 }

@@ -21,19 +21,19 @@ enum CollisionKind : std::int32_t {
 };
 
 // Kind bases of the local number; a local number equal to a base (slot 0) names nothing.
-constexpr std::uint32_t StaticCircleBase = 535;
-constexpr std::uint32_t StaticLineSegmentBase = 3535;
-constexpr std::uint32_t Reserved4Base = 6535;
-constexpr std::uint32_t Reserved5Base = 7535;
-constexpr std::uint32_t TileMapBase = 8535;
-constexpr std::uint32_t DynamicObjectBase = 9535;
-constexpr std::uint32_t LocalNumberLimit = 65536;
+constexpr std::uint32_t kStaticCircleBase = 535;
+constexpr std::uint32_t kStaticLineSegmentBase = 3535;
+constexpr std::uint32_t kReserved4Base = 6535;
+constexpr std::uint32_t kReserved5Base = 7535;
+constexpr std::uint32_t kTileMapBase = 8535;
+constexpr std::uint32_t kDynamicObjectBase = 9535;
+constexpr std::uint32_t kLocalNumberLimit = 65536;
 
 // Highest slot each kind's local-number range can address.
-constexpr std::int32_t MaxStaticCircleSlot = static_cast<std::int32_t>(StaticLineSegmentBase - StaticCircleBase - 1);
-constexpr std::int32_t MaxStaticLineSegmentSlot = static_cast<std::int32_t>(Reserved4Base - StaticLineSegmentBase - 1);
-constexpr std::int32_t MaxTileMapSlot = static_cast<std::int32_t>(DynamicObjectBase - TileMapBase - 1);
-constexpr std::int32_t MaxDynamicObjectSlot = static_cast<std::int32_t>(LocalNumberLimit - DynamicObjectBase - 1);
+constexpr std::int32_t kMaxStaticCircleSlot = static_cast<std::int32_t>(kStaticLineSegmentBase - kStaticCircleBase - 1);
+constexpr std::int32_t kMaxStaticLineSegmentSlot = static_cast<std::int32_t>(kReserved4Base - kStaticLineSegmentBase - 1);
+constexpr std::int32_t kMaxTileMapSlot = static_cast<std::int32_t>(kDynamicObjectBase - kTileMapBase - 1);
+constexpr std::int32_t kMaxDynamicObjectSlot = static_cast<std::int32_t>(kLocalNumberLimit - kDynamicObjectBase - 1);
 
 // local | z << 16 | layer << 24, computed without overflow.
 CollisionId PackCollisionId(std::uint32_t local, std::uint8_t layer, std::uint8_t z);

@@ -8,7 +8,7 @@ namespace {
 using namespace Script;
 using Self = DynamicCollisionCircle;
 
-const luaL_Reg DynamicCollisionCircleMethods[] = {
+const luaL_Reg kDynamicCollisionCircleMethods[] = {
     {"SetUserId", SetMethod<Self, &Self::SetUserId, ToInt32>},
     {"GetUserId", GetNumberMethod<Self, &Self::GetUserId>},
     {nullptr, nullptr},
@@ -16,7 +16,7 @@ const luaL_Reg DynamicCollisionCircleMethods[] = {
 
 // Reading a variant gives the frame's own shape; assigning one copies the given
 // shape into it.
-const Lua::PropertyEntry DynamicCollisionCircleProperties[] = {
+const Lua::PropertyEntry kDynamicCollisionCircleProperties[] = {
     {"circleNoFlip", Lua::SetObjectProperty<Math::Circle2D>, Lua::GetObjectProperty<Math::Circle2D>,
      VariantField<Self, FlipVariant::NoFlip>},
     {"circleHVFlip", Lua::SetObjectProperty<Math::Circle2D>, Lua::GetObjectProperty<Math::Circle2D>,
@@ -32,12 +32,12 @@ const Lua::PropertyEntry DynamicCollisionCircleProperties[] = {
 
 const luaL_Reg* DynamicCollisionCircle::ScriptMethods()
 {
-    return DynamicCollisionCircleMethods;
+    return kDynamicCollisionCircleMethods;
 }
 
 const Lua::PropertyEntry* DynamicCollisionCircle::ScriptProperties()
 {
-    return DynamicCollisionCircleProperties;
+    return kDynamicCollisionCircleProperties;
 }
 
 } // namespace Collision2D

@@ -33,7 +33,7 @@ public:
     std::unique_ptr<DynamicCollisionHotSpot> Clone() const;
 
     // The four variants.
-    static constexpr std::uint32_t SnapshotBytes = 32;
+    static constexpr std::uint32_t kSnapshotBytes = 32;
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 

@@ -27,7 +27,7 @@ int SetVariant(lua_State* state)
     return 0;
 }
 
-const luaL_Reg DynamicCollisionHotSpotMethods[] = {
+const luaL_Reg kDynamicCollisionHotSpotMethods[] = {
     {"GetHotSpotNoFlip", GetVariant<FlipVariant::NoFlip>},
     {"GetHotSpotHVFlip", GetVariant<FlipVariant::BothFlips>},
     {"GetHotSpotHFlip", GetVariant<FlipVariant::HorizontalFlip>},
@@ -43,7 +43,7 @@ const luaL_Reg DynamicCollisionHotSpotMethods[] = {
 
 const luaL_Reg* DynamicCollisionHotSpot::ScriptMethods()
 {
-    return DynamicCollisionHotSpotMethods;
+    return kDynamicCollisionHotSpotMethods;
 }
 
 } // namespace Collision2D

@@ -41,7 +41,7 @@ public:
     std::int32_t GetUserId() const { return userId_; }
 
     // The four variants, then the user id.
-    static constexpr std::uint32_t SnapshotBytes = 68;
+    static constexpr std::uint32_t kSnapshotBytes = 68;
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 

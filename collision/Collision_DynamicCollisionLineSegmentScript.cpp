@@ -8,7 +8,7 @@ namespace {
 using namespace Script;
 using Self = DynamicCollisionLineSegment;
 
-const luaL_Reg DynamicCollisionLineSegmentMethods[] = {
+const luaL_Reg kDynamicCollisionLineSegmentMethods[] = {
     {"SetUserId", SetMethod<Self, &Self::SetUserId, ToInt32>},
     {"GetUserId", GetNumberMethod<Self, &Self::GetUserId>},
     {nullptr, nullptr},
@@ -16,7 +16,7 @@ const luaL_Reg DynamicCollisionLineSegmentMethods[] = {
 
 // Reading a variant gives the frame's own shape; assigning one copies the given
 // shape into it.
-const Lua::PropertyEntry DynamicCollisionLineSegmentProperties[] = {
+const Lua::PropertyEntry kDynamicCollisionLineSegmentProperties[] = {
     {"lineSegmentNoFlip", Lua::SetObjectProperty<Math::LineSegment2D>, Lua::GetObjectProperty<Math::LineSegment2D>,
      VariantField<Self, FlipVariant::NoFlip>},
     {"lineSegmentHVFlip", Lua::SetObjectProperty<Math::LineSegment2D>, Lua::GetObjectProperty<Math::LineSegment2D>,
@@ -32,12 +32,12 @@ const Lua::PropertyEntry DynamicCollisionLineSegmentProperties[] = {
 
 const luaL_Reg* DynamicCollisionLineSegment::ScriptMethods()
 {
-    return DynamicCollisionLineSegmentMethods;
+    return kDynamicCollisionLineSegmentMethods;
 }
 
 const Lua::PropertyEntry* DynamicCollisionLineSegment::ScriptProperties()
 {
-    return DynamicCollisionLineSegmentProperties;
+    return kDynamicCollisionLineSegmentProperties;
 }
 
 } // namespace Collision2D

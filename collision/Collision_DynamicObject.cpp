@@ -55,7 +55,7 @@ void SeedWorkingCopies(const std::vector<std::unique_ptr<FrameShape>>* source, s
 
 } // namespace
 
-DynamicObject::DynamicObject() : candidates(CandidateStep)
+DynamicObject::DynamicObject() : candidates(kCandidateStep)
 {
     kind = KindDynamicObject;
     candidates.reserve(kCandidateRoom);

@@ -34,7 +34,7 @@ public:
     struct ForReading {};
 
     // The candidate list's first capacity and its growth when full.
-    static constexpr std::size_t CandidateStep = 5;
+    static constexpr std::size_t kCandidateStep = 5;
 
     DynamicObject();
     // Every field zeroed and no actor: the state the snapshot reader fills in.
@@ -125,7 +125,7 @@ public:
     // Neither owner nor actor is in the record: the object comes back without them, and the
     // game attaches the actor again before the next pass. The frame-shape lists are
     // refilled when the actor is attached; their lengths are read and not kept.
-    static constexpr std::uint32_t SnapshotBytes = 410;
+    static constexpr std::uint32_t kSnapshotBytes = 410;
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 

@@ -111,7 +111,7 @@ int GetCurrentShapes(lua_State* state)
     return object != nullptr ? Push(state, *object) : 0;
 }
 
-const luaL_Reg DynamicObjectMethods[] = {
+const luaL_Reg kDynamicObjectMethods[] = {
     {"SetZCollision", SetMethod<DynamicObject, &DynamicObject::SetZCollision, ToByte>},
     {"SetPosition", SetPointFromLastArgument<&DynamicObject::SetPosition>},
     {"SetOldPosition", SetPointFromLastArgument<&DynamicObject::SetOldPosition>},
@@ -167,7 +167,7 @@ int PushCurrentHotSpots(lua_State* state, const DynamicObject& object)
 
 const luaL_Reg* DynamicObject::ScriptMethods()
 {
-    return DynamicObjectMethods;
+    return kDynamicObjectMethods;
 }
 
 } // namespace Collision2D

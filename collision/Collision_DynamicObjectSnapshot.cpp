@@ -47,7 +47,7 @@ bool DynamicObject::Read(Core::File& file)
     file.Read(canCollide.data(), kWrittenCanCollideEntries);
     canCollide[kWrittenCanCollideEntries] = 0;
     file >> gridColumnMin >> gridColumnMax >> gridRowMin >> gridRowMax;
-    const bool fields = kind == KindDynamicObject && interpolation >= 2 && interpolation <= MaximumInterpolationLimit
+    const bool fields = kind == KindDynamicObject && interpolation >= 2 && interpolation <= kMaximumInterpolationLimit
                         && frameShapeCounts[0] >= 0 && frameShapeCounts[1] >= 0 && frameShapeCounts[2] >= 0;
     std::int32_t capacity = 0;
     file >> capacity;
@@ -56,12 +56,12 @@ bool DynamicObject::Read(Core::File& file)
         return false;
     }
     candidates.assign(static_cast<std::size_t>(
-                          Snapshot::RoomKept(capacity, candidatesCount, static_cast<std::int32_t>(CandidateStep))),
+                          Snapshot::RoomKept(capacity, candidatesCount, static_cast<std::int32_t>(kCandidateStep))),
                       0);
     bool candidatesValid = true;
     for (std::size_t k = 0; k < static_cast<std::size_t>(candidatesCount); ++k) {
         file >> candidates[k];
-        candidatesValid = candidatesValid && candidates[k] > 0 && candidates[k] <= MaxDynamicObjectSlot;
+        candidatesValid = candidatesValid && candidates[k] > 0 && candidates[k] <= kMaxDynamicObjectSlot;
     }
     file >> collisionType >> collisionThickness;
     if (!Snapshot::Require(file, candidatesValid) || !resultPool.Read(file)) {

@@ -153,16 +153,16 @@ void DynamicObject::AddCandidate(std::int32_t slot)
 void DynamicObject::AppendCandidate(std::int32_t slot, std::size_t room)
 {
     if (static_cast<std::size_t>(candidatesCount) >= candidates.size()) {
-        GrowCandidates(static_cast<std::size_t>(candidatesCount) + CandidateStep, room);
+        GrowCandidates(static_cast<std::size_t>(candidatesCount) + kCandidateStep, room);
     }
     candidates[static_cast<std::size_t>(candidatesCount)] = slot;
     ++candidatesCount;
     if (static_cast<std::size_t>(candidatesCount) >= candidates.size()) {
-        GrowCandidates(candidates.size() + CandidateStep, room);
+        GrowCandidates(candidates.size() + kCandidateStep, room);
     }
 }
 
-// The list's length is its capacity as the snapshot counts it and grows by CandidateStep;
+// The list's length is its capacity as the snapshot counts it and grows by kCandidateStep;
 // the storage under it grows at least twofold, to room when that is more.
 void DynamicObject::GrowCandidates(std::size_t length, std::size_t room)
 {

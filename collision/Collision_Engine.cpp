@@ -25,7 +25,7 @@ void CollisionEngine::Clear()
 
 std::int32_t CollisionEngine::AddLayer()
 {
-    if (layers_.size() >= MaxLayers) {
+    if (layers_.size() >= kMaxLayers) {
         return -1;
     }
     layers_.push_back(std::make_unique<CollisionLayer>(static_cast<std::uint8_t>(layers_.size())));
@@ -50,7 +50,7 @@ bool CollisionEngine::SetGrid(std::int32_t layer, const Math::Vector2D& origin, 
     const std::int32_t size = std::max(cellSize, kMinimumCellSize);
     const std::int32_t rows = std::max(height / size + 1, 1);
     const std::int32_t columns = std::max(width / size + 1, 1);
-    if (std::int64_t{rows} * columns > MaxGridCells) {
+    if (std::int64_t{rows} * columns > kMaxGridCells) {
         return false;
     }
     target->SetGrid(origin, width, height, rows, columns, size);
@@ -403,7 +403,7 @@ const std::vector<Math::Point2D>* CollisionEngine::GetCurrentDynamicObjectHotSpo
 
 void CollisionEngine::SetMaximumInterpolationValue(std::int32_t value)
 {
-    if (value > MaxInterpolationValue) {
+    if (value > kMaxInterpolationValue) {
         return;
     }
     Collision2D::SetMaximumInterpolationValue(value);

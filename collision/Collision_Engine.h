@@ -17,7 +17,7 @@ namespace Collision2D {
 // the stated empty result (getters).
 class CollisionEngine : public Core::Base {
 public:
-    static constexpr std::size_t MaxLayers = 256;
+    static constexpr std::size_t kMaxLayers = 256;
 
     CollisionEngine() = default;
     CollisionEngine(const CollisionEngine&) = delete;
@@ -32,9 +32,9 @@ public:
     CollisionLayer* GetLayer(std::int32_t layer) const;
     // Rebuilds a layer's grid with cells of at least 50 units covering width x height.
     // False, and the grid unchanged, for a layer that does not exist or a grid of
-    // more than MaxGridCells cells (a field of 12800 x 12800 units at the smallest cells;
+    // more than kMaxGridCells cells (a field of 12800 x 12800 units at the smallest cells;
     // a larger field takes larger cells).
-    static constexpr std::int64_t MaxGridCells = CollisionGrid::MaxCells;
+    static constexpr std::int64_t kMaxGridCells = CollisionGrid::kMaxCells;
     bool SetGrid(std::int32_t layer, const Math::Vector2D& origin, std::int32_t width, std::int32_t height,
                  std::int32_t cellSize);
     CollisionGrid* GetGrid(std::uint8_t layer) const;
@@ -111,9 +111,9 @@ public:
     const std::vector<Math::Circle2D>* GetCurrentDynamicObjectCircles(CollisionId id) const;
     const std::vector<Math::Point2D>* GetCurrentDynamicObjectHotSpots(CollisionId id) const;
 
-    // Stores values from 2 to MaxInterpolationValue (sub-steps of one object's move in
+    // Stores values from 2 to kMaxInterpolationValue (sub-steps of one object's move in
     // a pass); others leave the value as it was.
-    static constexpr std::int32_t MaxInterpolationValue = MaximumInterpolationLimit;
+    static constexpr std::int32_t kMaxInterpolationValue = kMaximumInterpolationLimit;
     static void SetMaximumInterpolationValue(std::int32_t value);
     static std::int32_t GetMaximumInterpolationValue();
 

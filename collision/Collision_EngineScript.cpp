@@ -80,7 +80,7 @@ int SetObjectBoundingRectangle(lua_State* state)
 
 using Self = CollisionEngine;
 
-const luaL_Reg CollisionEngineMethods[] = {
+const luaL_Reg kCollisionEngineMethods[] = {
     {"SetMaximumInterpolationValue", SetMaximumInterpolationValue},
     {"GetMaximumInterpolationValue", GetMaximumInterpolationValue},
     {"ObjectInCollision", GetOfMethod<Self, &Self::ObjectInCollision, ToCollisionId, PushBoolean>},
@@ -131,7 +131,7 @@ int CollisionEngine::PushToScript(lua_State* state)
 
 const luaL_Reg* CollisionEngine::ScriptMethods()
 {
-    return CollisionEngineMethods;
+    return kCollisionEngineMethods;
 }
 
 } // namespace Collision2D

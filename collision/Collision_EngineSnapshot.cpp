@@ -52,7 +52,7 @@ bool CollisionEngine::Read(Core::File& file)
 {
     const ProcessWideValues before;
     std::int32_t count = 0;
-    if (file.ReadCount(count, kMinimumLayerBytes) && layers_.size() + static_cast<std::size_t>(count) > MaxLayers) {
+    if (file.ReadCount(count, kMinimumLayerBytes) && layers_.size() + static_cast<std::size_t>(count) > kMaxLayers) {
         file.SetError();
     }
     // Read apart and kept only once every layer is whole.

@@ -13,7 +13,7 @@ enum class FlipVariant : std::size_t {
     VerticalFlip = 3,
 };
 
-constexpr std::size_t FlipVariantCount = 4;
+constexpr std::size_t kFlipVariantCount = 4;
 
 // The variant a sprite shown with these flips uses.
 constexpr FlipVariant SelectFlipVariant(bool flipHorizontal, bool flipVertical)
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    std::array<Shape, FlipVariantCount> variants_{};
+    std::array<Shape, kFlipVariantCount> variants_{};
 };
 
 } // namespace Collision2D

@@ -35,7 +35,7 @@ void SetContactPoseAt(DynamicObject& object, float time)
 
 // One object's results within a sub-step of the both-moved case.
 struct SubStepState {
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     bool hit = false;
     bool anyHit = false;
 };
@@ -120,7 +120,7 @@ bool CollideSelfMoving(DynamicObject& self, DynamicObject& other)
     const std::int32_t count = self.stepCount;
     for (std::int32_t i = 1; i <= count; ++i) {
         const SubStep subStep = SubStep::Of(i, count);
-        float best = NoContactFraction;
+        float best = kNoContactFraction;
         bool touched = CollideLineSegments(self, other, subStep, best);
         touched = CollideLineSegmentsCircles(self, other, subStep, best) || touched;
         touched = CollideCirclesLineSegments(self, other, subStep, best) || touched;
@@ -151,7 +151,7 @@ bool CollideAtRest(DynamicObject& self, DynamicObject& other)
 void CommitMeeting(DynamicObject& object, const DynamicObject& other, std::uint8_t layerIndex)
 {
     DGEO_C& record = object.resultPool.CurrentDGEO_C();
-    record.id = PackCollisionId(static_cast<std::uint32_t>(other.slotIndex) + DynamicObjectBase, layerIndex,
+    record.id = PackCollisionId(static_cast<std::uint32_t>(other.slotIndex) + kDynamicObjectBase, layerIndex,
                                 other.zCollision);
     record.owner = other.GetOwner();
     object.resultPool.NextDGEO_C();

@@ -85,7 +85,7 @@ void GeometricEntryWriter::MirrorLastInto(DGEO_C& target) const
     }
     const ShapeContactRecord& from = EntryAt(record_, otherKind_, lastIndex_);
     ShapeContactRecord& to = EntryAt(target, ownKind_, CurrentNumber(target, ownKind_));
-    const std::int32_t points = std::clamp(from.numberOfIntersectedPoints, 0, ShapeContactRecord::MaxContacts);
+    const std::int32_t points = std::clamp(from.numberOfIntersectedPoints, 0, ShapeContactRecord::kMaxContacts);
     to.numberOfIntersectedPoints = from.numberOfIntersectedPoints;
     for (std::int32_t k = 0; k < points; ++k) {
         to.contactPoint[static_cast<std::size_t>(k)] = from.contactPoint[static_cast<std::size_t>(k)];

@@ -10,7 +10,7 @@ namespace Collision2D {
 
 namespace {
 
-constexpr std::size_t kSlotListGrowth = CellSlotList::Growth;
+constexpr std::size_t kSlotListGrowth = CellSlotList::kGrowth;
 // Room every dynamic list gets when the grid is set; refilling the grid every pass
 // allocates nothing until a cell needs more (see AddDynamicObject).
 constexpr std::size_t kDynamicSlotRoom = 32;
@@ -53,7 +53,7 @@ bool SegmentCrossesOrContains(const Math::LineSegment2D& segment, const Math::Li
     const Math::Vector2D d1 = segment.Direction();
     const Math::Vector2D d2 = edge.Direction();
     const float cross = Math::CrossProduct(d1, d2);
-    if (Math::Abs(cross) > Math::Tolerance) {
+    if (Math::Abs(cross) > Math::kTolerance) {
         const Math::Vector2D between = edge.a - segment.a;
         return InUnitRange(Math::CrossProduct(between, d2) / cross) && InUnitRange(Math::CrossProduct(between, d1) / cross);
     }
@@ -177,7 +177,7 @@ void CollisionGrid::InsertStaticCircle(const Math::Circle2D& circle, std::int32_
     std::int32_t lastColumn = -1;
     std::int32_t lastRow = -1;
     // The angle accumulates in single precision: 361 samples, the last just below 2 pi.
-    for (float angle = 0.0f; static_cast<double>(angle) < static_cast<double>(kTwoPi); angle += Math::DegreesToRadians) {
+    for (float angle = 0.0f; static_cast<double>(angle) < static_cast<double>(kTwoPi); angle += Math::kDegreesToRadians) {
         const double dx = static_cast<double>(std::cos(angle)) * circle.radius;
         const double dy = static_cast<double>(std::sin(angle)) * circle.radius;
         const std::int32_t sampleX = TruncateClamped(centre.x + dx + 0.5, -kFarOutside, kFarOutside);

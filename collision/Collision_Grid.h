@@ -17,7 +17,7 @@ namespace Collision2D {
 // from pass to pass; a full list grows by ten.
 class CellSlotList {
 public:
-    static constexpr std::int32_t Growth = 10;
+    static constexpr std::int32_t kGrowth = 10;
 
     void Append(std::int32_t slot);
     // Appends unless the slot is already there.
@@ -64,7 +64,7 @@ struct GridSlotLimits {
 class CollisionGrid {
 public:
     // Most cells a grid may have.
-    static constexpr std::int64_t MaxCells = std::int64_t{1} << 16;
+    static constexpr std::int64_t kMaxCells = std::int64_t{1} << 16;
 
     CollisionGrid() = default;
 
@@ -110,7 +110,7 @@ public:
     // Snapshot: origin, width, height, rows, columns, cell size, then every cell column by
     // column: its dynamic, static-circle and static-segment lists and its four edges
     // (relative to the origin: top, left, right, bottom). Reading fails the stream, and
-    // leaves the grid as it was, for fewer than one row or column, more than MaxCells
+    // leaves the grid as it was, for fewer than one row or column, more than kMaxCells
     // cells, a cell size below 1 or not finite, cells the bytes left cannot hold, or a list
     // the limits refuse; the edges read are not kept, as they follow from the cell size.
     void Write(Core::File& file) const;

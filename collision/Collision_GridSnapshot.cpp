@@ -44,7 +44,7 @@ bool CellSlotList::Read(Core::File& file, std::int32_t slotLimit)
     if (!file.ReadCount(count, sizeof(std::int32_t)) || !Snapshot::Require(file, count <= capacity)) {
         return false;
     }
-    slots_.assign(static_cast<std::size_t>(Snapshot::RoomKept(capacity, count, Growth)), 0);
+    slots_.assign(static_cast<std::size_t>(Snapshot::RoomKept(capacity, count, kGrowth)), 0);
     count_ = count;
     bool slotsValid = true;
     for (std::int32_t k = 0; k < count; ++k) {
@@ -81,7 +81,7 @@ bool CollisionGrid::Read(Core::File& file, const GridSlotLimits& limits)
     float cellSize = 0.0f;
     file >> origin >> width >> height >> rows >> columns >> cellSize;
     const std::int64_t cellCount = std::int64_t{rows} * columns;
-    const bool shape = rows >= 1 && columns >= 1 && cellCount <= MaxCells && std::isfinite(cellSize) && cellSize >= 1.0f
+    const bool shape = rows >= 1 && columns >= 1 && cellCount <= kMaxCells && std::isfinite(cellSize) && cellSize >= 1.0f
                        && cellCount * kCellSnapshotBytes <= file.GetRemaining();
     if (!Snapshot::Require(file, shape)) {
         return false;

@@ -5,7 +5,7 @@
 namespace Collision2D {
 
 // Highest value the engine stores.
-constexpr std::int32_t MaximumInterpolationLimit = 1000;
+constexpr std::int32_t kMaximumInterpolationLimit = 1000;
 
 // The most sub-steps any dynamic object's step is cut into; shared by all engines and
 // layers. 20 at start.

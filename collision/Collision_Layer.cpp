@@ -7,10 +7,10 @@ namespace Collision2D {
 
 namespace {
 
-constexpr std::size_t kInitialDynamicCapacity = CollisionLayer::DynamicTableGrowth;
-constexpr std::size_t kDynamicGrowth = CollisionLayer::DynamicTableGrowth;
-constexpr std::size_t kInitialStaticCapacity = CollisionLayer::StaticTableGrowth;
-constexpr std::size_t kStaticGrowth = CollisionLayer::StaticTableGrowth;
+constexpr std::size_t kInitialDynamicCapacity = CollisionLayer::kDynamicTableGrowth;
+constexpr std::size_t kDynamicGrowth = CollisionLayer::kDynamicTableGrowth;
+constexpr std::size_t kInitialStaticCapacity = CollisionLayer::kStaticTableGrowth;
+constexpr std::size_t kStaticGrowth = CollisionLayer::kStaticTableGrowth;
 
 // Keeps room for the slot the count names next.
 template <class T>
@@ -125,7 +125,7 @@ CollisionId CollisionLayer::StoreDynamicObject(std::unique_ptr<DynamicObject> ob
 {
     const bool reuse = !freeDynamicSlots_.empty();
     const std::int32_t slot = reuse ? freeDynamicSlots_.front() : dynamicObjectsNumber_;
-    if (slot > MaxDynamicObjectSlot) {
+    if (slot > kMaxDynamicObjectSlot) {
         return 0;
     }
     object->slotIndex = slot;
@@ -183,7 +183,7 @@ CollisionId CollisionLayer::StoreTileMap(std::unique_ptr<TileMap> map, const Mat
                                          Zorvex::GameObject* owner)
 {
     const std::int32_t slot = tileMapsNumber_;
-    if (slot > MaxTileMapSlot) {
+    if (slot > kMaxTileMapSlot) {
         return 0;
     }
     map->mapId = slot;

@@ -22,8 +22,8 @@ namespace Collision2D {
 class CollisionLayer : public Core::Base {
 public:
     // Entries a table starts with and grows by once its count reaches its length.
-    static constexpr std::int32_t DynamicTableGrowth = 25;
-    static constexpr std::int32_t StaticTableGrowth = 10;
+    static constexpr std::int32_t kDynamicTableGrowth = 25;
+    static constexpr std::int32_t kStaticTableGrowth = 10;
 
     explicit CollisionLayer(std::uint8_t layerIndex);
     CollisionLayer(const CollisionLayer&) = delete;

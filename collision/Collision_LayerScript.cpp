@@ -8,7 +8,7 @@ namespace {
 
 using namespace Script;
 
-const luaL_Reg CollisionLayerMethods[] = {
+const luaL_Reg kCollisionLayerMethods[] = {
     // The layer's statics; empty slots are left out.
     {"GetLineSegments", GetObjectList<CollisionLayer, &CollisionLayer::GetLineSegments>},
     {"GetCircles", GetObjectList<CollisionLayer, &CollisionLayer::GetCircles>},
@@ -27,7 +27,7 @@ int CollisionLayer::PushToScript(lua_State* state)
 
 const luaL_Reg* CollisionLayer::ScriptMethods()
 {
-    return CollisionLayerMethods;
+    return kCollisionLayerMethods;
 }
 
 } // namespace Collision2D

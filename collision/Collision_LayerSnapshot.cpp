@@ -20,12 +20,12 @@ struct TableRule {
     std::uint32_t recordBytes;
 };
 
-constexpr TableRule kDynamicObjectTable{CollisionLayer::DynamicTableGrowth, MaxDynamicObjectSlot,
-                                       DynamicObject::SnapshotBytes + CollisionResultPool::EmptySnapshotBytes};
-constexpr TableRule kStaticCircleTable{CollisionLayer::StaticTableGrowth, MaxStaticCircleSlot, kStaticCircleBytes};
-constexpr TableRule kStaticLineSegmentTable{CollisionLayer::StaticTableGrowth, MaxStaticLineSegmentSlot,
+constexpr TableRule kDynamicObjectTable{CollisionLayer::kDynamicTableGrowth, kMaxDynamicObjectSlot,
+                                       DynamicObject::kSnapshotBytes + CollisionResultPool::kEmptySnapshotBytes};
+constexpr TableRule kStaticCircleTable{CollisionLayer::kStaticTableGrowth, kMaxStaticCircleSlot, kStaticCircleBytes};
+constexpr TableRule kStaticLineSegmentTable{CollisionLayer::kStaticTableGrowth, kMaxStaticLineSegmentSlot,
                                            kStaticLineSegmentBytes};
-constexpr TableRule kTileMapTable{CollisionLayer::StaticTableGrowth, MaxTileMapSlot, TileMap::MinimumSnapshotBytes};
+constexpr TableRule kTileMapTable{CollisionLayer::kStaticTableGrowth, kMaxTileMapSlot, TileMap::kMinimumSnapshotBytes};
 
 // The empty slots below the count of a table whose slots are never handed out again: the
 // record lists them so that the reader leaves them empty instead of reading a record.

@@ -7,7 +7,7 @@ namespace Collision2D {
 
 namespace {
 
-const Lua::PropertyEntry QelRectProperties[] = {
+const Lua::PropertyEntry kQelRectProperties[] = {
     {"top", Lua::SetFloatProperty, Lua::GetFloatProperty, Lua::FieldOf<ScriptQelRect, &QelRect::top>},
     {"left", Lua::SetFloatProperty, Lua::GetFloatProperty, Lua::FieldOf<ScriptQelRect, &QelRect::left>},
     {"right", Lua::SetFloatProperty, Lua::GetFloatProperty, Lua::FieldOf<ScriptQelRect, &QelRect::right>},
@@ -24,7 +24,7 @@ int ScriptQelRect::PushToScript(lua_State* state)
 
 const Lua::PropertyEntry* ScriptQelRect::ScriptProperties()
 {
-    return QelRectProperties;
+    return kQelRectProperties;
 }
 
 int PushQelRect(lua_State* state, const QelRect& rectangle)

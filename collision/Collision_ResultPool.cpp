@@ -88,8 +88,8 @@ DGEO_C GeometricRecordStock::Take()
 }
 
 CollisionResultPool::CollisionResultPool()
-    : rectangleResults(DefaultGrowthStep), geometricResults(DefaultGrowthStep), circleResults(DefaultGrowthStep),
-      lineSegmentResults(DefaultGrowthStep), tileMapResults(DefaultTileMapCapacity)
+    : rectangleResults(kDefaultGrowthStep), geometricResults(kDefaultGrowthStep), circleResults(kDefaultGrowthStep),
+      lineSegmentResults(kDefaultGrowthStep), tileMapResults(kDefaultTileMapCapacity)
 {
     ReservePlainRecordRoom();
 }

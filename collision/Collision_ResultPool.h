@@ -32,8 +32,8 @@ private:
 // count: the rest wait in the layer's stock, so readers go by the count (or the list's
 // size), never by geometricCapacity.
 struct CollisionResultPool {
-    static constexpr std::int32_t DefaultGrowthStep = 5;
-    static constexpr std::int32_t DefaultTileMapCapacity = 20;
+    static constexpr std::int32_t kDefaultGrowthStep = 5;
+    static constexpr std::int32_t kDefaultTileMapCapacity = 20;
 
     CollisionResultPool();
     // Empty lists with the default counts and capacities: only for Read, which builds the
@@ -66,7 +66,7 @@ struct CollisionResultPool {
     // Reading rebuilds each list with room for its count plus its initial room (the
     // capacities follow), and fails the stream for a count not below its capacity or a
     // growth value outside 1 to 1024. A pool read shares no stock until it is given one.
-    static constexpr std::uint32_t EmptySnapshotBytes = 48;
+    static constexpr std::uint32_t kEmptySnapshotBytes = 48;
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 
@@ -83,18 +83,18 @@ struct CollisionResultPool {
     std::vector<CIR_C> circleResults;
     std::vector<LNS_C> lineSegmentResults;
     std::vector<TMAP_C> tileMapResults;
-    std::int32_t rectangleCapacity = DefaultGrowthStep;
-    std::int32_t geometricCapacity = DefaultGrowthStep;
-    std::int32_t circleCapacity = DefaultGrowthStep;
-    std::int32_t lineSegmentCapacity = DefaultGrowthStep;
-    std::int32_t tileMapCapacity = DefaultTileMapCapacity;
+    std::int32_t rectangleCapacity = kDefaultGrowthStep;
+    std::int32_t geometricCapacity = kDefaultGrowthStep;
+    std::int32_t circleCapacity = kDefaultGrowthStep;
+    std::int32_t lineSegmentCapacity = kDefaultGrowthStep;
+    std::int32_t tileMapCapacity = kDefaultTileMapCapacity;
     std::int32_t rectangleCount = 0;
     std::int32_t geometricCount = 0;
     std::int32_t circleCount = 0;
     std::int32_t lineSegmentCount = 0;
     std::int32_t tileMapCount = 0;
-    std::int32_t growthStep = DefaultGrowthStep;
-    std::int32_t initialTileMapCapacity = DefaultTileMapCapacity;
+    std::int32_t growthStep = kDefaultGrowthStep;
+    std::int32_t initialTileMapCapacity = kDefaultTileMapCapacity;
 
 private:
     // The stock geometric records come from; not copied, not assigned.

@@ -19,17 +19,17 @@ void CollisionResultPool::Write(Core::File& file) const
 
 bool CollisionResultPool::Read(Core::File& file)
 {
-    ReadCountedEntries(file, rectangleResults, rectangleCapacity, rectangleCount, BRECT_C::SnapshotBytes,
-                       DefaultGrowthStep)
-        && ReadCountedEntries(file, geometricResults, geometricCapacity, geometricCount, DGEO_C::SnapshotBytes,
-                              DefaultGrowthStep)
-        && ReadCountedEntries(file, circleResults, circleCapacity, circleCount, CIR_C::SnapshotBytes, DefaultGrowthStep)
-        && ReadCountedEntries(file, lineSegmentResults, lineSegmentCapacity, lineSegmentCount, LNS_C::SnapshotBytes,
-                              DefaultGrowthStep)
-        && ReadCountedEntries(file, tileMapResults, tileMapCapacity, tileMapCount, TMAP_C::SnapshotBytes,
-                              DefaultTileMapCapacity);
+    ReadCountedEntries(file, rectangleResults, rectangleCapacity, rectangleCount, BRECT_C::kSnapshotBytes,
+                       kDefaultGrowthStep)
+        && ReadCountedEntries(file, geometricResults, geometricCapacity, geometricCount, DGEO_C::kSnapshotBytes,
+                              kDefaultGrowthStep)
+        && ReadCountedEntries(file, circleResults, circleCapacity, circleCount, CIR_C::kSnapshotBytes, kDefaultGrowthStep)
+        && ReadCountedEntries(file, lineSegmentResults, lineSegmentCapacity, lineSegmentCount, LNS_C::kSnapshotBytes,
+                              kDefaultGrowthStep)
+        && ReadCountedEntries(file, tileMapResults, tileMapCapacity, tileMapCount, TMAP_C::kSnapshotBytes,
+                              kDefaultTileMapCapacity);
     file >> growthStep >> initialTileMapCapacity;
-    const auto inRange = [](std::int32_t value) { return value >= 1 && value <= Snapshot::MaxGrowthStep; };
+    const auto inRange = [](std::int32_t value) { return value >= 1 && value <= Snapshot::kMaxGrowthStep; };
     return Snapshot::Require(file, inRange(growthStep) && inRange(initialTileMapCapacity));
 }
 

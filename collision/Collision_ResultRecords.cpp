@@ -28,7 +28,7 @@ void ShapeContactRecord::ClearOwnUserIds()
     numberOfIntersectedPoints = 0;
 }
 
-DGEO_C::DGEO_C() : lineSegments(InitialContactEntries), circles(InitialContactEntries) {}
+DGEO_C::DGEO_C() : lineSegments(kInitialContactEntries), circles(kInitialContactEntries) {}
 
 void DGEO_C::NextLineSegment()
 {
@@ -42,7 +42,7 @@ void DGEO_C::NextCircle()
     circlesReached = std::max(circlesReached, currentCirclesNumber);
 }
 
-TMAP_C::TMAP_C() : newEntries(InitialCellEntries), staticEntries(InitialCellEntries) {}
+TMAP_C::TMAP_C() : newEntries(kInitialCellEntries), staticEntries(kInitialCellEntries) {}
 
 void TMAP_C::NextNewEntry()
 {

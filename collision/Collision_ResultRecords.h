@@ -42,7 +42,7 @@ struct COLLISION_C {
 
 // Two dynamic objects met by their bounding rectangles.
 struct BRECT_C {
-    static constexpr std::uint32_t SnapshotBytes = 32;
+    static constexpr std::uint32_t kSnapshotBytes = 32;
 
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
@@ -57,20 +57,20 @@ struct BRECT_C {
 // A meeting with a shape: up to four contact points with their normals and the user ids
 // of the shapes that took part. Shared body of CIR_C and LNS_C.
 struct ShapeContactRecord : COLLISION_C {
-    static constexpr int MaxContacts = 4;
-    static constexpr std::uint32_t SnapshotBytes = 124;
+    static constexpr int kMaxContacts = 4;
+    static constexpr std::uint32_t kSnapshotBytes = 124;
 
-    // A count of contact points beyond MaxContacts fails the read.
+    // A count of contact points beyond kMaxContacts fails the read.
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 
     Zorvex::GameObject* owner = nullptr;
-    std::array<Math::Point2D, MaxContacts> contactPoint{};
-    std::array<Math::Vector2D, MaxContacts> normal{};
+    std::array<Math::Point2D, kMaxContacts> contactPoint{};
+    std::array<Math::Vector2D, kMaxContacts> normal{};
     std::int32_t numberOfIntersectedPoints = 0;
     std::uint32_t userId = 0; // the other object's shape
-    std::array<std::int32_t, MaxContacts> myCircleUserId{NoUserId, NoUserId, NoUserId, NoUserId};
-    std::array<std::int32_t, MaxContacts> myLineSegmentUserId{NoUserId, NoUserId, NoUserId, NoUserId};
+    std::array<std::int32_t, kMaxContacts> myCircleUserId{NoUserId, NoUserId, NoUserId, NoUserId};
+    std::array<std::int32_t, kMaxContacts> myLineSegmentUserId{NoUserId, NoUserId, NoUserId, NoUserId};
 
     // Forgets the own user ids and the contact count; the rest stays until overwritten.
     void ClearOwnUserIds();
@@ -85,9 +85,9 @@ struct LNS_C : ShapeContactRecord {};
 // entry at a current number always exists and is the one being written; the Next
 // operations commit it.
 struct DGEO_C : COLLISION_C {
-    static constexpr std::int32_t InitialContactEntries = 5;
-    // The record without entries; each entry adds ShapeContactRecord::SnapshotBytes.
-    static constexpr std::uint32_t SnapshotBytes = 40;
+    static constexpr std::int32_t kInitialContactEntries = 5;
+    // The record without entries; each entry adds ShapeContactRecord::kSnapshotBytes.
+    static constexpr std::uint32_t kSnapshotBytes = 40;
 
     DGEO_C();
 
@@ -103,8 +103,8 @@ struct DGEO_C : COLLISION_C {
     std::int32_t currentLineSegmentsNumber = 0;
     std::int32_t currentCirclesNumber = 0;
     std::int32_t deltaBuffer = 5;
-    std::int32_t buffer_LineSegments = InitialContactEntries;
-    std::int32_t buffer_Circles = InitialContactEntries;
+    std::int32_t buffer_LineSegments = kInitialContactEntries;
+    std::int32_t buffer_Circles = kInitialContactEntries;
     // The highest current number a commit reached since the pool's last Reset: the entries
     // before it may hold own user ids, those from the current number + 1 on cannot (not in
     // snapshots; a record read back starts at 0).
@@ -114,7 +114,7 @@ struct DGEO_C : COLLISION_C {
 
 // A used tile-map cell the object touches without having entered it in this step.
 struct TMAP_DATA_BASE {
-    static constexpr std::uint32_t SnapshotBytes = 17;
+    static constexpr std::uint32_t kSnapshotBytes = 17;
 
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
@@ -128,7 +128,7 @@ struct TMAP_DATA_BASE {
 
 // A used tile-map cell the object entered in this step.
 struct TMAP_DATA : TMAP_DATA_BASE {
-    static constexpr std::uint32_t SnapshotBytes = 37;
+    static constexpr std::uint32_t kSnapshotBytes = 37;
 
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
@@ -140,9 +140,9 @@ struct TMAP_DATA : TMAP_DATA_BASE {
 
 // A meeting with a tile map: the new and the static cell entries.
 struct TMAP_C : COLLISION_C {
-    static constexpr std::uint32_t InitialCellEntries = 20;
+    static constexpr std::uint32_t kInitialCellEntries = 20;
     // The record without entries.
-    static constexpr std::uint32_t SnapshotBytes = 40;
+    static constexpr std::uint32_t kSnapshotBytes = 40;
 
     TMAP_C();
 
@@ -159,8 +159,8 @@ struct TMAP_C : COLLISION_C {
     std::uint32_t deltaBuffer = 5;
     std::uint32_t currentNewIdsNumber = 0;
     std::uint32_t currentStaticIdsNumber = 0;
-    std::uint32_t buffer_NewIds = InitialCellEntries;
-    std::uint32_t buffer_StaticIds = InitialCellEntries;
+    std::uint32_t buffer_NewIds = kInitialCellEntries;
+    std::uint32_t buffer_StaticIds = kInitialCellEntries;
     std::vector<TMAP_DATA> newEntries;
     std::vector<TMAP_DATA_BASE> staticEntries;
 };

@@ -36,7 +36,7 @@ bool BRECT_C::Read(Core::File& file)
 void ShapeContactRecord::Write(Core::File& file) const
 {
     COLLISION_C::Write(file);
-    for (std::size_t k = 0; k < MaxContacts; ++k) {
+    for (std::size_t k = 0; k < kMaxContacts; ++k) {
         file << contactPoint[k] << normal[k] << myCircleUserId[k] << myLineSegmentUserId[k];
     }
     file << numberOfIntersectedPoints << userId;
@@ -46,12 +46,12 @@ bool ShapeContactRecord::Read(Core::File& file)
 {
     owner = nullptr;
     COLLISION_C::Read(file);
-    for (std::size_t k = 0; k < MaxContacts; ++k) {
+    for (std::size_t k = 0; k < kMaxContacts; ++k) {
         file >> contactPoint[k] >> normal[k] >> myCircleUserId[k] >> myLineSegmentUserId[k];
     }
     file >> numberOfIntersectedPoints >> userId;
     // Readers of the record walk its points up to the count.
-    return Require(file, numberOfIntersectedPoints >= 0 && numberOfIntersectedPoints <= MaxContacts);
+    return Require(file, numberOfIntersectedPoints >= 0 && numberOfIntersectedPoints <= kMaxContacts);
 }
 
 void DGEO_C::Write(Core::File& file) const
@@ -70,11 +70,11 @@ bool DGEO_C::Read(Core::File& file)
     circlesReached = 0;
     COLLISION_C::Read(file);
     Snapshot::ReadCountedEntries(file, lineSegments, buffer_LineSegments, currentLineSegmentsNumber,
-                                 ShapeContactRecord::SnapshotBytes, InitialContactEntries)
+                                 ShapeContactRecord::kSnapshotBytes, kInitialContactEntries)
         && Snapshot::ReadCountedEntries(file, circles, buffer_Circles, currentCirclesNumber,
-                                        ShapeContactRecord::SnapshotBytes, InitialContactEntries);
+                                        ShapeContactRecord::kSnapshotBytes, kInitialContactEntries);
     file >> deltaBuffer;
-    return Require(file, deltaBuffer >= 1 && deltaBuffer <= Snapshot::MaxGrowthStep);
+    return Require(file, deltaBuffer >= 1 && deltaBuffer <= Snapshot::kMaxGrowthStep);
 }
 
 void TMAP_DATA_BASE::Write(Core::File& file) const
@@ -109,7 +109,7 @@ template <class Entry>
 void ReadCellEntries(Core::File& file, std::vector<Entry>& entries, std::int32_t buffer, std::int32_t count,
                      std::uint32_t& keptBuffer)
 {
-    const std::int32_t room = Snapshot::RoomKept(buffer, count, static_cast<std::int32_t>(TMAP_C::InitialCellEntries));
+    const std::int32_t room = Snapshot::RoomKept(buffer, count, static_cast<std::int32_t>(TMAP_C::kInitialCellEntries));
     entries.clear();
     entries.resize(static_cast<std::size_t>(room));
     for (std::size_t k = 0; k < static_cast<std::size_t>(count) && !file.HasError(); ++k) {
@@ -142,10 +142,10 @@ bool TMAP_C::Read(Core::File& file)
     std::int32_t newBuffer = 0;
     std::int32_t staticBuffer = 0;
     file >> delta >> newCount >> staticCount >> newBuffer >> staticBuffer;
-    const std::int64_t entryBytes = std::int64_t{newCount} * TMAP_DATA::SnapshotBytes
-                                    + std::int64_t{staticCount} * TMAP_DATA_BASE::SnapshotBytes;
+    const std::int64_t entryBytes = std::int64_t{newCount} * TMAP_DATA::kSnapshotBytes
+                                    + std::int64_t{staticCount} * TMAP_DATA_BASE::kSnapshotBytes;
     // The entry at each count is where the next one goes, so the counts stay below the buffers.
-    const bool valid = delta >= 1 && delta <= Snapshot::MaxGrowthStep && newCount >= 0 && staticCount >= 0
+    const bool valid = delta >= 1 && delta <= Snapshot::kMaxGrowthStep && newCount >= 0 && staticCount >= 0
                        && newCount < newBuffer && staticCount < staticBuffer && entryBytes <= file.GetRemaining();
     if (!Require(file, valid)) {
         return false;

@@ -81,7 +81,7 @@ bool CollideLineSegmentsCirclesIdle(DynamicObject& self, DynamicObject& other)
 {
     const ShapePoses segments(self);
     const ShapePoses circles(other);
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     bool hit = false;
     GeometricEntryWriter writer = WriterFor(segments, best, hit, ShapeKind::LineSegment);
     bool touched = false;
@@ -110,7 +110,7 @@ bool CollideCirclesLineSegmentsIdle(DynamicObject& self, DynamicObject& other)
 {
     const ShapePoses circles(self);
     const ShapePoses segments(other);
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     bool hit = false;
     GeometricEntryWriter writer = WriterFor(circles, best, hit, ShapeKind::Circle);
     bool touched = false;

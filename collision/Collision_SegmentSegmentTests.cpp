@@ -64,7 +64,7 @@ bool CollideLineSegmentsIdle(DynamicObject& self, DynamicObject& other)
 {
     const ShapePoses a(self);
     const ShapePoses b(other);
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     bool hit = false;
     GeometricEntryWriter writer = SegmentWriter(a, best, hit);
     bool touched = false;

@@ -17,11 +17,11 @@ namespace Collision2D::Snapshot {
 // Highest process-wide id counter a snapshot may restore: far beyond any number of shapes
 // or maps a game makes, and far enough below the int32 limit that counting on from it
 // cannot overflow.
-constexpr std::int32_t MaxIdCounter = INT32_MAX / 2;
+constexpr std::int32_t kMaxIdCounter = INT32_MAX / 2;
 
 // Largest growth step a result list or record may carry: a step sizes the next growth of
 // its list, so an absurd one would make the next pass allocate without bound.
-constexpr std::int32_t MaxGrowthStep = 1024;
+constexpr std::int32_t kMaxGrowthStep = 1024;
 
 // Fails the stream unless the condition holds; false once the stream has failed.
 inline bool Require(Core::File& file, bool condition)

@@ -8,7 +8,7 @@ namespace {
 using namespace Script;
 using Self = StaticCollisionCircle;
 
-const luaL_Reg StaticCollisionCircleMethods[] = {
+const luaL_Reg kStaticCollisionCircleMethods[] = {
     {"SetZCollision", SetMethod<Self, &Self::SetZCollision, ToByte>},
     {"SetCircle", SetShapeCopy<Self>},
     {"GetCircle", GetShapeObject<Self>},
@@ -19,7 +19,7 @@ const luaL_Reg StaticCollisionCircleMethods[] = {
     {nullptr, nullptr},
 };
 
-const Lua::PropertyEntry StaticCollisionCircleProperties[] = {
+const Lua::PropertyEntry kStaticCollisionCircleProperties[] = {
     {"circle", Lua::SetObjectProperty<Math::Circle2D>, Lua::GetObjectProperty<Math::Circle2D>, ShapeField<Self>},
     {nullptr, nullptr, nullptr, nullptr},
 };
@@ -28,12 +28,12 @@ const Lua::PropertyEntry StaticCollisionCircleProperties[] = {
 
 const luaL_Reg* StaticCollisionCircle::ScriptMethods()
 {
-    return StaticCollisionCircleMethods;
+    return kStaticCollisionCircleMethods;
 }
 
 const Lua::PropertyEntry* StaticCollisionCircle::ScriptProperties()
 {
-    return StaticCollisionCircleProperties;
+    return kStaticCollisionCircleProperties;
 }
 
 } // namespace Collision2D

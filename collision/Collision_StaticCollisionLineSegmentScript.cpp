@@ -8,7 +8,7 @@ namespace {
 using namespace Script;
 using Self = StaticCollisionLineSegment;
 
-const luaL_Reg StaticCollisionLineSegmentMethods[] = {
+const luaL_Reg kStaticCollisionLineSegmentMethods[] = {
     {"SetZCollision", SetMethod<Self, &Self::SetZCollision, ToByte>},
     {"SetLineSegment", SetShapeCopy<Self>},
     {"GetLineSegment", GetShapeObject<Self>},
@@ -19,7 +19,7 @@ const luaL_Reg StaticCollisionLineSegmentMethods[] = {
     {nullptr, nullptr},
 };
 
-const Lua::PropertyEntry StaticCollisionLineSegmentProperties[] = {
+const Lua::PropertyEntry kStaticCollisionLineSegmentProperties[] = {
     {"lineSegment", Lua::SetObjectProperty<Math::LineSegment2D>, Lua::GetObjectProperty<Math::LineSegment2D>, ShapeField<Self>},
     {nullptr, nullptr, nullptr, nullptr},
 };
@@ -28,12 +28,12 @@ const Lua::PropertyEntry StaticCollisionLineSegmentProperties[] = {
 
 const luaL_Reg* StaticCollisionLineSegment::ScriptMethods()
 {
-    return StaticCollisionLineSegmentMethods;
+    return kStaticCollisionLineSegmentMethods;
 }
 
 const Lua::PropertyEntry* StaticCollisionLineSegment::ScriptProperties()
 {
-    return StaticCollisionLineSegmentProperties;
+    return kStaticCollisionLineSegmentProperties;
 }
 
 } // namespace Collision2D

@@ -34,7 +34,7 @@ void StaticContactWriter::Record(const SweptContact& contact)
 void StaticContactWriter::Append(const SweptContact& contact)
 {
     record_.numberOfIntersectedPoints =
-        std::min(record_.numberOfIntersectedPoints + contact.pointCount, ShapeContactRecord::MaxContacts);
+        std::min(record_.numberOfIntersectedPoints + contact.pointCount, ShapeContactRecord::kMaxContacts);
     WritePoints(contact);
 }
 

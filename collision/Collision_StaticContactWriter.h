@@ -31,7 +31,7 @@ private:
     void WritePoints(const SweptContact& contact);
 
     ShapeContactRecord& record_;
-    float bestFraction_ = NoContactFraction;
+    float bestFraction_ = kNoContactFraction;
     bool hit_ = false;
     ShapeKind ownKind_ = ShapeKind::LineSegment;
     std::int32_t ownUserId_ = 0;

@@ -15,7 +15,7 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A segment shorter than this has no dependable direction: normalising leaves vectors
 // within the tolerance of zero as they are, and the tests then follow no geometry.
-constexpr float kShortestSegment = 4.0f * Math::Tolerance;
+constexpr float kShortestSegment = 4.0f * Math::kTolerance;
 // A turn per sub-step (radians) beyond which the way a point travels is not bounded here.
 constexpr float kLargestTurn = 0.5f;
 // Room for rounding in the tests and for the tolerances of their classifications: one
@@ -107,7 +107,7 @@ float TravelWithinSubStep(const DynamicObject& object)
 {
     const float h = 1.0f / static_cast<float>(object.stepCount);
     const float moved = object.motion.Length() * h;
-    const float turned = std::abs(object.rotation * h) * Math::DegreesToRadians;
+    const float turned = std::abs(object.rotation * h) * Math::kDegreesToRadians;
     if (!(turned < kLargestTurn)) {
         return kInfinity;
     }

@@ -22,7 +22,7 @@ bool StaticCollisionShape<Shape, Kind>::Read(Core::File& file)
     std::int32_t counter = 0;
     bool visited = false;
     file >> counter >> id_ >> userId_ >> zCollision_ >> visited;
-    if (!Snapshot::Require(file, kind == Kind && counter >= 1 && counter <= Snapshot::MaxIdCounter)) {
+    if (!Snapshot::Require(file, kind == Kind && counter >= 1 && counter <= Snapshot::kMaxIdCounter)) {
         return false;
     }
     shape_ = std::move(shape);

@@ -10,7 +10,7 @@
 namespace Collision2D {
 
 // The fraction of a sub-step that stands for "no contact yet".
-inline constexpr float NoContactFraction = 2.0f;
+inline constexpr float kNoContactFraction = 2.0f;
 
 // The two kinds of shape that the swept tests move: a contact entry is filed under the
 // kind of the shape that was met, and names the user id of the own shape by its kind.
@@ -91,13 +91,13 @@ inline float FractionOf(float distance, float length) { return length > 0.0f ? d
 inline float ClampedPenetration(float depth) { return depth < 0.0f ? 0.0f : depth; }
 
 // The user-id array of a record that names the holder's own shapes of a kind.
-inline std::array<std::int32_t, ShapeContactRecord::MaxContacts>& OwnUserIds(ShapeContactRecord& record,
+inline std::array<std::int32_t, ShapeContactRecord::kMaxContacts>& OwnUserIds(ShapeContactRecord& record,
                                                                              ShapeKind ownKind)
 {
     return ownKind == ShapeKind::Circle ? record.myCircleUserId : record.myLineSegmentUserId;
 }
 
-inline const std::array<std::int32_t, ShapeContactRecord::MaxContacts>& OwnUserIds(const ShapeContactRecord& record,
+inline const std::array<std::int32_t, ShapeContactRecord::kMaxContacts>& OwnUserIds(const ShapeContactRecord& record,
                                                                                    ShapeKind ownKind)
 {
     return ownKind == ShapeKind::Circle ? record.myCircleUserId : record.myLineSegmentUserId;

@@ -54,7 +54,7 @@ bool Tile::Read(Core::File& file)
 {
     constexpr std::uint32_t kFrameBytes = 9;
     std::int32_t count = 0;
-    if (!file.ReadCount(count, kFrameBytes) || !Snapshot::Require(file, count <= MaxFrames)) {
+    if (!file.ReadCount(count, kFrameBytes) || !Snapshot::Require(file, count <= kMaxFrames)) {
         return false;
     }
     const std::size_t frames = static_cast<std::size_t>(count);

@@ -39,9 +39,9 @@ public:
 
     // Snapshot record: the frame count, each frame's image, duration and id, then the
     // current frame, the time in it and the activation flag. A frame count beyond
-    // MaxFrames or the bytes left, or a current frame that names no frame, fails the read.
-    static constexpr std::int32_t MaxFrames = 65536;
-    static constexpr std::uint32_t MinimumSnapshotBytes = 13;
+    // kMaxFrames or the bytes left, or a current frame that names no frame, fails the read.
+    static constexpr std::int32_t kMaxFrames = 65536;
+    static constexpr std::uint32_t kMinimumSnapshotBytes = 13;
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 

@@ -49,12 +49,12 @@ public:
     // the position, the z group, cell size, width, height, rows, columns, the tiles and
     // the cells column by column. Reading sets the id counter to the value read; the
     // centre offset becomes (0, 0) and the world rectangle waits for the next Update. A
-    // grid of more than MaxCells cells, more than MaxTiles tiles, counts the bytes left
-    // cannot hold, or a counter outside 1 to Snapshot::MaxIdCounter fail the stream. The
+    // grid of more than kMaxCells cells, more than kMaxTiles tiles, counts the bytes left
+    // cannot hold, or a counter outside 1 to Snapshot::kMaxIdCounter fail the stream. The
     // layer checks the map id against the slot.
-    static constexpr std::int64_t MaxCells = 512 * 512;
-    static constexpr std::int32_t MaxTiles = 65536;
-    static constexpr std::uint32_t MinimumSnapshotBytes = 61;
+    static constexpr std::int64_t kMaxCells = 512 * 512;
+    static constexpr std::int32_t kMaxTiles = 65536;
+    static constexpr std::uint32_t kMinimumSnapshotBytes = 61;
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
 

@@ -107,7 +107,7 @@ void TileMap::Collide(DynamicObject& object, std::uint8_t layerIndex)
                                                                : CollideHotSpots(object);
     if (found) {
         object.resultPool.CurrentTMAP_C().id =
-            PackCollisionId(TileMapBase + static_cast<std::uint32_t>(mapId), layerIndex, zGroup);
+            PackCollisionId(kTileMapBase + static_cast<std::uint32_t>(mapId), layerIndex, zGroup);
         object.resultPool.NextTMAP_C();
     }
 }

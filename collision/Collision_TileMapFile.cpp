@@ -12,9 +12,9 @@ namespace {
 
 // Limits that keep a hostile file from asking for huge allocations: the cells are a
 // dense grid that a file of a few bytes can size, so at most 512 x 512 of them.
-constexpr std::int64_t kMaxCells = TileMap::MaxCells;
-constexpr std::int32_t kMaxTiles = TileMap::MaxTiles;
-constexpr std::int32_t kMaxFramesPerTile = Tile::MaxFrames;
+constexpr std::int64_t kMaxCells = TileMap::kMaxCells;
+constexpr std::int32_t kMaxTiles = TileMap::kMaxTiles;
+constexpr std::int32_t kMaxFramesPerTile = Tile::kMaxFrames;
 constexpr long kMaxFileBytes = 64L * 1024 * 1024;
 // A number field holds at most 11 characters before its terminator.
 constexpr std::size_t kMaxFieldLength = 11;

@@ -106,7 +106,7 @@ int GetCollidedCellIds(lua_State* state)
     return 1;
 }
 
-const luaL_Reg TileMapMethods[] = {
+const luaL_Reg kTileMapMethods[] = {
     {"ReadInformation", ReadInformation},
     {"SetPosition", SetPosition},
     {"SetZCollision", SetMethod<TileMap, &TileMap::SetZCollision, ToByte>},
@@ -130,7 +130,7 @@ const luaL_Reg TileMapMethods[] = {
 
 const luaL_Reg* TileMap::ScriptMethods()
 {
-    return TileMapMethods;
+    return kTileMapMethods;
 }
 
 } // namespace Collision2D

@@ -26,17 +26,17 @@ bool TileMap::Read(Core::File& file)
     boundingRectangle.Read(file);
     file >> position >> zGroup >> cellSize >> width >> height >> rows >> columns;
     const std::int64_t cellCount = std::int64_t{rows} * columns;
-    const bool header = kind == KindTileMap && counter >= 1 && counter <= Snapshot::MaxIdCounter && rows >= 0
-                        && columns >= 0 && cellCount <= MaxCells;
-    if (!Snapshot::Require(file, header) || !file.ReadCount(tileCount, Tile::MinimumSnapshotBytes)
-        || !Snapshot::Require(file, tileCount <= MaxTiles)) {
+    const bool header = kind == KindTileMap && counter >= 1 && counter <= Snapshot::kMaxIdCounter && rows >= 0
+                        && columns >= 0 && cellCount <= kMaxCells;
+    if (!Snapshot::Require(file, header) || !file.ReadCount(tileCount, Tile::kMinimumSnapshotBytes)
+        || !Snapshot::Require(file, tileCount <= kMaxTiles)) {
         return false;
     }
     tiles.assign(static_cast<std::size_t>(tileCount), Tile());
     for (std::size_t k = 0; k < tiles.size() && !file.HasError(); ++k) {
         tiles[k].Read(file);
     }
-    if (!Snapshot::Require(file, cellCount * Cell::SnapshotBytes <= file.GetRemaining())) {
+    if (!Snapshot::Require(file, cellCount * Cell::kSnapshotBytes <= file.GetRemaining())) {
         return false;
     }
     cells.assign(static_cast<std::size_t>(cellCount), Cell());

@@ -7,13 +7,13 @@ namespace {
 
 using namespace Script;
 
-const luaL_Reg TileMethods[] = {
+const luaL_Reg kTileMethods[] = {
     {"CurrentId", GetNumberMethod<Tile, &Tile::CurrentId>},
     {"CurrentImage", GetNumberMethod<Tile, &Tile::CurrentImage>},
     {nullptr, nullptr},
 };
 
-const Lua::PropertyEntry TileProperties[] = {
+const Lua::PropertyEntry kTileProperties[] = {
     {"isActivated", Lua::SetBoolProperty, Lua::GetBoolProperty, Lua::FieldOf<Tile, &Tile::isActivated>},
     {nullptr, nullptr, nullptr, nullptr},
 };
@@ -22,12 +22,12 @@ const Lua::PropertyEntry TileProperties[] = {
 
 const luaL_Reg* Tile::ScriptMethods()
 {
-    return TileMethods;
+    return kTileMethods;
 }
 
 const Lua::PropertyEntry* Tile::ScriptProperties()
 {
-    return TileProperties;
+    return kTileProperties;
 }
 
 } // namespace Collision2D

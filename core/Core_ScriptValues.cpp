@@ -15,7 +15,7 @@ namespace Lua {
 
 namespace {
 
-const char* const MatrixFields[9] = {"Ma00", "Ma01", "Ma02", "Ma10", "Ma11", "Ma12", "Ma20", "Ma21", "Ma22"};
+const char* const kMatrixFields[9] = {"Ma00", "Ma01", "Ma02", "Ma10", "Ma11", "Ma12", "Ma20", "Ma21", "Ma22"};
 
 // The number field of the table at an absolute index; a script error when it is not a number.
 float NumberField(lua_State* state, int tableIndex, const char* name)
@@ -97,9 +97,9 @@ Math::Matrix3x3 ToMatrix3x3(lua_State* state, int stackIndex)
 {
     Math::Matrix3x3 m;
     ReadFields(state, stackIndex,
-               {{MatrixFields[0], &m.m00}, {MatrixFields[1], &m.m01}, {MatrixFields[2], &m.m02},
-                {MatrixFields[3], &m.m10}, {MatrixFields[4], &m.m11}, {MatrixFields[5], &m.m12},
-                {MatrixFields[6], &m.m20}, {MatrixFields[7], &m.m21}, {MatrixFields[8], &m.m22}});
+               {{kMatrixFields[0], &m.m00}, {kMatrixFields[1], &m.m01}, {kMatrixFields[2], &m.m02},
+                {kMatrixFields[3], &m.m10}, {kMatrixFields[4], &m.m11}, {kMatrixFields[5], &m.m12},
+                {kMatrixFields[6], &m.m20}, {kMatrixFields[7], &m.m21}, {kMatrixFields[8], &m.m22}});
     return m;
 }
 
@@ -133,9 +133,9 @@ int PushColor(lua_State* state, const Math::Color& color)
 int PushMatrix3x3(lua_State* state, const Math::Matrix3x3& m)
 {
     return PushFields(state, "CreateMatrix",
-                      {{MatrixFields[0], m.m00}, {MatrixFields[1], m.m01}, {MatrixFields[2], m.m02},
-                       {MatrixFields[3], m.m10}, {MatrixFields[4], m.m11}, {MatrixFields[5], m.m12},
-                       {MatrixFields[6], m.m20}, {MatrixFields[7], m.m21}, {MatrixFields[8], m.m22}});
+                      {{kMatrixFields[0], m.m00}, {kMatrixFields[1], m.m01}, {kMatrixFields[2], m.m02},
+                       {kMatrixFields[3], m.m10}, {kMatrixFields[4], m.m11}, {kMatrixFields[5], m.m12},
+                       {kMatrixFields[6], m.m20}, {kMatrixFields[7], m.m21}, {kMatrixFields[8], m.m22}});
 }
 
 bool HasArgument(lua_State* state)

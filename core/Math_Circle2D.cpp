@@ -130,7 +130,7 @@ int ScriptClassifyToCircle(lua_State* state)
     return Script::PushCodeAndPoints(state, code, first, second);
 }
 
-const luaL_Reg Circle2DImp[] = {
+const luaL_Reg kCircle2DImp[] = {
     {"GetCenter", Script::GetPoint<Circle2D, &Circle2D::center>},
     {"SetCenter", Script::SetVector<Circle2D, &Circle2D::center>},
     {"GetRadius", ScriptGetRadius},
@@ -144,7 +144,7 @@ const luaL_Reg Circle2DImp[] = {
 
 const luaL_Reg* Circle2D::ScriptMethods()
 {
-    return Circle2DImp;
+    return kCircle2DImp;
 }
 
 } // namespace Math

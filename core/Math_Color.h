@@ -29,7 +29,7 @@ public:
 };
 
 // The initial colour of drawables, render items, sprites and line objects.
-inline constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Sixteen bytes: r, g, b, a.
 Core::File& operator<<(Core::File& file, const Color& color);

@@ -11,8 +11,8 @@
 namespace Math::Crossing {
 
 // |d1 x d2| within the tolerance, with the directions as stored.
-inline bool AreParallel(const Vector2D& d1, const Vector2D& d2) { return Abs(CrossProduct(d1, d2)) <= Tolerance; }
-inline bool ArePerpendicular(const Vector2D& d1, const Vector2D& d2) { return Abs(DotProduct(d1, d2)) <= Tolerance; }
+inline bool AreParallel(const Vector2D& d1, const Vector2D& d2) { return Abs(CrossProduct(d1, d2)) <= kTolerance; }
+inline bool ArePerpendicular(const Vector2D& d1, const Vector2D& d2) { return Abs(DotProduct(d1, d2)) <= kTolerance; }
 
 // Distance of point from the line through start along direction, times the direction's length.
 inline float OffLine(const Point2D& point, const Point2D& start, const Vector2D& direction)
@@ -33,7 +33,7 @@ inline bool AreCollinear(const Point2D& s1, const Vector2D& d1, const Point2D& s
 inline float ParameterAlong(const Point2D& point, const Point2D& start, const Vector2D& direction)
 {
     const Vector2D offset = point - start;
-    if (Abs(direction.x) >= Tolerance) {
+    if (Abs(direction.x) >= kTolerance) {
         return offset.x / direction.x;
     }
     if (direction.y != 0.0f) {
@@ -82,7 +82,7 @@ inline CircleQuadratic SolveCircleQuadratic(const Point2D& start, const Vector2D
 }
 
 // True when the discriminant is within the tolerance of zero (a touching straight shape).
-inline bool IsTangent(const CircleQuadratic& quadratic) { return Abs(quadratic.discriminant) <= Tolerance; }
+inline bool IsTangent(const CircleQuadratic& quadratic) { return Abs(quadratic.discriminant) <= kTolerance; }
 
 // The angle in radians between two directions that the caller has normalised:
 // the arc cosine of their dot product over the product of their lengths. Rounding
@@ -98,7 +98,7 @@ inline float AngleBetween(const Vector2D& d1, const Vector2D& d2)
 // with GetNormalized.
 inline float AngleInDegrees(const Vector2D& d1, const Vector2D& d2)
 {
-    return AngleBetween(d1.GetNormalized(), d2.GetNormalized()) * RadiansToDegrees;
+    return AngleBetween(d1.GetNormalized(), d2.GetNormalized()) * kRadiansToDegrees;
 }
 
 } // namespace Math::Crossing

@@ -104,7 +104,7 @@ int LineToSegment(const Line2D& line, const LineSegment2D& segment, Point2D& poi
     return segment.ClassifyToLine(line, point);
 }
 
-const luaL_Reg Line2DImp[] = {
+const luaL_Reg kLine2DImp[] = {
     {"GetPoint", Script::GetPoint<Line2D, &Line2D::point>},
     {"GetDirection", Script::GetDirection<Line2D, &Line2D::direction>},
     {"SetPoint", Script::SetVector<Line2D, &Line2D::point>},
@@ -124,7 +124,7 @@ const luaL_Reg Line2DImp[] = {
 
 const luaL_Reg* Line2D::ScriptMethods()
 {
-    return Line2DImp;
+    return kLine2DImp;
 }
 
 } // namespace Math

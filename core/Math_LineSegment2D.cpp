@@ -277,7 +277,7 @@ int SegmentToLine(const LineSegment2D& segment, const Line2D& line, Point2D& poi
     return segment.ClassifyToLine(line, point);
 }
 
-const luaL_Reg LineSegment2DImp[] = {
+const luaL_Reg kLineSegment2DImp[] = {
     {"GetPointA", Script::GetPoint<LineSegment2D, &LineSegment2D::a>},
     {"GetPointB", Script::GetPoint<LineSegment2D, &LineSegment2D::b>},
     {"SetPointA", Script::SetVector<LineSegment2D, &LineSegment2D::a>},
@@ -298,7 +298,7 @@ const luaL_Reg LineSegment2DImp[] = {
 
 const luaL_Reg* LineSegment2D::ScriptMethods()
 {
-    return LineSegment2DImp;
+    return kLineSegment2DImp;
 }
 
 } // namespace Math

@@ -8,7 +8,7 @@ namespace Math {
 
 Matrix3x3 Matrix3x3::Rotation(float degrees)
 {
-    const float angle = degrees * DegreesToRadians;
+    const float angle = degrees * kDegreesToRadians;
     const float cosine = std::cos(angle);
     const float sine = std::sin(angle);
     return {cosine, -sine, 0, sine, cosine, 0, 0, 0, 1};
@@ -18,7 +18,7 @@ void Matrix3x3::GetInverse(const Matrix3x3& s, Matrix3x3& destination)
 {
     const float determinant = s.m00 * (s.m11 * s.m22 - s.m12 * s.m21) - s.m01 * (s.m10 * s.m22 - s.m12 * s.m20) +
                               s.m02 * (s.m10 * s.m21 - s.m11 * s.m20);
-    if (Abs(determinant) < Tolerance) {
+    if (Abs(determinant) < kTolerance) {
         return;
     }
     const Matrix3x3 adjugate(s.m11 * s.m22 - s.m12 * s.m21, s.m02 * s.m21 - s.m01 * s.m22, s.m01 * s.m12 - s.m02 * s.m11,

@@ -35,7 +35,7 @@ Matrix4x4 Matrix4x4::RotationZ(float degrees)
 
 void Matrix4x4::SetRotationZ(float degrees)
 {
-    const float angle = degrees * DegreesToRadians;
+    const float angle = degrees * kDegreesToRadians;
     const float cosine = std::cos(angle);
     const float sine = std::sin(angle);
     *this = Matrix4x4();
@@ -47,7 +47,7 @@ void Matrix4x4::SetRotationZ(float degrees)
 
 Matrix4x4 Matrix4x4::Perspective(float fieldOfView, float aspect, float nearPlane, float farPlane)
 {
-    const float f = static_cast<float>(1.0 / std::tan(fieldOfView * 0.5 * DegreesToRadiansExact));
+    const float f = static_cast<float>(1.0 / std::tan(fieldOfView * 0.5 * kDegreesToRadiansExact));
     Matrix4x4 projection = Scale(f / aspect, f, (nearPlane + farPlane) / (nearPlane - farPlane));
     projection.m[11] = -1.0f;
     projection.m[14] = 2.0f * nearPlane * farPlane / (nearPlane - farPlane);
@@ -124,7 +124,7 @@ void Matrix4x4::Invert()
 Matrix4x4 Matrix4x4::GetInverse(const Matrix4x4& matrix)
 {
     const float determinant = matrix.Determinant();
-    if (Abs(determinant) < Tolerance) {
+    if (Abs(determinant) < kTolerance) {
         return matrix;
     }
     return matrix.Adjugate() * (1.0f / determinant);

@@ -19,11 +19,11 @@ void Plane::Set(float aValue, float bValue, float cValue, float dValue)
     c = cValue;
     d = dValue;
     normal = Vector3D(a, b, c);
-    if (Abs(c) >= Tolerance) {
+    if (Abs(c) >= kTolerance) {
         point = Vector3D(0.0f, 0.0f, -d / c);
-    } else if (Abs(b) >= Tolerance) {
+    } else if (Abs(b) >= kTolerance) {
         point = Vector3D(0.0f, -d / b, 0.0f);
-    } else if (Abs(a) >= Tolerance) {
+    } else if (Abs(a) >= kTolerance) {
         point = Vector3D(-d / a, 0.0f, 0.0f);
     }
 }

@@ -9,7 +9,7 @@ namespace Math {
 
 Quaternion Quaternion::FromAxisAngle(Vector3D axis, float degrees)
 {
-    const float half = degrees * HalfDegreesToRadians;
+    const float half = degrees * kHalfDegreesToRadians;
     axis.Normalize();
     const float sine = std::sin(half);
     Quaternion rotation(std::cos(half), sine * axis.x, sine * axis.y, sine * axis.z);

@@ -24,7 +24,7 @@ std::int32_t RandomRaw()
 
 float Random()
 {
-    return static_cast<float>(RandomRaw()) / static_cast<float>(RandomMaximum);
+    return static_cast<float>(RandomRaw()) / static_cast<float>(kRandomMaximum);
 }
 
 float RandomFloat(float max)

@@ -9,14 +9,14 @@ namespace Math {
 
 // Random numbers from the engine's own 15-bit generator (state * 214013 + 2531011,
 // output bits 16 to 30), seeded 1 at start, so every machine draws the same
-// sequence. Its maximum is RandomMaximum. Meant for the main thread.
-inline constexpr std::int32_t RandomMaximum = 32767;
+// sequence. Its maximum is kRandomMaximum. Meant for the main thread.
+inline constexpr std::int32_t kRandomMaximum = 32767;
 
 void SetRandomSeed(std::uint32_t seed);
 // The generator's whole state: SetRandomSeed with it continues the same sequence
 // (saved games keep it, so that a replay draws what its recording drew).
 std::uint32_t GetRandomState();
-// The next raw value, 0 ... RandomMaximum.
+// The next raw value, 0 ... kRandomMaximum.
 std::int32_t RandomRaw();
 
 // A float in [0, 1]; both ends are reachable.

@@ -139,7 +139,7 @@ int RayToLine(const Ray2D& ray, const Line2D& line, Point2D& point)
     return line.ClassifyToRay(ray, point);
 }
 
-const luaL_Reg Ray2DImp[] = {
+const luaL_Reg kRay2DImp[] = {
     {"GetOrigin", Script::GetPoint<Ray2D, &Ray2D::origin>},
     {"GetDirection", Script::GetDirection<Ray2D, &Ray2D::direction>},
     {"SetOrigin", Script::SetVector<Ray2D, &Ray2D::origin>},
@@ -159,7 +159,7 @@ const luaL_Reg Ray2DImp[] = {
 
 const luaL_Reg* Ray2D::ScriptMethods()
 {
-    return Ray2DImp;
+    return kRay2DImp;
 }
 
 } // namespace Math

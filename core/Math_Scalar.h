@@ -5,14 +5,14 @@
 namespace Math {
 
 // The engine-wide tolerance of near-zero tests.
-inline constexpr float Tolerance = 0.0005f;
+inline constexpr float kTolerance = 0.0005f;
 
 // Degree and radian factors. Angles are degrees at every interface; these turn
 // them into the radians of the trigonometric functions and back.
-inline constexpr float DegreesToRadians = 0.017453292f;
-inline constexpr float HalfDegreesToRadians = 0.008726646f;
-inline constexpr double DegreesToRadiansExact = 0.017453292519943295;
-inline constexpr float RadiansToDegrees = 57.29578f;
+inline constexpr float kDegreesToRadians = 0.017453292f;
+inline constexpr float kHalfDegreesToRadians = 0.008726646f;
+inline constexpr double kDegreesToRadiansExact = 0.017453292519943295;
+inline constexpr float kRadiansToDegrees = 57.29578f;
 
 inline float Abs(float value) { return std::fabs(value); }
 

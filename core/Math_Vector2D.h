@@ -49,7 +49,7 @@ public:
     void Normalize()
     {
         const float length = Length();
-        if (length >= Tolerance) {
+        if (length >= kTolerance) {
             x /= length;
             y /= length;
         }
@@ -68,7 +68,7 @@ public:
     // become exactly 0 so that quarter turns are exact.
     static Vector2D FromAngle(float degrees)
     {
-        const double radians = degrees * DegreesToRadiansExact;
+        const double radians = degrees * kDegreesToRadiansExact;
         return {SnapToZero(static_cast<float>(std::cos(radians))), SnapToZero(static_cast<float>(std::sin(radians)))};
     }
 

@@ -18,7 +18,7 @@ constexpr std::array<std::int32_t, 36> kCubeIndices = {0, 1, 5, 0, 5, 4, 3, 2, 1
 
 float RandomChannel()
 {
-    return static_cast<float>(Math::RandomRaw()) / static_cast<float>(Math::RandomMaximum);
+    return static_cast<float>(Math::RandomRaw()) / static_cast<float>(Math::kRandomMaximum);
 }
 
 Math::Color RandomDebugColor()

@@ -16,8 +16,8 @@ namespace {
 using namespace Collision2D;
 
 // Passes run only over worlds this small, so that one input stays quick.
-constexpr std::size_t MaxSteppedObjects = 64;
-constexpr int Steps = 3;
+constexpr std::size_t kMaxSteppedObjects = 64;
+constexpr int kSteps = 3;
 
 // Gives every dynamic object the first actor at its own animation and frame, as the game
 // does for its sprites; the number of objects.
@@ -44,8 +44,8 @@ void ReadStepAndWrite(const std::uint8_t* data, std::size_t size)
     std::vector<CollisionActor*> actors;
     CollisionEngine engine; // clearing it when it goes puts the id counters back
     if (ReadCollisionActors(file, actors) && engine.Read(file)) {
-        if (AttachFirstActor(engine, actors) <= MaxSteppedObjects) {
-            for (int step = 0; step < Steps; ++step) {
+        if (AttachFirstActor(engine, actors) <= kMaxSteppedObjects) {
+            for (int step = 0; step < kSteps; ++step) {
                 engine.Update(1.0f / 60.0f);
             }
         }

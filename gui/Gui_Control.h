@@ -266,8 +266,8 @@ private:
     Control* clickedChild_ = nullptr;
     Core::String name_;
     Core::SmartPointer<Cursor> cursor_;
-    Math::Color modulationColor_ = Math::White;
-    Math::Color textModulationColor_ = Math::White;
+    Math::Color modulationColor_ = Math::kWhite;
+    Math::Color textModulationColor_ = Math::kWhite;
     float opacity_ = 1.0f;
     bool visible_ = true;
     bool enabled_ = true;

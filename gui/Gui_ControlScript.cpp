@@ -36,7 +36,7 @@ int GetPositionY(lua_State* state)
     return self != nullptr ? PushNumber(state, self->GetPosition().y) : 0;
 }
 
-const luaL_Reg ControlMethods[] = {
+const luaL_Reg kControlMethods[] = {
     {"SetPosition", SetPosition},
     {"SetPositionX", SetNumber<Control, &Control::SetPositionX>},
     {"SetPositionY", SetNumber<Control, &Control::SetPositionY>},
@@ -88,6 +88,6 @@ const luaL_Reg ControlMethods[] = {
 
 } // namespace
 
-const luaL_Reg* Control::ScriptMethods() { return ControlMethods; }
+const luaL_Reg* Control::ScriptMethods() { return kControlMethods; }
 
 } // namespace GUI

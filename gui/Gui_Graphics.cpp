@@ -87,7 +87,7 @@ void Graphics::Reset()
     flipHorizontal_ = false;
     flipVertical_ = false;
     opacity_ = 1.0f;
-    color_ = Math::White;
+    color_ = Math::kWhite;
     stippleFactor_ = 1;
     stipplePattern_ = 0xAAAA;
     stippleEnabled_ = false;

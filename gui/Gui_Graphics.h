@@ -86,7 +86,7 @@ private:
     // The glyph's quad cut to the clip and appended; false when clipped away.
     bool AppendGlyph(Engine::StringRenderContext& context, const TRectangle& quad);
 
-    Math::Color color_ = Math::White;
+    Math::Color color_ = Math::kWhite;
     Core::SmartPointer<ImageEffect> nearestEffect_;
     Core::SmartPointer<ImageEffect> linearEffect_;
     Core::SmartPointer<Engine::BitmapFont> font_;

@@ -32,7 +32,7 @@ GuiImage::GuiImage(const Core::String& name, const Math::Vector2D& size)
     LoadSkin(name);
     width_ = size.x;
     height_ = size.y;
-    color_ = Math::White;
+    color_ = Math::kWhite;
     Layout();
     CreateContexts();
     PlaceParts();

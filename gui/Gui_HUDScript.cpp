@@ -9,7 +9,7 @@ namespace {
 
 using namespace Script;
 
-const luaL_Reg HUDMethods[] = {
+const luaL_Reg kHUDMethods[] = {
     {"ShowCursor", SetFlag<HUD, &HUD::SetCursorVisible>},
     {"IsCursorVisible", GetFlag<HUD, &HUD::IsCursorVisible>},
     {"AddForm", Lua::CallWithObject<HUD, Form, &HUD::AddForm>},
@@ -25,6 +25,6 @@ int HUD::PushToScript(lua_State* state)
     return Core::PushScriptObject(state, this, "HUD");
 }
 
-const luaL_Reg* HUD::ScriptMethods() { return HUDMethods; }
+const luaL_Reg* HUD::ScriptMethods() { return kHUDMethods; }
 
 } // namespace GUI

@@ -66,7 +66,7 @@ int IntersectRectangles(lua_State* state)
     return PushNRectangle(state, result);
 }
 
-const luaL_Reg NRectangleMethods[] = {
+const luaL_Reg kNRectangleMethods[] = {
     {"LuaZeroize", LuaZeroize},
     // A value that is not a point table reads as (0, 0).
     {"SetPosition", SetPoint<Rect, &NRectangle::SetPosition>},
@@ -97,7 +97,7 @@ int ScriptNRectangle::PushToScript(lua_State* state)
     return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
-const luaL_Reg* ScriptNRectangle::ScriptMethods() { return NRectangleMethods; }
+const luaL_Reg* ScriptNRectangle::ScriptMethods() { return kNRectangleMethods; }
 
 int PushNRectangle(lua_State* state, const NRectangle& rectangle)
 {

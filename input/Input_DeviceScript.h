@@ -33,6 +33,6 @@ inline std::int32_t ToCode(lua_State* state, int stackIndex)
 
 // A button or key query: the state of the numbered button or key, as a boolean.
 template <class Device, bool (Device::*Query)(std::int32_t)>
-inline constexpr lua_CFunction kButtonQuery = Lua::GetOfMethod<Device, Query, ToCode, Lua::PushBoolean>;
+inline constexpr lua_CFunction ButtonQuery = Lua::GetOfMethod<Device, Query, ToCode, Lua::PushBoolean>;
 
 } // namespace Input::DeviceScript

@@ -34,10 +34,10 @@ int ScriptGetKeyAsChar(lua_State* state)
 }
 
 const luaL_Reg kKeyboardImpMethods[] = {
-    {"IsPressed", kButtonQuery<Keyboard, &Keyboard::IsPressed>},
-    {"IsTriggered", kButtonQuery<Keyboard, &Keyboard::IsTriggered>},
-    {"IsDown", kButtonQuery<Keyboard, &Keyboard::IsDown>},
-    {"IsUp", kButtonQuery<Keyboard, &Keyboard::IsUp>},
+    {"IsPressed", ButtonQuery<Keyboard, &Keyboard::IsPressed>},
+    {"IsTriggered", ButtonQuery<Keyboard, &Keyboard::IsTriggered>},
+    {"IsDown", ButtonQuery<Keyboard, &Keyboard::IsDown>},
+    {"IsUp", ButtonQuery<Keyboard, &Keyboard::IsUp>},
     {"AnyKey", Lua::GetBooleanMethod<Keyboard, &Keyboard::AnyKey>},
     {"GetPressed", PushFoundKey<&Keyboard::GetPressed>},
     {"GetTriggered", PushFoundKey<&Keyboard::GetTriggered>},

@@ -81,7 +81,7 @@ void KeyboardImp::Update()
     changedKeys_.clear();
     changedStates_.clear();
     for (int virtualKey = 0; virtualKey <= kLastSampledKey; ++virtualKey) {
-        const bool isDown = (keys[virtualKey] & PAL::KeyDownBit) != 0;
+        const bool isDown = (keys[virtualKey] & PAL::kKeyDownBit) != 0;
         ButtonState& state = states_[virtualKey];
         state.Advance(isDown);
         if (isDown || state.released != 0) {
@@ -95,7 +95,7 @@ bool KeyboardImp::KeepWaiting(const std::uint8_t (&keys)[kStateCount])
 {
     ++waitCounter_;
     const bool anyDown = std::any_of(keys, keys + kLastSampledKey + 1,
-                                     [](std::uint8_t key) { return (key & PAL::KeyDownBit) != 0; });
+                                     [](std::uint8_t key) { return (key & PAL::kKeyDownBit) != 0; });
     if (waitCounter_ <= kMaxWaitUpdates && anyDown) {
         return true;
     }

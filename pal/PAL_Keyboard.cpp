@@ -112,7 +112,7 @@ constexpr LockKey lockKeys[] = {
 void MarkDown(std::uint8_t (&keys)[kVirtualKeyCount], std::uint8_t virtualKey, bool isDown)
 {
     if (isDown) {
-        keys[virtualKey] |= KeyDownBit;
+        keys[virtualKey] |= kKeyDownBit;
     }
 }
 
@@ -135,14 +135,14 @@ void BuildKeyboardState(const std::uint8_t* scancodeState, int scancodeCount, st
         }
     }
     for (const GenericKey& key : genericKeys) {
-        MarkDown(keys, key.virtualKey, ((keys[key.leftKey] | keys[key.rightKey]) & KeyDownBit) != 0);
+        MarkDown(keys, key.virtualKey, ((keys[key.leftKey] | keys[key.rightKey]) & kKeyDownBit) != 0);
     }
     for (const MouseKey& key : mouseKeys) {
         MarkDown(keys, key.virtualKey, (mouseButtons & key.buttonMask) != 0);
     }
     for (const LockKey& key : lockKeys) {
         if ((modifiers & key.modifier) != 0) {
-            keys[key.virtualKey] |= KeyToggledBit;
+            keys[key.virtualKey] |= kKeyToggledBit;
         }
     }
 }

@@ -26,8 +26,8 @@ constexpr std::uint8_t RightMenu = 0xA5;
 } // namespace VirtualKey
 
 constexpr int kVirtualKeyCount = 256;
-constexpr std::uint8_t KeyDownBit = 0x80;
-constexpr std::uint8_t KeyToggledBit = 0x01;
+constexpr std::uint8_t kKeyDownBit = 0x80;
+constexpr std::uint8_t kKeyToggledBit = 0x01;
 
 // The whole keyboard as 256 bytes indexed by virtual-key code: bit 7 set while the key
 // is down, bit 0 set while a lock key is toggled on. The mouse buttons stand at their

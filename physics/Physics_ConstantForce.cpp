@@ -19,7 +19,7 @@ Math::Vector2D Scaled(Math::Vector2D direction, float magnitude)
 
 Math::Vector2D FromDegrees(float angle, float magnitude)
 {
-    const float radians = angle * Math::DegreesToRadians;
+    const float radians = angle * Math::kDegreesToRadians;
     return Math::Vector2D(std::cos(radians), std::sin(radians)) * magnitude;
 }
 

@@ -20,7 +20,7 @@ constexpr std::int32_t kContactRows = 2;
 float VelocityAlong(const RigidBody& body, const Math::Vector2D& linear, float angular)
 {
     return Math::DotProduct(linear, body.GetVelocity()) +
-           angular * (body.GetAngularVelocity() * Math::DegreesToRadians);
+           angular * (body.GetAngularVelocity() * Math::kDegreesToRadians);
 }
 
 } // namespace

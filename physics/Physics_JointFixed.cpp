@@ -36,7 +36,7 @@ void JointFixed::FillRows()
     rotatedOffset_ = worldOffset_ - TransformDirection(body1_->GetMatrix(), localOffset_);
     SetRightHandSide(0, k * rotatedOffset_.x);
     SetRightHandSide(1, k * rotatedOffset_.y);
-    SetRightHandSide(2, k * (GetRelativeOrientation() - referenceAngle_) * Math::DegreesToRadians);
+    SetRightHandSide(2, k * (GetRelativeOrientation() - referenceAngle_) * Math::kDegreesToRadians);
     for (std::int32_t row = 0; row < kFixedRows; ++row) {
         SetUnbounded(row);
     }

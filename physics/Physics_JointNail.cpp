@@ -107,7 +107,7 @@ void JointNail::FillRows()
     if ((lowerLimit || upperLimit) && rowCount_ > baseRowCount_) {
         const float violation = lowerLimit ? error + angleLimit_ : error - angleLimit_;
         SetJacobian(2, Math::Vector2D(), 1.0f, Math::Vector2D(), -1.0f);
-        SetRightHandSide(2, k * violation * Math::DegreesToRadians);
+        SetRightHandSide(2, k * violation * Math::kDegreesToRadians);
         if (lowerLimit) {
             SetBounds(2, PhysicsEngine::GetMinusInfinity(), 0.0f);
         } else {

@@ -51,7 +51,7 @@ void JointSlider::FillRows()
     worldOffset_ = halfOffset * 2.0f;
     const float angleError = GetRelativeOrientation() - referenceAngle_;
     error_ = worldOffset_ - TransformDirection(body1_->GetMatrix(), localOffset_);
-    SetRightHandSide(0, k * angleError * Math::DegreesToRadians);
+    SetRightHandSide(0, k * angleError * Math::kDegreesToRadians);
     SetRightHandSide(1, Math::DotProduct(error_, normal) * k);
     SetUnbounded(0);
     SetUnbounded(1);

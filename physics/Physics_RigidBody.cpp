@@ -47,7 +47,7 @@ void InvertBodyMatrix(const Math::Matrix3x3& m, Math::Matrix3x3& inverse)
 {
     const float a = m.m00, b = m.m01, e = m.m02, c = m.m10, d = m.m11, f = m.m12;
     const float determinant = a * (d - f * 0.0f) - b * (c - f * 0.0f) + e * (c * 0.0f - d * 0.0f);
-    if (Math::Abs(determinant) < Math::Tolerance) {
+    if (Math::Abs(determinant) < Math::kTolerance) {
         return;
     }
     const Math::Matrix3x3 adjugate(d - f * 0.0f, e * 0.0f - b, b * f - e * d, f * 0.0f - c, a - e * 0.0f, e * c - a * f,
@@ -164,7 +164,7 @@ void RigidBody::SetVelocity(const Math::Vector2D& velocity)
 
 void RigidBody::SetAngularVelocity(float degreesPerTime)
 {
-    angularVelocity_ = degreesPerTime * Math::DegreesToRadians;
+    angularVelocity_ = degreesPerTime * Math::kDegreesToRadians;
     velocitySolver_->GetState()[2] = angularVelocity_;
 }
 
@@ -179,7 +179,7 @@ void RigidBody::SetPosition(const Math::Point2D& position)
 
 void RigidBody::SetOrientation(float degrees)
 {
-    orientation_ = degrees * Math::DegreesToRadians;
+    orientation_ = degrees * Math::kDegreesToRadians;
     poseSolver_->GetState()[2] = orientation_;
     RebuildMatrices();
 }
@@ -220,7 +220,7 @@ void RigidBody::RebuildMatrices()
     }
     // A body that moves without turning keeps its rotation (a sine and a cosine).
     if (!matricesBuilt_ || std::memcmp(&inputs[2], &matrixInputs_[2], sizeof(float)) != 0) {
-        rotation_ = Matrix3x3::Rotation(orientation_ * Math::RadiansToDegrees);
+        rotation_ = Matrix3x3::Rotation(orientation_ * Math::kRadiansToDegrees);
     }
     matrixInputs_ = inputs;
     matricesBuilt_ = true;
@@ -254,9 +254,9 @@ void RigidBody::Update(float dt)
 
     const float limit = PhysicsEngine::GetScale() * maximumAngularSpeed;
     if (angularVelocity_ < -limit) {
-        SetAngularVelocity(-limit * Math::RadiansToDegrees);
+        SetAngularVelocity(-limit * Math::kRadiansToDegrees);
     } else if (angularVelocity_ > limit) {
-        SetAngularVelocity(limit * Math::RadiansToDegrees);
+        SetAngularVelocity(limit * Math::kRadiansToDegrees);
     }
 
     poseSolver_->Step(dt);

@@ -42,11 +42,11 @@ public:
     void SetVelocity(const Math::Vector2D& velocity);
     const Math::Vector2D& GetVelocity() const { return velocity_; }
     void SetAngularVelocity(float degreesPerTime);
-    float GetAngularVelocity() const { return angularVelocity_ * Math::RadiansToDegrees; }
+    float GetAngularVelocity() const { return angularVelocity_ * Math::kRadiansToDegrees; }
     void SetPosition(const Math::Point2D& position);
     const Math::Point2D& GetPosition() const { return position_; }
     void SetOrientation(float degrees);
-    float GetOrientation() const { return orientation_ * Math::RadiansToDegrees; }
+    float GetOrientation() const { return orientation_ * Math::kRadiansToDegrees; }
 
     const Math::Matrix3x3& GetRotationMatrix() const { return rotation_; }
     const Math::Matrix3x3& GetMatrix() const { return transform_; }

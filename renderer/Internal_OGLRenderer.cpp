@@ -147,7 +147,7 @@ OGLRenderer::OGLRenderer(const DisplaySettings& settings)
       viewport_{0, 0, settings.width, settings.height, 0.0f, 1.0f},
       material_(new (__FILE__, __LINE__) Material({0.2f, 0.2f, 0.2f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f},
                                                    Math::Color(), Math::Color(), 0.0f)),
-      fog_(FogMode::Linear, Math::White, 0.0f, 100.0f, 0.0f, false)
+      fog_(FogMode::Linear, Math::kWhite, 0.0f, 100.0f, 0.0f, false)
 {
     // Before the new context is current: the old cache's holders free their textures
     // in the context that made them.

@@ -11,7 +11,7 @@ public:
     void Apply(IRenderer& renderer) override;
     void Retrieve(IRenderer& renderer) override;
 
-    Math::Color color = Math::White;
+    Math::Color color = Math::kWhite;
 };
 
 } // namespace Renderer

@@ -123,7 +123,7 @@ Core::SmartPointer<State> CullingOff()
 Core::SmartPointer<State> WhiteColor()
 {
     auto* color = new (__FILE__, __LINE__) CurrentColorState();
-    color->color = Math::White;
+    color->color = Math::kWhite;
     return color;
 }
 

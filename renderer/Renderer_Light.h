@@ -12,8 +12,8 @@ namespace Renderer {
 class Light : public Core::Object {
 public:
     Math::Color ambient{0.0f, 0.0f, 0.0f, 1.0f};
-    Math::Color diffuse = Math::White;
-    Math::Color specular = Math::White;
+    Math::Color diffuse = Math::kWhite;
+    Math::Color specular = Math::kWhite;
     bool enabled = true;
     Math::Vector3D vector;
 };

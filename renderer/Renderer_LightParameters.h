@@ -14,8 +14,8 @@ struct LightParameters {
 
     std::int32_t kind = Directional;
     Math::Color ambient{0.0f, 0.0f, 0.0f, 1.0f};
-    Math::Color diffuse = Math::White;
-    Math::Color specular = Math::White;
+    Math::Color diffuse = Math::kWhite;
+    Math::Color specular = Math::kWhite;
     Math::Vector3D position;
     Math::Vector3D direction{0.0f, 0.0f, -1.0f};
     float exponent = 0.0f;

@@ -103,7 +103,7 @@ int ObjectFunction(lua_State* state)
     return 0;
 }
 
-const luaL_Reg ScriptLibrary[] = {
+const luaL_Reg kScriptLibrary[] = {
     {"WaitFrame", WaitFrame}, {"WaitTime", WaitTime}, {"WaitSeconds", WaitSeconds},          {"Compile", Compile},
     {"Run", Run},             {"ObjectFunction", ObjectFunction}, {nullptr, nullptr},
 };
@@ -205,7 +205,7 @@ void OpenScriptLibraries(lua_State* state)
     GuardScriptCoroutines(state);
     lua_register(state, "loadstring", LoadString);
     lua_register(state, "load", Load);
-    luaL_register(state, "Script", ScriptLibrary);
+    luaL_register(state, "Script", kScriptLibrary);
     lua_pop(state, 1);
 }
 

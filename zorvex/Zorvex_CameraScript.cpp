@@ -72,7 +72,7 @@ int IsActiveListener(lua_State* state)
     return 1;
 }
 
-const luaL_Reg CameraImp[] = {
+const luaL_Reg kCameraImp[] = {
     {"ObjectFunction", Script::ObjectFunction<Camera>},
     {"SaveNetworkData", Script::SaveNetworkData},
     {"LoadNetworkData", Script::LoadNetworkData},
@@ -94,7 +94,7 @@ Camera::Camera(lua_State* state) : GameObject(state), fieldOfView_(ScriptFieldOf
 
 const luaL_Reg* Camera::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(CameraImp, false);
+    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(kCameraImp, false);
     return methods.data();
 }
 

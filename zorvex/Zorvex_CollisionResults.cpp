@@ -216,7 +216,7 @@ bool CollisionResults::IsMyShapeCollided(OwnUserIds ownIds, std::int32_t myId, c
     // Static hits: the own shape at any of the record's contact points.
     const auto anyContactPoint = [&](const Collision2D::ShapeContactRecord& record) {
         const auto points = static_cast<std::size_t>(
-            std::clamp(record.numberOfIntersectedPoints, 0, Collision2D::ShapeContactRecord::MaxContacts));
+            std::clamp(record.numberOfIntersectedPoints, 0, Collision2D::ShapeContactRecord::kMaxContacts));
         const auto& ids = record.*ownIds;
         const auto end = ids.begin() + points;
         return OtherMatches(record, otherId) && std::find(ids.begin(), end, myId) != end;

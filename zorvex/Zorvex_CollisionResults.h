@@ -99,7 +99,7 @@ private:
     bool ListStaticEntries(const EntryCriteria& criteria, std::int32_t hitIndex, std::vector<std::uint8_t>& entries,
                            std::int32_t start) const;
     // The own user ids of a contact record: those of its segments or of its circles.
-    using OwnUserIds = std::array<std::int32_t, Collision2D::ShapeContactRecord::MaxContacts>
+    using OwnUserIds = std::array<std::int32_t, Collision2D::ShapeContactRecord::kMaxContacts>
         Collision2D::ShapeContactRecord::*;
     bool IsMyShapeCollided(OwnUserIds ownIds, std::int32_t myId, const std::uint32_t* otherId) const;
 

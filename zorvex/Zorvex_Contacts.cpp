@@ -138,7 +138,7 @@ private:
     void MakeForRecord(const ContactSide& side, const Collision2D::ShapeContactRecord& record)
     {
         const std::int32_t points =
-            std::clamp(record.numberOfIntersectedPoints, 0, Collision2D::ShapeContactRecord::MaxContacts);
+            std::clamp(record.numberOfIntersectedPoints, 0, Collision2D::ShapeContactRecord::kMaxContacts);
         for (std::int32_t i = 0; i < points; ++i) {
             float restitution = kDefaultRestitution;
             float friction = kDefaultFriction;

@@ -634,19 +634,9 @@ int GetCollidedSpriteData(lua_State* state)
     return PushRecordOrNil(state, Collision2D::PushBRECT_C, results.GetCollidedSpriteData(index));
 }
 
-int PushPoint(lua_State* state, const Math::Point2D& point)
-{
-    return Lua::PushPoint2D(state, point);
-}
-
-int PushVector(lua_State* state, const Math::Vector2D& vector)
-{
-    return Lua::PushVector2D(state, vector);
-}
-
 using G = GameObject;
 
-const luaL_Reg GameObjectMethods[] = {
+const luaL_Reg kGameObjectMethods[] = {
     {"ObjectFunction", ObjectFunction<GameObject>},
     {"AddManagedObject", AddManagedObject},
     {"Mount", CallWithObject<G, G, &G::Mount>},
@@ -670,7 +660,7 @@ const luaL_Reg GameObjectMethods[] = {
     {"SetPosition", SetPointFromPairOrTable<static_cast<void (G::*)(float, float)>(&G::SetPosition)>},
     {"SetPositionX", CallWithNumber<G, &G::SetPositionX>},
     {"SetPositionY", CallWithNumber<G, &G::SetPositionY>},
-    {"GetPosition", GetVector<G, static_cast<const Math::Vector2D& (G::*)() const>(&G::GetPosition), PushPoint>},
+    {"GetPosition", GetVector<G, static_cast<const Math::Vector2D& (G::*)() const>(&G::GetPosition), Lua::PushPoint2D>},
     {"GetPositionX", GetNumberMethod<G, &G::GetPositionX>},
     {"GetPositionY", GetNumberMethod<G, &G::GetPositionY>},
     {"SetOldPosition", SetPointFromPairOrTable<static_cast<void (G::*)(float, float)>(&G::SetOldPosition)>},
@@ -682,7 +672,7 @@ const luaL_Reg GameObjectMethods[] = {
     {"SetDirection", CallWithVector<G, static_cast<void (G::*)(const Math::Vector2D&)>(&G::SetDirection)>},
     {"SetDirectionX", CallWithNumber<G, &G::SetDirectionX>},
     {"SetDirectionY", CallWithNumber<G, &G::SetDirectionY>},
-    {"GetDirection", GetVector<G, static_cast<Math::Vector2D (G::*)() const>(&G::GetDirection), PushVector>},
+    {"GetDirection", GetVector<G, static_cast<Math::Vector2D (G::*)() const>(&G::GetDirection), Lua::PushVector2D>},
     {"GetDirectionX", GetNumberMethod<G, &G::GetDirectionX>},
     {"GetDirectionY", GetNumberMethod<G, &G::GetDirectionY>},
     {"SetScale", CallWithTwoNumbers<G, &G::SetScale>},
@@ -694,7 +684,7 @@ const luaL_Reg GameObjectMethods[] = {
     {"SetCenter", CallWithVector<G, static_cast<void (G::*)(const Math::Vector2D&)>(&G::SetCenter)>},
     {"SetCenterX", CallWithNumber<G, &G::SetCenterX>},
     {"SetCenterY", CallWithNumber<G, &G::SetCenterY>},
-    {"GetCenter", GetVector<G, static_cast<const Math::Vector2D& (G::*)() const>(&G::GetCenter), PushPoint>},
+    {"GetCenter", GetVector<G, static_cast<const Math::Vector2D& (G::*)() const>(&G::GetCenter), Lua::PushPoint2D>},
     {"GetCenterX", GetNumberMethod<G, &G::GetCenterX>},
     {"GetCenterY", GetNumberMethod<G, &G::GetCenterY>},
     {"SetModulationColor", SetModulationColor},
@@ -717,15 +707,15 @@ const luaL_Reg GameObjectMethods[] = {
     {"RemovePhysicalProperties", CallForBoolean<G, &G::RemovePhysicalProperties>},
     {"SetMassProperties", SetMassProperties},
     {"GetMassProperties", GetMassProperties},
-    {"GetCenterOfMass", GetBodyValue<Math::Point2D, &G::GetCenterOfMass, PushPoint>},
+    {"GetCenterOfMass", GetBodyValue<Math::Point2D, &G::GetCenterOfMass, Lua::PushPoint2D>},
     {"SetVelocity", CallWithVectorForBoolean<G, &G::SetVelocity>},
-    {"GetVelocity", GetBodyValue<Math::Vector2D, &G::GetVelocity, PushVector>},
+    {"GetVelocity", GetBodyValue<Math::Vector2D, &G::GetVelocity, Lua::PushVector2D>},
     {"SetAngularVelocity", CallWithNumberForBoolean<G, &G::SetAngularVelocity>},
     {"GetAngularVelocity", GetBodyNumber<&G::GetAngularVelocity>},
     {"SetSpeed", CallWithNumberForBoolean<G, &G::SetSpeed>},
     {"GetSpeed", GetBodyNumber<&G::GetSpeed>},
     {"SetVelocityDirection", CallWithVectorForBoolean<G, &G::SetVelocityDirection>},
-    {"GetVelocityDirection", GetBodyValue<Math::Vector2D, &G::GetVelocityDirection, PushVector>},
+    {"GetVelocityDirection", GetBodyValue<Math::Vector2D, &G::GetVelocityDirection, Lua::PushVector2D>},
     {"AddForce", AddForce},
     {"RemoveForce", RemoveForce},
     {"RemoveAllForces", CallMethod<G, &G::RemoveAllForces>},
@@ -794,7 +784,7 @@ void ReleaseClone(void* clone)
 
 const luaL_Reg* GameObject::ScriptMethods()
 {
-    return GameObjectMethods;
+    return kGameObjectMethods;
 }
 
 namespace Script {
@@ -811,7 +801,7 @@ int PushClone(lua_State* state, GameObject* copy)
 std::vector<luaL_Reg> ComposeGameObjectMethods(const luaL_Reg* ownMethods, bool keepCollidedData)
 {
     std::vector<luaL_Reg> methods;
-    for (const luaL_Reg* method = GameObjectMethods; method->name != nullptr; ++method) {
+    for (const luaL_Reg* method = kGameObjectMethods; method->name != nullptr; ++method) {
         const std::string_view name(method->name);
         const bool dropped = name == "ChangeNetworkOwner" || (!keepCollidedData && IsCollidedDataRow(name));
         if (!dropped && !ListsName(ownMethods, name)) {

@@ -249,7 +249,7 @@ int AddManagedObject(lua_State* state)
     return 0;
 }
 
-const luaL_Reg GameMethods[] = {
+const luaL_Reg kGameMethods[] = {
     {"ObjectFunction", ObjectFunction},
     {"SetTitle", SetTitle},
     {"GetTitle", GetTitle},
@@ -317,7 +317,7 @@ const luaL_Reg GameMethods[] = {
 
 const luaL_Reg* Game::ScriptMethods()
 {
-    return GameMethods;
+    return kGameMethods;
 }
 
 } // namespace Zorvex

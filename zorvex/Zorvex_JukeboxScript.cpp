@@ -60,7 +60,7 @@ int SetMusicVolume(lua_State* state)
     return 0;
 }
 
-const luaL_Reg JukeBoxImp[] = {
+const luaL_Reg kJukeBoxImp[] = {
     {"PlayMusic", PlayMusic},
     {"SetCurrentPlaylist", SetCurrentPlaylist},
     {"StopMusic", Script::CallMethod<JukeBox, &JukeBox::StopMusic>},
@@ -87,7 +87,7 @@ JukeBox::JukeBox(lua_State* state) : JukeBox(ScriptTrackPaths(state)) {}
 
 const luaL_Reg* JukeBox::ScriptMethods()
 {
-    return JukeBoxImp;
+    return kJukeBoxImp;
 }
 
 } // namespace Zorvex

@@ -144,7 +144,7 @@ int GetGameObjects(lua_State* state)
     return PushObjectOrNilList(state, objects);
 }
 
-const luaL_Reg LayerMethods[] = {
+const luaL_Reg kLayerMethods[] = {
     {"SetName", Lua::SetMethod<L, &L::SetName, Lua::ToString>},
     {"GetName", Lua::GetStringMethod<L, &L::GetName>},
     {"SetZOrder", CallWithNumber<L, &L::SetZOrder>},
@@ -181,7 +181,7 @@ Layer::Layer(lua_State* state) : Layer(ScriptZOrder(state)) {}
 
 const luaL_Reg* Layer::ScriptMethods()
 {
-    return LayerMethods;
+    return kLayerMethods;
 }
 
 } // namespace Zorvex

@@ -164,7 +164,7 @@ int GetGameObjects(lua_State* state)
     return PushObjectOrNilList(state, objects);
 }
 
-const luaL_Reg LevelMethods[] = {
+const luaL_Reg kLevelMethods[] = {
     {"ObjectFunction", ObjectFunction<L>},
     {"AddManagedObject", AddManagedObject},
     {"SetName", Lua::SetMethod<L, &L::SetName, Lua::ToString>},
@@ -193,7 +193,7 @@ const luaL_Reg LevelMethods[] = {
 
 const luaL_Reg* Level::ScriptMethods()
 {
-    return LevelMethods;
+    return kLevelMethods;
 }
 
 } // namespace Zorvex

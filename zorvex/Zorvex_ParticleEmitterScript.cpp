@@ -209,7 +209,7 @@ int AddManagedObject(lua_State* state)
 }
 
 template <class Emitter>
-const luaL_Reg EmitterMethods[] = {
+const luaL_Reg kEmitterMethods[] = {
     {"ObjectFunction", ObjectFunction<Emitter>},
     {"GetPositionAndDirection", GetPositionAndDirection<Emitter>},
     {"Clone", Clone<Emitter>},
@@ -223,37 +223,37 @@ const luaL_Reg EmitterMethods[] = {
 
 const luaL_Reg* ParticleEmitter::ScriptMethods()
 {
-    return EmitterMethods<ParticleEmitter>;
+    return kEmitterMethods<ParticleEmitter>;
 }
 
 const luaL_Reg* PointEmitter::ScriptMethods()
 {
-    return EmitterMethods<PointEmitter>;
+    return kEmitterMethods<PointEmitter>;
 }
 
 const luaL_Reg* LineEmitter::ScriptMethods()
 {
-    return EmitterMethods<LineEmitter>;
+    return kEmitterMethods<LineEmitter>;
 }
 
 const luaL_Reg* CircleEmitter::ScriptMethods()
 {
-    return EmitterMethods<CircleEmitter>;
+    return kEmitterMethods<CircleEmitter>;
 }
 
 const luaL_Reg* DiskEmitter::ScriptMethods()
 {
-    return EmitterMethods<DiskEmitter>;
+    return kEmitterMethods<DiskEmitter>;
 }
 
 const luaL_Reg* RectangleEmitter::ScriptMethods()
 {
-    return EmitterMethods<RectangleEmitter>;
+    return kEmitterMethods<RectangleEmitter>;
 }
 
 const luaL_Reg* FilledRectangleEmitter::ScriptMethods()
 {
-    return EmitterMethods<FilledRectangleEmitter>;
+    return kEmitterMethods<FilledRectangleEmitter>;
 }
 
 } // namespace Zorvex

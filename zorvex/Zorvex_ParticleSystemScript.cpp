@@ -89,11 +89,6 @@ int GetEmitter(lua_State* state)
     return self != nullptr ? PushObjectOrNothing(state, self->GetEmitter()) : 0;
 }
 
-int PushVector(lua_State* state, const Math::Vector2D& vector)
-{
-    return Lua::PushVector2D(state, vector);
-}
-
 template <void (PS::*Getter)(float&, float&) const>
 int GetTwoNumbers(lua_State* state)
 {
@@ -146,7 +141,7 @@ int SetParticleDirection(lua_State* state)
     return 0;
 }
 
-const luaL_Reg ParticleSystemMethods[] = {
+const luaL_Reg kParticleSystemMethods[] = {
     {"ObjectFunction", ObjectFunction<PS>},
     {"SaveNetworkData", SaveNetworkData},
     {"LoadNetworkData", LoadNetworkData},
@@ -162,7 +157,7 @@ const luaL_Reg ParticleSystemMethods[] = {
     {"SetEmitter", SetEmitter},
     {"GetEmitter", GetEmitter},
     {"SetGravity", CallWithVector<PS, &PS::SetGravity>},
-    {"GetGravity", GetVector<PS, &PS::GetGravity, PushVector>},
+    {"GetGravity", GetVector<PS, &PS::GetGravity, Lua::PushVector2D>},
     {"SetEmissionRate", CallWithTwoNumbers<PS, &PS::SetEmissionRate>},
     {"GetEmissionRate", GetTwoNumbers<&PS::GetEmissionRate>},
     {"SetRecycleParticles", Lua::SetMethod<PS, &PS::SetRecycleParticles, ToFlag>},
@@ -195,7 +190,7 @@ const luaL_Reg ParticleSystemMethods[] = {
 
 const luaL_Reg* ParticleSystem::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(ParticleSystemMethods, false);
+    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(kParticleSystemMethods, false);
     return methods.data();
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using Self = QelBroadcast;
 
-const luaL_Reg QelBroadcastImp[] = {
+const luaL_Reg kQelBroadcastImp[] = {
     {"GetNetworkID", Lua::GetStringMethod<Self, &Self::GetNetworkID>},
     {"GetHostName", Lua::GetStringMethod<Self, &Self::GetHostName>},
     {"GetSessionMaxPlayers", Lua::GetNumberMethod<Self, &Self::GetMaxPlayers>},
@@ -21,7 +21,7 @@ const luaL_Reg QelBroadcastImp[] = {
 
 const luaL_Reg* QelBroadcast::ScriptMethods()
 {
-    return QelBroadcastImp;
+    return kQelBroadcastImp;
 }
 
 } // namespace Zorvex

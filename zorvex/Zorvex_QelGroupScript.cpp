@@ -46,7 +46,7 @@ int QueryPlayer(lua_State* state)
                                            : group->QueryPlayer(Lua::ToInt32(state, argument)));
 }
 
-const luaL_Reg QelGroupImp[] = {
+const luaL_Reg kQelGroupImp[] = {
     {"GetName", Lua::GetStringMethod<Self, &Self::GetName>},
     {"GetID", Lua::GetNumberMethod<Self, &Self::GetID>},
     {"GetOwner", GetOwner},
@@ -61,7 +61,7 @@ const luaL_Reg QelGroupImp[] = {
 
 const luaL_Reg* QelGroup::ScriptMethods()
 {
-    return QelGroupImp;
+    return kQelGroupImp;
 }
 
 } // namespace Zorvex

@@ -134,7 +134,7 @@ int GetLocalPlayer(lua_State* state)
     return net != nullptr ? Lua::PushObjectOrNil(state, net->GetLocalPlayer()) : 0;
 }
 
-const luaL_Reg QelNetImp[] = {
+const luaL_Reg kQelNetImp[] = {
     {"AddBaseNetObject", AddBaseNetObject},
     {"RemoveNetObjectsControlledBy", RemoveNetObjectsControlledBy},
     {"CreateGroup", GroupOperation<&Self::CreateGroup>},
@@ -156,7 +156,7 @@ const luaL_Reg QelNetImp[] = {
 
 const luaL_Reg* QelNet::ScriptMethods()
 {
-    return QelNetImp;
+    return kQelNetImp;
 }
 
 } // namespace Zorvex

@@ -8,7 +8,7 @@ namespace {
 
 using Self = QelPlayer;
 
-const luaL_Reg QelPlayerImp[] = {
+const luaL_Reg kQelPlayerImp[] = {
     {"GetName", Lua::GetStringMethod<Self, &Self::GetName>},
     {"IsLocal", Lua::GetBooleanMethod<Self, &Self::IsLocal>},
     {"IsHost", Lua::GetBooleanMethod<Self, &Self::IsHost>},
@@ -21,7 +21,7 @@ const luaL_Reg QelPlayerImp[] = {
 
 const luaL_Reg* QelPlayer::ScriptMethods()
 {
-    return QelPlayerImp;
+    return kQelPlayerImp;
 }
 
 } // namespace Zorvex

@@ -36,7 +36,7 @@ int Play(lua_State* state)
     return sound != nullptr ? Script::PushBoolean(state, sound->Play(Script::ToFlag(state, Lua::Argument(1)))) : 0;
 }
 
-const luaL_Reg SoundImp[] = {
+const luaL_Reg kSoundImp[] = {
     {"ObjectFunction", Script::ObjectFunction<Sound>},
     {"Destroy", Script::CallMethod<Sound, &Sound::Destroy>},
     {"SaveNetworkData", Script::SaveNetworkData},
@@ -72,7 +72,7 @@ Sound::Sound(lua_State* state) : GameObject(state)
 
 const luaL_Reg* Sound::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(SoundImp, false);
+    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(kSoundImp, false);
     return methods.data();
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 using Self = SpriteAnimation;
 
-const luaL_Reg SpriteAnimationImp[] = {
+const luaL_Reg kSpriteAnimationImp[] = {
     {"SetName", Lua::SetMethod<Self, &Self::SetName, Lua::ToString>},
     {"GetName", Lua::GetStringMethod<Self, &Self::GetName>},
     {"GetFrameWidth", Lua::GetNumberMethod<Self, &Self::GetFrameWidth>},
@@ -48,7 +48,7 @@ const luaL_Reg SpriteAnimationImp[] = {
 
 const luaL_Reg* SpriteAnimation::ScriptMethods()
 {
-    return SpriteAnimationImp;
+    return kSpriteAnimationImp;
 }
 
 } // namespace Zorvex

@@ -61,7 +61,7 @@ int IsInViewport(lua_State* state)
 
 using S = Sprite;
 
-const luaL_Reg SpriteImp[] = {
+const luaL_Reg kSpriteImp[] = {
     {"ObjectFunction", ObjectFunction<S>},
     {"SaveNetworkData", SaveNetworkData},
     {"LoadNetworkData", LoadNetworkData},
@@ -127,7 +127,7 @@ Sprite::Sprite(lua_State* state) : GameObject(state)
 
 const luaL_Reg* Sprite::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(SpriteImp, true);
+    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(kSpriteImp, true);
     return methods.data();
 }
 

@@ -13,7 +13,7 @@ namespace {
 using namespace Script;
 using T = Text;
 
-const luaL_Reg TextImp[] = {
+const luaL_Reg kTextImp[] = {
     {"ObjectFunction", ObjectFunction<T>},
     {"SaveNetworkData", SaveNetworkData},
     {"LoadNetworkData", LoadNetworkData},
@@ -37,7 +37,7 @@ Text::Text(lua_State* state) : GameObject(state)
 
 const luaL_Reg* Text::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(TextImp, false);
+    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(kTextImp, false);
     return methods.data();
 }
 

@@ -124,7 +124,7 @@ int GetCamera(lua_State* state)
     return camera != nullptr ? camera->PushToScript(state) : 0;
 }
 
-const luaL_Reg ViewportImp[] = {
+const luaL_Reg kViewportImp[] = {
     {"GetWidth", Lua::GetNumberMethod<Viewport, &Viewport::GetWidth>},
     {"GetHeight", Lua::GetNumberMethod<Viewport, &Viewport::GetHeight>},
     {"Set", Set},
@@ -169,7 +169,7 @@ Viewport::Viewport(lua_State* state)
 
 const luaL_Reg* Viewport::ScriptMethods()
 {
-    return ViewportImp;
+    return kViewportImp;
 }
 
 } // namespace Zorvex

@@ -25,12 +25,12 @@ using namespace CollisionScenes;
 
 // Five seconds of play before measuring, so that the figures show the scene running on
 // rather than the first growth of its lists.
-constexpr int WarmUpFrames = 300;
+constexpr int kWarmUpFrames = 300;
 
 template <class World>
 void RunFrames(benchmark::State& state, World& world)
 {
-    for (int warm = 0; warm < WarmUpFrames; ++warm) {
+    for (int warm = 0; warm < kWarmUpFrames; ++warm) {
         world.Frame();
     }
     const std::size_t before = BenchSupport::GetAllocationCount();
@@ -85,13 +85,13 @@ public:
             const bool player = !scene.bulletsMeetEachOther && k == 0;
             b2CircleShape circle;
             circle.m_radius = scene.movers[k].radius;
-            movers_.push_back(AddBody(scene.movers[k], circle, player ? PlayerBits : BulletBits,
-                                      player ? BulletBits : (scene.bulletsMeetEachOther ? BulletBits : PlayerBits)));
+            movers_.push_back(AddBody(scene.movers[k], circle, player ? kPlayerBits : kBulletBits,
+                                      player ? kBulletBits : (scene.bulletsMeetEachOther ? kBulletBits : kPlayerBits)));
         }
         for (const Mover& sweeper : scene.sweepers) {
             b2EdgeShape edge;
             edge.SetTwoSided(b2Vec2(-400, 0), b2Vec2(400, 0));
-            sweepers_.push_back(AddBody(sweeper, edge, PlayerBits, BulletBits));
+            sweepers_.push_back(AddBody(sweeper, edge, kPlayerBits, kBulletBits));
         }
         b2BodyDef groundDef;
         b2Body* ground = world_.CreateBody(&groundDef);
@@ -112,13 +112,13 @@ public:
     {
         Steer(scene_.movers, movers_);
         Steer(scene_.sweepers, sweepers_);
-        world_.Step(FrameTime, 1, 1);
+        world_.Step(kFrameTime, 1, 1);
     }
 
 private:
-    static constexpr std::uint16_t PlayerBits = 1;
-    static constexpr std::uint16_t BulletBits = 2;
-    static constexpr std::uint16_t StaticBits = 4;
+    static constexpr std::uint16_t kPlayerBits = 1;
+    static constexpr std::uint16_t kBulletBits = 2;
+    static constexpr std::uint16_t kStaticBits = 4;
 
     b2Body* AddBody(const Mover& mover, const b2Shape& shape, std::uint16_t category, std::uint16_t mask)
     {
@@ -131,7 +131,7 @@ private:
         fixture.isSensor = true;
         fixture.density = 1.0f;
         fixture.filter.categoryBits = category;
-        fixture.filter.maskBits = static_cast<std::uint16_t>(mask | StaticBits);
+        fixture.filter.maskBits = static_cast<std::uint16_t>(mask | kStaticBits);
         body->CreateFixture(&fixture);
         return body;
     }
@@ -141,8 +141,8 @@ private:
         b2FixtureDef fixture;
         fixture.shape = &shape;
         fixture.isSensor = true;
-        fixture.filter.categoryBits = StaticBits;
-        fixture.filter.maskBits = BulletBits | PlayerBits;
+        fixture.filter.categoryBits = kStaticBits;
+        fixture.filter.maskBits = kBulletBits | kPlayerBits;
         ground->CreateFixture(&fixture);
     }
 
@@ -150,8 +150,8 @@ private:
     {
         for (std::size_t k = 0; k < movers.size(); ++k) {
             movers[k].Advance();
-            bodies[k]->SetLinearVelocity(b2Vec2((movers[k].x - bodies[k]->GetPosition().x) / FrameTime,
-                                                (movers[k].y - bodies[k]->GetPosition().y) / FrameTime));
+            bodies[k]->SetLinearVelocity(b2Vec2((movers[k].x - bodies[k]->GetPosition().x) / kFrameTime,
+                                                (movers[k].y - bodies[k]->GetPosition().y) / kFrameTime));
         }
     }
 

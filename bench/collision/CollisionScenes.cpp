@@ -10,8 +10,8 @@ namespace {
 std::vector<Mover> RandomMovers(int count, float radius, float minSpeed, float maxSpeed, unsigned seed)
 {
     std::mt19937 random(seed);
-    std::uniform_real_distribution<float> xs(FieldLeft + 20, FieldLeft + FieldWidth - 20);
-    std::uniform_real_distribution<float> ys(FieldBottom + 20, FieldBottom + FieldHeight - 20);
+    std::uniform_real_distribution<float> xs(kFieldLeft + 20, kFieldLeft + kFieldWidth - 20);
+    std::uniform_real_distribution<float> ys(kFieldBottom + 20, kFieldBottom + kFieldHeight - 20);
     std::uniform_real_distribution<float> speeds(minSpeed, maxSpeed);
     std::uniform_real_distribution<float> turns(0.0f, 6.2831853f);
     std::vector<Mover> movers;
@@ -27,14 +27,14 @@ std::vector<StaticSegmentPlacement> BorderSegments()
 {
     std::vector<StaticSegmentPlacement> segments;
     for (int k = 0; k < 5; ++k) {
-        const float x0 = FieldLeft + FieldWidth * static_cast<float>(k) / 5;
-        const float x1 = FieldLeft + FieldWidth * static_cast<float>(k + 1) / 5;
-        const float y0 = FieldBottom + FieldHeight * static_cast<float>(k) / 5;
-        const float y1 = FieldBottom + FieldHeight * static_cast<float>(k + 1) / 5;
-        segments.push_back({x1, FieldBottom, x0, FieldBottom});
-        segments.push_back({x0, FieldBottom + FieldHeight, x1, FieldBottom + FieldHeight});
-        segments.push_back({FieldLeft, y0, FieldLeft, y1});
-        segments.push_back({FieldLeft + FieldWidth, y1, FieldLeft + FieldWidth, y0});
+        const float x0 = kFieldLeft + kFieldWidth * static_cast<float>(k) / 5;
+        const float x1 = kFieldLeft + kFieldWidth * static_cast<float>(k + 1) / 5;
+        const float y0 = kFieldBottom + kFieldHeight * static_cast<float>(k) / 5;
+        const float y1 = kFieldBottom + kFieldHeight * static_cast<float>(k + 1) / 5;
+        segments.push_back({x1, kFieldBottom, x0, kFieldBottom});
+        segments.push_back({x0, kFieldBottom + kFieldHeight, x1, kFieldBottom + kFieldHeight});
+        segments.push_back({kFieldLeft, y0, kFieldLeft, y1});
+        segments.push_back({kFieldLeft + kFieldWidth, y1, kFieldLeft + kFieldWidth, y0});
     }
     return segments;
 }
@@ -45,11 +45,11 @@ void Mover::Advance()
 {
     x += vx;
     y += vy;
-    if (x - radius < FieldLeft || x + radius > FieldLeft + FieldWidth) {
+    if (x - radius < kFieldLeft || x + radius > kFieldLeft + kFieldWidth) {
         vx = -vx;
         x += 2 * vx;
     }
-    if (y - radius < FieldBottom || y + radius > FieldBottom + FieldHeight) {
+    if (y - radius < kFieldBottom || y + radius > kFieldBottom + kFieldHeight) {
         vy = -vy;
         y += 2 * vy;
     }
@@ -80,8 +80,8 @@ Scene StaticHeavyScene(int statics)
     Scene scene;
     scene.movers = RandomMovers(200, 6, 1, 8, 13);
     std::mt19937 random(17);
-    std::uniform_real_distribution<float> xs(FieldLeft, FieldLeft + FieldWidth);
-    std::uniform_real_distribution<float> ys(FieldBottom, FieldBottom + FieldHeight);
+    std::uniform_real_distribution<float> xs(kFieldLeft, kFieldLeft + kFieldWidth);
+    std::uniform_real_distribution<float> ys(kFieldBottom, kFieldBottom + kFieldHeight);
     for (int k = 0; k < statics; ++k) {
         const float x = xs(random);
         const float y = ys(random);
@@ -99,8 +99,8 @@ QuivalaWorld::QuivalaWorld(const Scene& scene) : scene_(scene)
 {
     engine_.Clear();
     engine_.AddLayer();
-    engine_.SetGrid(0, Math::Vector2D(FieldLeft, FieldBottom), static_cast<int>(FieldWidth),
-                    static_cast<int>(FieldHeight), 100);
+    engine_.SetGrid(0, Math::Vector2D(kFieldLeft, kFieldBottom), static_cast<int>(kFieldWidth),
+                    static_cast<int>(kFieldHeight), 100);
     Collision2D::CollisionFrame& circleFrame = AddFrame();
     circleFrame.SetBoundingRectangle(Collision2D::QelRect(6, -6, 6, -6), false);
     circleFrame.AddCollisionCircle(Math::Point2D(0, 0), 6, 1, false);
@@ -134,7 +134,7 @@ void QuivalaWorld::Frame()
 {
     Advance(scene_.movers, moverIds_);
     Advance(scene_.sweepers, sweeperIds_);
-    engine_.Update(FrameTime);
+    engine_.Update(kFrameTime);
 }
 
 Collision2D::CollisionFrame& QuivalaWorld::AddFrame()

@@ -13,11 +13,11 @@
 namespace CollisionScenes {
 
 // The playing field: 800 x 600 units from (-400, -300), one frame a sixtieth of a second.
-constexpr float FieldLeft = -400.0f;
-constexpr float FieldBottom = -300.0f;
-constexpr float FieldWidth = 800.0f;
-constexpr float FieldHeight = 600.0f;
-constexpr float FrameTime = 1.0f / 60.0f;
+constexpr float kFieldLeft = -400.0f;
+constexpr float kFieldBottom = -300.0f;
+constexpr float kFieldWidth = 800.0f;
+constexpr float kFieldHeight = 600.0f;
+constexpr float kFrameTime = 1.0f / 60.0f;
 
 // A moving circle that reflects off the walls of the field.
 struct Mover {

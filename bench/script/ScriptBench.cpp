@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int WarmUpPasses = 10;
+constexpr int kWarmUpPasses = 10;
 // Method calls per benchmark iteration, made by one Lua loop.
-constexpr int CallsPerIteration = 1000;
+constexpr int kCallsPerIteration = 1000;
 
 void CountAllocations(benchmark::State& state, std::size_t before, std::size_t units)
 {
@@ -61,7 +61,7 @@ void RunPasses(benchmark::State& state, const char* chunk)
 {
     const auto count = static_cast<int>(state.range(0));
     ScriptWorld world(count, chunk);
-    for (int warm = 0; warm < WarmUpPasses; ++warm) {
+    for (int warm = 0; warm < kWarmUpPasses; ++warm) {
         Lua::UpdateScripts(1.0f / 60.0f);
     }
     const std::size_t before = BenchSupport::GetAllocationCount();
@@ -154,10 +154,10 @@ void BareResumeLoopScriptChunk(benchmark::State& state)
     ResumeBareCoroutines(state, "while true do Script.WaitFrame(1) end", true);
 }
 
-// Runs the loop body CallsPerIteration times per benchmark iteration in the state.
+// Runs the loop body kCallsPerIteration times per benchmark iteration in the state.
 void RunCalls(benchmark::State& state, lua_State* lua, const std::string& body)
 {
-    const std::string code = "return function() for i = 1, " + std::to_string(CallsPerIteration) + " do " + body +
+    const std::string code = "return function() for i = 1, " + std::to_string(kCallsPerIteration) + " do " + body +
                              " end end";
     luaL_dostring(lua, code.c_str());
     lua_pushvalue(lua, -1);
@@ -167,8 +167,8 @@ void RunCalls(benchmark::State& state, lua_State* lua, const std::string& body)
         lua_pushvalue(lua, -1);
         lua_call(lua, 0, 0);
     }
-    CountAllocations(state, before, static_cast<std::size_t>(state.iterations()) * CallsPerIteration);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * CallsPerIteration);
+    CountAllocations(state, before, static_cast<std::size_t>(state.iterations()) * kCallsPerIteration);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kCallsPerIteration);
     lua_pop(lua, 1);
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto StartTimeout = std::chrono::seconds(20);
-constexpr auto ExitTimeout = std::chrono::seconds(10);
+constexpr auto kStartTimeout = std::chrono::seconds(20);
+constexpr auto kExitTimeout = std::chrono::seconds(10);
 
 // The game process, killed if a test leaves it running.
 class GameProcess {
@@ -64,7 +64,7 @@ private:
 
 TestTools::X11Window WaitForGameWindow(TestTools::X11Connection& x11, pid_t processId)
 {
-    const auto deadline = Clock::now() + StartTimeout;
+    const auto deadline = Clock::now() + kStartTimeout;
     while (Clock::now() < deadline) {
         if (const TestTools::X11Window window = x11.FindViewableWindow("QEL3DRenderingWindow", processId)) {
             return window;
@@ -91,7 +91,7 @@ TEST(QuivalaProcess, ShowsItsWindowAndExitsCleanlyWhenClosed)
     EXPECT_EQ(x11.GetSize(window), std::make_pair(800, 600));
 
     x11.SendCloseRequest(window);
-    EXPECT_EQ(game.WaitForExit(ExitTimeout), 0);
+    EXPECT_EQ(game.WaitForExit(kExitTimeout), 0);
 }
 
 #endif

@@ -46,7 +46,7 @@ public:
         if (scenario.updates == scenario.endingFrame) {
             endedAt_ = Core::GetTime();
             End();
-        } else if (scenario.updates > scenario.endingFrame && Core::GetTime() - endedAt_ > GiveUpMilliseconds) {
+        } else if (scenario.updates > scenario.endingFrame && Core::GetTime() - endedAt_ > kGiveUpMilliseconds) {
             ADD_FAILURE() << "the loop did not end";
             Quit();
         }
@@ -69,7 +69,7 @@ private:
         x11.SendCloseRequest(TestTools::GetX11Window(GetWindow().GetHandle()));
     }
 
-    static constexpr double GiveUpMilliseconds = 5000.0;
+    static constexpr double kGiveUpMilliseconds = 5000.0;
 
     static void RecordClose(PAL::Window* window, bool* veto)
     {

@@ -12,7 +12,7 @@ using SweptTests::ExpectPoint;
 
 namespace {
 
-constexpr std::uint8_t LayerIndex = 4;
+constexpr std::uint8_t kLayerIndex = 4;
 const QelRect Square10(5.0f, -5.0f, 5.0f, -5.0f);
 
 struct RectangleCase {
@@ -49,7 +49,7 @@ TEST_P(BoundingRectangles, MeetAtTheEndOfTheFirstSubStepTheyIntersect)
     other.slotIndex = 5;
     other.SetZCollision(6);
 
-    CollideBoundingRectangle(self, other, LayerIndex);
+    CollideBoundingRectangle(self, other, kLayerIndex);
     ASSERT_EQ(self.resultPool.rectangleCount, c.meets ? 1 : 0);
     ASSERT_EQ(other.resultPool.rectangleCount, c.meets ? 1 : 0);
     if (!c.meets) {
@@ -58,19 +58,19 @@ TEST_P(BoundingRectangles, MeetAtTheEndOfTheFirstSubStepTheyIntersect)
     const BRECT_C& mine = self.resultPool.rectangleResults[0];
     const BRECT_C& theirs = other.resultPool.rectangleResults[0];
     for (const BRECT_C* record : {&mine, &theirs}) {
-        EXPECT_NEAR(record->rectangleIntersection.top, c.intersection.top, SweptTests::Tolerance);
-        EXPECT_NEAR(record->rectangleIntersection.left, c.intersection.left, SweptTests::Tolerance);
-        EXPECT_NEAR(record->rectangleIntersection.right, c.intersection.right, SweptTests::Tolerance);
-        EXPECT_NEAR(record->rectangleIntersection.bottom, c.intersection.bottom, SweptTests::Tolerance);
+        EXPECT_NEAR(record->rectangleIntersection.top, c.intersection.top, SweptTests::kTolerance);
+        EXPECT_NEAR(record->rectangleIntersection.left, c.intersection.left, SweptTests::kTolerance);
+        EXPECT_NEAR(record->rectangleIntersection.right, c.intersection.right, SweptTests::kTolerance);
+        EXPECT_NEAR(record->rectangleIntersection.bottom, c.intersection.bottom, SweptTests::kTolerance);
     }
     const Math::Point2D position = c.aFrom + (c.aTo - c.aFrom) * c.time;
     ExpectPoint(mine.contactPosition, position.x, position.y);
-    EXPECT_NEAR(mine.contactOrientation, c.aTurn * c.time, SweptTests::Tolerance);
+    EXPECT_NEAR(mine.contactOrientation, c.aTurn * c.time, SweptTests::kTolerance);
     ExpectPoint(theirs.contactPosition, c.bAt.x, c.bAt.y);
     EXPECT_EQ(mine.owner, reinterpret_cast<Zorvex::GameObject*>(&ownerB));
     EXPECT_EQ(theirs.owner, reinterpret_cast<Zorvex::GameObject*>(&ownerA));
-    EXPECT_EQ(mine.id, PackCollisionId(5 + 9535, LayerIndex, 6));
-    EXPECT_EQ(theirs.id, PackCollisionId(2 + 9535, LayerIndex, 0));
+    EXPECT_EQ(mine.id, PackCollisionId(5 + 9535, kLayerIndex, 6));
+    EXPECT_EQ(theirs.id, PackCollisionId(2 + 9535, kLayerIndex, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

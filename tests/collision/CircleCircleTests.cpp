@@ -40,15 +40,15 @@ TEST_P(CirclesOneMoved, SweepsTheMovingCircleAgainstTheResting)
     DynamicObject& self = a.Move(c.aFrom, c.aTo, 1, 0.0f, c.aTurn);
     DynamicObject& other = b.Rest(c.bAt);
 
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     ASSERT_EQ(CollideCircles(self, other, SubStep::Of(1, 1), best), c.hit);
     if (!c.hit) {
-        EXPECT_FLOAT_EQ(best, NoContactFraction);
+        EXPECT_FLOAT_EQ(best, kNoContactFraction);
         EXPECT_EQ(Pending(self).currentCirclesNumber, 0);
         EXPECT_EQ(Pending(other).currentCirclesNumber, 0);
         return;
     }
-    EXPECT_NEAR(best, c.fraction, SweptTests::Tolerance);
+    EXPECT_NEAR(best, c.fraction, SweptTests::kTolerance);
     ASSERT_EQ(Pending(self).currentCirclesNumber, 1);
     const CIR_C& entry = Pending(self).circles[0];
     EXPECT_EQ(entry.numberOfIntersectedPoints, 1);
@@ -101,7 +101,7 @@ TEST_P(CirclesThickness, LaterOverlapsMustBeShallower)
     b.Circle({7.0f, 0.0f}, 5.0f).Circle({GetParam().secondX, 0.0f}, 5.0f);
     DynamicObject& self = a.Move({0.0f, 0.0f}, {20.0f, 0.0f}, 1);
     DynamicObject& other = b.Rest({0.0f, 0.0f});
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     EXPECT_TRUE(CollideCircles(self, other, SubStep::Of(1, 1), best));
     EXPECT_FLOAT_EQ(best, 0.0f);
     EXPECT_EQ(Pending(self).currentCirclesNumber, GetParam().entries);
@@ -150,7 +150,7 @@ TEST(CirclesMoving, OtherSweptAgainstSelfAtTheEndOfTheSubStep)
     ExpectContact(Pending(other).circles[0], 0, 3.0f, 4.0f, 0.6f, -0.8f, 3.6f);
     // A's motion was examined: it keeps no fraction of its own but gets the mirror.
     EXPECT_FALSE(outcome.hitThis);
-    EXPECT_FLOAT_EQ(outcome.bestThis, NoContactFraction);
+    EXPECT_FLOAT_EQ(outcome.bestThis, kNoContactFraction);
     ASSERT_EQ(Pending(self).currentCirclesNumber, 1);
     ExpectContact(Pending(self).circles[0], 0, 3.0f, 4.0f, -0.6f, 0.8f, 3.6f);
 }

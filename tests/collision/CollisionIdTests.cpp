@@ -69,13 +69,13 @@ TEST(CollisionId, DecodingFollowsTheKindRanges)
 TEST(CollisionId, SlotIdsRefuseSlotsBeyondTheirKindsRange)
 {
     EXPECT_EQ(MakeSlotId(KindStaticCircle, 1, 0, 0), 536);
-    EXPECT_EQ(MakeSlotId(KindStaticCircle, MaxStaticCircleSlot, 0, 0), 3534);
-    EXPECT_EQ(MakeSlotId(KindStaticCircle, MaxStaticCircleSlot + 1, 0, 0), 0);
-    EXPECT_EQ(MakeSlotId(KindStaticLineSegment, MaxStaticLineSegmentSlot + 1, 0, 0), 0);
-    EXPECT_EQ(MakeSlotId(KindTileMap, MaxTileMapSlot, 0, 0), 9534);
-    EXPECT_EQ(MakeSlotId(KindTileMap, MaxTileMapSlot + 1, 0, 0), 0);
-    EXPECT_EQ(MakeSlotId(KindDynamicObject, MaxDynamicObjectSlot, 0, 0), 65535);
-    EXPECT_EQ(MakeSlotId(KindDynamicObject, MaxDynamicObjectSlot + 1, 0, 0), 0);
+    EXPECT_EQ(MakeSlotId(KindStaticCircle, kMaxStaticCircleSlot, 0, 0), 3534);
+    EXPECT_EQ(MakeSlotId(KindStaticCircle, kMaxStaticCircleSlot + 1, 0, 0), 0);
+    EXPECT_EQ(MakeSlotId(KindStaticLineSegment, kMaxStaticLineSegmentSlot + 1, 0, 0), 0);
+    EXPECT_EQ(MakeSlotId(KindTileMap, kMaxTileMapSlot, 0, 0), 9534);
+    EXPECT_EQ(MakeSlotId(KindTileMap, kMaxTileMapSlot + 1, 0, 0), 0);
+    EXPECT_EQ(MakeSlotId(KindDynamicObject, kMaxDynamicObjectSlot, 0, 0), 65535);
+    EXPECT_EQ(MakeSlotId(KindDynamicObject, kMaxDynamicObjectSlot + 1, 0, 0), 0);
     EXPECT_EQ(MakeSlotId(KindDynamicObject, 0, 0, 0), 0);
     EXPECT_EQ(MakeSlotId(KindReserved4, 1, 0, 0), 0);
 }

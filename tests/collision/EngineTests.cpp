@@ -81,7 +81,7 @@ TEST_F(EngineTest, SetGridRefusesGridsOfMoreThanTheCellLimit)
     EXPECT_EQ(grid->GetColumns(), 9);
     EXPECT_EQ(grid->GetRows(), 7);
     EXPECT_TRUE(engine.SetGrid(layer, Math::Vector2D(0, 0), 255 * 50, 255 * 50, 50));
-    EXPECT_EQ(std::int64_t{grid->GetColumns()} * grid->GetRows(), CollisionEngine::MaxGridCells);
+    EXPECT_EQ(std::int64_t{grid->GetColumns()} * grid->GetRows(), CollisionEngine::kMaxGridCells);
 }
 
 TEST_F(EngineTest, ClearRestartsLayersAndCounters)
@@ -173,11 +173,11 @@ TEST_F(EngineTest, MaximumInterpolationValueTakesOnlyValuesFromTwoToTheLimit)
     CollisionEngine::SetMaximumInterpolationValue(2);
     EXPECT_EQ(CollisionEngine::GetMaximumInterpolationValue(), 2);
     // Beyond the limit one pass of two objects would take minutes, or never end.
-    CollisionEngine::SetMaximumInterpolationValue(CollisionEngine::MaxInterpolationValue + 1);
+    CollisionEngine::SetMaximumInterpolationValue(CollisionEngine::kMaxInterpolationValue + 1);
     CollisionEngine::SetMaximumInterpolationValue(INT32_MAX);
     EXPECT_EQ(CollisionEngine::GetMaximumInterpolationValue(), 2);
-    CollisionEngine::SetMaximumInterpolationValue(CollisionEngine::MaxInterpolationValue);
-    EXPECT_EQ(CollisionEngine::GetMaximumInterpolationValue(), CollisionEngine::MaxInterpolationValue);
+    CollisionEngine::SetMaximumInterpolationValue(CollisionEngine::kMaxInterpolationValue);
+    EXPECT_EQ(CollisionEngine::GetMaximumInterpolationValue(), CollisionEngine::kMaxInterpolationValue);
     CollisionEngine::SetMaximumInterpolationValue(20);
 }
 

@@ -14,7 +14,7 @@ using SweptTests::Committed;
 using SweptTests::ExpectContact;
 using SweptTests::ExpectPoint;
 
-constexpr std::uint8_t LayerIndex = 1;
+constexpr std::uint8_t kLayerIndex = 1;
 
 class Dispatcher : public ::testing::Test {
 protected:
@@ -27,14 +27,14 @@ protected:
         b.object.SetOwner(reinterpret_cast<Zorvex::GameObject*>(&ownerB));
     }
 
-    void Collide() { CollideGeometric(a.object, b.object, LayerIndex); }
+    void Collide() { CollideGeometric(a.object, b.object, kLayerIndex); }
 
     void ExpectOneMeetingEach()
     {
         ASSERT_EQ(a.object.resultPool.geometricCount, 1);
         ASSERT_EQ(b.object.resultPool.geometricCount, 1);
-        EXPECT_EQ(Committed(a.object).id, PackCollisionId(8 + 9535, LayerIndex, 2));
-        EXPECT_EQ(Committed(b.object).id, PackCollisionId(3 + 9535, LayerIndex, 0));
+        EXPECT_EQ(Committed(a.object).id, PackCollisionId(8 + 9535, kLayerIndex, 2));
+        EXPECT_EQ(Committed(b.object).id, PackCollisionId(3 + 9535, kLayerIndex, 0));
         EXPECT_EQ(Committed(a.object).owner, reinterpret_cast<Zorvex::GameObject*>(&ownerB));
         EXPECT_EQ(Committed(b.object).owner, reinterpret_cast<Zorvex::GameObject*>(&ownerA));
     }
@@ -196,7 +196,7 @@ TEST_F(Dispatcher, SegmentMeetsCircle)
     // B, never examined, takes the end of the sub-step.
     ExpectContact(Committed(b.object).lineSegments[0], 0, 0.0f, 0.0f, 0.0f, -1.0f, 2.0f);
     ExpectPoint(Committed(b.object).contactPosition, 1.0f, -5.0f);
-    EXPECT_NEAR(Committed(b.object).contactOrientation, 10.4f, SweptTests::Tolerance);
+    EXPECT_NEAR(Committed(b.object).contactOrientation, 10.4f, SweptTests::kTolerance);
 }
 
 } // namespace GeometricDispatcherTests

@@ -123,18 +123,18 @@ TEST_F(LayerTest, StaticTablesStopWhereTheirIdRangeEnds)
         segment->SetLineSegment(new Math::LineSegment2D(Math::Point2D(0, 0), Math::Point2D(1, 0)));
         return layer.AddObject(std::move(segment), Math::Vector2D());
     };
-    for (std::int32_t slot = 1; slot < MaxStaticLineSegmentSlot; ++slot) {
+    for (std::int32_t slot = 1; slot < kMaxStaticLineSegmentSlot; ++slot) {
         ASSERT_EQ(SlotOf(addSegment()), slot);
     }
     const CollisionId last = addSegment();
     EXPECT_EQ(static_cast<std::uint32_t>(last) & 0xFFFF, 6534u);
     EXPECT_EQ(addSegment(), 0);
-    EXPECT_EQ(layer.GetLineSegmentsNumber(), MaxStaticLineSegmentSlot + 1);
+    EXPECT_EQ(layer.GetLineSegmentsNumber(), kMaxStaticLineSegmentSlot + 1);
     EXPECT_EQ(layer.AddObjectCopy(3536, Math::Vector2D(), nullptr), 0);
 
-    for (std::int32_t slot = 1; slot <= MaxTileMapSlot; ++slot) {
+    for (std::int32_t slot = 1; slot <= kMaxTileMapSlot; ++slot) {
         ASSERT_EQ(SlotOf(layer.AddObject(std::make_unique<TileMap>(), Math::Vector2D())), slot);
     }
     EXPECT_EQ(layer.AddObject(std::make_unique<TileMap>(), Math::Vector2D()), 0);
-    EXPECT_EQ(layer.GetTileMapsNumber(), MaxTileMapSlot + 1);
+    EXPECT_EQ(layer.GetTileMapsNumber(), kMaxTileMapSlot + 1);
 }

@@ -13,7 +13,7 @@ namespace {
 // The script side of the conversions: every Create function returns a table that
 // records the order in which its fields are first set (in the field "order", as
 // "name name ..."), and the array functions store their elements under 1, 2, 3 ...
-const char* const ScriptSide = R"(
+const char* const kScriptSide = R"(
     local function Recording()
         local fields = { order = "" }
         return setmetatable({}, {
@@ -39,7 +39,7 @@ protected:
     {
         state = ScriptTest::NewState();
         ScriptTest::DefineValueConstructors(state);
-        ASSERT_EQ(luaL_dostring(state, ScriptSide), 0) << lua_tostring(state, -1);
+        ASSERT_EQ(luaL_dostring(state, kScriptSide), 0) << lua_tostring(state, -1);
     }
 
     void TearDown() override { lua_close(state); }

@@ -22,8 +22,8 @@ using namespace Collision2D;
 
 namespace {
 
-constexpr int FramesRun = 300;
-constexpr int CheckpointEvery = 50;
+constexpr int kFramesRun = 300;
+constexpr int kCheckpointEvery = 50;
 
 // FNV-1a over 32-bit words; floats enter by their bits, so -0 and 0 differ.
 class Digest {
@@ -52,7 +52,7 @@ private:
 void AddPoints(Digest& digest, const ShapeContactRecord& record)
 {
     digest.Add(record.numberOfIntersectedPoints);
-    const std::int32_t points = std::clamp(record.numberOfIntersectedPoints, 0, ShapeContactRecord::MaxContacts);
+    const std::int32_t points = std::clamp(record.numberOfIntersectedPoints, 0, ShapeContactRecord::kMaxContacts);
     for (std::int32_t k = 0; k < points; ++k) {
         digest.Add(record.contactPoint[static_cast<std::size_t>(k)]);
         digest.Add(record.normal[static_cast<std::size_t>(k)]);
@@ -69,7 +69,7 @@ void AddStaticContact(Digest& digest, const ShapeContactRecord& record)
     digest.Add(record.contactOrientation);
     digest.AddOwner(record.owner);
     AddPoints(digest, record);
-    for (std::size_t k = 0; k < ShapeContactRecord::MaxContacts; ++k) {
+    for (std::size_t k = 0; k < ShapeContactRecord::kMaxContacts; ++k) {
         digest.Add(record.myCircleUserId[k]);
         digest.Add(record.myLineSegmentUserId[k]);
     }
@@ -163,10 +163,10 @@ std::string RunScene(const DigestScene& scene)
     Digest digest;
     std::int64_t records = 0;
     std::ostringstream lines;
-    for (int frame = 1; frame <= FramesRun; ++frame) {
+    for (int frame = 1; frame <= kFramesRun; ++frame) {
         world.Frame();
         records += AddLayerResults(digest, *world.Engine().GetLayer(0));
-        if (frame % CheckpointEvery == 0) {
+        if (frame % kCheckpointEvery == 0) {
             lines << SceneLabel(scene) << ' ' << std::dec << frame << ' ' << records << ' ' << std::hex
                   << std::setw(16) << std::setfill('0') << digest.Value() << '\n';
         }

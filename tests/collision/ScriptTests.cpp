@@ -29,7 +29,7 @@ struct ScriptClass {
 };
 
 // Every script class of the collision world, with the shapes its getters hand out.
-const ScriptClass ScriptClasses[] = {
+const ScriptClass kScriptClasses[] = {
     {ScriptQelRect::GetScriptClassName(), nullptr, ScriptQelRect::ScriptProperties()},
     {CollisionFrame::GetScriptClassName(), CollisionFrame::ScriptMethods(), nullptr},
     {CollisionAnimation::GetScriptClassName(), CollisionAnimation::ScriptMethods(), nullptr},
@@ -53,7 +53,7 @@ const ScriptClass ScriptClasses[] = {
     {"LineSegment2D", Math::LineSegment2D::ScriptMethods(), nullptr},
 };
 
-const char* const ExampleMap = "LLL20\nLLL15\nLLLLL32\nLLLLLLLLLLLL2\nT0\nLLLLL2\nLLLLLLLLLLL0.5 0.5\n"
+const char* const kExampleMap = "LLL20\nLLL15\nLLLLL32\nLLLLLLLLLLLL2\nT0\nLLLLL2\nLLLLLLLLLLL0.5 0.5\n"
                                "LLLLLLLLLLLLL3 4\nLLLL1 2\n\nT1\nLLLLL1\nLLLLLLLLLLL1\nLLLLLLLLLLLLL7\nLLLL9\n\n"
                                "LLLLLLLLLLLL2\n(0,0,0)\n(5,0,1)\n";
 
@@ -68,7 +68,7 @@ protected:
         engine.Clear();
         state = ScriptTest::NewState();
         ScriptTest::DefineValueConstructors(state);
-        for (const ScriptClass& scriptClass : ScriptClasses) {
+        for (const ScriptClass& scriptClass : kScriptClasses) {
             ScriptTest::RegisterClass(state, scriptClass.name, scriptClass.methods, scriptClass.properties);
         }
     }
@@ -140,7 +140,7 @@ protected:
         }
         std::string text = "userdata";
         lua_getmetatable(state, index);
-        for (const ScriptClass& scriptClass : ScriptClasses) {
+        for (const ScriptClass& scriptClass : kScriptClasses) {
             lua_getfield(state, LUA_REGISTRYINDEX, scriptClass.name);
             if (lua_rawequal(state, -1, -2)) {
                 text = scriptClass.name;
@@ -209,7 +209,7 @@ TEST_F(CollisionScript, EveryClassOffersItsVocabulary)
     };
     std::size_t methodCount = 0;
     std::size_t propertyTables = 0;
-    for (const ScriptClass& scriptClass : ScriptClasses) {
+    for (const ScriptClass& scriptClass : kScriptClasses) {
         if (const auto expected = methods.find(scriptClass.name); expected != methods.end()) {
             ASSERT_NE(scriptClass.methods, nullptr) << scriptClass.name;
             EXPECT_EQ(NamesOf(scriptClass.methods), expected->second) << scriptClass.name;
@@ -535,7 +535,7 @@ TEST_F(TileMapScript, ReadsPlacesAndQueriesTheGrid)
     const std::string path = ::testing::TempDir() + "collision_script_map.txt";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fputs(ExampleMap, file);
+    std::fputs(kExampleMap, file);
     std::fclose(file);
     lua_pushstring(state, path.c_str());
     lua_setglobal(state, "path");
@@ -566,7 +566,7 @@ TEST_F(TileMapScript, ReadsPlacesAndQueriesTheGrid)
 
 TEST_F(TileMapScript, CellsAndTilesThroughTheirProperties)
 {
-    ASSERT_TRUE(map.ReadInformationFromText(ExampleMap, std::char_traits<char>::length(ExampleMap)));
+    ASSERT_TRUE(map.ReadInformationFromText(kExampleMap, std::char_traits<char>::length(kExampleMap)));
     Share("tile0", &map.tiles[0]);
     Share("tile1", &map.tiles[1]);
     ExpectCalls({
@@ -592,7 +592,7 @@ TEST_F(TileMapScript, CellsAndTilesThroughTheirProperties)
 TEST_F(CollisionScript, ObjectsDeletedWhileAScriptHoldsThemLeaveEmptyUserdata)
 {
     auto heldMap = std::make_unique<TileMap>();
-    ASSERT_TRUE(heldMap->ReadInformationFromText(ExampleMap, std::char_traits<char>::length(ExampleMap)));
+    ASSERT_TRUE(heldMap->ReadInformationFromText(kExampleMap, std::char_traits<char>::length(kExampleMap)));
     auto object = std::make_unique<DynamicObject>();
     Share("layer", engine.GetLayer(engine.AddLayer()));
     auto frame = std::make_unique<CollisionFrame>();
@@ -625,7 +625,7 @@ TEST_F(CollisionScript, ObjectsDeletedWhileAScriptHoldsThemLeaveEmptyUserdata)
 
 TEST_F(TileMapScript, CollidedCellIdsAroundAnObject)
 {
-    ASSERT_TRUE(map.ReadInformationFromText(ExampleMap, std::char_traits<char>::length(ExampleMap)));
+    ASSERT_TRUE(map.ReadInformationFromText(kExampleMap, std::char_traits<char>::length(kExampleMap)));
     TestActor test;
     test.AddCircleFrame(10, 5).AddCollisionHotSpot(Math::Point2D(0, 32), false);
     DynamicObject object;

@@ -13,8 +13,8 @@ using SweptTests::Pending;
 
 namespace SegmentCircleTests {
 
-constexpr int SegmentId = 1;
-constexpr int CircleId = 2;
+constexpr int kSegmentId = 1;
+constexpr int kCircleId = 2;
 
 // A's segment, at one sub-step per step, meets B's circle of radius 5 resting at (0, -5).
 struct SegmentSweepCase {
@@ -38,12 +38,12 @@ TEST_P(SegmentAgainstRestingCircle, TracesTheSegmentBackToWhereItEntered)
     const SegmentSweepCase& c = GetParam();
     Body a;
     Body b;
-    a.Segment(c.first, c.second, SegmentId).Thickness(c.thickness);
-    b.Circle({0.0f, 0.0f}, 5.0f, CircleId);
+    a.Segment(c.first, c.second, kSegmentId).Thickness(c.thickness);
+    b.Circle({0.0f, 0.0f}, 5.0f, kCircleId);
     DynamicObject& self = a.Move(c.from, c.to, 1);
     DynamicObject& other = b.Rest({0.0f, -5.0f});
 
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     ASSERT_EQ(CollideLineSegmentsCircles(self, other, SubStep::Of(1, 1), best), c.hit);
     SweptTests::ExpectPoint(self.stepPosition, c.to.x, c.to.y);
     if (!c.hit) {
@@ -51,18 +51,18 @@ TEST_P(SegmentAgainstRestingCircle, TracesTheSegmentBackToWhereItEntered)
         EXPECT_EQ(Pending(other).currentLineSegmentsNumber, 0);
         return;
     }
-    EXPECT_NEAR(best, c.fraction, SweptTests::Tolerance);
+    EXPECT_NEAR(best, c.fraction, SweptTests::kTolerance);
     ASSERT_EQ(Pending(self).currentCirclesNumber, 1);
     const CIR_C& entry = Pending(self).circles[0];
     ExpectContact(entry, 0, c.point.x, c.point.y, c.normal.x, c.normal.y, c.penetration);
-    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(CircleId));
-    EXPECT_EQ(entry.myLineSegmentUserId[0], SegmentId);
+    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(kCircleId));
+    EXPECT_EQ(entry.myLineSegmentUserId[0], kSegmentId);
 
     ASSERT_EQ(Pending(other).currentLineSegmentsNumber, 1);
     const LNS_C& mirrored = Pending(other).lineSegments[0];
     ExpectContact(mirrored, 0, c.point.x, c.point.y, -c.normal.x, -c.normal.y, c.penetration);
-    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(SegmentId));
-    EXPECT_EQ(mirrored.myCircleUserId[0], CircleId);
+    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(kSegmentId));
+    EXPECT_EQ(mirrored.myCircleUserId[0], kCircleId);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,12 +105,12 @@ TEST_P(CircleAgainstRestingSegment, LeadsWithThePointFacingTheFront)
     const CircleSweepCase& c = GetParam();
     Body a;
     Body b;
-    a.Circle({0.0f, 0.0f}, 5.0f, CircleId).Thickness(c.thickness);
-    b.Segment({-10.0f, 0.0f}, {10.0f, 0.0f}, SegmentId);
+    a.Circle({0.0f, 0.0f}, 5.0f, kCircleId).Thickness(c.thickness);
+    b.Segment({-10.0f, 0.0f}, {10.0f, 0.0f}, kSegmentId);
     DynamicObject& self = a.Move(c.from, c.to, 1);
     DynamicObject& other = b.Rest({0.0f, 0.0f});
 
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     // The segment test runs first in a sub-step and stores the pivot the circle test uses.
     EXPECT_FALSE(CollideLineSegmentsCircles(self, other, SubStep::Of(1, 1), best));
     ASSERT_EQ(CollideCirclesLineSegments(self, other, SubStep::Of(1, 1), best), c.hit);
@@ -118,18 +118,18 @@ TEST_P(CircleAgainstRestingSegment, LeadsWithThePointFacingTheFront)
         EXPECT_EQ(Pending(self).currentLineSegmentsNumber, 0);
         return;
     }
-    EXPECT_NEAR(best, c.fraction, SweptTests::Tolerance);
+    EXPECT_NEAR(best, c.fraction, SweptTests::kTolerance);
     ASSERT_EQ(Pending(self).currentLineSegmentsNumber, 1);
     const LNS_C& entry = Pending(self).lineSegments[0];
     ExpectContact(entry, 0, c.point.x, c.point.y, c.normal.x, c.normal.y, c.penetration);
-    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(SegmentId));
-    EXPECT_EQ(entry.myCircleUserId[0], CircleId);
+    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(kSegmentId));
+    EXPECT_EQ(entry.myCircleUserId[0], kCircleId);
 
     ASSERT_EQ(Pending(other).currentCirclesNumber, 1);
     const CIR_C& mirrored = Pending(other).circles[0];
     ExpectContact(mirrored, 0, c.point.x, c.point.y, -c.normal.x, -c.normal.y, c.penetration);
-    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(CircleId));
-    EXPECT_EQ(mirrored.myLineSegmentUserId[0], SegmentId);
+    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(kCircleId));
+    EXPECT_EQ(mirrored.myLineSegmentUserId[0], kSegmentId);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,15 +151,15 @@ TEST(SegmentsCirclesMoving, CircleOwnerNeverExaminedTakesTheEndOfTheSubStep)
 {
     Body a;
     Body b;
-    a.Segment({10.0f, 0.0f}, {-10.0f, 0.0f}, SegmentId);
-    b.Circle({0.0f, 0.0f}, 5.0f, CircleId);
+    a.Segment({10.0f, 0.0f}, {-10.0f, 0.0f}, kSegmentId);
+    b.Circle({0.0f, 0.0f}, 5.0f, kCircleId);
     DynamicObject& self = a.Move({0.0f, 10.0f}, {0.0f, -2.0f}, 1);
     DynamicObject& other = b.Move({0.0f, -5.0f}, {1.0f, -5.0f}, 1);
     const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideLineSegmentsCirclesMoving, self, other);
 
     // The circle is held where it started: the broadside contact as with a resting circle.
     EXPECT_TRUE(outcome.hitThis);
-    EXPECT_NEAR(outcome.bestThis, 10.0f / 12.0f, SweptTests::Tolerance);
+    EXPECT_NEAR(outcome.bestThis, 10.0f / 12.0f, SweptTests::kTolerance);
     ExpectContact(Pending(self).circles[0], 0, 0.0f, 0.0f, 0.0f, 1.0f, 2.0f);
     EXPECT_TRUE(outcome.hitOther);
     EXPECT_FLOAT_EQ(outcome.bestOther, 1.0f);
@@ -172,8 +172,8 @@ TEST(SegmentsCirclesMoving, CircleSweptWhenTheSegmentFindsNothing)
 {
     Body a;
     Body b;
-    a.Segment({-10.0f, 0.0f}, {10.0f, 0.0f}, SegmentId); // front up, moving sideways
-    b.Circle({0.0f, 0.0f}, 5.0f, CircleId);
+    a.Segment({-10.0f, 0.0f}, {10.0f, 0.0f}, kSegmentId); // front up, moving sideways
+    b.Circle({0.0f, 0.0f}, 5.0f, kCircleId);
     DynamicObject& self = a.Move({0.0f, 0.0f}, {1.0f, 0.0f}, 1);
     DynamicObject& other = b.Move({0.0f, 20.0f}, {0.0f, 0.0f}, 1);
     const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideLineSegmentsCirclesMoving, self, other);
@@ -209,8 +209,8 @@ TEST_P(SegmentsCirclesIdle, RecordsWhereTheSegmentCutsTheCircle)
     const IdleCase& c = GetParam();
     Body a;
     Body b;
-    a.Segment(c.first, c.second, SegmentId);
-    b.Circle({0.0f, 0.0f}, 5.0f, CircleId);
+    a.Segment(c.first, c.second, kSegmentId);
+    b.Circle({0.0f, 0.0f}, 5.0f, kCircleId);
     DynamicObject& self = a.Rest({0.0f, 0.0f}, c.orientation);
     DynamicObject& other = b.Rest({0.0f, 0.0f});
     ASSERT_EQ(CollideLineSegmentsCirclesIdle(self, other), c.points > 0);
@@ -226,9 +226,9 @@ TEST_P(SegmentsCirclesIdle, RecordsWhereTheSegmentCutsTheCircle)
     if (c.points == 2) {
         ExpectContact(entry, 1, c.point1.x, c.point1.y, 0.0f, -1.0f, 0.0f);
     }
-    EXPECT_EQ(entry.myLineSegmentUserId[0], SegmentId);
-    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(SegmentId));
-    EXPECT_EQ(mirrored.myCircleUserId[0], CircleId);
+    EXPECT_EQ(entry.myLineSegmentUserId[0], kSegmentId);
+    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(kSegmentId));
+    EXPECT_EQ(mirrored.myCircleUserId[0], kCircleId);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,8 +244,8 @@ TEST(CirclesSegmentsIdle, CircleOwnerTakesTheSegmentsNormal)
 {
     Body a;
     Body b;
-    a.Circle({0.0f, 0.0f}, 5.0f, CircleId);
-    b.Segment({-10.0f, 0.0f}, {10.0f, 0.0f}, SegmentId);
+    a.Circle({0.0f, 0.0f}, 5.0f, kCircleId);
+    b.Segment({-10.0f, 0.0f}, {10.0f, 0.0f}, kSegmentId);
     DynamicObject& self = a.Rest({0.0f, 0.0f});
     DynamicObject& other = b.Rest({0.0f, 0.0f});
     ASSERT_TRUE(CollideCirclesLineSegmentsIdle(self, other));
@@ -253,12 +253,12 @@ TEST(CirclesSegmentsIdle, CircleOwnerTakesTheSegmentsNormal)
     ASSERT_EQ(entry.numberOfIntersectedPoints, 2);
     ExpectContact(entry, 0, -5.0f, 0.0f, 0.0f, 1.0f, 0.0f);
     ExpectContact(entry, 1, 5.0f, 0.0f, 0.0f, 1.0f, 0.0f);
-    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(SegmentId));
-    EXPECT_EQ(entry.myCircleUserId[0], CircleId);
+    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(kSegmentId));
+    EXPECT_EQ(entry.myCircleUserId[0], kCircleId);
     const CIR_C& mirrored = Pending(other).circles[0];
     ExpectContact(mirrored, 1, 5.0f, 0.0f, 0.0f, -1.0f, 0.0f);
-    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(CircleId));
-    EXPECT_EQ(mirrored.myLineSegmentUserId[0], SegmentId);
+    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(kCircleId));
+    EXPECT_EQ(mirrored.myLineSegmentUserId[0], kSegmentId);
 }
 
 } // namespace SegmentCircleTests

@@ -14,8 +14,8 @@ using SweptTests::Pending;
 
 namespace SegmentSegmentTests {
 
-constexpr int OwnId = 1;
-constexpr int OtherId = 2;
+constexpr int kOwnId = 1;
+constexpr int kOtherId = 2;
 
 // A's segment moves in one sub-step against B's resting segment, front up unless given.
 struct OneMovedCase {
@@ -36,8 +36,8 @@ struct OneMovedCase {
     float penetration;
 };
 
-constexpr Math::Point2D Left{-10.0f, 0.0f};
-constexpr Math::Point2D Right{10.0f, 0.0f};
+constexpr Math::Point2D kLeft{-10.0f, 0.0f};
+constexpr Math::Point2D kRight{10.0f, 0.0f};
 
 class SegmentsOneMoved : public ::testing::TestWithParam<OneMovedCase> {};
 
@@ -46,29 +46,29 @@ TEST_P(SegmentsOneMoved, SweepsTheEndPointsOfBothSegments)
     const OneMovedCase& c = GetParam();
     Body a;
     Body b;
-    a.Segment(c.first, c.second, OwnId).Thickness(c.thickness);
-    b.Segment(c.heldFirst, c.heldSecond, OtherId);
+    a.Segment(c.first, c.second, kOwnId).Thickness(c.thickness);
+    b.Segment(c.heldFirst, c.heldSecond, kOtherId);
     DynamicObject& self = a.Move(c.from, c.to, 1);
     DynamicObject& other = b.Rest({0.0f, 0.0f});
 
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     ASSERT_EQ(CollideLineSegments(self, other, SubStep::Of(1, 1), best), c.entries > 0);
     ExpectPoint(self.stepPosition, c.to.x, c.to.y);
     ASSERT_EQ(Pending(self).currentLineSegmentsNumber, c.entries);
     if (c.entries == 0) {
-        EXPECT_FLOAT_EQ(best, NoContactFraction);
+        EXPECT_FLOAT_EQ(best, kNoContactFraction);
         EXPECT_EQ(Pending(other).currentLineSegmentsNumber, 0);
         return;
     }
-    EXPECT_NEAR(best, c.fraction, SweptTests::Tolerance);
+    EXPECT_NEAR(best, c.fraction, SweptTests::kTolerance);
     const LNS_C& entry = Pending(self).lineSegments[0];
     ASSERT_EQ(entry.numberOfIntersectedPoints, c.points);
     ExpectContact(entry, 0, c.point0.x, c.point0.y, c.normal.x, c.normal.y, c.penetration);
     if (c.points == 2) {
         ExpectContact(entry, 1, c.point1.x, c.point1.y, c.normal.x, c.normal.y, c.penetration);
     }
-    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(OtherId));
-    EXPECT_EQ(entry.myLineSegmentUserId[0], OwnId);
+    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(kOtherId));
+    EXPECT_EQ(entry.myLineSegmentUserId[0], kOwnId);
 
     // The last entry, mirrored.
     ASSERT_EQ(Pending(other).currentLineSegmentsNumber, 1);
@@ -76,15 +76,15 @@ TEST_P(SegmentsOneMoved, SweepsTheEndPointsOfBothSegments)
     const LNS_C& mirrored = Pending(other).lineSegments[0];
     ExpectContact(mirrored, 0, last.contactPoint[0].x, last.contactPoint[0].y, -last.normal[0].x, -last.normal[0].y,
                   last.penetrationDistance);
-    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(OwnId));
-    EXPECT_EQ(mirrored.myLineSegmentUserId[0], OtherId);
+    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(kOwnId));
+    EXPECT_EQ(mirrored.myLineSegmentUserId[0], kOtherId);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SegmentSweep, SegmentsOneMoved,
     ::testing::Values(
         // A vertical segment falls 10 units; its lower end crosses after 4 and ends 6 below.
-        OneMovedCase{"EndPointCrosses", {0, 0}, {0, 4}, {0, 4}, {0, -6}, 0, Left, Right, 1, 0.4f, 1, {0, 0}, {},
+        OneMovedCase{"EndPointCrosses", {0, 0}, {0, 4}, {0, 4}, {0, -6}, 0, kLeft, kRight, 1, 0.4f, 1, {0, 0}, {},
                      {0, 1}, 6.0f},
         // Both ends of a level segment (front down) reach the longer B together.
         OneMovedCase{"BothEndsTogether", {10, 0}, {-10, 0}, {0, 4}, {0, -6}, 0, {-20, 0}, {20, 0}, 1, 0.4f, 2,
@@ -92,30 +92,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Falling onto a shorter B: B's ends cross A halfway, 5 below A's line at the end.
         OneMovedCase{"HeldEndsTogether", {10, 0}, {-10, 0}, {0, 5}, {0, -5}, 0, {-2, 0}, {2, 0}, 1, 0.5f, 2, {-2, 0},
                      {2, 0}, {0, 1}, 5.0f},
-        OneMovedCase{"BackSideFirst", {-10, 0}, {10, 0}, {0, 5}, {0, -5}, 0, Left, Right, 0, 0, 0, {}, {}, {}, 0},
+        OneMovedCase{"BackSideFirst", {-10, 0}, {10, 0}, {0, 5}, {0, -5}, 0, kLeft, kRight, 0, 0, 0, {}, {}, {}, 0},
         // The lower end slides along B strictly inside it: a contact at the end of the sub-step.
-        OneMovedCase{"SlidingAlong", {0, 0}, {0, -3}, {-5, 0}, {0, 0}, 0, Left, Right, 1, 1.0f, 1, {0, 0}, {}, {0, 1},
+        OneMovedCase{"SlidingAlong", {0, 0}, {0, -3}, {-5, 0}, {0, 0}, 0, kLeft, kRight, 1, 1.0f, 1, {0, 0}, {}, {0, 1},
                      0.0f},
-        OneMovedCase{"SlidingFromBeyondTheEnd", {0, 0}, {0, -3}, {-15, 0}, {-12, 0}, 5, Left, Right, 0, 0, 0, {},
+        OneMovedCase{"SlidingFromBeyondTheEnd", {0, 0}, {0, -3}, {-15, 0}, {-12, 0}, 5, kLeft, kRight, 0, 0, 0, {},
                      {}, {}, 0},
         // Ends 3 and 1 behind B's front: only the second lies within the thickness; it ends
         // 11 below B.
-        OneMovedCase{"BehindWithinThickness", {2, -3}, {-2, -1}, {0, 0}, {0, -10}, 2.5f, Left, Right, 1, 0.0f, 1,
+        OneMovedCase{"BehindWithinThickness", {2, -3}, {-2, -1}, {0, 0}, {0, -10}, 2.5f, kLeft, kRight, 1, 0.0f, 1,
                      {-2, 0}, {}, {0, 1}, 11.0f},
-        OneMovedCase{"BehindBeyondThickness", {2, -3}, {-2, -1}, {0, 0}, {0, -10}, 0.5f, Left, Right, 0, 0, 0, {}, {},
+        OneMovedCase{"BehindBeyondThickness", {2, -3}, {-2, -1}, {0, 0}, {0, -10}, 0.5f, kLeft, kRight, 0, 0, 0, {}, {},
                      {}, 0},
         // The first end, 1 behind, leaves 1 as the thickness: the second, 3 behind, no longer counts.
-        OneMovedCase{"SecondFartherThanFirst", {2, -1}, {-2, -3}, {0, 0}, {0, -10}, 3.5f, Left, Right, 1, 0.0f, 1,
+        OneMovedCase{"SecondFartherThanFirst", {2, -1}, {-2, -3}, {0, 0}, {0, -10}, 3.5f, kLeft, kRight, 1, 0.0f, 1,
                      {2, 0}, {}, {0, 1}, 11.0f},
         // Both ends 1 behind: the second, as near as the first, is appended.
-        OneMovedCase{"BothBehindAlike", {4, -1}, {-4, -1}, {0, 0}, {0, -10}, 2, Left, Right, 2, 0.0f, 1, {4, 0}, {},
+        OneMovedCase{"BothBehindAlike", {4, -1}, {-4, -1}, {0, 0}, {0, -10}, 2, kLeft, kRight, 2, 0.0f, 1, {4, 0}, {},
                      {0, 1}, 11.0f},
         // A moves exactly along B's line: B's end meets A's segment, carried to the end of
         // the sub-step, with A's normal reversed.
-        OneMovedCase{"MovingAlongTheHeldLine", {0, -2}, {0, 2}, {15, 0}, {5, 0}, 0, Left, Right, 1, 1.0f, 1, {5, 0},
+        OneMovedCase{"MovingAlongTheHeldLine", {0, -2}, {0, 2}, {15, 0}, {5, 0}, 0, kLeft, kRight, 1, 1.0f, 1, {5, 0},
                      {}, {1, 0}, 5.0f},
         // The same slightly downwards: B's end reaches A halfway through the sub-step.
-        OneMovedCase{"MovingAcrossTheHeldEnd", {0, -2}, {0, 2}, {15, 0}, {5, -1}, 0, Left, Right, 1, 0.5f, 1,
+        OneMovedCase{"MovingAcrossTheHeldEnd", {0, -2}, {0, 2}, {15, 0}, {5, -1}, 0, kLeft, kRight, 1, 0.5f, 1,
                      {10, 0}, {}, {1, 0}, 5.0f}),
     [](const ::testing::TestParamInfo<OneMovedCase>& info) { return info.param.name; });
 
@@ -123,8 +123,8 @@ TEST(SegmentsMoving, OtherNeverExaminedTakesTheEndOfTheSubStep)
 {
     Body a;
     Body b;
-    a.Segment({0.0f, 0.0f}, {0.0f, 4.0f}, OwnId);
-    b.Segment(Left, Right, OtherId);
+    a.Segment({0.0f, 0.0f}, {0.0f, 4.0f}, kOwnId);
+    b.Segment(kLeft, kRight, kOtherId);
     DynamicObject& self = a.Move({0.0f, 4.0f}, {0.0f, -6.0f}, 1);
     DynamicObject& other = b.Move({0.0f, 0.0f}, {-1.0f, 0.0f}, 1);
     const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideLineSegmentsMoving, self, other);
@@ -145,8 +145,8 @@ TEST(SegmentsMoving, OtherSweptAgainstSelfAtTheEndOfTheSubStep)
 {
     Body a;
     Body b;
-    a.Segment(Left, Right, OwnId); // front up, moving sideways
-    b.Segment({0.0f, 0.0f}, {0.0f, 4.0f}, OtherId);
+    a.Segment(kLeft, kRight, kOwnId); // front up, moving sideways
+    b.Segment({0.0f, 0.0f}, {0.0f, 4.0f}, kOtherId);
     DynamicObject& self = a.Move({0.0f, 0.0f}, {1.0f, 0.0f}, 1);
     DynamicObject& other = b.Move({0.0f, 4.0f}, {0.0f, -6.0f}, 1);
     const SweptTests::MovingOutcome outcome = SweptTests::RunMoving(CollideLineSegmentsMoving, self, other);
@@ -180,8 +180,8 @@ TEST_P(SegmentsIdle, RecordsWhereTheSegmentsMeet)
     const IdleCase& c = GetParam();
     Body a;
     Body b;
-    a.Segment(c.first, c.second, OwnId);
-    b.Segment(Left, Right, OtherId);
+    a.Segment(c.first, c.second, kOwnId);
+    b.Segment(kLeft, kRight, kOtherId);
     DynamicObject& self = a.Rest({0.0f, 0.0f});
     DynamicObject& other = b.Rest({0.0f, 0.0f}, c.otherOrientation);
     ASSERT_EQ(CollideLineSegmentsIdle(self, other), c.points > 0);
@@ -197,8 +197,8 @@ TEST_P(SegmentsIdle, RecordsWhereTheSegmentsMeet)
     if (c.points == 2) {
         ExpectContact(entry, 1, c.point1.x, c.point1.y, 0.0f, 1.0f, 0.0f);
     }
-    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(OtherId));
-    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(OwnId));
+    EXPECT_EQ(entry.userId, static_cast<std::uint32_t>(kOtherId));
+    EXPECT_EQ(mirrored.userId, static_cast<std::uint32_t>(kOwnId));
 }
 
 INSTANTIATE_TEST_SUITE_P(SegmentSweep, SegmentsIdle,

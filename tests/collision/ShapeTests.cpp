@@ -10,7 +10,7 @@ using namespace Collision2D;
 
 namespace {
 
-constexpr FlipVariant VariantOrder[] = {FlipVariant::NoFlip, FlipVariant::BothFlips, FlipVariant::HorizontalFlip,
+constexpr FlipVariant kVariantOrder[] = {FlipVariant::NoFlip, FlipVariant::BothFlips, FlipVariant::HorizontalFlip,
                                         FlipVariant::VerticalFlip};
 
 void ExpectSegment(const Math::LineSegment2D& s, float ax, float ay, float bx, float by)
@@ -50,7 +50,7 @@ TEST(FrameShapes, SegmentVariantsMirrorAndExchangeEnds)
     ExpectSegment(flipped.Variant(FlipVariant::BothFlips), -3, -4, -1, -2);
     ExpectSegment(flipped.Variant(FlipVariant::HorizontalFlip), -3, 4, -1, 2);
     ExpectSegment(flipped.Variant(FlipVariant::VerticalFlip), 3, -4, 1, -2);
-    for (FlipVariant variant : VariantOrder) {
+    for (FlipVariant variant : kVariantOrder) {
         ExpectSegment(frame.lineSegments[1]->Variant(variant), 1, 2, 3, 4);
     }
 }
@@ -63,12 +63,12 @@ TEST(FrameShapes, CircleAndHotSpotVariants)
     const float expected[4][2] = {{3, 4}, {-3, -4}, {-3, 4}, {3, -4}};
     const float hotSpots[4][2] = {{-1, 6}, {1, -6}, {1, 6}, {-1, -6}};
     for (std::size_t k = 0; k < 4; ++k) {
-        const Math::Circle2D& circle = frame.circles[0]->Variant(VariantOrder[k]);
+        const Math::Circle2D& circle = frame.circles[0]->Variant(kVariantOrder[k]);
         EXPECT_FLOAT_EQ(circle.center.x, expected[k][0]);
         EXPECT_FLOAT_EQ(circle.center.y, expected[k][1]);
         EXPECT_FLOAT_EQ(circle.radius, 2.5f);
-        EXPECT_FLOAT_EQ(frame.hotSpots[0]->Variant(VariantOrder[k]).x, hotSpots[k][0]);
-        EXPECT_FLOAT_EQ(frame.hotSpots[0]->Variant(VariantOrder[k]).y, hotSpots[k][1]);
+        EXPECT_FLOAT_EQ(frame.hotSpots[0]->Variant(kVariantOrder[k]).x, hotSpots[k][0]);
+        EXPECT_FLOAT_EQ(frame.hotSpots[0]->Variant(kVariantOrder[k]).y, hotSpots[k][1]);
     }
     EXPECT_EQ(frame.circles[0]->GetUserId(), 5);
 }
@@ -83,7 +83,7 @@ TEST(CollisionFrameTest, BoundingRectangleVariants)
     ExpectRect(frame.GetBoundingRectangle(FlipVariant::VerticalFlip), -2, 0, 4, -10);
 
     frame.SetBoundingRectangle(QelRect(300, -400, 400, -300), true);
-    for (FlipVariant variant : VariantOrder) {
+    for (FlipVariant variant : kVariantOrder) {
         ExpectRect(frame.GetBoundingRectangle(variant), 300, -400, 400, -300);
     }
     frame.SetBoundingRectangle(QelRect(10, 0, 4, 2), false);

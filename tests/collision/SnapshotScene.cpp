@@ -11,13 +11,13 @@ namespace CollisionTests {
 namespace {
 
 // 10 x 10 cells of 10 units; row 5 is used by tile 0 (two frames, ids 7 and 8), cell (2, 2) by tile 1.
-const std::string TileMapText = "LLL10\nLLL10\nLLLLL10\nLLLLLLLLLLLL2\nT0\nLLLLL2\nLLLLLLLLLLL0.1 0.1\n"
+const std::string kTileMapText = "LLL10\nLLL10\nLLLLL10\nLLLLLLLLLLLL2\nT0\nLLLLL2\nLLLLLLLLLLL0.1 0.1\n"
                                 "LLLLLLLLLLLLL1 2\nLLLL7 8\n\nT1\nLLLLL1\nLLLLLLLLLLL1\nLLLLLLLLLLLLL3\nLLLL9\n\n"
                                 "LLLLLLLLLLLL11\n(0,5,0)\n(1,5,0)\n(2,5,0)\n(3,5,0)\n(4,5,0)\n(5,5,0)\n(6,5,0)\n"
                                 "(7,5,0)\n(8,5,0)\n(9,5,0)\n(2,2,1)\n";
 
-constexpr std::uint8_t RectangleType = 0;
-constexpr std::uint8_t GeometricType = 1;
+constexpr std::uint8_t kRectangleType = 0;
+constexpr std::uint8_t kGeometricType = 1;
 
 } // namespace
 
@@ -32,17 +32,17 @@ SnapshotScene::SnapshotScene(std::int32_t cellSize)
     engine.AddLayer();
     engine.SetGrid(0, Math::Vector2D(-400, -300), 800, 600, cellSize);
 
-    AddMover({-50, 0}, {4, 0}, 3, GeometricType); // meets the next one shape to shape
-    AddMover({-20, 0}, {-4, 0}, 0, GeometricType);
-    AddMover({0, 60}, {5, 0}, 0, RectangleType); // meets the next one by rectangles
-    AddMover({24, 60}, {0, 0}, 0, RectangleType);
-    AddMover({0, -80}, {0, -3}, 0, GeometricType);  // runs into the static circle below it
-    AddMover({-60, -128}, {0, -4}, 0, GeometricType); // falls onto the static segment
-    AddMover({150, 30}, {0, 4}, 0, RectangleType);   // enters the tile map's used row
+    AddMover({-50, 0}, {4, 0}, 3, kGeometricType); // meets the next one shape to shape
+    AddMover({-20, 0}, {-4, 0}, 0, kGeometricType);
+    AddMover({0, 60}, {5, 0}, 0, kRectangleType); // meets the next one by rectangles
+    AddMover({24, 60}, {0, 0}, 0, kRectangleType);
+    AddMover({0, -80}, {0, -3}, 0, kGeometricType);  // runs into the static circle below it
+    AddMover({-60, -128}, {0, -4}, 0, kGeometricType); // falls onto the static segment
+    AddMover({150, 30}, {0, 4}, 0, kRectangleType);   // enters the tile map's used row
     // A freed slot in the middle of the table.
     const CollisionId freed = engine.AddObject(std::make_unique<DynamicObject>(), 0, Math::Vector2D(300, 200));
     engine.RemoveObject(freed);
-    AddMover({-200, 200}, {1, 1}, 10, GeometricType);
+    AddMover({-200, 200}, {1, 1}, 10, kGeometricType);
 
     engine.RemoveObject(AddStaticCircle({0, -110}, 40));
     AddStaticCircle({0, -110}, 10);
@@ -83,7 +83,7 @@ CollisionId SnapshotScene::AddStaticSegment(const Math::Point2D& first, const Ma
 CollisionId SnapshotScene::AddTileMap(const Math::Vector2D& position)
 {
     auto map = std::make_unique<TileMap>();
-    map->ReadInformationFromText(TileMapText.data(), TileMapText.size());
+    map->ReadInformationFromText(kTileMapText.data(), kTileMapText.size());
     map->SetBoundingRectangle(100, 0, 100, 0);
     return engine.AddObject(std::move(map), 0, position);
 }

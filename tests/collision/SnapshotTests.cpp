@@ -191,8 +191,8 @@ TEST(CollisionSnapshot, AFreedDynamicSlotIsListedWithoutARecordAndHandedOutFirst
     EXPECT_EQ(Int32At(bytes, 8), 2);
     EXPECT_EQ(Int32At(bytes, 28), 4); // dynamicObjectsNumber
     // Records of slots 1 and 3 only, each 410 bytes and an empty pool; the static circles follow.
-    const std::size_t staticCircles = 32 + 2 * (DynamicObject::SnapshotBytes + CollisionResultPool::EmptySnapshotBytes);
-    EXPECT_EQ(Int32At(bytes, staticCircles), CollisionLayer::StaticTableGrowth);
+    const std::size_t staticCircles = 32 + 2 * (DynamicObject::kSnapshotBytes + CollisionResultPool::kEmptySnapshotBytes);
+    EXPECT_EQ(Int32At(bytes, staticCircles), CollisionLayer::kStaticTableGrowth);
     EXPECT_EQ(Int32At(bytes, staticCircles + 4), 1);
 
     CollisionEngine loaded;
@@ -234,7 +234,7 @@ TEST(CollisionSnapshot, ATileMapResultWithTwoNewEntriesAndOneStaticEntryTakes131
     EXPECT_FLOAT_EQ(read.newEntries[1].position.x, 1.5f);
     EXPECT_FLOAT_EQ(read.newEntries[1].zAngle, 30.0f);
     EXPECT_EQ(read.staticEntries[0].collisionSide, TileSideTop);
-    EXPECT_EQ(read.buffer_NewIds, TMAP_C::InitialCellEntries);
+    EXPECT_EQ(read.buffer_NewIds, TMAP_C::kInitialCellEntries);
 }
 
 TEST(CollisionSnapshot, ADynamicObjectWithoutCandidatesAndWithAnEmptyPoolTakes410And48Bytes)
@@ -321,7 +321,7 @@ TEST_F(SnapshotSceneTest, RemovedStaticShapesAndTileMapsBelowTheirCountsComeBack
     // The next static shape takes the next new slot, as before the save.
     auto circle = std::make_unique<StaticCollisionCircle>();
     circle->SetCircle(new Math::Circle2D(Math::Point2D(), 1));
-    EXPECT_EQ(loaded.AddObject(std::move(circle), 0, Math::Vector2D()), PackCollisionId(StaticCircleBase + 3, 0, 0));
+    EXPECT_EQ(loaded.AddObject(std::move(circle), 0, Math::Vector2D()), PackCollisionId(kStaticCircleBase + 3, 0, 0));
 }
 
 TEST(CollisionSnapshot, ActorsComeBackWithTheirAnimationsFramesAndShapes)
@@ -387,27 +387,27 @@ TEST(CollisionSnapshot, HostileHeadersFailCleanly)
     engine.AddLayer();
     const Bytes empty = SnapshotOf(engine);
     // Offsets in the snapshot of one empty layer.
-    constexpr std::size_t FreeSlots = 4;
-    constexpr std::size_t DynamicCapacity = 20;
-    constexpr std::size_t DynamicNumber = 24;
-    constexpr std::size_t CircleCapacity = 28;
-    constexpr std::size_t IndexByte = 53;
-    constexpr std::size_t Rows = 94;
-    constexpr std::size_t Columns = 98;
-    constexpr std::size_t CellSize = 102;
-    constexpr std::size_t FirstCell = 106;
+    constexpr std::size_t kFreeSlots = 4;
+    constexpr std::size_t kDynamicCapacity = 20;
+    constexpr std::size_t kDynamicNumber = 24;
+    constexpr std::size_t kCircleCapacity = 28;
+    constexpr std::size_t kIndexByte = 53;
+    constexpr std::size_t kRows = 94;
+    constexpr std::size_t kColumns = 98;
+    constexpr std::size_t kCellSize = 102;
+    constexpr std::size_t kFirstCell = 106;
     // The offsets name the fields they patch.
-    ASSERT_EQ(Int32At(empty, DynamicCapacity), CollisionLayer::DynamicTableGrowth);
-    ASSERT_EQ(Int32At(empty, DynamicNumber), 1);
-    ASSERT_EQ(Int32At(empty, CircleCapacity), CollisionLayer::StaticTableGrowth);
-    ASSERT_EQ(empty[IndexByte], 0);
-    ASSERT_EQ(Int32At(empty, Rows), 4);
-    ASSERT_EQ(Int32At(empty, Columns), 6);
-    ASSERT_EQ(std::bit_cast<float>(Int32At(empty, CellSize)), 100.0f);
+    ASSERT_EQ(Int32At(empty, kDynamicCapacity), CollisionLayer::kDynamicTableGrowth);
+    ASSERT_EQ(Int32At(empty, kDynamicNumber), 1);
+    ASSERT_EQ(Int32At(empty, kCircleCapacity), CollisionLayer::kStaticTableGrowth);
+    ASSERT_EQ(empty[kIndexByte], 0);
+    ASSERT_EQ(Int32At(empty, kRows), 4);
+    ASSERT_EQ(Int32At(empty, kColumns), 6);
+    ASSERT_EQ(std::bit_cast<float>(Int32At(empty, kCellSize)), 100.0f);
     CollisionEngine fresh;
     ASSERT_TRUE(ReadSnapshot(fresh, empty));
     Bytes wrongIndex = empty;
-    wrongIndex[IndexByte] = 3;
+    wrongIndex[kIndexByte] = 3;
     const struct {
         const char* what;
         Bytes bytes;
@@ -415,21 +415,21 @@ TEST(CollisionSnapshot, HostileHeadersFailCleanly)
         {"a negative layer count", WithInt32At(empty, 0, -1)},
         {"more layers than an engine holds", WithInt32At(empty, 0, 257)},
         {"a layer out of its place", wrongIndex},
-        {"a table without room for its count", WithInt32At(empty, DynamicCapacity, 1)},
-        {"a table grown past one step", WithInt32At(empty, DynamicCapacity, 1 + 2 * CollisionLayer::DynamicTableGrowth)},
-        {"a table count of zero", WithInt32At(empty, DynamicNumber, 0)},
-        {"a static table beyond its id range", WithInt32At(WithInt32At(empty, CircleCapacity, 4000), CircleCapacity + 4,
+        {"a table without room for its count", WithInt32At(empty, kDynamicCapacity, 1)},
+        {"a table grown past one step", WithInt32At(empty, kDynamicCapacity, 1 + 2 * CollisionLayer::kDynamicTableGrowth)},
+        {"a table count of zero", WithInt32At(empty, kDynamicNumber, 0)},
+        {"a static table beyond its id range", WithInt32At(WithInt32At(empty, kCircleCapacity, 4000), kCircleCapacity + 4,
                                                            3999)},
-        {"a free slot at the count", WithInt32sInsteadOf(empty, FreeSlots, 4, {1, 1})},
+        {"a free slot at the count", WithInt32sInsteadOf(empty, kFreeSlots, 4, {1, 1})},
         {"a free slot listed twice",
-         WithInt32sInsteadOf(WithInt32At(empty, DynamicNumber, 3), FreeSlots, 4, {2, 1, 1})},
-        {"a free list longer than the bytes", WithInt32At(empty, FreeSlots, 1 << 28)},
-        {"a grid without rows", WithInt32At(empty, Rows, 0)},
-        {"a grid of too many cells", WithInt32At(WithInt32At(empty, Rows, 1 << 10), Columns, 1 << 10)},
+         WithInt32sInsteadOf(WithInt32At(empty, kDynamicNumber, 3), kFreeSlots, 4, {2, 1, 1})},
+        {"a free list longer than the bytes", WithInt32At(empty, kFreeSlots, 1 << 28)},
+        {"a grid without rows", WithInt32At(empty, kRows, 0)},
+        {"a grid of too many cells", WithInt32At(WithInt32At(empty, kRows, 1 << 10), kColumns, 1 << 10)},
         {"a grid cell size that is no number",
-         WithInt32At(empty, CellSize, std::bit_cast<std::int32_t>(std::numeric_limits<float>::quiet_NaN()))},
-        {"a cell list above its capacity", WithInt32At(empty, FirstCell + 4, 1)},
-        {"a cell naming a slot past the count", WithInt32sInsteadOf(empty, FirstCell, 8, {1, 1, 1})},
+         WithInt32At(empty, kCellSize, std::bit_cast<std::int32_t>(std::numeric_limits<float>::quiet_NaN()))},
+        {"a cell list above its capacity", WithInt32At(empty, kFirstCell + 4, 1)},
+        {"a cell naming a slot past the count", WithInt32sInsteadOf(empty, kFirstCell, 8, {1, 1, 1})},
     };
     for (const auto& hostile : cases) {
         ExpectRefused(hostile.bytes, hostile.what);
@@ -438,7 +438,7 @@ TEST(CollisionSnapshot, HostileHeadersFailCleanly)
 
 TEST_F(SnapshotSceneTest, HostileObjectsFailCleanly)
 {
-    const CollisionId first = PackCollisionId(DynamicObjectBase + 1, 0, 0);
+    const CollisionId first = PackCollisionId(kDynamicObjectBase + 1, 0, 0);
     const struct {
         const char* what;
         std::function<void(SnapshotScene&)> damage;
@@ -483,10 +483,10 @@ TEST_F(SnapshotSceneTest, HostileObjectsFailCleanly)
          [](SnapshotScene& s) { s.engine.GetLayer(0)->GetStaticLineSegment(2)->SetId(9); }, [] {}},
         {"a grid cell naming a static circle past the count",
          [](SnapshotScene& s) { s.engine.GetGrid(0)->AddStaticCircle(0, 0, 50); }, [] {}},
-        {"an id counter past its limit", [](SnapshotScene&) { TileMap::SetIdCounter(Snapshot::MaxIdCounter + 1); },
+        {"an id counter past its limit", [](SnapshotScene&) { TileMap::SetIdCounter(Snapshot::kMaxIdCounter + 1); },
          [] { TileMap::ResetIdCounter(); }},
         {"an interpolation value past the engine's limit",
-         [](SnapshotScene&) { SetMaximumInterpolationValue(MaximumInterpolationLimit + 1); },
+         [](SnapshotScene&) { SetMaximumInterpolationValue(kMaximumInterpolationLimit + 1); },
          [] { SetMaximumInterpolationValue(20); }},
     };
     for (const auto& hostile : cases) {

@@ -18,12 +18,12 @@ using CollisionTests::TestActor;
 
 namespace {
 
-constexpr float Infinity = std::numeric_limits<float>::infinity();
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 bool IsUnbounded(const QelRect& box)
 {
-    return box.left == -Infinity && box.right == Infinity && box.bottom == -Infinity && box.top == Infinity;
+    return box.left == -kInfinity && box.right == kInfinity && box.bottom == -kInfinity && box.top == kInfinity;
 }
 
 // An object whose frame has a segment from (-10, 0) to (10, 0) and a circle of radius 4 at
@@ -97,7 +97,7 @@ TEST_F(StaticReachTest, NoBoundIsGivenWhereTheTestsFollowNoGeometry)
     EXPECT_TRUE(IsUnbounded(StaticReach(object)));
 
     Step(Math::Point2D(0, 0), Math::Point2D(5, 0));
-    object.SetCollisionThickness(NaN);
+    object.SetCollisionThickness(kNaN);
     EXPECT_TRUE(IsUnbounded(StaticReach(object)));
 
     CollisionFrame& dotFrame = test.AddFrame();
@@ -123,7 +123,7 @@ TEST(StaticShapeBoxTest, BoxesOfStaticShapes)
     EXPECT_EQ(segment.bottom, -4.0f);
     EXPECT_EQ(segment.top, 6.0f);
     EXPECT_TRUE(IsUnbounded(StaticShapeBox(Math::LineSegment2D(Math::Point2D(3, 3), Math::Point2D(3, 3)))));
-    EXPECT_TRUE(IsUnbounded(StaticShapeBox(Math::Circle2D(Math::Point2D(NaN, 0), 1))));
+    EXPECT_TRUE(IsUnbounded(StaticShapeBox(Math::Circle2D(Math::Point2D(kNaN, 0), 1))));
 }
 
 TEST(StaticShapeBoxTest, OnlyAGapPartsTwoBoxes)
@@ -136,7 +136,7 @@ TEST(StaticShapeBoxTest, OnlyAGapPartsTwoBoxes)
     const Case cases[] = {
         {QelRect(10, 11, 20, 0), true},   {QelRect(10, -20, -1, 0), true}, {QelRect(30, 0, 10, 11), true},
         {QelRect(-1, 0, 10, -9), true},   {QelRect(10, 10, 20, 0), false}, {QelRect(5, 2, 3, 4), false},
-        {QelRect(NaN, NaN, NaN, NaN), false},
+        {QelRect(kNaN, kNaN, kNaN, kNaN), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BoxesApart(box, c.other), c.apart) << c.other.left << " " << c.other.right;

@@ -15,7 +15,7 @@
 
 using namespace Collision2D;
 using SweptTests::ExpectPoint;
-using SweptTests::Tolerance;
+using SweptTests::kTolerance;
 
 namespace {
 
@@ -127,7 +127,7 @@ SweptContact At(float fraction, float x = 0.0f, float penetration = 1.0f)
 
 struct RecordingScene {
     DGEO_C record;
-    float best = NoContactFraction;
+    float best = kNoContactFraction;
     bool hit = false;
     // A segment meeting segments and circles of the other object.
     GeometricEntryWriter segments{record, best, hit, 0.0f, ShapeKind::LineSegment, ShapeKind::LineSegment};
@@ -218,8 +218,8 @@ TEST_P(BothMovingEnding, MirrorsOneSidedContacts)
     const EndingCase& c = GetParam();
     DGEO_C selfRecord;
     DGEO_C otherRecord;
-    float selfBest = NoContactFraction;
-    float otherBest = NoContactFraction;
+    float selfBest = kNoContactFraction;
+    float otherBest = kNoContactFraction;
     bool selfHit = false;
     bool otherHit = false;
     GeometricEntryWriter self(selfRecord, selfBest, selfHit, 0.0f, ShapeKind::Circle, ShapeKind::Circle);

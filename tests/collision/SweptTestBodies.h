@@ -16,7 +16,7 @@
 
 namespace SweptTests {
 
-inline constexpr float Tolerance = 1e-4f;
+inline constexpr float kTolerance = 1e-4f;
 
 // A dynamic object with a single collision frame of its own.
 class Body {
@@ -106,8 +106,8 @@ struct Shape {
 // What a test in which both objects moved leaves in the fractions and hit flags that it
 // shares with the dispatcher.
 struct MovingOutcome {
-    float bestThis = Collision2D::NoContactFraction;
-    float bestOther = Collision2D::NoContactFraction;
+    float bestThis = Collision2D::kNoContactFraction;
+    float bestOther = Collision2D::kNoContactFraction;
     bool hitThis = false;
     bool hitOther = false;
 };
@@ -124,8 +124,8 @@ MovingOutcome RunMoving(MovingTest test, Collision2D::DynamicObject& self, Colli
 
 inline void ExpectPoint(const Math::Vector2D& actual, float x, float y)
 {
-    EXPECT_NEAR(actual.x, x, Tolerance);
-    EXPECT_NEAR(actual.y, y, Tolerance);
+    EXPECT_NEAR(actual.x, x, kTolerance);
+    EXPECT_NEAR(actual.y, y, kTolerance);
 }
 
 // The entries being collected in an object's current DGEO_C.
@@ -146,7 +146,7 @@ inline void ExpectContact(const Collision2D::ShapeContactRecord& entry, std::siz
 {
     ExpectPoint(entry.contactPoint[k], x, y);
     ExpectPoint(entry.normal[k], normalX, normalY);
-    EXPECT_NEAR(entry.penetrationDistance, penetration, Tolerance);
+    EXPECT_NEAR(entry.penetrationDistance, penetration, kTolerance);
 }
 
 } // namespace SweptTests

@@ -13,7 +13,7 @@ using CollisionTests::TestActor;
 
 namespace {
 
-const char* const ExampleFile = "LLL20\nLLL15\nLLLLL32\nLLLLLLLLLLLL2\nT0\nLLLLL2\nLLLLLLLLLLL0.5 0.5\n"
+const char* const kExampleFile = "LLL20\nLLL15\nLLLLL32\nLLLLLLLLLLLL2\nT0\nLLLLL2\nLLLLLLLLLLL0.5 0.5\n"
                                 "LLLLLLLLLLLLL3 4\nLLLL1 2\n\nT1\nLLLLL1\nLLLLLLLLLLL1\nLLLLLLLLLLLLL7\nLLLL9\n\n"
                                 "LLLLLLLLLLLL2\n(0,0,0)\n(5,0,1)\n";
 
@@ -76,10 +76,10 @@ TileMap SmallMap(std::initializer_list<std::pair<int, int>> used)
 TEST(TileMapFile, ReadsTheExampleInBothLineEndings)
 {
     TileMap lf;
-    ASSERT_TRUE(Load(lf, ExampleFile));
+    ASSERT_TRUE(Load(lf, kExampleFile));
     ExpectExampleMap(lf);
     TileMap crlf;
-    ASSERT_TRUE(Load(crlf, WithCarriageReturns(ExampleFile)));
+    ASSERT_TRUE(Load(crlf, WithCarriageReturns(kExampleFile)));
     ExpectExampleMap(crlf);
     lf.Update(0.3f);
     lf.Update(0.3f);
@@ -91,7 +91,7 @@ TEST(TileMapFile, ReadsFromADiskFileAndIgnoresAMissingOne)
     const std::string path = ::testing::TempDir() + "tile_map_test.txt";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fputs(ExampleFile, file);
+    std::fputs(kExampleFile, file);
     std::fclose(file);
     TileMap map;
     EXPECT_TRUE(map.ReadInformation(path.c_str()));
@@ -103,7 +103,7 @@ TEST(TileMapFile, ReadsFromADiskFileAndIgnoresAMissingOne)
 
 TEST(TileMapFile, BrokenFilesFailAndLeaveTheMapUnchanged)
 {
-    const std::string example = ExampleFile;
+    const std::string example = kExampleFile;
     const auto replace = [&](const std::string& from, const std::string& to) {
         std::string text = example;
         text.replace(text.find(from), from.size(), to);
@@ -126,7 +126,7 @@ TEST(TileMapFile, BrokenFilesFailAndLeaveTheMapUnchanged)
     };
     for (const std::string& text : broken) {
         TileMap map;
-        ASSERT_TRUE(Load(map, ExampleFile));
+        ASSERT_TRUE(Load(map, kExampleFile));
         EXPECT_FALSE(Load(map, text)) << text;
         ExpectExampleMap(map);
     }
@@ -134,7 +134,7 @@ TEST(TileMapFile, BrokenFilesFailAndLeaveTheMapUnchanged)
 
 TEST(TileMapFile, TheLastLineMayLackItsLineFeed)
 {
-    std::string text = ExampleFile;
+    std::string text = kExampleFile;
     text.pop_back();
     TileMap map;
     EXPECT_TRUE(Load(map, text));
@@ -144,11 +144,11 @@ TEST(TileMapFile, TheLastLineMayLackItsLineFeed)
 // leaves the map as it was.
 TEST(TileMapFile, EveryTruncationFails)
 {
-    for (const std::string& text : {std::string(ExampleFile), WithCarriageReturns(ExampleFile)}) {
+    for (const std::string& text : {std::string(kExampleFile), WithCarriageReturns(kExampleFile)}) {
         const std::size_t lastLineEnd = text.size() - (text[text.size() - 2] == '\r' ? 2 : 1);
         TileMap map;
         for (std::size_t length = 0; length < lastLineEnd; ++length) {
-            ASSERT_TRUE(Load(map, ExampleFile));
+            ASSERT_TRUE(Load(map, kExampleFile));
             EXPECT_FALSE(Load(map, text.substr(0, length))) << length;
             ExpectExampleMap(map);
         }
@@ -159,7 +159,7 @@ TEST(TileMapFile, EveryTruncationFails)
 // A refused file leaves the map as it was.
 TEST(TileMapFile, GarbledFilesAreReadOrRefusedCleanly)
 {
-    const std::string example = ExampleFile;
+    const std::string example = kExampleFile;
     TileMap map;
     for (const char garbage : {'\0', '\n', '\r', '(', ',', '-', '9', 'x'}) {
         for (std::size_t k = 0; k < example.size(); ++k) {
@@ -229,7 +229,7 @@ TEST(TileMapPlacement, CentreAndPositionAndCells)
 TEST(TileMapPlacement, ACopyHasTheShapeButFreshTilesAndCells)
 {
     TileMap source;
-    ASSERT_TRUE(Load(source, ExampleFile));
+    ASSERT_TRUE(Load(source, kExampleFile));
     source.SetZCollision(4);
     source.position = Math::Vector2D(3, 4);
     const auto copy = source.Clone();

@@ -37,7 +37,7 @@ Bytes Contents(const Core::MemoryFile& file)
 }
 
 // Values whose bits must survive unchanged: signed zero, a subnormal, infinity and a NaN payload.
-const float Awkward[4] = {-0.0f, std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::infinity(),
+const float kAwkward[4] = {-0.0f, std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::infinity(),
                           std::bit_cast<float>(0x7fc01234U)};
 
 template <class T>
@@ -61,13 +61,13 @@ T ReadBack(const Bytes& bytes)
 
 TEST(MathStreams, VectorAndColorFieldOrder)
 {
-    const Math::Vector2D vector(Awkward[0], Awkward[3]);
-    const Bytes vectorBytes = Encoding({Awkward[0], Awkward[3]});
+    const Math::Vector2D vector(kAwkward[0], kAwkward[3]);
+    const Bytes vectorBytes = Encoding({kAwkward[0], kAwkward[3]});
     EXPECT_EQ(Written(vector), vectorBytes);
     EXPECT_EQ(Written(ReadBack<Math::Vector2D>(vectorBytes)), vectorBytes);
 
-    const Math::Color color(Awkward[0], Awkward[1], Awkward[2], Awkward[3]);
-    const Bytes colorBytes = Encoding({Awkward[0], Awkward[1], Awkward[2], Awkward[3]});
+    const Math::Color color(kAwkward[0], kAwkward[1], kAwkward[2], kAwkward[3]);
+    const Bytes colorBytes = Encoding({kAwkward[0], kAwkward[1], kAwkward[2], kAwkward[3]});
     EXPECT_EQ(Written(color), colorBytes);
     EXPECT_EQ(Written(ReadBack<Math::Color>(colorBytes)), colorBytes);
 }
@@ -78,17 +78,17 @@ TEST(MathStreams, MatricesInStorageOrder)
     for (int i = 0; i < 16; ++i) {
         matrix4.m[i] = static_cast<float>(i) + 0.5f;
     }
-    matrix4.m[7] = Awkward[3];
+    matrix4.m[7] = kAwkward[3];
     const Bytes bytes4 = Written(matrix4);
     ASSERT_EQ(bytes4.size(), 64U);
-    EXPECT_EQ(Bytes(bytes4.begin() + 28, bytes4.begin() + 32), Encoding({Awkward[3]}));
+    EXPECT_EQ(Bytes(bytes4.begin() + 28, bytes4.begin() + 32), Encoding({kAwkward[3]}));
     EXPECT_EQ(Bytes(bytes4.begin() + 60, bytes4.end()), Encoding({15.5f}));
     EXPECT_EQ(Written(ReadBack<Math::Matrix4x4>(bytes4)), bytes4);
 
-    const Math::Matrix3x3 matrix3(1, 2, 3, 4, 5, 6, 7, 8, Awkward[1]);
+    const Math::Matrix3x3 matrix3(1, 2, 3, 4, 5, 6, 7, 8, kAwkward[1]);
     Core::MemoryFile file;
     matrix3.Save(file);
-    EXPECT_EQ(Contents(file), Encoding({1, 2, 3, 4, 5, 6, 7, 8, Awkward[1]}));
+    EXPECT_EQ(Contents(file), Encoding({1, 2, 3, 4, 5, 6, 7, 8, kAwkward[1]}));
     Math::Matrix3x3 loaded;
     loaded.Load(file);
     Core::MemoryFile again;
@@ -98,12 +98,12 @@ TEST(MathStreams, MatricesInStorageOrder)
 
 TEST(MathStreams, ShapesInFieldOrder)
 {
-    const Math::LineSegment2D segment({1, Awkward[0]}, {Awkward[2], 4});
-    const Math::Circle2D circle({Awkward[1], -6}, 0.25f);
+    const Math::LineSegment2D segment({1, kAwkward[0]}, {kAwkward[2], 4});
+    const Math::Circle2D circle({kAwkward[1], -6}, 0.25f);
     Core::MemoryFile file;
     segment.Save(file);
     circle.Save(file);
-    const Bytes expected = Encoding({1, Awkward[0], Awkward[2], 4, Awkward[1], -6, 0.25f});
+    const Bytes expected = Encoding({1, kAwkward[0], kAwkward[2], 4, kAwkward[1], -6, 0.25f});
     EXPECT_EQ(Contents(file), expected);
 
     Math::LineSegment2D loadedSegment;

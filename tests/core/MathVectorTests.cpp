@@ -62,7 +62,7 @@ TEST(MathScalar, IsInRangeIncludesBothEnds)
 TEST(MathColor, DefaultIsOpaqueBlackAndScalingIncludesAlpha)
 {
     EXPECT_EQ(Math::Color(), Math::Color(0, 0, 0, 1));
-    EXPECT_EQ(Math::White, Math::Color(1, 1, 1, 1));
+    EXPECT_EQ(Math::kWhite, Math::Color(1, 1, 1, 1));
     EXPECT_EQ(Math::Color(0.5f, 1, 0, 1) * 0.5f, Math::Color(0.25f, 0.5f, 0, 0.5f));
 }
 

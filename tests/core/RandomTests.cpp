@@ -57,7 +57,7 @@ TEST(Random, GeneratorExtremesGiveTheRangeEnds)
         Math::Color color;
     };
     const std::array<Case, 2> cases = {{
-        {Math::RandomMaximum, 1.0f, 5.0f, 3, -3, pointB, colorB},
+        {Math::kRandomMaximum, 1.0f, 5.0f, 3, -3, pointB, colorB},
         {0, 0.0f, 0.0f, 0, 0, pointA, colorA},
     }};
     for (const Case& c : cases) {

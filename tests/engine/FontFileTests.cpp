@@ -11,7 +11,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Engine::FontMetrics;
 
-const std::u16string Name = u"Quill";
+const std::u16string kName = u"Quill";
 
 void PutInt32(Bytes& bytes, std::size_t offset, std::uint32_t value)
 {
@@ -20,7 +20,7 @@ void PutInt32(Bytes& bytes, std::size_t offset, std::uint32_t value)
     }
 }
 
-Bytes Decoded(const Bytes& bytes, std::size_t size, const std::u16string& name = Name)
+Bytes Decoded(const Bytes& bytes, std::size_t size, const std::u16string& name = kName)
 {
     FontMetrics metrics;
     Engine::DecodeFontFile(bytes.data(), size, metrics);
@@ -90,8 +90,8 @@ TEST(FontFile, FieldsAreReadAtTheirOffsets)
 
 TEST(FontFile, WrittenMetricsReadBackWhole)
 {
-    const Bytes bytes = Engine::EncodeFontFile(EngineTests::MakeDistinctMetrics(), Name);
-    ASSERT_EQ(bytes.size(), Engine::FontFileSize(Name.size()));
+    const Bytes bytes = Engine::EncodeFontFile(EngineTests::MakeDistinctMetrics(), kName);
+    ASSERT_EQ(bytes.size(), Engine::FontFileSize(kName.size()));
     EXPECT_EQ(Decoded(bytes, bytes.size()), bytes);
     Bytes longer = bytes;
     longer.insert(longer.end(), 100, 0xEE);
@@ -100,7 +100,7 @@ TEST(FontFile, WrittenMetricsReadBackWhole)
 
 TEST(FontFile, HostileNameLengthsStopBeforeTheHeader)
 {
-    const Bytes valid = Engine::EncodeFontFile(EngineTests::MakeDistinctMetrics(), Name);
+    const Bytes valid = Engine::EncodeFontFile(EngineTests::MakeDistinctMetrics(), kName);
     struct Case {
         const char* what;
         std::uint32_t nameLength;
@@ -127,13 +127,13 @@ TEST(FontFile, HostileNameLengthsStopBeforeTheHeader)
 
 TEST(FontFile, EveryTruncationKeepsTheWholeFieldsBeforeTheCut)
 {
-    const Bytes valid = Engine::EncodeFontFile(EngineTests::MakeDistinctMetrics(), Name);
+    const Bytes valid = Engine::EncodeFontFile(EngineTests::MakeDistinctMetrics(), kName);
     for (std::size_t cut = 0; cut < valid.size(); ++cut) {
         SCOPED_TRACE(cut);
         Bytes expected = valid;
-        const bool nameWhole = cut >= 4 + 2 * Name.size();
-        for (std::size_t offset = 4 + 2 * Name.size(); offset < valid.size(); ++offset) {
-            if (!nameWhole || FieldEnd(offset, Name.size()) > cut) {
+        const bool nameWhole = cut >= 4 + 2 * kName.size();
+        for (std::size_t offset = 4 + 2 * kName.size(); offset < valid.size(); ++offset) {
+            if (!nameWhole || FieldEnd(offset, kName.size()) > cut) {
                 expected[offset] = 0;
             }
         }
@@ -148,7 +148,7 @@ TEST(FontFile, MissingFileGivesZeroMetrics)
     EXPECT_FALSE(Engine::LoadFontFile(folder.PathOf("none.fbf"), metrics));
     EXPECT_TRUE(IsZero(metrics));
 
-    const Bytes bytes = Engine::EncodeFontFile(EngineTests::MakeDistinctMetrics(), Name);
+    const Bytes bytes = Engine::EncodeFontFile(EngineTests::MakeDistinctMetrics(), kName);
     EXPECT_TRUE(Engine::LoadFontFile(folder.Write("font.fbf", bytes), metrics));
-    EXPECT_EQ(Engine::EncodeFontFile(metrics, Name), bytes);
+    EXPECT_EQ(Engine::EncodeFontFile(metrics, kName), bytes);
 }

@@ -208,7 +208,7 @@ namespace {
 
 // The 64 x 32 sheet of 4 x 2 cells of 16 x 16: cell (column, row), row 0 the lower
 // band. Cell (0, 0) is red on its left half and blue on its right; cell (1, 0) white.
-const Renderer::PixelRGBA CellColors[8] = {
+const Renderer::PixelRGBA kCellColors[8] = {
     {255, 0, 0, 255}, {255, 255, 255, 255}, {0, 255, 0, 255},  {0, 0, 255, 255},
     {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {128, 128, 128, 255},
 };
@@ -220,7 +220,7 @@ Renderer::PixelRGBA SheetPixel(std::int32_t x, std::int32_t y)
     if (column == 0 && row == 0 && x % 16 >= 8) {
         return {0, 0, 255, 255};
     }
-    return CellColors[column + 4 * row];
+    return kCellColors[column + 4 * row];
 }
 
 EngineTests::Rgb ToRgb(const Renderer::PixelRGBA& pixel)
@@ -283,7 +283,7 @@ TEST_F(SpriteFrame, HudSpritesShowTheirCellsWithRowZeroAtTheBottom)
     for (std::int32_t k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
         // The left half of each 16 x 16 quad centred at (100 + 40k, 300).
-        EXPECT_EQ(ReadPixel(100 + 40 * k - 4, 300 + 4), ToRgb(CellColors[k]));
+        EXPECT_EQ(ReadPixel(100 + 40 * k - 4, 300 + 4), ToRgb(kCellColors[k]));
     }
 }
 

@@ -46,7 +46,7 @@ protected:
         PAL::BuildKeyboardState(scancodeState, SDL_NUM_SCANCODES, modifiers, mouseButtons, keys_);
         std::vector<std::uint8_t> down;
         for (int virtualKey = 0; virtualKey < PAL::kVirtualKeyCount; ++virtualKey) {
-            if ((keys_[virtualKey] & PAL::KeyDownBit) != 0) {
+            if ((keys_[virtualKey] & PAL::kKeyDownBit) != 0) {
                 down.push_back(static_cast<std::uint8_t>(virtualKey));
             }
         }
@@ -94,12 +94,12 @@ TEST_F(KeyboardStateFromSdl, MouseButtonsStandAtTheirVirtualKeys)
 TEST_F(KeyboardStateFromSdl, LockTogglesSetBitZeroOnly)
 {
     EXPECT_TRUE(DownKeys({}, KMOD_CAPS | KMOD_NUM).empty());
-    EXPECT_EQ(keys_[PAL::VirtualKey::CapsLock], PAL::KeyToggledBit);
-    EXPECT_EQ(keys_[PAL::VirtualKey::NumLock], PAL::KeyToggledBit);
+    EXPECT_EQ(keys_[PAL::VirtualKey::CapsLock], PAL::kKeyToggledBit);
+    EXPECT_EQ(keys_[PAL::VirtualKey::NumLock], PAL::kKeyToggledBit);
     EXPECT_EQ(keys_[PAL::VirtualKey::ScrollLock], 0);
 
     DownKeys({SDL_SCANCODE_CAPSLOCK}, KMOD_CAPS);
-    EXPECT_EQ(keys_[PAL::VirtualKey::CapsLock], PAL::KeyDownBit | PAL::KeyToggledBit);
+    EXPECT_EQ(keys_[PAL::VirtualKey::CapsLock], PAL::kKeyDownBit | PAL::kKeyToggledBit);
 }
 
 TEST_F(KeyboardStateFromSdl, ShortScancodeArraysAreReadOnlyWithinTheirLength)
@@ -107,7 +107,7 @@ TEST_F(KeyboardStateFromSdl, ShortScancodeArraysAreReadOnlyWithinTheirLength)
     std::uint8_t scancodeState[SDL_SCANCODE_A + 1] = {};
     scancodeState[SDL_SCANCODE_A] = 1;
     PAL::BuildKeyboardState(scancodeState, SDL_SCANCODE_A + 1, 0, 0, keys_);
-    EXPECT_EQ(keys_[0x41], PAL::KeyDownBit);
+    EXPECT_EQ(keys_[0x41], PAL::kKeyDownBit);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     void SetKey(const char* keyName, std::uint8_t virtualKey, bool down)
     {
         ASSERT_TRUE(Xdotool(std::string(down ? "keydown " : "keyup ") + keyName));
-        ASSERT_TRUE(WaitUntil([&] { return IsVirtualKeyInState(virtualKey, PAL::KeyDownBit) == down; }));
+        ASSERT_TRUE(WaitUntil([&] { return IsVirtualKeyInState(virtualKey, PAL::kKeyDownBit) == down; }));
     }
 
     // Taps a lock key and waits until its toggle bit is as asked.
@@ -46,11 +46,11 @@ private:
     Core::SmartPointer<Input::Keyboard> keyboard_;
 };
 
-constexpr std::uint8_t VirtualKeyA = 0x41;
+constexpr std::uint8_t kVirtualKeyA = 0x41;
 
 TEST_F(KeyboardTest, KeyPressedForOneUpdateIsReleasedInTheNextAndIdleAfter)
 {
-    SetKey("a", VirtualKeyA, true);
+    SetKey("a", kVirtualKeyA, true);
     Keyboard().Update();
     EXPECT_TRUE(Keyboard().IsPressed(Input::KEY_A));
     EXPECT_TRUE(Keyboard().IsTriggered(Input::KEY_A));
@@ -58,7 +58,7 @@ TEST_F(KeyboardTest, KeyPressedForOneUpdateIsReleasedInTheNextAndIdleAfter)
     EXPECT_FALSE(Keyboard().IsUp(Input::KEY_A));
     EXPECT_TRUE(Keyboard().AnyKey());
 
-    SetKey("a", VirtualKeyA, false);
+    SetKey("a", kVirtualKeyA, false);
     Keyboard().Update();
     EXPECT_FALSE(Keyboard().IsPressed(Input::KEY_A));
     EXPECT_FALSE(Keyboard().IsTriggered(Input::KEY_A));
@@ -71,14 +71,14 @@ TEST_F(KeyboardTest, KeyPressedForOneUpdateIsReleasedInTheNextAndIdleAfter)
 
 TEST_F(KeyboardTest, KeyHeldAcrossAClearStaysSilentUntilReleased)
 {
-    SetKey("a", VirtualKeyA, true);
+    SetKey("a", kVirtualKeyA, true);
     Keyboard().Update();
     Keyboard().Clear();
     for (int update = 0; update < 10; ++update) {
         Keyboard().Update();
         EXPECT_FALSE(Keyboard().IsPressed(Input::KEY_A));
     }
-    SetKey("a", VirtualKeyA, false);
+    SetKey("a", kVirtualKeyA, false);
     Keyboard().Update();
     EXPECT_FALSE(Keyboard().IsUp(Input::KEY_A)); // the press before the clear is forgotten
     std::vector<std::uint8_t> keys;
@@ -88,7 +88,7 @@ TEST_F(KeyboardTest, KeyHeldAcrossAClearStaysSilentUntilReleased)
 
 TEST_F(KeyboardTest, KeyHeldPastTheWaitLimitReportsAFreshPress)
 {
-    SetKey("a", VirtualKeyA, true);
+    SetKey("a", kVirtualKeyA, true);
     Keyboard().Update();
     Keyboard().Clear();
     for (int update = 0; update < Input::KeyboardImp::kMaxWaitUpdates; ++update) {
@@ -97,7 +97,7 @@ TEST_F(KeyboardTest, KeyHeldPastTheWaitLimitReportsAFreshPress)
     EXPECT_FALSE(Keyboard().IsPressed(Input::KEY_A));
     Keyboard().Update();
     EXPECT_TRUE(Keyboard().IsTriggered(Input::KEY_A));
-    SetKey("a", VirtualKeyA, false);
+    SetKey("a", kVirtualKeyA, false);
 }
 
 TEST_F(KeyboardTest, MouseButtonsKeepTheKeyboardWaitingButAreNoKeys)
@@ -117,7 +117,7 @@ TEST_F(KeyboardTest, MouseButtonsKeepTheKeyboardWaitingButAreNoKeys)
 
 TEST_F(KeyboardTest, LettersFollowShiftAndCapsLock)
 {
-    SetKey("a", VirtualKeyA, true);
+    SetKey("a", kVirtualKeyA, true);
     Keyboard().Update();
     EXPECT_EQ(Keyboard().GetKeyAsChar(Input::KEY_A), 'a');
 
@@ -135,7 +135,7 @@ TEST_F(KeyboardTest, LettersFollowShiftAndCapsLock)
     EXPECT_EQ(Keyboard().GetKeyAsChar(Input::KEY_A), 'A');
 
     ToggleLock("Caps_Lock", PAL::VirtualKey::CapsLock, false);
-    SetKey("a", VirtualKeyA, false);
+    SetKey("a", kVirtualKeyA, false);
 }
 
 TEST_F(KeyboardTest, PadDigitsNeedNumLock)

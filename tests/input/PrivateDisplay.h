@@ -47,7 +47,7 @@ private:
 }
 
 // Generous for a server that only has to start up and compile its keymap, even on a busy machine.
-constexpr int StartTimeoutMilliseconds = 30000;
+constexpr int kStartTimeoutMilliseconds = 30000;
 
 // The display number the server writes once it accepts connections; empty when it
 // died or did not answer in time.
@@ -56,7 +56,7 @@ inline std::string ReadDisplayNumber(int numberPipe)
     std::string number;
     pollfd waiting{numberPipe, POLLIN, 0};
     char character = 0;
-    while (poll(&waiting, 1, StartTimeoutMilliseconds) == 1 && read(numberPipe, &character, 1) == 1) {
+    while (poll(&waiting, 1, kStartTimeoutMilliseconds) == 1 && read(numberPipe, &character, 1) == 1) {
         if (character == '\n') {
             return number;
         }

@@ -23,7 +23,7 @@ namespace TestSupport {
 // true when it succeeded.
 inline bool Xdotool(const std::string& arguments)
 {
-    const std::string command = "timeout " + std::to_string(EventTimeout.count()) + " xdotool " + arguments;
+    const std::string command = "timeout " + std::to_string(kEventTimeout.count()) + " xdotool " + arguments;
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 

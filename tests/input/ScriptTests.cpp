@@ -33,9 +33,9 @@ Input::ButtonState StateAfter(std::initializer_list<bool> updates)
     return state;
 }
 
-const Input::ButtonState Triggered = StateAfter({true});
-const Input::ButtonState Held = StateAfter({true, true});
-const Input::ButtonState Released = StateAfter({true, false});
+const Input::ButtonState kTriggered = StateAfter({true});
+const Input::ButtonState kHeld = StateAfter({true, true});
+const Input::ButtonState kReleased = StateAfter({true, false});
 
 // A Lua state with the script library's value constructors, the devices' method
 // tables registered under their script names, and four devices as globals: "mouse"
@@ -50,9 +50,9 @@ protected:
         ScriptTest::RegisterMethods(state, "KeyboardImp", Input::KeyboardImp::ScriptMethods());
 
         Input::MouseTransferBlock block;
-        block.buttons[Input::MOUSE_LEFT] = Triggered;
-        block.buttons[Input::MOUSE_MIDDLE] = Held;
-        block.buttons[Input::MOUSE_RIGHT] = Released;
+        block.buttons[Input::MOUSE_LEFT] = kTriggered;
+        block.buttons[Input::MOUSE_MIDDLE] = kHeld;
+        block.buttons[Input::MOUSE_RIGHT] = kReleased;
         block.x = 12;
         block.y = 34;
         block.inWindow = true;
@@ -60,7 +60,7 @@ protected:
         block.cursorVisible = true;
         mouse->ImportState(&block, sizeof(block));
         // A, the digit 0 and left Shift are down; Escape has just gone up.
-        keyboard->SetFrameEvents({0x41, 0x30, 0xA0, 0x1B}, {Triggered, Held, Held, Released});
+        keyboard->SetFrameEvents({0x41, 0x30, 0xA0, 0x1B}, {kTriggered, kHeld, kHeld, kReleased});
 
         Share("mouse", mouse.Get());
         Share("stillMouse", stillMouse.Get());

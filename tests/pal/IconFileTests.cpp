@@ -18,8 +18,8 @@ using TestTools::MakeIcon;
 using TestTools::MakePng;
 using TestTools::TestPicture;
 
-const TestPicture SmallPicture{16, 16, 0x11223344, 0xAABBCCDD};
-const TestPicture LargePicture{32, 32, 0x55667788, 0x99000011};
+const TestPicture kSmallPicture{16, 16, 0x11223344, 0xAABBCCDD};
+const TestPicture kLargePicture{32, 32, 0x55667788, 0x99000011};
 
 std::uint32_t PixelAt(const PAL::IconImage& image, int x, int y)
 {
@@ -47,9 +47,9 @@ TEST(IconFile, DecodesTheLargestEntryOfEitherKind)
         TestPicture expected;
     };
     const std::array<Case, 3> cases = {{
-        {"bitmap", MakeIcon({{16, 16, MakeBitmap(SmallPicture)}}), SmallPicture},
-        {"png", MakeIcon({{32, 32, MakePng(LargePicture)}}), LargePicture},
-        {"both", MakeIcon({{16, 16, MakeBitmap(SmallPicture)}, {32, 32, MakePng(LargePicture)}}), LargePicture},
+        {"bitmap", MakeIcon({{16, 16, MakeBitmap(kSmallPicture)}}), kSmallPicture},
+        {"png", MakeIcon({{32, 32, MakePng(kLargePicture)}}), kLargePicture},
+        {"both", MakeIcon({{16, 16, MakeBitmap(kSmallPicture)}, {32, 32, MakePng(kLargePicture)}}), kLargePicture},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,17 +61,17 @@ TEST(IconFile, DecodesTheLargestEntryOfEitherKind)
 
 TEST(IconFile, SkipsAnEntryThatDoesNotDecode)
 {
-    TestTools::Bytes brokenPng = MakePng(LargePicture);
+    TestTools::Bytes brokenPng = MakePng(kLargePicture);
     brokenPng.resize(20);
-    const TestTools::Bytes icon = MakeIcon({{32, 32, brokenPng}, {16, 16, MakeBitmap(SmallPicture)}});
+    const TestTools::Bytes icon = MakeIcon({{32, 32, brokenPng}, {16, 16, MakeBitmap(kSmallPicture)}});
     PAL::IconImage image;
     ASSERT_TRUE(PAL::DecodeIcon(icon.data(), icon.size(), image));
-    ExpectPicture(image, SmallPicture);
+    ExpectPicture(image, kSmallPicture);
 }
 
 TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
 {
-    const TestTools::Bytes good = MakeIcon({{16, 16, MakeBitmap(SmallPicture)}});
+    const TestTools::Bytes good = MakeIcon({{16, 16, MakeBitmap(kSmallPicture)}});
     TestTools::Bytes truncated(good.begin(), good.end() - 100);
     TestTools::Bytes wrongType = good;
     wrongType[2] = 2;
@@ -82,14 +82,14 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
     countPastEnd[4] = 200;
     countPastEnd.resize(6 + 16);
     // A PNG header that asks for 16384 x 16384 pixels (1 GiB) in a file of a few bytes.
-    TestTools::Bytes hugePng = MakePng(SmallPicture);
+    TestTools::Bytes hugePng = MakePng(kSmallPicture);
     for (std::size_t side : {16u, 20u}) {
         hugePng[side + 2] = 0x40;
         hugePng[side + 3] = 0x00;
     }
     const TestPicture tooWide{257, 1, 0x11223344, 0x11223344};
     // A chunk after the header that claims 2 GiB: the decoder would grow its buffer to that.
-    TestTools::Bytes hugeChunk = MakePng(SmallPicture);
+    TestTools::Bytes hugeChunk = MakePng(kSmallPicture);
     const std::size_t afterHeader = 8 + 12 + 13;
     hugeChunk[afterHeader] = 0x7F;
     hugeChunk[afterHeader + 1] = 0xFF;
@@ -105,7 +105,7 @@ TEST(IconFile, RejectsDamagedOrUnsupportedFiles)
         {"cursor type", wrongType},
         {"offset past end", offsetPastEnd},
         {"count past end", countPastEnd},
-        {"24-bit bitmap", MakeIcon({{16, 16, MakeBitmap(SmallPicture, 24)}})},
+        {"24-bit bitmap", MakeIcon({{16, 16, MakeBitmap(kSmallPicture, 24)}})},
         {"no entries", MakeIcon({})},
         {"png of 16384 x 16384", MakeIcon({{0, 0, hugePng}})},
         {"png wider than 256", MakeIcon({{0, 1, MakePng(tooWide)}})},

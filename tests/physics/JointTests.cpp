@@ -83,7 +83,7 @@ TEST_F(Joints, HingeLimitAddsARowNearTheLimit)
         }
         EXPECT_EQ(rows.Row(2), (std::array<float, 6>{0, 0, 1, 0, 0, -1})) << c.turn;
         // k = 50 x 0.5; the violation within 1e-4 degrees (the turn's round trip through radians).
-        const double gain = 25.0 * Math::DegreesToRadians;
+        const double gain = 25.0 * Math::kDegreesToRadians;
         EXPECT_NEAR(rows.rightHandSides[2], gain * c.violation, gain * 1e-4) << c.turn;
         EXPECT_EQ(rows.lower[2], c.upper ? 0.0f : minus) << c.turn;
         EXPECT_EQ(rows.upper[2], c.upper ? plus : 0.0f) << c.turn;
@@ -139,7 +139,7 @@ TEST_F(Joints, SliderAndFixedAngleErrorsAreNotWrapped)
         rows = {};
         rows.Fill(*joint);
         const int angleRow = joint == &slider ? 0 : 2;
-        EXPECT_CLOSE(rows.rightHandSides[angleRow], 25.0f * 350.0f * Math::DegreesToRadians);
+        EXPECT_CLOSE(rows.rightHandSides[angleRow], 25.0f * 350.0f * Math::kDegreesToRadians);
     }
 }
 
@@ -229,8 +229,8 @@ TEST_F(Joints, SavedFormIsTheBaseThenTheNailFieldsInOrder)
 
     // u, v (not filled yet), local axis, world axis, stiffness, damping, angle
     // limit, local anchors, world anchors, arms, reference angle.
-    const float c = std::cos(20.0f * Math::DegreesToRadians);
-    const float s = std::sin(20.0f * Math::DegreesToRadians);
+    const float c = std::cos(20.0f * Math::kDegreesToRadians);
+    const float s = std::sin(20.0f * Math::kDegreesToRadians);
     const float expected[] = {0, 0, 0, 0, 0, 1, 0, 2, 100, 10, 360, 0.5f, 0, -0.5f * c, 0.5f * s,
                               0.5f, 0, 0.5f, 0, 0, 0, 0, 0, 20};
     for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -79,10 +79,10 @@ TEST_F(RigidBodies, AngularVelocityOfExactlyTheLimitStays)
 {
     const float limit = RigidBody::GetMaximumAngularSpeed();
     float degrees = 359.99f;
-    while (degrees * Math::DegreesToRadians != limit && degrees < 360.01f) {
+    while (degrees * Math::kDegreesToRadians != limit && degrees < 360.01f) {
         degrees = std::nextafter(degrees, 361.0f);
     }
-    ASSERT_EQ(degrees * Math::DegreesToRadians, limit);
+    ASSERT_EQ(degrees * Math::kDegreesToRadians, limit);
     auto body = MakeBody(1.0f, 1.0f);
     body->SetAngularVelocity(degrees);
     body->Update(0.01f);

@@ -153,7 +153,7 @@ TEST(PredefinedEffects, StatesAndFlags)
             } else if (auto* unit = dynamic_cast<TextureUnit0State*>(state)) {
                 EXPECT_TRUE(unit->enabled);
             } else if (auto* color = dynamic_cast<CurrentColorState*>(state)) {
-                EXPECT_EQ(color->color, Math::White);
+                EXPECT_EQ(color->color, Math::kWhite);
             }
         }
         // A second call shares nothing with the first.

@@ -149,7 +149,7 @@ TEST_F(RendererState, GettersReportTheInitialStateThatIsNotIssued)
     FogState fog(FogMode::Exponential, odd, 1.0f, 2.0f, 3.0f, true);
     renderer.GetFog(fog);
     EXPECT_EQ(fog.mode, FogMode::Linear);
-    EXPECT_EQ(fog.color, Math::White);
+    EXPECT_EQ(fog.color, Math::kWhite);
     EXPECT_EQ(fog.start, 0.0f);
     EXPECT_EQ(fog.end, 100.0f);
     EXPECT_EQ(fog.density, 0.0f);

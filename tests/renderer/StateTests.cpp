@@ -115,7 +115,7 @@ TEST(State, DefaultValues)
     EXPECT_EQ(alphaTest.compare, Compare::Always);
     const ColorMaskState mask;
     EXPECT_TRUE(mask.red && mask.green && mask.blue && mask.alpha);
-    EXPECT_EQ(CurrentColorState().color, Math::White);
+    EXPECT_EQ(CurrentColorState().color, Math::kWhite);
 }
 
 } // namespace

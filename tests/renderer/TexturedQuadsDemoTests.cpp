@@ -69,7 +69,7 @@ TEST_F(TexturedQuadsDemo, BlendedQuadsMatchTheExpectedColours)
 
     UsePixelCoordinates();
     GetRenderer().ClearAll({0.2f, 0.2f, 0.2f, 1.0f}, 1.0f, 0);
-    GetRenderer().SetCurrentColor(Math::White);
+    GetRenderer().SetCurrentColor(Math::kWhite);
     DrawQuad(*opaque, 10, 10, 60, 60);
     DrawQuad(*glass, 40, 40, 90, 90);
     DrawQuad(*cutout, 100, 10, 150, 60);

@@ -13,13 +13,13 @@
 namespace TestSupport {
 
 // Generous: the events only have to cross to a local server and back.
-inline constexpr std::chrono::seconds EventTimeout{20};
+inline constexpr std::chrono::seconds kEventTimeout{20};
 
 // Pumps the window system's messages until the condition holds or the bound passes;
 // quitSeen (when given) notes a quit message the pump took meanwhile.
 inline bool WaitUntil(const std::function<bool()>& condition, bool* quitSeen = nullptr)
 {
-    const auto deadline = std::chrono::steady_clock::now() + EventTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + kEventTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!PAL::PumpMessages() && quitSeen != nullptr) {
             *quitSeen = true;
