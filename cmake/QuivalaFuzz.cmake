@@ -46,7 +46,7 @@ function(quivala_fuzz_target name)
   else()
     quivala_fuzz_replay_main()
     add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:quivala_fuzz_replay_main>)
-    quivala_apply_sanitizers(${target})
+    quivala_replay_flags(${target})
     add_test(NAME fuzz_replay.${name} COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz_replay TIMEOUT 120)
   endif()
@@ -58,12 +58,18 @@ function(quivala_fuzz_target name)
   set_property(GLOBAL APPEND PROPERTY QUIVALA_FUZZ_SEED_DEPS ${ARG_DEPS})
 endfunction()
 
+# A replay program runs its corpus once through the libraries, which keep their own
+# optimisation: like the tests, its own code is compiled plain, which is quicker to build.
+function(quivala_replay_flags target)
+  target_compile_options(${target} PRIVATE -O0 -g0)
+endfunction()
+
 # The plain driver of every replay program, compiled once for all of them.
 function(quivala_fuzz_replay_main)
   if(NOT TARGET quivala_fuzz_replay_main)
     add_library(quivala_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
     target_compile_options(quivala_fuzz_replay_main PRIVATE ${QUIVALA_WARNINGS})
-    quivala_apply_sanitizers(quivala_fuzz_replay_main)
+    quivala_replay_flags(quivala_fuzz_replay_main)
   endif()
 endfunction()
 

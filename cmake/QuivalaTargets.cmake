@@ -2,13 +2,6 @@
 
 set(QUIVALA_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
-function(quivala_apply_sanitizers target)
-  if(QUIVALA_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=${QUIVALA_SANITIZE} -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=${QUIVALA_SANITIZE})
-  endif()
-endfunction()
-
 # Test code gains nothing from optimisation; building it plain keeps the suite quick to build.
 function(quivala_test_flags target)
   target_compile_options(${target} PRIVATE ${QUIVALA_WARNINGS} -O0 -g0)
@@ -16,7 +9,6 @@ function(quivala_test_flags target)
   # define it too, so that one precompiled header fits all (glibc gives it no meaning).
   target_compile_definitions(${target} PRIVATE _REENTRANT)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  quivala_apply_sanitizers(${target})
 endfunction()
 
 # GoogleTest's header, precompiled once per build tree for every test. It is made by a
@@ -75,7 +67,6 @@ function(quivala_library name)
     target_compile_options(${name} PRIVATE -Werror)
   endif()
   target_link_libraries(${name} PUBLIC ${deps})
-  quivala_apply_sanitizers(${name})
 endfunction()
 
 # quivala_test(<name> SOURCES <files>... [DEPS <targets>...] [OWN_DISPLAY <suites>...])
@@ -119,7 +110,8 @@ function(quivala_test name)
 endfunction()
 
 # Registers one CTest test per GoogleTest suite of the test program, listed from the program
-# each time it is built (cmake/QuivalaTestSuites.cmake). Each suite has 300 s; the cases of a
+# each time it is built (cmake/QuivalaTestSuites.cmake). Each suite has 900 s (a sanitizer build
+# on two busy cores takes several times a plain one's time); the cases of a
 # program that shares resources run one suite at a time; the suites named in own_display
 # start an X server of their own (when xvfb-run is installed).
 function(quivala_register_test_suites name lock own_display)
@@ -132,7 +124,7 @@ function(quivala_register_test_suites name lock own_display)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
-            -DOUTPUT=${suites} -DTIMEOUT=300 -DLOCK=${lock}
+            -DOUTPUT=${suites} -DTIMEOUT=900 -DLOCK=${lock}
             -DOWN_DISPLAY=${own_display} -DDISPLAY_RUNNER=${display_runner}
             -P ${PROJECT_SOURCE_DIR}/cmake/QuivalaTestSuites.cmake
     VERBATIM)

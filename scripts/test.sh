@@ -1,32 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite
-# (OpenGL tests under Xvfb on Mesa's software renderer, sound on OpenAL Soft's null device),
-# then the tests of the sanitizer runs below in trees of their own. It prints how long
+# Installs what is missing, builds everything once with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the whole test suite there (OpenGL tests under Xvfb on
+# Mesa's software renderer, sound on OpenAL Soft's null device), every fuzz corpus included;
+# then the tests of the ThreadSanitizer runs below in a tree of their own. It prints how long
 # each step took: CI gives the whole script 15 minutes on 2 cores.
 #
-# QUIVALA_TEST_BUILD_DIR: the normal tree (default build/test; the sanitizer trees sit
-#   beside it, with -asan and -tsan added). QUIVALA_TEST_JOBS: jobs at once (default: cores).
-# QUIVALA_SKIP_SANITIZERS=1 leaves the sanitizer runs out. Arguments go to ctest.
+# QUIVALA_TEST_BUILD_DIR: the tree (default build/test; the ThreadSanitizer tree sits beside
+#   it, with -tsan added). QUIVALA_TEST_JOBS: jobs at once (default: cores).
+# QUIVALA_SKIP_SANITIZERS=1 builds the tree plain (GCC, optimised) and leaves the
+#   ThreadSanitizer runs out. Arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# The sanitizer runs, "<test target> [GoogleTest filter]" one a line; each tree builds only these.
-# Under AddressSanitizer and UndefinedBehaviorSanitizer, with the pool off so that a use after
-# free of an engine object shows; every fuzz corpus is replayed there too.
-asan_runs=(
-  core_tests
-  "pal_tests -WindowTest.*" # the window tests' leaks are Mesa's driver's own
-  collision_tests
-  physics_tests
-  network_tests
-  # The scene graph's nodes, groups, streams and meshes (its frame tests need a window).
-  "engine_tests Mesh.*:BoundingVolume.*:Group.*:Node.*:TransformationGroup.*"
-  # The GUI's rectangles, effect and skin-table reader (its drawing tests need a window).
-  "gui_tests GuiRectangle.*:GuiImageEffect.*:SkinTable.*:HUDLifetime.*"
-  sound_file_tests # the sound-file readers and the WAV-to-Ogg encoder, which need no device
-  script_tests     # the script engine's states, scripts and value copies
-)
-# Under ThreadSanitizer, with the pool, whose locking the memory-lock tests check.
+# The ThreadSanitizer runs, "<test target> [GoogleTest filter]" one a line; its tree builds
+# only these. With the pool, whose locking the memory-lock tests check.
 tsan_runs=(
   "core_tests MemoryLock.*"
   "pal_tests ThreadManagerTest.*"
@@ -97,61 +84,39 @@ export SDL_AUDIODRIVER=dummy
 # that connects during the restart could not open the display.
 xvfb_screen="-screen 0 1280x1024x24 -noreset"
 
-# Benchmarks are not tests: the engineers' own builds compile them. Debug information is
-# kept to line tables, which is all a backtrace needs. The corpus replays run in the
-# AddressSanitizer tree, unless the sanitizer runs are left out.
-replays=OFF
+# Benchmarks are not tests: the engineers' own builds compile them.
+# The tree is lightly optimised, with assertions on and no debug information: the sanitizers
+# and the assertions find the faults, and a report names the functions. The pool is off, so
+# that a use after free of an engine object shows.
+sanitized=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g0" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g0")
 if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" == 1 ]]; then
-  replays=ON
+  tree=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+else
+  tree=("${sanitized[@]}" -DQUIVALA_SANITIZE=address,undefined -DQUIVALA_POOL=OFF)
 fi
-step configure "$root" cmake -S "$root" -B "$build" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON -DQUIVALA_BUILD_FUZZ_REPLAYS="$replays"
+step configure "$root" cmake -S "$root" -B "$build" "${common[@]}" "${tree[@]}" \
+  -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON -DQUIVALA_BUILD_FUZZ_REPLAYS=ON
 step build "$root" cmake --build "$build" --parallel "$jobs"
+
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/scripts/ubsan.supp"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+# AddressSanitizer's record of the blocks of thread-local storage that libraries allocate at
+# their first use misreads some blocks under this C library, and the leak check at the end
+# of the program then crashes reading them; without the record it still finds the blocks
+# through each thread's own storage.
+export ASAN_OPTIONS="intercept_tls_get_addr=0"
+# Libraries that a test unloads stay mapped (tests/support/KeepLibrariesLoaded.c), so that a
+# leak inside one is reported under the library's name, which lsan.supp may name.
+keep_loaded="$(find "$build" -maxdepth 1 -name 'libquivala_keep_libraries_loaded.so')"
 # Twice as many tests as jobs at once: many spend their time waiting on a display server.
-check ctest "$build" xvfb-run -a -s "$xvfb_screen" \
-  ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@"
+check ctest "$build" env ${keep_loaded:+LD_PRELOAD="$keep_loaded"} xvfb-run -a -s "$xvfb_screen" \
+  ctest --output-on-failure --parallel $((jobs * 2)) --timeout 900 "$@"
 
 if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" == 1 ]]; then
   exit "$failed"
 fi
-
-# sanitized_tree <dir> <sanitizers> <pool> <extra target>... -- <run>...: builds the tests of
-# the runs (and the extra targets) with the sanitizers, then runs each. The trees are built
-# lightly optimised with assertions on: the sanitizers and the assertions find the faults.
-sanitized_tree() {
-  local dir="$1" sanitizers="$2" pool="$3"
-  shift 3
-  local targets=()
-  while [[ "$1" != -- ]]; do
-    targets+=("$1")
-    shift
-  done
-  shift
-  local run
-  for run in "$@"; do
-    targets+=("${run%% *}")
-  done
-  local tree
-  tree="$(basename "$dir")"
-  step "$tree configure" "$root" cmake -S "$root" -B "$dir" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
-    -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_SANITIZE="$sanitizers" -DQUIVALA_POOL="$pool"
-  step "$tree build" "$root" cmake --build "$dir" --parallel "$jobs" --target "${targets[@]}"
-  for run in "$@"; do
-    run_test "$dir" "$run"
-  done
-}
-# run_test <dir> "<test target> [filter]": the test program, from its own folder, under Xvfb.
-run_test() {
-  local dir="$1" target filter program
-  read -r target filter <<<"$2"
-  filter="${filter:-*}"
-  program="$(find "$dir/tests" -type f -name "$target" | head -1)"
-  check "$(basename "$dir") $target" "$(dirname "$program")" \
-    xvfb-run -a -s "$xvfb_screen" "$program" --gtest_filter="$filter" --gtest_brief=1
-}
 
 # replay_fresh_seeds <fuzz folder>: writes every target's seeds and replays them through it;
 # fails if any target fails.
@@ -165,15 +130,30 @@ replay_fresh_seeds() {
   done
   return "$status"
 }
-
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/scripts/ubsan.supp"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
-sanitized_tree "$build-asan" address,undefined OFF fuzz_replays fuzz_seeds -- "${asan_runs[@]}"
-check "$(basename "$build-asan") fuzz replays" "$build-asan" \
-  ctest --output-on-failure --parallel "$jobs" -L fuzz_replay
 # The seeds that today's writers make must read back cleanly too.
-check "$(basename "$build-asan") fresh seeds" "$build-asan/fuzz" replay_fresh_seeds "$build-asan/fuzz"
+check "fresh seeds" "$build/fuzz" replay_fresh_seeds "$build/fuzz"
 
+# The ThreadSanitizer tree builds the tests of its runs, then runs each.
+tsan="$build-tsan"
+step "$(basename "$tsan") configure" "$root" cmake -S "$root" -B "$tsan" "${common[@]}" "${sanitized[@]}" \
+  -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_BUILD_FUZZ_REPLAYS=OFF \
+  -DQUIVALA_SANITIZE=thread -DQUIVALA_POOL=ON
+tsan_targets=()
+for run in "${tsan_runs[@]}"; do
+  tsan_targets+=("${run%% *}")
+done
+step "$(basename "$tsan") build" "$root" cmake --build "$tsan" --parallel "$jobs" --target "${tsan_targets[@]}"
+# run_test <dir> "<test target> [filter]": the test program, from its own folder, under Xvfb.
+run_test() {
+  local dir="$1" target filter program
+  read -r target filter <<<"$2"
+  filter="${filter:-*}"
+  program="$(find "$dir/tests" -type f -name "$target" | head -1)"
+  check "$(basename "$dir") $target" "$(dirname "$program")" \
+    xvfb-run -a -s "$xvfb_screen" "$program" --gtest_filter="$filter" --gtest_brief=1
+}
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
-sanitized_tree "$build-tsan" thread ON -- "${tsan_runs[@]}"
+for run in "${tsan_runs[@]}"; do
+  run_test "$tsan" "$run"
+done
 exit "$failed"
