@@ -14,7 +14,7 @@ namespace {
 
 using namespace Script;
 
-const luaL_Reg ForceImp[] = {
+const luaL_Reg kForceImp[] = {
     {"Initialize", CallWithObject<Force, RigidBody, &Force::Initialize>},
     {"Evaluate", CallWithNumber<Force, &Force::Evaluate>},
     {"Update", CallWithNumber<Force, &Force::Update>},
@@ -31,7 +31,7 @@ const luaL_Reg ForceImp[] = {
 };
 
 // RemoveAllForces of the list acts only when it is given an argument.
-const luaL_Reg ForcesImp[] = {
+const luaL_Reg kForcesImp[] = {
     {"SetBody", CallWithObject<Forces, RigidBody, &Forces::SetBody>},
     {"GetBody", GetMethod<Forces, &Forces::GetBody, PushObjectOrNil>},
     {"AddForce", AddForce<Forces>},
@@ -91,12 +91,12 @@ DragForce DragFromScript(lua_State* state)
 
 const luaL_Reg* Force::ScriptMethods()
 {
-    return ForceImp;
+    return kForceImp;
 }
 
 const luaL_Reg* Forces::ScriptMethods()
 {
-    return ForcesImp;
+    return kForcesImp;
 }
 
 ConstantForce::ConstantForce(lua_State* state) : ConstantForce(ConstantFromScript(state)) {}

@@ -35,7 +35,7 @@ int IsActive(lua_State* state)
     return joint != nullptr ? PushFlagAsNumber(state, joint->IsActive()) : 0;
 }
 
-const luaL_Reg JointImp[] = {
+const luaL_Reg kJointImp[] = {
     {"SetActive", SetActive},
     {"IsActive", IsActive},
     {"IsLimit", IsActive},
@@ -86,7 +86,7 @@ JointAngularMotor MotorFromScript(lua_State* state)
 
 const luaL_Reg* Joint::ScriptMethods()
 {
-    return JointImp;
+    return kJointImp;
 }
 
 JointNail::JointNail(lua_State* state) : JointNail(NailFromScript(state)) {}

@@ -18,7 +18,7 @@ MassProperties FromScriptArguments(lua_State* state)
     return MassProperties(ToFloat(state, 1), ToFloat(state, 2), Lua::ToPoint2D(state, 3));
 }
 
-const luaL_Reg MassPropertiesImp[] = {
+const luaL_Reg kMassPropertiesImp[] = {
     {"SetMass", CallWithNumber<MassProperties, &MassProperties::SetMass>},
     {"GetMass", GetNumberMethod<MassProperties, &MassProperties::GetMass>},
     {"GetInverseMass", GetNumberMethod<MassProperties, &MassProperties::GetInverseMass>},
@@ -36,7 +36,7 @@ MassProperties::MassProperties(lua_State* state) : MassProperties(FromScriptArgu
 
 const luaL_Reg* MassProperties::ScriptMethods()
 {
-    return MassPropertiesImp;
+    return kMassPropertiesImp;
 }
 
 } // namespace Physics2D

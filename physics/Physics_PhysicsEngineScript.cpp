@@ -211,7 +211,7 @@ int SetAccuracy(lua_State* state)
 
 int GetStaticBody(lua_State* state) { return PushObjectOrNil(state, PhysicsEngine::GetStaticBody()); }
 
-const luaL_Reg PhysicsEngineImp[] = {
+const luaL_Reg kPhysicsEngineImp[] = {
     {"AddRigidBody", AddRigidBody},
     {"CloneRigidBody", DoNothing},
     {"RemoveRigidBody", RemoveRigidBody},
@@ -258,7 +258,7 @@ const luaL_Reg PhysicsEngineImp[] = {
 
 const luaL_Reg* PhysicsEngine::ScriptMethods()
 {
-    return PhysicsEngineImp;
+    return kPhysicsEngineImp;
 }
 
 } // namespace Physics2D

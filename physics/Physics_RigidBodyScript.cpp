@@ -26,7 +26,7 @@ int GetMassProperties(lua_State* state)
     return body != nullptr ? body->GetMassProperties().PushToScript(state) : 0;
 }
 
-const luaL_Reg RigidBodyImp[] = {
+const luaL_Reg kRigidBodyImp[] = {
     {"SetMassProperties", SetMassProperties},
     {"GetMassProperties", GetMassProperties},
     {"SetVelocity", SetVector<RigidBody, &RigidBody::SetVelocity>},
@@ -53,7 +53,7 @@ const luaL_Reg RigidBodyImp[] = {
 
 const luaL_Reg* RigidBody::ScriptMethods()
 {
-    return RigidBodyImp;
+    return kRigidBodyImp;
 }
 
 } // namespace Physics2D

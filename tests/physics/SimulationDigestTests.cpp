@@ -107,7 +107,7 @@ Run ChangingChainRun(std::shared_ptr<void>& keep)
             }};
 }
 
-const DigestScene Scenes[] = {
+const DigestScene kScenes[] = {
     {"FreeBodies 100", FreeBodiesRun},
     {"Chain 10 10", [](std::shared_ptr<void>& keep) { return ChainRun(keep, 10, 10); }},
     {"Chain 50 150", [](std::shared_ptr<void>& keep) { return ChainRun(keep, 50, 150); }},
@@ -170,7 +170,7 @@ TEST_P(SimulationDigest, MatchesTheFixtureAtEveryCheckpoint)
     EXPECT_EQ(computed, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SimulationDigest, ::testing::ValuesIn(Scenes),
+INSTANTIATE_TEST_SUITE_P(Scenes, SimulationDigest, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<DigestScene>& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
