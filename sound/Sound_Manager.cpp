@@ -427,7 +427,7 @@ bool SoundManager::AdvanceStream(SoundSource& source)
         source.Play();
         return true;
     }
-    if (source.GetLooping()) {
+    if (source.LoopsAgain()) {
         source.RestartDrainedStream();
         return true;
     }

@@ -234,12 +234,14 @@ std::int32_t SoundResource::ReadChunk(std::uint32_t& bytes)
 
 // A short read at the end would leave a short buffer in the queue, which can run
 // dry before the next pass refills it: the seam would come out as silence.
-std::int32_t SoundResource::ReadLoopedChunk(std::uint32_t& bytes)
+std::int32_t SoundResource::ReadLoopedChunk(std::uint32_t& bytes, bool& wrapped)
 {
+    wrapped = false;
     std::int32_t result = ReadInto(0, bytes);
     while (result == 0 && bytes < streamBufferSize_) {
         std::uint32_t more = 0;
         result = Rewind();
+        wrapped = true;
         if (result == 0) {
             result = ReadInto(bytes, more);
         }

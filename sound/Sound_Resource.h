@@ -67,8 +67,9 @@ public:
     std::int32_t ReadChunk(std::uint32_t& bytes);
     // The same for a looping stream: when the PCM ends before the stream buffer is
     // full, reading goes on from the first PCM byte, so the chunk is short only for
-    // a sound that gives nothing from its start.
-    std::int32_t ReadLoopedChunk(std::uint32_t& bytes);
+    // a sound that gives nothing from its start; wrapped tells whether it went
+    // back to the start.
+    std::int32_t ReadLoopedChunk(std::uint32_t& bytes, bool& wrapped);
     // Back to the first PCM byte.
     std::int32_t Rewind();
     // WAV: to that byte of the PCM; Ogg: to that raw byte of the compressed stream.

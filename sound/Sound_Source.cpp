@@ -3,6 +3,7 @@
 #include "sound/Sound_OpenAL.h"
 #include "sound/Sound_Resource.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -54,6 +55,7 @@ bool SoundSource::SetResource(SoundResource* resource)
     if (resource_ != nullptr && !ClearResource()) {
         return false;
     }
+    ForgetLoops();
     if (resource->GetBufferCount() == 0 || !Bind(*resource)) {
         ClearResource();
         return false;
@@ -137,9 +139,12 @@ bool SoundSource::Restart()
     return wasPlaying ? Play() : true;
 }
 
+// The refills read ahead no more: the seams they read are forgotten with them.
 bool SoundSource::RefillFromStart(std::int32_t processed)
 {
     resource_->Rewind();
+    loopsRead_ = loopsPlayed_.load();
+    seamBuffers_.clear();
     if (!Unqueue(processed)) {
         return false;
     }
@@ -172,6 +177,12 @@ bool SoundSource::SetLooping(bool looping)
     }
     looping_.store(looping);
     return true;
+}
+
+bool SoundSource::LoopsAgain() const
+{
+    const std::int32_t limit = loopLimit_.load();
+    return looping_.load() && (limit < 0 || loopsRead_ < limit);
 }
 
 bool SoundSource::SetPosition(const Math::Vector3D& position)
@@ -319,7 +330,11 @@ bool SoundSource::RefillProcessed()
     const std::int32_t processed = GetProcessedCount();
     for (std::int32_t index = 0; index < processed; ++index) {
         std::uint32_t buffer = 0;
-        if (!UnqueueOne(buffer) || !QueueNextChunk(buffer, looping_.load())) {
+        if (!UnqueueOne(buffer)) {
+            return false;
+        }
+        CountPlayedSeam(buffer);
+        if (!QueueNextChunk(buffer, LoopsAgain())) {
             return false;
         }
     }
@@ -332,7 +347,12 @@ bool SoundSource::QueueNextChunk(std::uint32_t buffer, bool looping)
 {
     std::uint32_t bytes = 0;
     if (looping) {
-        resource_->ReadLoopedChunk(bytes);
+        bool wrapped = false;
+        resource_->ReadLoopedChunk(bytes, wrapped);
+        if (wrapped) {
+            ++loopsRead_;
+            seamBuffers_.push_back(buffer);
+        }
     } else {
         resource_->ReadChunk(bytes);
     }
@@ -342,12 +362,33 @@ bool SoundSource::QueueNextChunk(std::uint32_t buffer, bool looping)
     return FillBuffer(buffer, *resource_, resource_->GetPcm(), bytes) && Queue(1, &buffer);
 }
 
+void SoundSource::CountPlayedSeam(std::uint32_t buffer)
+{
+    const auto seam = std::find(seamBuffers_.begin(), seamBuffers_.end(), buffer);
+    if (seam != seamBuffers_.end()) {
+        seamBuffers_.erase(seam);
+        ++loopsPlayed_;
+    }
+}
+
+void SoundSource::ForgetLoops()
+{
+    loopLimit_.store(-1);
+    loopsRead_ = 0;
+    loopsPlayed_.store(0);
+    seamBuffers_.clear();
+}
+
+// The restart is a seam of its own, read and played at once.
 bool SoundSource::RestartDrainedStream()
 {
     if (!HasStream()) {
         return false;
     }
     resource_->Rewind();
+    ++loopsRead_;
+    ++loopsPlayed_;
+    seamBuffers_.clear();
     for (const std::uint32_t buffer : resource_->GetBufferNames()) {
         std::uint32_t bytes = 0;
         resource_->ReadChunk(bytes);

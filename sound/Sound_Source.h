@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace Sound {
 
@@ -69,6 +70,17 @@ public:
     // remembered and the streaming thread acts on it.
     bool SetLooping(bool looping);
     bool GetLooping() const { return looping_.load(); }
+    // A looping stream goes back to its start only until it has done so total
+    // times since its resource was bound; a negative total sets no limit (the
+    // default). Set before the stream reaches its end, the limit makes it end
+    // exactly there however far the refills read ahead.
+    void SetLoopLimit(std::int32_t total) { loopLimit_.store(total); }
+    // How many times the playback of a looping stream has crossed from its end
+    // to its start since its resource was bound; counted by the streaming pass
+    // once the buffer that carries the seam has played.
+    std::int32_t GetLoopsPlayed() const { return loopsPlayed_.load(); }
+    // Looping, and the loop limit not yet reached by the refills.
+    bool LoopsAgain() const;
 
     bool SetPosition(const Math::Vector3D& position);
     bool SetVelocity(const Math::Vector3D& velocity);
@@ -137,6 +149,9 @@ private:
     bool Bind(SoundResource& resource);
     bool RefillFromStart(std::int32_t processed);
     bool QueueNextChunk(std::uint32_t buffer, bool looping);
+    // A processed buffer leaves the queue: a seam it carried has now played.
+    void CountPlayedSeam(std::uint32_t buffer);
+    void ForgetLoops();
     bool Unqueue(std::int32_t count);
     bool UnqueueOne(std::uint32_t& buffer);
     bool Queue(std::int32_t count, const std::uint32_t* names);
@@ -152,6 +167,12 @@ private:
     bool relative_ = false;
     std::atomic<bool> looping_{false};
     std::atomic<bool> active_{false};
+    std::atomic<std::int32_t> loopLimit_{-1};
+    std::atomic<std::int32_t> loopsPlayed_{0};
+    // Under the manager lock: the seams read into the queue so far, and the
+    // queued buffers that carry one.
+    std::int32_t loopsRead_ = 0;
+    std::vector<std::uint32_t> seamBuffers_;
     float gain_ = 1.0f;
     float minGain_ = 1.0f;
     float maxGain_ = 1.0f;

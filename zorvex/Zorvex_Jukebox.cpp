@@ -148,7 +148,6 @@ bool JukeBox::PlayMusic(std::int32_t index)
     if (!StartSource(*manager, index)) {
         return false;
     }
-    repeatCounter_ = 0;
     playing_ = true;
     return true;
 }
@@ -244,11 +243,13 @@ bool JukeBox::AdvanceCurrent(::Sound::SoundManager& manager, float dt)
     if (!manager.IsSourceActive(currentSource_)) {
         return OnCurrentEnded(manager);
     }
+    CountSeamsPlayed();
+    LimitLoops();
     if (!playing_ || !manager.IsSourcePlaying(currentSource_)) {
         return true;
     }
     elapsed_ += dt;
-    if (HasRepeatsLeft()) {
+    if (HasRepeatsLeft() || LoopsAfterThisPlay() != 0) {
         return true;
     }
     const float remaining = static_cast<float>(currentSource_->GetResource()->GetDuration()) - elapsed_;
@@ -284,20 +285,91 @@ bool JukeBox::OnCurrentEnded(::Sound::SoundManager& manager)
     return true;
 }
 
-void JukeBox::MoveOnFromCurrent(::Sound::SoundManager& manager)
+// A looping stream has gone round once more: the entry played again, or the
+// next one, which plays the same track, has taken over without a new source.
+void JukeBox::CountSeamsPlayed()
+{
+    const double duration = currentSource_->GetResource()->GetDuration();
+    for (const std::int32_t played = currentSource_->GetLoopsPlayed(); loopsSeen_ < played; ++loopsSeen_) {
+        elapsed_ = std::max(elapsed_ - static_cast<float>(duration), 0.0f);
+        if (HasRepeatsLeft()) {
+            ++repeatCounter_;
+            currentSource_->SetGain(musicVolume_);
+            continue;
+        }
+        repeatCounter_ = 0;
+        if (const std::int32_t next = MarkPlayedAndChooseNext(); next >= 0) {
+            entryIndex_ = next;
+        }
+        SetMusicVolume(musicVolume_, fadeTime_);
+    }
+}
+
+// A streamed track that is to play again right away loops in the sound layer,
+// which goes from its last sample to its first without a gap; the limit lets it
+// end where the entry's repeats and the playlist say.
+void JukeBox::LimitLoops()
+{
+    if (currentSource_ == nullptr || currentSource_->GetPlaybackKind() != ::Sound::SoundSource::kStream) {
+        return;
+    }
+    const std::int32_t more = LoopsAfterThisPlay();
+    currentSource_->SetLoopLimit(more == kLoopsWithoutEnd ? kLoopsWithoutEnd : loopsSeen_ + more);
+    currentSource_->SetLooping(more != 0);
+}
+
+std::int32_t JukeBox::LoopsAfterThisPlay() const
+{
+    if (currentSource_ == nullptr || currentSource_->GetPlaybackKind() != ::Sound::SoundSource::kStream ||
+        currentPlaylist_ == nullptr || !currentPlaylist_->HasEntry(entryIndex_)) {
+        return 0;
+    }
+    if (FollowedBySameTrack()) {
+        return kLoopsWithoutEnd;
+    }
+    return std::max(currentPlaylist_->GetEntry(entryIndex_).repeatCount - repeatCounter_, 0);
+}
+
+// Whether the entry MoveOnFromCurrent would start once the current one has
+// played out plays the same track. Shuffle makes that a draw, and a fade time
+// hands over before the end: both keep the hand-over.
+bool JukeBox::FollowedBySameTrack() const
+{
+    if (shuffle_ || fadeTime_ != 0.0f) {
+        return false;
+    }
+    bool othersPlayed = true;
+    for (std::int32_t index = 0; index < currentPlaylist_->GetEntriesCount(); ++index) {
+        othersPlayed = othersPlayed && (index == entryIndex_ || currentPlaylist_->IsPlayed(index));
+    }
+    if (othersPlayed && !repeat_) {
+        return false;
+    }
+    const std::int32_t next = ChooseNextEntry();
+    return currentPlaylist_->HasEntry(next) &&
+           currentPlaylist_->GetEntry(next).resource == currentPlaylist_->GetEntry(entryIndex_).resource;
+}
+
+std::int32_t JukeBox::MarkPlayedAndChooseNext()
 {
     if (currentPlaylist_ == nullptr) {
-        return;
+        return -1;
     }
     currentPlaylist_->MarkPlayed(entryIndex_);
     if (repeat_ && currentPlaylist_->AllPlayed()) {
         currentPlaylist_->ResetPlayed();
     }
     if (currentPlaylist_->AllPlayed()) {
-        return;
+        return -1;
     }
     const std::int32_t next = ChooseNextEntry();
-    if (!currentPlaylist_->HasEntry(next)) {
+    return currentPlaylist_->HasEntry(next) ? next : -1;
+}
+
+void JukeBox::MoveOnFromCurrent(::Sound::SoundManager& manager)
+{
+    const std::int32_t next = MarkPlayedAndChooseNext();
+    if (next < 0) {
         return;
     }
     // A stream serves one source at a time.
@@ -363,12 +435,15 @@ std::int32_t JukeBox::ChooseNextEntry() const
 bool JukeBox::StartSource(::Sound::SoundManager& manager, std::int32_t index)
 {
     currentSource_ = manager.CreateSource(currentPlaylist_->GetEntry(index).resource, true, false);
+    entryIndex_ = index;
+    repeatCounter_ = 0;
+    loopsSeen_ = 0;
+    LimitLoops();
     const bool started = manager.PlaySource(currentSource_);
     if (started) {
         currentSource_->SetGain(0.0f);
         SetMusicVolume(musicVolume_, fadeTime_);
     }
-    entryIndex_ = index;
     elapsed_ = 0.0f;
     return started;
 }

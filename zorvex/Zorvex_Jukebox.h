@@ -32,6 +32,12 @@ namespace Zorvex {
 // ends and the two cross-fade. The fade rates are gains per second; a gain handed
 // to a source always lies between 0 and the music volume.
 //
+// A streamed entry that plays again right away (its own repeats, or a next entry
+// of the same track without shuffle or fade time, as in a one-entry playlist that
+// repeats) loops in the sound layer, from its last sample to its first without a
+// gap: the repeat counter and the entry index move on as the seam plays, and the
+// loop is limited so that the source ends where the repeats run out.
+//
 // Shuffle draws from the engine's generator (Math::RandomRaw).
 //
 // The sources and tracks belong to the sound manager: they are released by the
@@ -42,6 +48,7 @@ class JukeBox : public Core::Object {
 public:
     // The threshold in bytes of PCM from which a track streams.
     static constexpr std::uint32_t kStreamFromBytes = 262144;
+    static constexpr std::int32_t kLoopsWithoutEnd = -1;
 
     // No tracks and no playlists; Load fills them.
     JukeBox() = default;
@@ -130,6 +137,17 @@ private:
 
     // Marks the current entry played and starts the next one, if one is left.
     void MoveOnFromCurrent(::Sound::SoundManager& manager);
+    // Marks the current entry played; the entry to start next, or -1 for none.
+    std::int32_t MarkPlayedAndChooseNext();
+    // Repeats and hand-overs to the same track that the looping current source
+    // has played since the last Update.
+    void CountSeamsPlayed();
+    void LimitLoops();
+    // How many more times the current source goes round after this play
+    // (kLoopsWithoutEnd: for as long as it stays current); 0 for a source that
+    // does not stream.
+    std::int32_t LoopsAfterThisPlay() const;
+    bool FollowedBySameTrack() const;
     // Shuffle: a random entry not yet played (there must be one); else the next
     // index, wrapped to 0 with repeat.
     std::int32_t ChooseNextEntry() const;
@@ -161,6 +179,8 @@ private:
     float fadeInRate_ = 0.0f;
     float fadeOutRate_ = 0.0f;
     float elapsed_ = 0.0f;
+    // The times the current source has gone round, as counted so far.
+    std::int32_t loopsSeen_ = 0;
 };
 
 } // namespace Zorvex

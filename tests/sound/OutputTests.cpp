@@ -18,12 +18,6 @@ namespace {
 
 using namespace SoundTest;
 
-// One stereo frame as the mixer wrote it.
-struct Frame {
-    std::int16_t left;
-    std::int16_t right;
-};
-
 // A sawtooth that is never 0 and starts loud, so that even at half gain the first
 // frame marks where the sound begins: left climbs by 13 a frame, right is its negative.
 std::int16_t Saw(std::size_t frame, std::uint32_t channel)
@@ -44,23 +38,6 @@ std::vector<Frame> ReadOutput()
     EXPECT_EQ(output.LoadAll(WaveOutputPath().c_str()), 0);
     std::vector<Frame> frames(output.GetPcmSize() / sizeof(Frame));
     std::memcpy(frames.data(), output.GetPcm(), frames.size() * sizeof(Frame));
-    const auto first = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.left || f.right; });
-    return std::vector<Frame>(first, frames.end());
-}
-
-// What the mixer has written so far, from its first sound on: the file grows while
-// the device is open, its header is completed only when the device closes.
-std::vector<Frame> ReadWrittenOutput()
-{
-    std::ifstream file(WaveOutputPath(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t tag = bytes.find("data");
-    if (tag == std::string::npos) {
-        return {};
-    }
-    const std::size_t start = tag + 8;
-    std::vector<Frame> frames((bytes.size() - std::min(start, bytes.size())) / sizeof(Frame));
-    std::memcpy(frames.data(), bytes.data() + start, frames.size() * sizeof(Frame));
     const auto first = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.left || f.right; });
     return std::vector<Frame>(first, frames.end());
 }

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace SoundTest {
 
@@ -45,6 +48,21 @@ const WaveDriver driver;
 const std::string& WaveOutputPath()
 {
     return driver.output;
+}
+
+std::vector<Frame> ReadWrittenOutput()
+{
+    std::ifstream file(WaveOutputPath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t tag = bytes.find("data");
+    if (tag == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = tag + 8;
+    std::vector<Frame> frames((bytes.size() - std::min(start, bytes.size())) / sizeof(Frame));
+    std::memcpy(frames.data(), bytes.data() + start, frames.size() * sizeof(Frame));
+    const auto first = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.left || f.right; });
+    return std::vector<Frame>(first, frames.end());
 }
 
 } // namespace SoundTest
