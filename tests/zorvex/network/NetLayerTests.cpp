@@ -193,8 +193,16 @@ TEST_F(NetLayer, AFloodOfAdvertisementsKeepsTheSessionListBounded)
             ASSERT_LE(net.GetSessionList().size(), Zorvex::QelNet::kMaxDiscoveredSessions);
         }
     }
-    NetLayerTest::PumpFor(net, std::chrono::milliseconds(20));
-    EXPECT_EQ(net.GetSessionList().size(), Zorvex::QelNet::kMaxDiscoveredSessions);
+    // The kernel drops what a busy receiver does not read in time, so the list is
+    // filled with further sessions until it holds as many as it may, never more.
+    std::uint32_t nextSession = 4001;
+    ASSERT_TRUE(NetLayerTest::PumpUntil(net, [&] {
+        for (int burst = 0; burst < 64; ++burst) {
+            hostile.SendTo(advertising(nextSession++, "room"), discovery);
+        }
+        EXPECT_LE(net.GetSessionList().size(), Zorvex::QelNet::kMaxDiscoveredSessions);
+        return net.GetSessionList().size() == Zorvex::QelNet::kMaxDiscoveredSessions;
+    }));
     for (const Zorvex::QelBroadcast& entry : net.GetSessionList()) {
         EXPECT_EQ(entry.GetHostName(), "room");
     }
