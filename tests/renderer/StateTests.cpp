@@ -27,7 +27,8 @@ TEST(State, CloneIsAnIndependentCopyOfTheSameClassWithCountZero)
 
     Core::SmartPointer<State> clone(static_cast<State*>(original->Clone()));
     EXPECT_EQ(clone->GetReferenceCount(), 1);
-    ASSERT_EQ(typeid(*clone), typeid(AlphaBlendingState));
+    const State& cloned = *clone;
+    ASSERT_EQ(typeid(cloned), typeid(AlphaBlendingState));
     auto& copy = static_cast<AlphaBlendingState&>(*clone);
     EXPECT_EQ(copy.sourceFactor, BlendFactor::One);
     EXPECT_TRUE(copy.blendingOn);
