@@ -3,7 +3,6 @@
 // window.
 
 #include "engine/Engine_Mesh.h"
-#include "pal/PAL_GLContext.h"
 #include "renderer/Renderer_AlphaBlendingState.h"
 #include "renderer/Renderer_AlphaTestingState.h"
 #include "renderer/Renderer_CullingState.h"
@@ -17,7 +16,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace SceneTests {
 namespace {
@@ -91,31 +89,6 @@ TEST_F(SceneFrame, TransparentItemsAreDrawnBackToFrontWhateverTheOrderTheyCameIn
     }
 }
 
-template <class Function>
-Function EntryPoint(const char* name)
-{
-    return reinterpret_cast<Function>(PAL::GetGLProcAddress(name));
-}
-
-// The triangles GL assembled while `draw` ran (a query object of GL 1.5 and 3.0).
-GLuint CountTriangles(const std::function<void()>& draw)
-{
-    const auto genQueries = EntryPoint<PFNGLGENQUERIESPROC>("glGenQueries");
-    const auto beginQuery = EntryPoint<PFNGLBEGINQUERYPROC>("glBeginQuery");
-    const auto endQuery = EntryPoint<PFNGLENDQUERYPROC>("glEndQuery");
-    const auto getResult = EntryPoint<PFNGLGETQUERYOBJECTUIVPROC>("glGetQueryObjectuiv");
-    const auto deleteQueries = EntryPoint<PFNGLDELETEQUERIESPROC>("glDeleteQueries");
-    GLuint query = 0;
-    genQueries(1, &query);
-    beginQuery(GL_PRIMITIVES_GENERATED, query);
-    draw();
-    endQuery(GL_PRIMITIVES_GENERATED);
-    GLuint triangles = 0;
-    getResult(query, GL_QUERY_RESULT, &triangles);
-    deleteQueries(1, &query);
-    return triangles;
-}
-
 // Quads faded out completely (a transition layer at rest, alpha a rounding step below
 // 0) cover the middle of the window: nothing of them is drawn, and the quads before
 // and after them, which share their set-up, still are.
@@ -138,7 +111,7 @@ TEST_F(SceneFrame, FadedQuadsAreLeftOutAndTheQuadsAroundThemStillDraw)
             AddItem(item);
         }
         ClearToBlack();
-        EXPECT_EQ(CountTriangles([&] { DrawFrame(camera, {MakeViewport(0, 0, kWidth, kHeight)}); }), 4u);
+        EXPECT_EQ(TestSupport::CountWhileDrawing(GL_PRIMITIVES_GENERATED, [&] { DrawFrame(camera, {MakeViewport(0, 0, kWidth, kHeight)}); }), 4u);
         const std::int32_t red = CountPixels(kRed);
         const std::int32_t blue = CountPixels(kBlue);
         EXPECT_GT(red, 300);

@@ -87,20 +87,6 @@ protected:
         return lit;
     }
 
-    // The number of vertices OpenGL received while the draw ran.
-    static GLuint CountVertices(const std::function<void()>& draw)
-    {
-        GLuint query = 0;
-        glGenQueries(1, &query);
-        glBeginQuery(GL_VERTICES_SUBMITTED_ARB, query);
-        draw();
-        glEndQuery(GL_VERTICES_SUBMITTED_ARB);
-        GLuint count = 0;
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
-        glDeleteQueries(1, &query);
-        return count;
-    }
-
     static std::array<GLfloat, 16> GetMatrix(GLenum name)
     {
         std::array<GLfloat, 16> values{};
@@ -191,7 +177,7 @@ TEST_F(Drawing, DrawsHandOpenGLTheVertexCountOfTheirKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CountVertices(c.draw), c.vertices);
+        EXPECT_EQ(TestSupport::CountWhileDrawing(GL_VERTICES_SUBMITTED_ARB, c.draw), c.vertices);
     }
     EXPECT_EQ(renderer.GetPrimitiveType(), PrimitiveKind::TriangleStrip);
 }

@@ -1,10 +1,41 @@
 #include "tests/support/RendererFixture.h"
 
 #include "core/Math_Matrix4x4.h"
+#include "pal/PAL_GLContext.h"
+
+#include <GL/glext.h>
 
 #include <cstdlib>
 
 namespace TestSupport {
+
+namespace {
+
+template <class Function>
+Function EntryPoint(const char* name)
+{
+    return reinterpret_cast<Function>(PAL::GetGLProcAddress(name));
+}
+
+} // namespace
+
+GLuint CountWhileDrawing(GLenum target, const std::function<void()>& draw)
+{
+    const auto genQueries = EntryPoint<PFNGLGENQUERIESPROC>("glGenQueries");
+    const auto beginQuery = EntryPoint<PFNGLBEGINQUERYPROC>("glBeginQuery");
+    const auto endQuery = EntryPoint<PFNGLENDQUERYPROC>("glEndQuery");
+    const auto getResult = EntryPoint<PFNGLGETQUERYOBJECTUIVPROC>("glGetQueryObjectuiv");
+    const auto deleteQueries = EntryPoint<PFNGLDELETEQUERIESPROC>("glDeleteQueries");
+    GLuint query = 0;
+    genQueries(1, &query);
+    beginQuery(target, query);
+    draw();
+    endQuery(target);
+    GLuint count = 0;
+    getResult(query, GL_QUERY_RESULT, &count);
+    deleteQueries(1, &query);
+    return count;
+}
 
 bool HasDisplay()
 {

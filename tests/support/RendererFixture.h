@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace TestSupport {
 using Rgb = std::array<std::uint8_t, 3>;
 
 bool HasDisplay();
+
+// What a GL query of the target (GL_PRIMITIVES_GENERATED, GL_VERTICES_SUBMITTED_ARB, ...)
+// counted while `draw` ran.
+GLuint CountWhileDrawing(GLenum target, const std::function<void()>& draw);
 
 // A window shared by the tests of a suite, with a new renderer on it for every test.
 // Tests that need a display skip without one (run them under xvfb-run).
