@@ -63,7 +63,8 @@ TEST(SmartPointer, CountsReferencesAndDeletesOnLastRelease)
         Core::SmartPointer<Counted> second(first);
         EXPECT_EQ(object->GetReferenceCount(), 2);
         second = first;
-        first = first;
+        const Core::SmartPointer<Counted>& itself = first;
+        first = itself;
         EXPECT_EQ(object->GetReferenceCount(), 2);
         second = nullptr;
         EXPECT_EQ(object->GetReferenceCount(), 1);
@@ -106,7 +107,9 @@ namespace {
 
 // Not registered and without its own GetSize, like the applications.
 class Unregistered : public Core::Object {
-    char payload_[200] = {};
+public:
+    // The size that the pool must take back whole.
+    char payload[200] = {};
 };
 
 } // namespace

@@ -29,7 +29,8 @@ std::vector<std::type_index> ClassesOf(const Pass& pass)
 {
     std::vector<std::type_index> classes;
     for (std::int32_t index = 0; index < pass.GetStateCount(); ++index) {
-        classes.emplace_back(typeid(*pass.GetState(index)));
+        const auto& state = *pass.GetState(index);
+        classes.emplace_back(typeid(state));
     }
     return classes;
 }
