@@ -9,16 +9,19 @@
 //
 // A frame is the game's UpdateFrame(1/60) taken in its two halves: the world step
 // (the level, physics, collision, contacts, transforms, up to the scene-graph update)
-// and the drawing (clear, viewports, HUD, then glFinish). Counters per frame:
+// and the drawing (clear, viewports, HUD, then glFinish), each timed by the CPU time of
+// the drawing thread, where llvmpipe rasterises too (LP_NUM_THREADS=0). Counters per frame:
 // world_ms and world_median_ms, draw_ms, allocs_per_frame (heap allocations: global operator new, new pool
 // chunks and tracked objects too large for the pool; objects drawn from chunks the pool
 // already has are not counted);
-// first_frame_ms, the time from constructing the game to its first drawn frame.
+// first_frame_ms, the time from constructing the game to its first drawn frame (CPU time
+// of the main thread, like the rest).
 
 #include "bench/framework/FrameworkBenchLevel.h"
 #include "bench/framework/FrameworkBenchScene.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/PoolAllocations.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "collision/Collision_Engine.h"
 #include "core/Core_Memory.h"
 #include "core/Core_PoolAllocator.h"
@@ -39,7 +42,7 @@
 namespace {
 
 using namespace FrameworkBench;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchSupport::ThreadCpuClock;
 
 double SecondsSince(Clock::time_point start)
 {

@@ -1,10 +1,12 @@
 // The sprites of framework_bench drawn by SFML 2.5, the engine's peer: N sprites of the
 // same sheet at the same places, showing the same cells, into an 800 x 600 window.
-// Every frame ends with glFinish, as on the engine's side. There is no world to step:
+// Every frame ends with glFinish and is timed by the drawing thread's CPU, as on the
+// engine's side. There is no world to step:
 // the sprites bounce by a closed form.
 
 #include "bench/framework/FrameworkBenchScene.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/ThreadCpuClock.h"
 
 #include <SFML/Graphics.hpp>
 #include <benchmark/benchmark.h>
@@ -17,7 +19,7 @@
 namespace {
 
 using namespace FrameworkBench;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchSupport::ThreadCpuClock;
 
 sf::RenderWindow& Window()
 {
@@ -61,7 +63,9 @@ void Sprites(benchmark::State& state)
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         drawFrame(frame++);
-        drawing += std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        drawing += seconds;
+        state.SetIterationTime(seconds);
         window.display();
     }
     const auto frames = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
@@ -70,7 +74,7 @@ void Sprites(benchmark::State& state)
         static_cast<double>(BenchSupport::GetAllocationCount() - allocationsBefore) / frames;
 }
 
-BENCHMARK(Sprites)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sprites)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

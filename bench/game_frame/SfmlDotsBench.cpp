@@ -2,9 +2,10 @@
 // 16 cells, the first 6 cells shown in turn) moved and submitted by SFML 2.5 into an
 // 800 x 600 window, every frame. submit_ms times the CPU to move and submit them, the
 // counterpart of the engine's frame without its GL draws; draw_ms the clear, the
-// submission and glFinish.
+// submission and glFinish, both by the drawing thread's CPU time as on the engine's side.
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/ThreadCpuClock.h"
 
 #include <SFML/Graphics.hpp>
 #include <benchmark/benchmark.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchSupport::ThreadCpuClock;
 
 constexpr int kCell = 16;
 constexpr int kColumns = 4;
@@ -60,7 +61,9 @@ void Dots(benchmark::State& state)
         }
         submitting += Since(submitStart);
         glFinish();
-        drawing += Since(start);
+        const double frameSeconds = Since(start);
+        drawing += frameSeconds;
+        state.SetIterationTime(frameSeconds);
         window.display();
     }
     const auto frames = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
@@ -72,6 +75,6 @@ void Dots(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Dots)->Name("SFML/Dots")->Arg(300)->Iterations(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dots)->Name("SFML/Dots")->Arg(300)->Iterations(150)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();

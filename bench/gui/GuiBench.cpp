@@ -3,7 +3,8 @@
 // Update (every control's events, layout and refills into the render queue) and its
 // Draw, which ends with glFinish so the GL work is counted.
 //
-// Time is the frame. Counters per frame: update_ms, draw_ms, screen_objects (queued
+// Time is the frame's CPU time on the drawing thread, where llvmpipe rasterises too
+// (LP_NUM_THREADS=0), so that other processes of a loaded machine are not counted. Counters per frame: update_ms, draw_ms, screen_objects (queued
 // and drawn), allocs_per_frame (global operator new and the engine's tracked object
 // allocations). With SFML 2.5 installed, SfmlButtons.cpp adds the same buttons drawn
 // by SFML into an sf::RenderTexture.
@@ -12,6 +13,7 @@
 #include "bench/gui/GuiBenchResources.h"
 #include "bench/gui/GuiBenchScene.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "core/Core_Memory.h"
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Internal_RenderQueue.h"
@@ -29,7 +31,7 @@
 namespace {
 
 using namespace GuiBench;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchSupport::ThreadCpuClock;
 
 Engine::RenderingApplication& Application()
 {
@@ -105,7 +107,7 @@ void Buttons(benchmark::State& state)
 
 BENCHMARK(Buttons)->Name("Quivala/Buttons")->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 #ifdef QUIVALA_GUI_BENCH_SFML
-BENCHMARK(GuiBench::SfmlButtons)->Name("SFML/Buttons")->Arg(10)->Arg(100)->Arg(1000)->UseRealTime()
+BENCHMARK(GuiBench::SfmlButtons)->Name("SFML/Buttons")->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 #endif
 

@@ -1,10 +1,11 @@
 // The buttons of gui_bench drawn by SFML 2.5, the GUI's peer: every button nine quads of
 // a 16 x 16 skin cell (4-texel borders kept, middles stretched) in one vertex array, and
 // an sf::Text caption in DejaVu Sans, into an 800 x 600 sf::RenderTexture. Every frame
-// ends with glFinish, as on the engine's side.
+// ends with glFinish and is timed by the drawing thread's CPU, as on the engine's side.
 
 #include "bench/gui/GuiBenchScene.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/ThreadCpuClock.h"
 
 #include <SFML/Graphics.hpp>
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -84,7 +86,9 @@ void GuiBench::SfmlButtons(benchmark::State& state)
     }
     const std::size_t allocationsBefore = BenchSupport::GetAllocationCount();
     for (auto _ : state) {
+        const BenchSupport::ThreadCpuClock::time_point start = BenchSupport::ThreadCpuClock::now();
         frame();
+        state.SetIterationTime(std::chrono::duration<double>(BenchSupport::ThreadCpuClock::now() - start).count());
     }
     const auto frames = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
     state.counters["allocs_per_frame"] =
