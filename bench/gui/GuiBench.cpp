@@ -1,13 +1,14 @@
 // Frames of the GUI on a real 800 x 600 window (Xvfb and Mesa's llvmpipe): one form
 // filling the window holds N captioned buttons (GuiBenchScene.h). A frame is the HUD's
-// Update (every control's events, layout and refills into the render queue) and its
-// Draw, which ends with glFinish so the GL work is counted.
+// Update (every control's events, layout and refills into the render queue), then the
+// window cleared and the HUD's Draw, which ends with glFinish so the GL work is counted.
 //
 // Time is the frame's CPU time on the drawing thread, where llvmpipe rasterises too
-// (LP_NUM_THREADS=0), so that other processes of a loaded machine are not counted. Counters per frame: update_ms, draw_ms, screen_objects (queued
-// and drawn), allocs_per_frame (global operator new and the engine's tracked object
-// allocations). With SFML 2.5 installed, SfmlButtons.cpp adds the same buttons drawn
-// by SFML into an sf::RenderTexture.
+// (LP_NUM_THREADS=0), so that other processes of a loaded machine are not counted.
+// Counters per frame: update_ms, draw_ms (the clear, Draw and glFinish), screen_objects
+// (queued and drawn), allocs_per_frame (global operator new and the engine's tracked
+// object allocations). With SFML 2.5 installed, SfmlButtons.cpp adds the same form and
+// buttons drawn by SFML into an sf::RenderTexture.
 
 #include "app/Engine_RenderingApplication.h"
 #include "bench/gui/GuiBenchResources.h"
@@ -16,6 +17,7 @@
 #include "bench/support/ThreadCpuClock.h"
 #include "core/Core_Memory.h"
 #include "engine/Engine_SceneGraph.h"
+#include "engine/Engine_Viewport.h"
 #include "engine/Internal_RenderQueue.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
@@ -44,7 +46,8 @@ void CountTrackedAllocation(void*, std::uint32_t, const char*, int)
     BenchSupport::CountAllocation();
 }
 
-// The window, its scene graph (for the render queue) and one HUD for all benchmarks.
+// The window, its scene graph (for the render queue), one HUD for all benchmarks and a
+// viewport over the whole window to clear it.
 struct Gui {
     Gui()
     {
@@ -52,8 +55,21 @@ struct Gui {
         WriteResources();
         scene = new Engine::SceneGraph(*Application().GetRenderer());
         hud = std::make_unique<GUI::HUD>();
+        window = new Engine::Viewport(0, 0, kWidth, kHeight);
+        window->SetClearColor(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+    // Colour, depth and stencil of the whole window, as a level's viewport clears them
+    // before every frame: the GUI tests depth, and against a depth buffer never cleared
+    // it drew nothing.
+    void ClearWindow()
+    {
+        Renderer::IRenderer& renderer = *Application().GetRenderer();
+        window->Begin(renderer);
+        window->ClearAll(renderer);
+        window->End(renderer);
     }
     Core::SmartPointer<Engine::SceneGraph> scene;
+    Core::SmartPointer<Engine::Viewport> window;
     std::unique_ptr<GUI::HUD> hud;
 };
 
@@ -68,8 +84,10 @@ void Buttons(benchmark::State& state)
     GUI::HUD& hud = *GetGui().hud;
     Core::SmartPointer<GUI::Form> form = MakeButtonForm(static_cast<int>(state.range(0)));
     hud.AddForm(form.Get());
-    auto frame = [&hud] {
+    Gui& gui = GetGui();
+    auto frame = [&hud, &gui] {
         hud.Update(1.0f / 60.0f);
+        gui.ClearWindow();
         hud.Draw();
         glFinish();
     };
@@ -86,6 +104,7 @@ void Buttons(benchmark::State& state)
         hud.Update(1.0f / 60.0f);
         const Clock::time_point updated = Clock::now();
         screenObjects += static_cast<double>(Engine::RenderQueue::Get()->GetCounts().screenObjects);
+        gui.ClearWindow();
         hud.Draw();
         glFinish();
         const Clock::time_point drawn = Clock::now();

@@ -62,7 +62,7 @@ void WriteResources()
     const std::filesystem::path resources = std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources";
     WriteSkin(resources / "Skins", "DefaultFormSkin", 7);
     WriteSkin(resources / "Skins", "DefaultButtonSkin", 5);
-    WritePng(resources / "Skins" / "Gray.png", 8, 8, Solid(8, 8, 128));
+    WritePng(resources / "Skins" / "Gray.png", kPictureSide, kPictureSide, Solid(kPictureSide, kPictureSide, 128));
     WritePng(resources / "Skins" / "Overlays" / "ComboDown.png", 16, 16, Solid(16, 16, 255));
     WritePng(resources / "Skins" / "Overlays" / "ComboDownDisabled.png", 16, 16, Solid(16, 16, 90));
     Engine::FontMetrics metrics;

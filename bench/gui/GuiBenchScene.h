@@ -1,8 +1,10 @@
 #pragma once
 
-// What both sides of gui_bench draw: N buttons of 60 x 20 pixels with a caption each,
-// twelve to a row from the top-left of an 800 x 600 frame (rows past the frame's top
-// still count), each a nine-part skin of 16 x 16 texels with 4-texel borders.
+// What both sides of gui_bench draw: a form filling an 800 x 600 frame (a 32-pixel
+// caption strip and 8-pixel borders of the skin cell in the form's blue, an 8 x 8 grey
+// picture stretched over the client area between them) holding N buttons of 60 x 20
+// pixels with a caption each, twelve to a row from the top-left (rows past the frame's
+// bottom still count), each a nine-part skin of 16 x 16 texels with 4-texel borders.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +23,10 @@ constexpr float kButtonHeight = 20.0f;
 constexpr int kButtonsPerRow = 12;
 constexpr int kSkinCell = 16;
 constexpr int kSkinBorder = 4;
+constexpr float kFormCaptionHeight = 32.0f;
+constexpr float kFormBorder = 8.0f;
+constexpr std::uint8_t kFormColor[3] = {2, 106, 254};
+constexpr int kPictureSide = 8;
 
 // The bottom-left corner of button i in GUI coordinates (y up).
 inline float ButtonX(int index) { return 4.0f + static_cast<float>(index % kButtonsPerRow) * (kButtonWidth + 6.0f); }
