@@ -2,6 +2,7 @@
 #include "game/levels/RVN_LevelTable.h"
 #include "game/levels/RVN_MyLevelFactory.h"
 #include "game/levels/RVN_SpriteSheets.h"
+#include "renderer/Renderer_TextureManager.h"
 #include "tests/support/RendererFixture.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Level.h"
@@ -96,6 +97,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        loadedImages.clear();
         game = nullptr;
         factory = nullptr;
     }
@@ -106,16 +108,22 @@ protected:
         }
     }
 
-    // What the game does at a level switch, then the factory's build.
+    // What the game does at a level switch, then the factory's build. The images that
+    // the levels built so far loaded stay loaded, as the game keeps those that the next
+    // level shows: the actors are what these cases judge, and decoding every level's
+    // images again at each of a hundred switches took most of the suite's time.
     static Core::SmartPointer<Zorvex::Level> SwitchTo(std::int32_t level)
     {
         game->DeleteCollisionAssets();
         factory->Reset();
-        return factory->CreateLevel(level);
+        Core::SmartPointer<Zorvex::Level> built = factory->CreateLevel(level);
+        loadedImages = Renderer::GetTextureManager()->HoldAll();
+        return built;
     }
 
     static inline MyLevelFactory* factory = nullptr;
     static inline Core::SmartPointer<Zorvex::Game> game;
+    static inline std::vector<Core::SmartPointer<Renderer::ITexture>> loadedImages;
 };
 
 TEST_F(CollisionActors, AreRebuiltWholeBeforeEveryLevel)
