@@ -5,8 +5,10 @@
 # the whole suite as scripts/test.sh does, several rounds in a row. Every failing test of
 # every round is reported; the script fails if any round had one.
 #
-# QUIVALA_TEST_BUILD_DIR: the tree (default build/test); when it has not been configured, the
-#   suite is first built and run once unloaded by scripts/test.sh without the sanitizer runs;
+# QUIVALA_TEST_BUILD_DIR: the tree (default build/test), plain or sanitized as scripts/test.sh
+#   configured it; the rounds run it in test.sh's environment (scripts/lib/ctest_environment.sh).
+#   When it has not been configured, the suite is first built and run once unloaded by
+#   scripts/test.sh, plain unless QUIVALA_SKIP_SANITIZERS=0 asks for its whole sanitizer run;
 #   otherwise it is brought up to date unloaded. Each round's log is kept in its Testing folder.
 # QUIVALA_STRESS_ROUNDS: rounds under load (default 3). QUIVALA_TEST_JOBS: jobs at once
 #   (default: processors). Arguments go to ctest.
@@ -20,12 +22,13 @@ rounds="${QUIVALA_STRESS_ROUNDS:-3}"
 load=$((2 * $(nproc 2>/dev/null || echo 2)))
 
 if [[ ! -f "$build/CTestTestfile.cmake" ]]; then
-  QUIVALA_TEST_BUILD_DIR="$build" QUIVALA_SKIP_SANITIZERS=1 "$root/scripts/test.sh"
+  QUIVALA_TEST_BUILD_DIR="$build" QUIVALA_SKIP_SANITIZERS="${QUIVALA_SKIP_SANITIZERS:-1}" "$root/scripts/test.sh"
 else
   cmake --build "$build" --parallel "$jobs"
 fi
 
-export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+. "$root/scripts/lib/ctest_environment.sh"
+ctest_command_for "$build" "$jobs"
 logs="$build/Testing/stress"
 mkdir -p "$logs"
 stress_pid=""
@@ -58,8 +61,7 @@ for round in $(seq 1 "$rounds"); do
   start=$SECONDS
   log="$logs/round-$round.log"
   status=0
-  (cd "$build" && exec setsid xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    ctest --output-on-failure --parallel $((jobs * 2)) --timeout 300 "$@") >"$log" 2>&1 &
+  (cd "$build" && exec setsid "${ctest_command[@]}" "$@") >"$log" 2>&1 &
   round_pid=$!
   # wait, unlike a command in the foreground, returns as soon as a signal comes.
   wait "$round_pid" || status=$?

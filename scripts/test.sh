@@ -77,12 +77,8 @@ print_timings() {
 }
 trap print_timings EXIT
 
-export LIBGL_ALWAYS_SOFTWARE=1
-export ALSOFT_DRIVERS=null
-export SDL_AUDIODRIVER=dummy
-# -noreset: Xvfb would otherwise restart whenever its last client leaves, and a test
-# that connects during the restart could not open the display.
-xvfb_screen="-screen 0 1280x1024x24 -noreset"
+# The suite's environment, stress-test.sh's too.
+. "$root/scripts/lib/ctest_environment.sh"
 
 # Benchmarks are not tests: the engineers' own builds compile them.
 # The tree is lightly optimised, with assertions on and no debug information: the sanitizers
@@ -100,19 +96,8 @@ step configure "$root" cmake -S "$root" -B "$build" "${common[@]}" "${tree[@]}" 
   -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON -DQUIVALA_BUILD_FUZZ_REPLAYS=ON
 step build "$root" cmake --build "$build" --parallel "$jobs"
 
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/scripts/ubsan.supp"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
-# AddressSanitizer's record of the blocks of thread-local storage that libraries allocate at
-# their first use misreads some blocks under this C library, and the leak check at the end
-# of the program then crashes reading them; without the record it still finds the blocks
-# through each thread's own storage.
-export ASAN_OPTIONS="intercept_tls_get_addr=0"
-# Libraries that a test unloads stay mapped (tests/support/KeepLibrariesLoaded.c), so that a
-# leak inside one is reported under the library's name, which lsan.supp may name.
-keep_loaded="$(find "$build" -maxdepth 1 -name 'libquivala_keep_libraries_loaded.so')"
-# Twice as many tests as jobs at once: many spend their time waiting on a display server.
-check ctest "$build" env ${keep_loaded:+LD_PRELOAD="$keep_loaded"} xvfb-run -a -s "$xvfb_screen" \
-  ctest --output-on-failure --parallel $((jobs * 2)) --timeout 900 "$@"
+ctest_command_for "$build" "$jobs"
+check ctest "$build" "${ctest_command[@]}" "$@"
 
 if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" == 1 ]]; then
   exit "$failed"
