@@ -47,6 +47,11 @@ constexpr std::chrono::milliseconds kStall{250};
 constexpr std::uint32_t kEventBound = Network::EventQueue::kHighWaterEvents + 16384 + 1024;
 constexpr std::uint64_t kQueuedByteBound = 2 * Network::EventQueue::kHighWaterBytes;
 constexpr std::size_t kResidentGrowthBound = 64u * 1024 * 1024;
+// An admission time-out no client that joins comes near, however busy the machine.
+constexpr std::int32_t kPatientAdmissionMilliseconds = 60000;
+// Connections made at once stay well within the listening socket's backlog (1024): past
+// it the system drops handshakes and retries them only seconds later.
+constexpr std::size_t kConnectionBatch = 100;
 
 // What the host's handler saw: every message counted, the good client's kept.
 struct HostLog {
@@ -272,6 +277,9 @@ TEST_F(HostilePeerTest, ConnectionsThatNeverJoinPinNothing)
     }
     EXPECT_TRUE(NetworkTest::ResidentGrowthWithin(residentBefore, kResidentGrowthBound / 4));
 
+    // The client that joins may take as long as a busy machine keeps it from writing.
+    host_.SetAdmissionLimits({.maxMessageLength = 4096, .timeoutMilliseconds = kPatientAdmissionMilliseconds,
+                              .maxWaiting = kMaxWaiting});
     NetworkTest::RawStream good;
     ConnectGoodClient(good);
     ASSERT_TRUE(good.Write(Frame(kMove, "join")));
@@ -378,12 +386,16 @@ TEST_F(HostilePeerTest, SilentConnectionsCostAPassLinearly)
     NetworkTest::RawStream good;
     ConnectGoodClient(good);
     std::vector<std::unique_ptr<NetworkTest::RawStream>> silent;
+    // A batch at a time, each accepted before the next connects.
     const auto connectSilent = [&](std::size_t count) {
         while (silent.size() < count) {
-            silent.push_back(std::make_unique<NetworkTest::RawStream>());
-            ASSERT_TRUE(silent.back()->Connect(listening_));
+            const std::size_t batchEnd = std::min(count, silent.size() + kConnectionBatch);
+            while (silent.size() < batchEnd) {
+                silent.push_back(std::make_unique<NetworkTest::RawStream>());
+                ASSERT_TRUE(silent.back()->Connect(listening_));
+            }
+            ASSERT_TRUE(PlayUntil([&] { return log_.accepted == static_cast<int>(batchEnd) + 1; }));
         }
-        ASSERT_TRUE(PlayUntil([&] { return log_.accepted == static_cast<int>(count) + 1; }));
     };
     connectSilent(100);
     const double hundred = RecordsExaminedPerPass(host_);
