@@ -126,8 +126,10 @@ TEST_F(RenderingApplicationTest, TheLockYieldsOnlyInTheFramesLastFractionOfAMill
     application.SetFrameRate(60.0);
     application.SetFixedFrameRate(true);
     for (int frame = 0; frame < 3; ++frame) {
-        application.BeginFrame();
+        // Taken before the frame's own start: a pause between the two only shortens the
+        // frame as the lock counts it, never as this test does.
         application.frameStart = Core::GetTime();
+        application.BeginFrame();
         application.EndFrame();
     }
     EXPECT_GE(application.earliestIdle, 1000.0 / 60.0 - 0.5);

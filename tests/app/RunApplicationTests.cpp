@@ -3,9 +3,11 @@
 #include "core/Core_Initializer.h"
 #include "core/Core_Time.h"
 #include "tests/pal/X11TestTools.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -69,7 +71,9 @@ private:
         x11.SendCloseRequest(TestTools::GetX11Window(GetWindow().GetHandle()));
     }
 
-    static constexpr double kGiveUpMilliseconds = 5000.0;
+    // The close request crosses the display server, which a busy machine may keep waiting.
+    static constexpr double kGiveUpMilliseconds =
+        std::chrono::duration<double, std::milli>(TestSupport::kEventTimeout).count();
 
     static void RecordClose(PAL::Window* window, bool* veto)
     {
