@@ -47,6 +47,21 @@ protected:
         }
     }
 
+    // FNV-1a over the bytes of every uploaded level, level 0 first.
+    static std::uint64_t UploadedBytesDigest(const ITexture& texture)
+    {
+        std::uint64_t digest = 14695981039346656037u;
+        GLint level = 0;
+        for (const LevelSize& size : UploadedLevels(texture)) {
+            std::vector<std::uint8_t> bytes(std::size_t{4} * static_cast<std::size_t>(size.width) * size.height);
+            glGetTexImage(GL_TEXTURE_2D, level++, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+            for (const std::uint8_t byte : bytes) {
+                digest = (digest ^ byte) * 1099511628211u;
+            }
+        }
+        return digest;
+    }
+
     static Core::SmartPointer<ITexture> Load(const std::string& path, bool mipmapped)
     {
         return GetTextureManager()->GetTexture(path.c_str(), mipmapped);
@@ -107,6 +122,21 @@ TEST_F(Texture, LevelImagesAreTheScaledImage)
     EXPECT_EQ(level4[2], 0);
     EXPECT_EQ(level4[12], 0);  // right column blue
     EXPECT_EQ(level4[14], 255);
+}
+
+// The bytes of every uploaded level, pinned with and without non-power-of-two support:
+// each level's picture (scaled from the one above, rows flipped, transparent pixels
+// coloured after their visible neighbours) stays what it is.
+TEST_F(Texture, UploadedLevelBytesStayTheSame)
+{
+    const std::vector<std::uint8_t> png = TestSupport::EncodePng(MakeImage(300, 200, [](int x, int y) {
+        const bool hole = (x / 10 + y / 10) % 3 == 0;
+        return PixelRGBA{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3),
+                         static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(hole ? 0 : 255 - x % 200)};
+    }));
+    EXPECT_EQ(UploadedBytesDigest(*Load(folder_.Write("pinned.png", png), true)), 10758038427676903770u);
+    GetOGL().RemoveExtension("GL_ARB_texture_non_power_of_two");
+    EXPECT_EQ(UploadedBytesDigest(*Load(folder_.Write("pinned2.png", png), true)), 16680593921470904700u);
 }
 
 TEST_F(Texture, SurfaceUploadScalesWhereTheDriverNeedsIt)
