@@ -117,14 +117,17 @@ bool TextureOGL::LoadMipChain(const Core::String& fileName, bool mipmapped, bool
     height_ = image.height;
     // Each level is scaled from the one above rather than from the whole image: the
     // picture is the same, and resampling the whole image again for every level cost
-    // most of a level's build.
+    // most of a level's build. The decoded image itself is the first level whenever it
+    // has that size, not a copy of it.
     std::vector<Core::SmartPointer<Surface>> levels;
-    Image above = image;
+    const Image* above = &image;
+    Image scaled;
     for (const LevelSize& size : ComputeLevelSizes(image.width, image.height, nonPowerOfTwo, maxSize, mipmapped)) {
-        if (size.width != above.width || size.height != above.height) {
-            above = ScaleImage(above, size.width, size.height);
+        if (size.width != above->width || size.height != above->height) {
+            scaled = ScaleImage(*above, size.width, size.height);
+            above = &scaled;
         }
-        levels.push_back(SurfaceFromImage(above));
+        levels.push_back(SurfaceFromImage(*above));
     }
     UploadMipChain(levels);
     return true;

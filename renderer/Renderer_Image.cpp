@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -92,6 +93,12 @@ bool ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::vecto
         return false;
     }
     bytes.clear();
+    // Read into one allocation when the file tells its size, rather than one more per doubling.
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(PAL::ToNativePath(fileName.c_str()), sizeUnknown);
+    if (!sizeUnknown) {
+        bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes)));
+    }
     std::array<char, 65536> chunk{};
     while (bytes.size() < maxBytes && file) {
         file.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), maxBytes - bytes.size())));
@@ -117,16 +124,6 @@ Image ScaleImage(const Image& source, std::int32_t width, std::int32_t height)
                                scaled.pixels.data(), width, height, scaled.GetStride(), 4, 3, 0, STBIR_EDGE_CLAMP,
                                STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
     return scaled;
-}
-
-PixelRGBA ReadPixelRGBA(const std::uint8_t* data, std::int32_t width, std::int32_t height, std::int32_t stride,
-                        std::int32_t x, std::int32_t y)
-{
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        return {};
-    }
-    const std::uint8_t* pixel = data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
-    return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
 PixelRGBA FixTransparentPixel(const std::uint8_t* data, std::int32_t width, std::int32_t height,

@@ -48,9 +48,17 @@ bool ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::vecto
 // The whole image resized to width x height with a filtered, alpha-weighted resize.
 Image ScaleImage(const Image& source, std::int32_t width, std::int32_t height);
 
-// The pixel at (x, y) of RGBA rows at the given stride; zero outside the image.
-PixelRGBA ReadPixelRGBA(const std::uint8_t* data, std::int32_t width, std::int32_t height, std::int32_t stride,
-                        std::int32_t x, std::int32_t y);
+// The pixel at (x, y) of RGBA rows at the given stride; zero outside the image. Inline:
+// converting an image reads every pixel through it.
+inline PixelRGBA ReadPixelRGBA(const std::uint8_t* data, std::int32_t width, std::int32_t height,
+                               std::int32_t stride, std::int32_t x, std::int32_t y)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return {};
+    }
+    const std::uint8_t* pixel = data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
 
 // The colour a fully transparent pixel gets: the mean colour of its visible neighbours
 // (alpha not 0) with alpha 0, or the pixel itself when no neighbour is visible.
