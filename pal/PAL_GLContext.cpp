@@ -2,6 +2,7 @@
 
 #include <GL/glx.h>
 #include <SDL.h>
+#include <malloc.h>
 
 namespace PAL {
 
@@ -13,10 +14,31 @@ std::int32_t ReadAttribute(SDL_GLattr attribute)
     return SDL_GL_GetAttribute(attribute, &value) == 0 ? value : 0;
 }
 
+// The freed top of the heap kept for later frames, and the margin the heap grows by.
+constexpr int kHeapTrimThreshold = 64 << 20;
+constexpr int kHeapTopPad = 16 << 20;
+
+// Mesa's software renderer allocates and frees its per-frame buffers (binned scene
+// data, uploaded vertices), megabytes for a busy frame, on the heap. With glibc's
+// default thresholds the freed top of the heap went back to the kernel at the end of
+// every frame and the next frame faulted it in again page by page: at 1000 GUI buttons
+// about 20 brk calls a frame and a third of the frame's time, at 4000 glyphs a fifth.
+// Set once for the process, before the first context draws anything.
+void KeepFreedHeapForLaterFrames()
+{
+    static const bool kept = [] {
+        mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+        mallopt(M_TOP_PAD, kHeapTopPad);
+        return true;
+    }();
+    static_cast<void>(kept);
+}
+
 } // namespace
 
 GLContext CreateGLContext(SDL_Window* window)
 {
+    KeepFreedHeapForLaterFrames();
     return window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
 }
 
