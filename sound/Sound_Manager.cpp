@@ -118,6 +118,16 @@ void FadeOut(const std::vector<SoundSource*>& sources)
     }
 }
 
+// A function of OpenAL Soft's loopback extension; null where the extension is missing.
+template <class EntryPoint>
+EntryPoint LoopbackEntryPoint(const char* name)
+{
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
+        return nullptr;
+    }
+    return reinterpret_cast<EntryPoint>(alcGetProcAddress(nullptr, name));
+}
+
 } // namespace
 
 SoundManager::SoundManager() : deviceNames_(ReadDeviceNames())
@@ -144,6 +154,17 @@ SoundManager::~SoundManager()
 
 bool SoundManager::Initialize(std::int32_t deviceIndex, std::int32_t periodMilliseconds)
 {
+    return InitializeOn(periodMilliseconds, [this, deviceIndex] { return OpenDevice(deviceIndex); });
+}
+
+bool SoundManager::InitializeLoopback(std::int32_t periodMilliseconds)
+{
+    return InitializeOn(periodMilliseconds, [this] { return OpenLoopbackDevice(); });
+}
+
+template <class OpenDeviceStep>
+bool SoundManager::InitializeOn(std::int32_t periodMilliseconds, OpenDeviceStep openDevice)
+{
     if (initialised_) {
         return false;
     }
@@ -151,8 +172,7 @@ bool SoundManager::Initialize(std::int32_t deviceIndex, std::int32_t periodMilli
     if (!StartStreamingThread()) {
         return false;
     }
-    if (!OpenDevice(deviceIndex) || !CreateMusicSource() || !ReadContextState() ||
-        !ApplyDistanceModel(distanceModel_)) {
+    if (!openDevice() || !CreateMusicSource() || !ReadContextState() || !ApplyDistanceModel(distanceModel_)) {
         RemoveMusicSource();
         CloseDevice();
         StopStreamingThread();
@@ -172,6 +192,7 @@ void SoundManager::Shutdown()
         return;
     }
     StopStreamingThread();
+    RemoveMusicSource();
     DestroyThreadObjects();
     vendor_.Clear();
     version_.Clear();
@@ -235,11 +256,42 @@ bool SoundManager::OpenDevice(std::int32_t deviceIndex)
     const std::int32_t count = static_cast<std::int32_t>(deviceNames_.size());
     const std::int32_t index = deviceIndex >= 0 && deviceIndex < count ? deviceIndex : defaultDeviceIndex_;
     device_ = alcOpenDevice(count > 0 ? deviceNames_[static_cast<std::size_t>(index)].c_str() : nullptr);
-    if (device_ == nullptr) {
+    return device_ != nullptr && MakeContextCurrent(nullptr);
+}
+
+// Float frames come out of the mixer as it made them: 16-bit ones would pass
+// through OpenAL Soft's dither and limiter first.
+bool SoundManager::OpenLoopbackDevice()
+{
+    const auto open = LoopbackEntryPoint<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
+    const auto isSupported = LoopbackEntryPoint<LPALCISRENDERFORMATSUPPORTEDSOFT>("alcIsRenderFormatSupportedSOFT");
+    const auto render = LoopbackEntryPoint<LPALCRENDERSAMPLESSOFT>("alcRenderSamplesSOFT");
+    if (open == nullptr || isSupported == nullptr || render == nullptr) {
         return false;
     }
-    context_ = alcCreateContext(device_, nullptr);
+    device_ = open(nullptr);
+    if (device_ == nullptr || isSupported(device_, kLoopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
+        return false;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, kLoopbackRate, 0};
+    renderSamples_ = render;
+    return MakeContextCurrent(attributes);
+}
+
+bool SoundManager::MakeContextCurrent(const ALCint* attributes)
+{
+    context_ = alcCreateContext(device_, attributes);
     return context_ != nullptr && alcMakeContextCurrent(context_) == ALC_TRUE;
+}
+
+bool SoundManager::RenderFrames(float* samples, std::int32_t frames)
+{
+    if (!initialised_ || renderSamples_ == nullptr || samples == nullptr || frames < 0 || frames > kMaxRenderFrames) {
+        return false;
+    }
+    renderSamples_(device_, samples, frames);
+    return true;
 }
 
 void SoundManager::CloseDevice()
@@ -253,6 +305,7 @@ void SoundManager::CloseDevice()
         alcCloseDevice(device_);
         device_ = nullptr;
     }
+    renderSamples_ = nullptr;
 }
 
 bool SoundManager::CreateMusicSource()
@@ -304,7 +357,7 @@ void SoundManager::StreamingThread(PAL::Thread* thread)
     SoundManager& manager = *static_cast<SoundManager*>(thread->GetData());
     const std::int32_t period = manager.streamingPeriod_.load();
     while (thread->ShouldContinue()) {
-        manager.RunPass();
+        manager.RunStreamingPass();
         manager.WaitForNextPass(period);
     }
     manager.SignalThreadLeft();
@@ -333,13 +386,14 @@ void SoundManager::SignalThreadLeft()
     PAL::ThreadManager::UnlockMutex(stopLock_);
 }
 
-void SoundManager::RunPass()
+bool SoundManager::RunStreamingPass()
 {
     HeldLock lock(managerLock_);
     if (lock) {
         PassOneShots();
         PassManaged();
     }
+    return static_cast<bool>(lock);
 }
 
 void SoundManager::PassOneShots()

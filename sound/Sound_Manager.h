@@ -7,6 +7,7 @@
 #include "sound/Sound_Source.h"
 
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <atomic>
 #include <cstdint>
@@ -31,7 +32,8 @@ struct CachedSound {
 // every operation gives its quiet answer (false, null, 0 or the remembered value)
 // and touches no device.
 //
-// Threads and locks. The main thread makes every call; the streaming thread runs
+// Threads and locks. The main thread makes every call (but RenderFrames, which a
+// test may also make from a mixing thread of its own); the streaming thread runs
 // one pass every period.
 // - The manager lock guards both source lists and every source operation that can
 //   read or rewind a stream (create, release, play, stop, rewind, the one-shot and
@@ -58,6 +60,10 @@ class SoundManager {
 public:
     // The PCM size (bytes) from which Load streams a sound instead of loading it whole.
     static constexpr std::uint32_t kStreamThreshold = 0x40000;
+    // The loopback device's frames a second (each a left and a right float).
+    static constexpr std::int32_t kLoopbackRate = 44100;
+    // The most frames one RenderFrames call mixes.
+    static constexpr std::int32_t kMaxRenderFrames = 1 << 20;
 
     // Lists the OpenAL devices and binds the Ogg entry points. The system sound
     // library's own error messages are kept off stderr from here on
@@ -75,8 +81,26 @@ public:
     // every periodMilliseconds. False when already initialised or on any failure,
     // which undoes everything and leaves the manager uninitialised.
     bool Initialize(std::int32_t deviceIndex, std::int32_t periodMilliseconds);
-    // Stops and joins the streaming thread, then closes the context and the device.
-    // Sources and resources stay until Reset or destruction.
+    // For tests: as Initialize, but on OpenAL Soft's loopback device
+    // (ALC_SOFT_loopback) instead of a sound card. Nothing is mixed until
+    // RenderFrames asks for it, so the test decides how far every source has
+    // played, however fast or slow the machine runs. False where the extension is
+    // missing, and as Initialize.
+    bool InitializeLoopback(std::int32_t periodMilliseconds);
+    // Loopback device only: mixes the next frames (at most kMaxRenderFrames) into
+    // samples, 2 x frames floats of left and right interleaved, at
+    // kLoopbackRate frames a second. False on any other device or count. It takes
+    // no manager lock, so it may mix beside an operation that holds it (Reset's
+    // fade-out waits for the mixer), but never beside Initialize or Shutdown.
+    bool RenderFrames(float* samples, std::int32_t frames);
+    // One streaming pass on the calling thread, now: what the streaming thread
+    // does every period, under the manager lock (false when it cannot be taken).
+    // A test that mixes on the loopback device runs one after each block, so
+    // that what the block consumed is refilled before the next is mixed.
+    bool RunStreamingPass();
+    // Stops and joins the streaming thread, removes the music source (its OpenAL
+    // source goes with the context), then closes the context and the device.
+    // Other sources and resources stay until Reset or destruction.
     void Shutdown();
     bool IsInitialized() const { return initialised_; }
 
@@ -176,7 +200,6 @@ public:
 
 private:
     static void StreamingThread(PAL::Thread* thread);
-    void RunPass();
     void PassOneShots();
     void PassManaged();
     bool KeepOneShot(SoundSource& source);
@@ -191,7 +214,11 @@ private:
     bool StartStreamingThread();
     void StopStreamingThread();
     void DestroyThreadObjects();
+    template <class OpenDeviceStep>
+    bool InitializeOn(std::int32_t periodMilliseconds, OpenDeviceStep openDevice);
     bool OpenDevice(std::int32_t deviceIndex);
+    bool OpenLoopbackDevice();
+    bool MakeContextCurrent(const ALCint* attributes);
     void CloseDevice();
     bool CreateMusicSource();
     void RemoveMusicSource();
@@ -231,6 +258,8 @@ private:
     std::int32_t defaultDeviceIndex_ = 0;
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
+    // Set only while a loopback device is open.
+    LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
     Core::String vendor_;
     Core::String version_;
     Core::String renderer_;

@@ -119,6 +119,55 @@ TEST(SoundManagerLifetime, InitializesOnceAndShutsDownWithTheThreadGone)
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
 
+TEST(SoundManagerLifetime, OnlyTheLoopbackDeviceMixesOnRequest)
+{
+    std::vector<float> samples(2 * 64);
+    SoundManager manager;
+    EXPECT_FALSE(manager.RenderFrames(samples.data(), 64));
+    ASSERT_TRUE(manager.Initialize(-1, 30));
+    EXPECT_FALSE(manager.RenderFrames(samples.data(), 64));
+    manager.Shutdown();
+
+    ASSERT_TRUE(manager.InitializeLoopback(30));
+    EXPECT_TRUE(manager.RenderFrames(samples.data(), 64));
+    EXPECT_FALSE(manager.RenderFrames(samples.data(), -1));
+    EXPECT_FALSE(manager.RenderFrames(samples.data(), SoundManager::kMaxRenderFrames + 1));
+    EXPECT_FALSE(manager.RenderFrames(nullptr, 64));
+    manager.Shutdown();
+    EXPECT_FALSE(manager.RenderFrames(samples.data(), 64));
+}
+
+// The music source belongs to the context that Shutdown closes. Initialised again,
+// the manager has one music source, made in the new context: an old one left in
+// the list shared its OpenAL name with a new source, and removing it (Reset does)
+// deleted that one.
+TEST(SoundManagerLifetime, InitializedAgainAfterShutdownItPlaysMusic)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("ramp.wav", Wave16(2, 44100, Pcm16(4410, 2, &RampSample)));
+    SoundManager manager;
+    ASSERT_TRUE(manager.Initialize(-1, 30));
+    manager.Shutdown();
+    EXPECT_FALSE(manager.IsMusicPlaying());
+    ASSERT_TRUE(manager.InitializeLoopback(30));
+    manager.Reset();
+    ASSERT_TRUE(manager.PlayMusic(manager.LoadStatic(path.c_str(), 0.0f), false, 1.0f, 1.0f));
+    EXPECT_TRUE(manager.IsMusicPlaying());
+}
+
+// However long the test takes between two looks, the source has played exactly
+// as far as it was mixed.
+TEST_F(ManagerTest, OnTheLoopbackDeviceASourcePlaysAsFarAsItIsMixed)
+{
+    SoundSource* source = manager.CreateSource(manager.LoadStatic(WriteRamp("ramp.wav", 44100).c_str(), 0.0f),
+                                               false, false);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(manager.PlaySource(source));
+    EXPECT_EQ(SourceInteger(*source, AL_SAMPLE_OFFSET), 0);
+    output.Mix(3 * kBlock);
+    EXPECT_EQ(SourceInteger(*source, AL_SAMPLE_OFFSET), static_cast<ALint>(3 * kBlock));
+}
+
 TEST(SoundManagerDeathTest, InitializeWithoutADeviceFailsAndUndoesItself)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -165,7 +214,7 @@ TEST_F(ManagerTest, PlayingASourceThatPlaysDoesNotRestartIt)
                                                false, false);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(manager.PlaySource(source));
-    ASSERT_TRUE(WaitUntil([&] { return SourceInteger(*source, AL_SAMPLE_OFFSET) > 441; }));
+    ASSERT_TRUE(output.MixUntil([&] { return SourceInteger(*source, AL_SAMPLE_OFFSET) > 441; }));
     const ALint reached = SourceInteger(*source, AL_SAMPLE_OFFSET);
     EXPECT_FALSE(manager.PlaySource(source));
     EXPECT_GE(SourceInteger(*source, AL_SAMPLE_OFFSET), reached);
@@ -183,7 +232,7 @@ TEST_F(ManagerTest, FinishedManagedSourcesTurnInactive)
                                                false);
     ASSERT_NE(single, nullptr);
     ASSERT_TRUE(manager.PlaySource(single));
-    EXPECT_TRUE(WaitUntil([&] { return !manager.IsSourceActive(single); }));
+    EXPECT_TRUE(output.MixUntil([&] { return !manager.IsSourceActive(single); }));
     EXPECT_FALSE(manager.IsSourcePlaying(single));
 }
 
@@ -194,7 +243,7 @@ TEST_F(ManagerTest, FinishedOneShotsAreRemoved)
     ASSERT_TRUE(manager.PlayOneShot(blip, &id, false, 1.0f, 1.0f));
     EXPECT_GT(id, 0);
     EXPECT_TRUE(manager.IsOneShotActive(id));
-    EXPECT_TRUE(WaitUntil([&] { return !manager.IsOneShotActive(id); }));
+    EXPECT_TRUE(output.MixUntil([&] { return !manager.IsOneShotActive(id); }));
     EXPECT_FALSE(manager.IsOneShotPlaying(id));
     EXPECT_FALSE(manager.StopOneShot(id));
     std::int32_t coneId = 0;
@@ -213,13 +262,13 @@ TEST_F(ManagerTest, OneShotStreamsLoopOnOrEndWhenDrained)
     ASSERT_TRUE(manager.PlayOneShot(manager.LoadStreamed(path.c_str(), 0.04f, 2), &looping, true, 1.0f, 1.0f));
     ASSERT_TRUE(manager.PlayOneShot3D(manager.LoadStreamed(path.c_str(), 0.04f, 2), &once, {1, 0, 0}, {}, 1.0f, 1.0f,
                                       100.0f, false, 1.0f, 1.0f));
-    EXPECT_TRUE(WaitUntil([&] { return !manager.IsOneShotActive(once); }));
+    EXPECT_TRUE(output.MixUntil([&] { return !manager.IsOneShotActive(once); }));
     // Well past its end, the looping one plays on.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    output.Mix(6615);
     EXPECT_TRUE(manager.IsOneShotActive(looping));
-    EXPECT_TRUE(WaitUntil([&] { return manager.IsOneShotPlaying(looping); }));
+    EXPECT_TRUE(manager.IsOneShotPlaying(looping));
     EXPECT_TRUE(manager.StopOneShot(looping));
-    EXPECT_TRUE(WaitUntil([&] { return !manager.IsOneShotActive(looping); }));
+    EXPECT_TRUE(output.MixUntil([&] { return !manager.IsOneShotActive(looping); }));
 }
 
 TEST_F(ManagerTest, AFinishedManagedStreamIsReadyToPlayFromItsStart)
@@ -230,7 +279,7 @@ TEST_F(ManagerTest, AFinishedManagedStreamIsReadyToPlayFromItsStart)
     ASSERT_NE(source, nullptr);
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(manager.PlaySource(source)) << round;
-        ASSERT_TRUE(WaitUntil([&] { return !manager.IsSourceActive(source); })) << round;
+        ASSERT_TRUE(output.MixUntil([&] { return !manager.IsSourceActive(source); })) << round;
         EXPECT_EQ(SourceInteger(*source, AL_BUFFERS_QUEUED), 2) << round;
         EXPECT_EQ(SourceInteger(*source, AL_SAMPLE_OFFSET), 0) << round;
     }
@@ -243,8 +292,8 @@ TEST_F(ManagerTest, AnIntroLoopPairLoopsItsLoopBuffer)
     ASSERT_NE(source, nullptr);
     ASSERT_EQ(source->GetPlaybackKind(), SoundSource::kIntroLoop);
     ASSERT_TRUE(manager.PlaySource(source));
-    EXPECT_TRUE(WaitUntil([&] { return SourceInteger(*source, AL_LOOPING) == AL_TRUE; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(output.MixUntil([&] { return SourceInteger(*source, AL_LOOPING) == AL_TRUE; }));
+    output.Mix(4410);
     EXPECT_TRUE(manager.IsSourcePlaying(source));
     EXPECT_EQ(SourceInteger(*source, AL_BUFFERS_QUEUED), 1);
 }
@@ -261,7 +310,8 @@ TEST_F(ManagerTest, ResetKeepsOnlyTheMusicSourceAndFreesEveryResource)
     std::int32_t id = 0;
     ASSERT_TRUE(manager.PlayOneShot(manager.FindLoaded(path.c_str(), 0.0f), &id, true, 1.0f, 1.0f));
 
-    manager.Reset();
+    // The fade-out before the stop waits for the mixer.
+    output.MixDuring([&] { manager.Reset(); });
     EXPECT_FALSE(manager.IsMusicPlaying());
     EXPECT_FALSE(manager.ReleaseSource(source));
     EXPECT_FALSE(manager.IsOneShotActive(id));

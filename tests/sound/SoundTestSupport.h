@@ -1,31 +1,16 @@
 #pragma once
 
 #include "sound/Sound_Manager.h"
+#include "tests/sound/LoopbackOutput.h"
 #include "tests/sound/SoundTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace SoundTest {
-
-// Polls every millisecond until the condition holds; false after the time-out.
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 inline ALint SourceInteger(const Sound::SoundSource& source, ALenum parameter)
 {
@@ -41,12 +26,15 @@ inline ALint BufferSize(std::uint32_t buffer)
     return size;
 }
 
-// An initialised manager with a short streaming period and a folder for the test's files.
+// A manager with a short streaming period on the loopback device, where sources
+// play only as far as the test mixes them, and a folder for the test's files.
 class ManagerTest : public testing::Test {
 protected:
     static constexpr std::int32_t kPeriod = 5;
+    // 1/300 s: shorter than the shortest stream buffer the tests load.
+    static constexpr std::size_t kBlock = 147;
 
-    void SetUp() override { ASSERT_TRUE(manager.Initialize(-1, kPeriod)); }
+    void SetUp() override { ASSERT_TRUE(manager.InitializeLoopback(kPeriod)); }
 
     // A 16-bit stereo 44,100 Hz ramp of that many frames, written as a WAV file.
     std::string WriteRamp(const std::string& name, std::uint32_t frames)
@@ -56,6 +44,7 @@ protected:
 
     TempFolder folder;
     Sound::SoundManager manager;
+    LoopbackOutput output{manager, kBlock};
 };
 
 } // namespace SoundTest

@@ -112,8 +112,8 @@ TEST_F(SourceTest, StoppingAStreamRefillsItFromTheStart)
     Sound::SoundSource* source = manager.CreateSource(stream, true, false);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(manager.PlaySource(source));
-    // Let it play past its first buffers (the test holds whatever it has reached by then).
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    // Past its first buffers.
+    output.Mix(1764);
     ASSERT_TRUE(manager.StopSource(source));
 
     EXPECT_FALSE(source->IsActive());
@@ -137,7 +137,7 @@ TEST_F(SourceTest, AnIntroLoopPairWhoseBuffersBothRanOutLoopsTheLoopBuffer)
     ASSERT_TRUE(source.Create(true, true));
     ASSERT_TRUE(source.SetResource(pair));
     ASSERT_TRUE(source.Play());
-    ASSERT_TRUE(WaitUntil([&] { return SourceInteger(source, AL_BUFFERS_PROCESSED) == 2; }));
+    ASSERT_TRUE(output.MixUntil([&] { return SourceInteger(source, AL_BUFFERS_PROCESSED) == 2; }));
     ASSERT_TRUE(source.ContinueIntroLoop());
     EXPECT_EQ(SourceInteger(source, AL_BUFFERS_QUEUED), 1);
     EXPECT_EQ(SourceInteger(source, AL_LOOPING), AL_TRUE);

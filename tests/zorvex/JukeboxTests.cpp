@@ -8,14 +8,12 @@
 #include <AL/al.h>
 #include <lua.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ZorvexTests {
@@ -51,19 +49,12 @@ protected:
         }
     }
 
-    // Frames with a short sleep between them, so that the streaming thread sees
-    // tracks end; false after 5 s.
-    static bool RunUntil(Zorvex::JukeBox& jukeBox, const std::function<bool()>& condition)
+    // Frames with a game frame of sound mixed before each, so that tracks play and
+    // end; false after 10 s of sound.
+    bool RunUntil(Zorvex::JukeBox& jukeBox, const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            jukeBox.Update(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return Output().MixUntil(condition, SoundTest::LoopbackOutput::kGiveUpFrames,
+                                 [&] { jukeBox.Update(kFrame); });
     }
 
     // The gain OpenAL itself holds for the source.

@@ -4,14 +4,27 @@
 #include "sound/Sound_Manager.h"
 #include "zorvex/Zorvex_Layer.h"
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <thread>
 
 namespace ZorvexTests {
+
+LoopbackSound::LoopbackSound(::Sound::SoundManager& manager) : manager_(manager), output_(manager)
+{
+    manager_.Reset();
+    manager_.Shutdown();
+    open_ = manager_.InitializeLoopback(kGameStreamingPeriod);
+}
+
+// Reset fades playing sources out and waits for the mixer to carry the fade.
+LoopbackSound::~LoopbackSound()
+{
+    output_.MixDuring([this] { manager_.Reset(); });
+    manager_.Shutdown();
+    manager_.Initialize(-1, kGameStreamingPeriod);
+}
 
 void SoundFixture::SetUp()
 {
@@ -22,14 +35,13 @@ void SoundFixture::SetUp()
     if (GetGame().GetSoundEngine() == nullptr || !GetGame().GetSoundEngine()->IsInitialized()) {
         GTEST_SKIP() << "needs OpenAL Soft's null driver";
     }
-    Manager().Reset();
+    loopback = std::make_unique<LoopbackSound>(Manager());
+    ASSERT_TRUE(loopback->IsOpen());
 }
 
 void SoundFixture::TearDown()
 {
-    if (!IsSkipped()) {
-        Manager().Reset();
-    }
+    loopback.reset();
 }
 
 ::Sound::SoundManager& SoundFixture::Manager()
@@ -48,15 +60,7 @@ SoundTest::Bytes SoundFixture::Tone(double seconds)
 
 bool SoundFixture::RunFramesUntil(Zorvex::Layer& layer, const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        layer.Update(kFrame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return Output().MixUntil(condition, SoundTest::LoopbackOutput::kGiveUpFrames, [&] { layer.Update(kFrame); });
 }
 
 ResourceFile::ResourceFile(const Zorvex::Game& game, const std::string& folder, const std::string& name,

@@ -1,7 +1,9 @@
 #include "tests/zorvex/ScriptBindingFixture.h"
 
+#include "sound/Sound_Manager.h"
 #include "sound/Sound_Source.h"
 #include "tests/sound/SoundTestFiles.h"
+#include "tests/zorvex/SoundFixture.h"
 #include "zorvex/Zorvex_Sound.h"
 
 #include <AL/al.h>
@@ -11,7 +13,10 @@
 namespace ZorvexTests {
 namespace {
 
-// A four-second looping sound, loaded whole, in the front layer, reached by scripts as "sound".
+// A four-second looping sound, loaded whole, in the front layer, reached by scripts
+// as "sound". The game is the test's own, and its sound manager is on the loopback
+// device until the game goes: nothing is mixed, so the sound stays where the test
+// puts it however long the test takes.
 class SoundScriptTests : public ScriptBindingFixture {
 protected:
     void SetUp() override
@@ -20,6 +25,10 @@ protected:
         if (IsSkipped()) {
             return;
         }
+        ::Sound::SoundManager& manager = *GetGame().GetSoundEngine();
+        manager.Reset();
+        manager.Shutdown();
+        ASSERT_TRUE(manager.InitializeLoopback(kGameStreamingPeriod));
         const SoundTest::Bytes tone =
             SoundTest::Wave16(1, 22050, SoundTest::Pcm16(88200, 1, [](std::uint32_t frame, std::uint32_t) {
                 return static_cast<std::int16_t>(8000.0 * std::sin(frame * 0.125));

@@ -1,14 +1,12 @@
+#include "tests/sound/LoopbackOutput.h"
 #include "tests/sound/SoundTestFiles.h"
-#include "tests/sound/WaveDriver.h"
 #include "tests/zorvex/SoundFixture.h"
 #include "zorvex/Zorvex_Jukebox.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace ZorvexTests {
@@ -75,17 +73,17 @@ TEST_F(JukeBoxOutputTest, ARepeatingTrackGoesFromItsLastSampleToItsFirstWithoutA
     constexpr std::size_t kFrom = 22050;
     constexpr std::size_t kChecked = 2 * kTrackFrames + 11025;
     std::set<std::int32_t> repeatsSeen;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (SoundTest::ReadWrittenOutput().size() < kFrom + kChecked && std::chrono::steady_clock::now() < deadline) {
+    // A game frame of sound, then the game's frame.
+    const bool enoughMixed = Output().MixSounding(kFrom + kChecked, SoundTest::LoopbackOutput::kGiveUpFrames, [&] {
         jukeBox->Update(kFrame);
         repeatsSeen.insert(jukeBox->GetRepeatCounter());
         EXPECT_EQ(jukeBox->GetCurrentSource(), source);
         EXPECT_EQ(jukeBox->GetCurrentTrack(), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const std::vector<Frame> output = SoundTest::ReadWrittenOutput();
+    });
+    const std::vector<Frame> output = Output().FromFirstSound();
     jukeBox->StopMusic();
     jukeBox->Update(kFrame);
+    ASSERT_TRUE(enoughMixed);
 
     ASSERT_GE(output.size(), kFrom + kChecked);
     const std::uint32_t start = TrackFrameAt(output, kFrom);
