@@ -4,12 +4,7 @@
 # core, and prints one table. Usage: bench/gui/run.sh [build folder] (default build/test).
 # QUIVALA_BENCH_MIN_TIME sets the seconds per benchmark (default 2), QUIVALA_BENCH_CPU the
 # core (default 0).
-set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${1:-$root/build/test}"
-min_time="${QUIVALA_BENCH_MIN_TIME:-2}"
-results="$(mktemp -d)"
-trap 'rm -rf "$results"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/../support/run_setup.sh"
 
 export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0
 export QUIVALA_GUI_BENCH="$build/bench/gui/gui_bench"
