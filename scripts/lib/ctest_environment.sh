@@ -30,7 +30,8 @@ ctest_timeout=900
 # Twice as many tests as jobs at once: many spend their time waiting on a display server.
 ctest_command_for() {
   local tree="$1" jobs="$2" keep_loaded
-  keep_loaded="$(find "$tree" -maxdepth 1 -name 'libquivala_keep_libraries_loaded.so')"
+  # An absolute path: each test runs in a folder of its own.
+  keep_loaded="$(find "$(cd "$tree" && pwd)" -maxdepth 1 -name 'libquivala_keep_libraries_loaded.so')"
   ctest_command=(env ${keep_loaded:+LD_PRELOAD="$keep_loaded"} xvfb-run -a -s "$xvfb_screen"
     ctest --output-on-failure --parallel $((jobs * 2)) --timeout "$ctest_timeout")
 }
