@@ -69,12 +69,13 @@ game_expect_alive() {
     game_alive || fail "the game ended early"
 }
 
-# Starts the game and returns once its window shows and has had time to draw.
+# Starts the game and returns once its window shows and has had time to draw. A
+# sanitized game on a busy machine takes some 20 s to show it; the wait gives up at 120.
 game_launch() {
     "$@" &
     game_pid=$!
     local wait
-    for wait in $(seq 1 60); do
+    for wait in $(seq 1 240); do
         xdotool search --onlyvisible --class QEL3DRenderingWindow > /dev/null && break
         game_alive || fail "the game ended before its window showed"
         sleep 0.5

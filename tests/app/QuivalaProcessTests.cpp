@@ -17,8 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kStartTimeout = std::chrono::seconds(20);
-constexpr auto kExitTimeout = std::chrono::seconds(10);
+// Bounds no healthy run comes near: a sanitized game on a busy machine takes some 20 s
+// to show its window and as long again to end, its leak check included.
+constexpr auto kStartTimeout = std::chrono::seconds(120);
+constexpr auto kExitTimeout = std::chrono::seconds(120);
 
 // The game process, killed if a test leaves it running.
 class GameProcess {
