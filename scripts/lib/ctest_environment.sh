@@ -7,6 +7,11 @@
 #   "${ctest_command[@]}" [ctest arguments]   # run from the tree's folder
 
 export LIBGL_ALWAYS_SOFTWARE=1
+# llvmpipe rasterises in the test's own thread: its threads (one per core) only pass small
+# frames between them, and with several tests at once on few cores they cost every test
+# about a tenth more processor time, in thread switches and in the unmapping of large blocks
+# that must reach every core a thread ran on. The pictures are the same.
+export LP_NUM_THREADS=0
 export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
 # -noreset: Xvfb would otherwise restart whenever its last client leaves, and a test
