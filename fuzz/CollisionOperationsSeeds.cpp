@@ -3,7 +3,7 @@
 
 #include "fuzz/support/OperationSeeds.h"
 
-namespace {
+namespace CollisionOperationsSeeds {
 
 using FuzzSeeds::OperationBytes;
 
@@ -50,6 +50,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return {{"meeting", Meeting().Get()}, {"copy-and-remove", more.Get()}};
 }
 
-} // namespace
+} // namespace CollisionOperationsSeeds
 
-QUIVALA_FUZZ_SEEDS(collision_operations, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(collision_operations, CollisionOperationsSeeds::MakeSeeds)

@@ -7,7 +7,7 @@
 
 #include "core/Core_MemoryFile.h"
 
-namespace {
+namespace CollisionSnapshotSeeds {
 
 FuzzSeeds::Bytes SavedWorld(const std::vector<Collision2D::CollisionActor*>& actors,
                             const Collision2D::CollisionEngine& engine)
@@ -31,6 +31,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return seeds;
 }
 
-} // namespace
+} // namespace CollisionSnapshotSeeds
 
-QUIVALA_FUZZ_SEEDS(collision_snapshot, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(collision_snapshot, CollisionSnapshotSeeds::MakeSeeds)

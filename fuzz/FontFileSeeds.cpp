@@ -4,7 +4,7 @@
 #include "engine/Engine_FontFile.h"
 #include "fuzz/support/FuzzSeeds.h"
 
-namespace {
+namespace FontFileSeeds {
 
 Engine::FontMetrics MakeMetrics()
 {
@@ -36,6 +36,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace FontFileSeeds
 
-QUIVALA_FUZZ_SEEDS(font_file, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(font_file, FontFileSeeds::MakeSeeds)

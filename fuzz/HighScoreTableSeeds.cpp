@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace {
+namespace HighScoreTableSeeds {
 
 FuzzSeeds::Bytes Text(const std::string& text)
 {
@@ -40,6 +40,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
             {"cut", Text(table.substr(0, table.size() / 2))}};
 }
 
-} // namespace
+} // namespace HighScoreTableSeeds
 
-QUIVALA_FUZZ_SEEDS(high_score_table, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(high_score_table, HighScoreTableSeeds::MakeSeeds)

@@ -7,7 +7,7 @@
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 
-namespace {
+namespace HudRecordSeeds {
 
 FuzzSeeds::Bytes Written(GUI::HUD& hud)
 {
@@ -35,6 +35,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return seeds;
 }
 
-} // namespace
+} // namespace HudRecordSeeds
 
-QUIVALA_FUZZ_SEEDS(hud_record, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(hud_record, HudRecordSeeds::MakeSeeds)

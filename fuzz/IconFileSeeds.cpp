@@ -3,7 +3,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/pal/IconTestFiles.h"
 
-namespace {
+namespace IconFileSeeds {
 
 std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
@@ -17,6 +17,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace IconFileSeeds
 
-QUIVALA_FUZZ_SEEDS(icon_file, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(icon_file, IconFileSeeds::MakeSeeds)

@@ -5,7 +5,7 @@
 
 #include <stb_image_write.h>
 
-namespace {
+namespace ImageDecodeSeeds {
 
 void Append(void* context, void* data, int size)
 {
@@ -25,6 +25,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return {{"png", TestTools::MakePng(picture)}, {"bmp", bmp}, {"jpg", jpg}};
 }
 
-} // namespace
+} // namespace ImageDecodeSeeds
 
-QUIVALA_FUZZ_SEEDS(image_decode, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(image_decode, ImageDecodeSeeds::MakeSeeds)

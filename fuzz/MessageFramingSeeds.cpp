@@ -5,7 +5,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "network/Network_Message.h"
 
-namespace {
+namespace MessageFramingSeeds {
 
 using FuzzSeeds::Bytes;
 
@@ -45,6 +45,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace MessageFramingSeeds
 
-QUIVALA_FUZZ_SEEDS(message_framing, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(message_framing, MessageFramingSeeds::MakeSeeds)

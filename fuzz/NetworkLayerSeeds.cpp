@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace {
+namespace NetworkLayerSeeds {
 
 namespace LayerInput = FuzzSupport::NetworkLayerInput;
 using FuzzSeeds::Bytes;
@@ -72,6 +72,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return seeds;
 }
 
-} // namespace
+} // namespace NetworkLayerSeeds
 
-QUIVALA_FUZZ_SEEDS(network_layer, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(network_layer, NetworkLayerSeeds::MakeSeeds)

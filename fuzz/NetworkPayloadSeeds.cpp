@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+namespace NetworkPayloadSeeds {
 
 std::vector<FuzzSeeds::Seed> MakeSeeds()
 {
@@ -20,6 +20,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return seeds;
 }
 
-} // namespace
+} // namespace NetworkPayloadSeeds
 
-QUIVALA_FUZZ_SEEDS(network_payload, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(network_payload, NetworkPayloadSeeds::MakeSeeds)

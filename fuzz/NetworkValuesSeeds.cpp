@@ -7,7 +7,7 @@
 
 #include <lua.hpp>
 
-namespace {
+namespace NetworkValuesSeeds {
 
 // The blocks of the values each chunk returns, one after the other.
 FuzzSeeds::Bytes Written(std::initializer_list<const char*> chunks)
@@ -36,6 +36,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace NetworkValuesSeeds
 
-QUIVALA_FUZZ_SEEDS(network_values, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(network_values, NetworkValuesSeeds::MakeSeeds)

@@ -31,7 +31,7 @@
 #include <string>
 #include <utility>
 
-namespace {
+namespace ObjectStreamSeeds {
 
 FuzzSeeds::Bytes Written(Core::Object* object)
 {
@@ -185,6 +185,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return seeds;
 }
 
-} // namespace
+} // namespace ObjectStreamSeeds
 
-QUIVALA_FUZZ_SEEDS(object_stream, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(object_stream, ObjectStreamSeeds::MakeSeeds)

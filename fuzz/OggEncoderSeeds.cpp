@@ -4,7 +4,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/sound/SoundTestFiles.h"
 
-namespace {
+namespace OggEncoderSeeds {
 
 using namespace SoundTest;
 
@@ -30,6 +30,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace OggEncoderSeeds
 
-QUIVALA_FUZZ_SEEDS(ogg_encoder, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(ogg_encoder, OggEncoderSeeds::MakeSeeds)

@@ -3,7 +3,7 @@
 
 #include "fuzz/support/OperationSeeds.h"
 
-namespace {
+namespace PhysicsOperationsSeeds {
 
 using FuzzSeeds::OperationBytes;
 
@@ -34,6 +34,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return {{"chain", Chain().Get()}, {"chain-reloaded", reloaded.Get()}};
 }
 
-} // namespace
+} // namespace PhysicsOperationsSeeds
 
-QUIVALA_FUZZ_SEEDS(physics_operations, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(physics_operations, PhysicsOperationsSeeds::MakeSeeds)

@@ -4,7 +4,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/SampleWorld.h"
 
-namespace {
+namespace PhysicsWorldSeeds {
 
 FuzzSeeds::Bytes Saved(Physics2D::PhysicsEngine& world)
 {
@@ -21,6 +21,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return {{"empty-world", Saved(empty)}, {"sample-world", Saved(sample)}};
 }
 
-} // namespace
+} // namespace PhysicsWorldSeeds
 
-QUIVALA_FUZZ_SEEDS(physics_world, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(physics_world, PhysicsWorldSeeds::MakeSeeds)

@@ -2,7 +2,7 @@
 
 #include "fuzz/support/FuzzSeeds.h"
 
-namespace {
+namespace RawSurfaceSeeds {
 
 FuzzSeeds::Bytes RawSurface(std::int32_t format, std::int32_t width, std::int32_t height, std::size_t pixelBytes)
 {
@@ -23,6 +23,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     return {{"whole", RawSurface(0, 4, 3, 4 * 3 * 4)}, {"short", RawSurface(7, 8, 8, 10)}};
 }
 
-} // namespace
+} // namespace RawSurfaceSeeds
 
-QUIVALA_FUZZ_SEEDS(raw_surface, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(raw_surface, RawSurfaceSeeds::MakeSeeds)

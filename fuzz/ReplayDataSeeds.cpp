@@ -5,7 +5,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "zorvex/Zorvex_ReplayFrame.h"
 
-namespace {
+namespace ReplayDataSeeds {
 
 FuzzSeeds::Bytes Written(const std::vector<Zorvex::ReplayFrame>& frames)
 {
@@ -40,6 +40,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace ReplayDataSeeds
 
-QUIVALA_FUZZ_SEEDS(replay_data, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(replay_data, ReplayDataSeeds::MakeSeeds)

@@ -13,7 +13,7 @@
 #include "zorvex/Zorvex_Level.h"
 #include "zorvex/Zorvex_SavedGame.h"
 
-namespace {
+namespace SavedGameSeeds {
 
 FuzzSeeds::Bytes Written(Zorvex::Level* level, Physics2D::PhysicsEngine* physics)
 {
@@ -74,6 +74,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace SavedGameSeeds
 
-QUIVALA_FUZZ_SEEDS(saved_game, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(saved_game, SavedGameSeeds::MakeSeeds)

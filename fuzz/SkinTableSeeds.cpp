@@ -5,7 +5,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "gui/Gui_SkinTable.h"
 
-namespace {
+namespace SkinTableSeeds {
 
 std::vector<std::uint8_t> Table(std::int32_t count, const std::vector<GUI::SkinRecord>& records)
 {
@@ -31,6 +31,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace SkinTableSeeds
 
-QUIVALA_FUZZ_SEEDS(skin_table, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(skin_table, SkinTableSeeds::MakeSeeds)

@@ -5,7 +5,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/sound/SoundTestFiles.h"
 
-namespace {
+namespace SoundFileSeeds {
 
 using namespace SoundTest;
 
@@ -45,6 +45,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace SoundFileSeeds
 
-QUIVALA_FUZZ_SEEDS(sound_file, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(sound_file, SoundFileSeeds::MakeSeeds)

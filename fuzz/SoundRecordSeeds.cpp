@@ -9,7 +9,7 @@
 #include "zorvex/Zorvex_Playlist.h"
 #include "zorvex/Zorvex_Sound.h"
 
-namespace {
+namespace SoundRecordSeeds {
 
 FuzzSeeds::Bytes Saved(std::uint8_t selector, Core::Object* object)
 {
@@ -48,6 +48,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
     };
 }
 
-} // namespace
+} // namespace SoundRecordSeeds
 
-QUIVALA_FUZZ_SEEDS(sound_record, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(sound_record, SoundRecordSeeds::MakeSeeds)

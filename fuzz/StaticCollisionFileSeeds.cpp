@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace {
+namespace StaticCollisionFileSeeds {
 
 FuzzSeeds::Bytes Text(const std::string& text)
 {
@@ -23,6 +23,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
             {"without-ids", Text(withoutIds)}};
 }
 
-} // namespace
+} // namespace StaticCollisionFileSeeds
 
-QUIVALA_FUZZ_SEEDS(static_collision_file, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(static_collision_file, StaticCollisionFileSeeds::MakeSeeds)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace TileMapTextSeeds {
 
 FuzzSeeds::Bytes Text(const std::string& text)
 {
@@ -34,6 +34,6 @@ std::vector<FuzzSeeds::Seed> MakeSeeds()
             {"still", Text(still)}};
 }
 
-} // namespace
+} // namespace TileMapTextSeeds
 
-QUIVALA_FUZZ_SEEDS(tile_map_text, MakeSeeds)
+QUIVALA_FUZZ_SEEDS(tile_map_text, TileMapTextSeeds::MakeSeeds)
