@@ -54,11 +54,9 @@ function(quivala_library name)
   # with its neighbours: a library is compiled eight files at a time, so two files of one
   # folder must not define the same name at file scope (anonymous namespaces included).
   # Script bindings (*Script.cpp, *Bindings.cpp) name their functions after the methods
-  # they bind and their class `Self`: they are compiled alone.
+  # they bind and their class `Self`: each keeps them in a namespace named after its file.
   if(QUIVALA_UNITY_LIBRARIES)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    list(FILTER sources INCLUDE REGEX "(Script|Bindings)\\.cpp$")
-    set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   target_compile_options(${name} PRIVATE ${QUIVALA_WARNINGS})

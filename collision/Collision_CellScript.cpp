@@ -3,7 +3,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace CellScript {
 
 using namespace Script;
 
@@ -30,16 +30,16 @@ const Lua::PropertyEntry kCellProperties[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-} // namespace
+} // namespace CellScript
 
 const luaL_Reg* Cell::ScriptMethods()
 {
-    return kCellMethods;
+    return CellScript::kCellMethods;
 }
 
 const Lua::PropertyEntry* Cell::ScriptProperties()
 {
-    return kCellProperties;
+    return CellScript::kCellProperties;
 }
 
 } // namespace Collision2D

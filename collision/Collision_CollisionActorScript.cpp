@@ -3,7 +3,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace CollisionActorScript {
 
 using namespace Script;
 
@@ -13,11 +13,11 @@ const luaL_Reg kCollisionActorMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace CollisionActorScript
 
 const luaL_Reg* CollisionActor::ScriptMethods()
 {
-    return kCollisionActorMethods;
+    return CollisionActorScript::kCollisionActorMethods;
 }
 
 } // namespace Collision2D

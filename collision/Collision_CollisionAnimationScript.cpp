@@ -3,7 +3,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace CollisionAnimationScript {
 
 using namespace Script;
 
@@ -13,11 +13,11 @@ const luaL_Reg kCollisionAnimationMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace CollisionAnimationScript
 
 const luaL_Reg* CollisionAnimation::ScriptMethods()
 {
-    return kCollisionAnimationMethods;
+    return CollisionAnimationScript::kCollisionAnimationMethods;
 }
 
 } // namespace Collision2D

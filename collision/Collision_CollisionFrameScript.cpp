@@ -4,7 +4,7 @@
 // The frame's script methods: scripts build a frame's shapes and rectangles with them.
 namespace Collision2D {
 
-namespace {
+namespace CollisionFrameScript {
 
 using namespace Script;
 
@@ -48,11 +48,11 @@ const luaL_Reg kCollisionFrameMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace CollisionFrameScript
 
 const luaL_Reg* CollisionFrame::ScriptMethods()
 {
-    return kCollisionFrameMethods;
+    return CollisionFrameScript::kCollisionFrameMethods;
 }
 
 } // namespace Collision2D

@@ -3,7 +3,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace DynamicCollisionCircleScript {
 
 using namespace Script;
 using Self = DynamicCollisionCircle;
@@ -28,16 +28,16 @@ const Lua::PropertyEntry kDynamicCollisionCircleProperties[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-} // namespace
+} // namespace DynamicCollisionCircleScript
 
 const luaL_Reg* DynamicCollisionCircle::ScriptMethods()
 {
-    return kDynamicCollisionCircleMethods;
+    return DynamicCollisionCircleScript::kDynamicCollisionCircleMethods;
 }
 
 const Lua::PropertyEntry* DynamicCollisionCircle::ScriptProperties()
 {
-    return kDynamicCollisionCircleProperties;
+    return DynamicCollisionCircleScript::kDynamicCollisionCircleProperties;
 }
 
 } // namespace Collision2D

@@ -5,7 +5,7 @@
 // into its variant (a value that is not a table stores (0, 0)).
 namespace Collision2D {
 
-namespace {
+namespace DynamicCollisionHotSpotScript {
 
 using namespace Script;
 using Self = DynamicCollisionHotSpot;
@@ -39,11 +39,11 @@ const luaL_Reg kDynamicCollisionHotSpotMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace DynamicCollisionHotSpotScript
 
 const luaL_Reg* DynamicCollisionHotSpot::ScriptMethods()
 {
-    return kDynamicCollisionHotSpotMethods;
+    return DynamicCollisionHotSpotScript::kDynamicCollisionHotSpotMethods;
 }
 
 } // namespace Collision2D

@@ -3,7 +3,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace DynamicCollisionLineSegmentScript {
 
 using namespace Script;
 using Self = DynamicCollisionLineSegment;
@@ -28,16 +28,16 @@ const Lua::PropertyEntry kDynamicCollisionLineSegmentProperties[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-} // namespace
+} // namespace DynamicCollisionLineSegmentScript
 
 const luaL_Reg* DynamicCollisionLineSegment::ScriptMethods()
 {
-    return kDynamicCollisionLineSegmentMethods;
+    return DynamicCollisionLineSegmentScript::kDynamicCollisionLineSegmentMethods;
 }
 
 const Lua::PropertyEntry* DynamicCollisionLineSegment::ScriptProperties()
 {
-    return kDynamicCollisionLineSegmentProperties;
+    return DynamicCollisionLineSegmentScript::kDynamicCollisionLineSegmentProperties;
 }
 
 } // namespace Collision2D

@@ -6,7 +6,7 @@
 // The dynamic object's script methods. Positions are the game's points; angles are degrees.
 namespace Collision2D {
 
-namespace {
+namespace DynamicObjectScript {
 
 using namespace Script;
 
@@ -142,7 +142,7 @@ const luaL_Reg kDynamicObjectMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace DynamicObjectScript
 
 namespace Script {
 
@@ -167,7 +167,7 @@ int PushCurrentHotSpots(lua_State* state, const DynamicObject& object)
 
 const luaL_Reg* DynamicObject::ScriptMethods()
 {
-    return kDynamicObjectMethods;
+    return DynamicObjectScript::kDynamicObjectMethods;
 }
 
 } // namespace Collision2D

@@ -7,7 +7,7 @@
 // Argument 1 is a collision id or a layer index; a method without it does nothing.
 namespace Collision2D {
 
-namespace {
+namespace EngineScript {
 
 using namespace Script;
 
@@ -122,7 +122,7 @@ const luaL_Reg kCollisionEngineMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace EngineScript
 
 int CollisionEngine::PushToScript(lua_State* state)
 {
@@ -131,7 +131,7 @@ int CollisionEngine::PushToScript(lua_State* state)
 
 const luaL_Reg* CollisionEngine::ScriptMethods()
 {
-    return kCollisionEngineMethods;
+    return EngineScript::kCollisionEngineMethods;
 }
 
 } // namespace Collision2D

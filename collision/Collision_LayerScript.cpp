@@ -4,7 +4,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace LayerScript {
 
 using namespace Script;
 
@@ -18,7 +18,7 @@ const luaL_Reg kCollisionLayerMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace LayerScript
 
 int CollisionLayer::PushToScript(lua_State* state)
 {
@@ -27,7 +27,7 @@ int CollisionLayer::PushToScript(lua_State* state)
 
 const luaL_Reg* CollisionLayer::ScriptMethods()
 {
-    return kCollisionLayerMethods;
+    return LayerScript::kCollisionLayerMethods;
 }
 
 } // namespace Collision2D

@@ -5,7 +5,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace QelRectScript {
 
 const Lua::PropertyEntry kQelRectProperties[] = {
     {"top", Lua::SetFloatProperty, Lua::GetFloatProperty, Lua::FieldOf<ScriptQelRect, &QelRect::top>},
@@ -15,7 +15,7 @@ const Lua::PropertyEntry kQelRectProperties[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-} // namespace
+} // namespace QelRectScript
 
 int ScriptQelRect::PushToScript(lua_State* state)
 {
@@ -24,7 +24,7 @@ int ScriptQelRect::PushToScript(lua_State* state)
 
 const Lua::PropertyEntry* ScriptQelRect::ScriptProperties()
 {
-    return kQelRectProperties;
+    return QelRectScript::kQelRectProperties;
 }
 
 int PushQelRect(lua_State* state, const QelRect& rectangle)

@@ -9,7 +9,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace ResultRecordsScript {
 
 // Free stack slots a record's own table needs while its fields are set: the table, a
 // field value, a point or vector table with one of its numbers, and room for the
@@ -187,11 +187,11 @@ void SetTileEntryFields(TableBuilder& table, const TMAP_DATA_BASE& record)
     table.Number("hotSpotIndex", record.hotSpotIndex);
 }
 
-} // namespace
+} // namespace ResultRecordsScript
 
 int PushQelRectTable(lua_State* state, const QelRect& rectangle)
 {
-    TableBuilder table(state, nullptr);
+    ResultRecordsScript::TableBuilder table(state, nullptr);
     table.Number("top", rectangle.top);
     table.Number("left", rectangle.left);
     table.Number("right", rectangle.right);
@@ -201,17 +201,17 @@ int PushQelRectTable(lua_State* state, const QelRect& rectangle)
 
 int PushPointArray(lua_State* state, const std::array<Math::Point2D, 4>& points)
 {
-    return PushArrayOfFour(state, points, Lua::PushPoint2D);
+    return ResultRecordsScript::PushArrayOfFour(state, points, Lua::PushPoint2D);
 }
 
 int PushVectorArray(lua_State* state, const std::array<Math::Vector2D, 4>& vectors)
 {
-    return PushArrayOfFour(state, vectors, Lua::PushVector2D);
+    return ResultRecordsScript::PushArrayOfFour(state, vectors, Lua::PushVector2D);
 }
 
 int PushIntArray(lua_State* state, const std::array<std::int32_t, 4>& values)
 {
-    return PushArrayOfFour(state, values, [](lua_State* target, std::int32_t value) {
+    return ResultRecordsScript::PushArrayOfFour(state, values, [](lua_State* target, std::int32_t value) {
         lua_pushnumber(target, value);
         return lua_gettop(target);
     });
@@ -222,7 +222,7 @@ int PushCOLLISION_C(lua_State* state, const COLLISION_C* record)
     if (record == nullptr) {
         return -1;
     }
-    TableBuilder table(state, "CreateCOLLISION_C");
+    ResultRecordsScript::TableBuilder table(state, "CreateCOLLISION_C");
     SetCommonFields(table, *record);
     return table.Finish();
 }
@@ -232,7 +232,7 @@ int PushBRECT_C(lua_State* state, const BRECT_C* record)
     if (record == nullptr) {
         return -1;
     }
-    TableBuilder table(state, "CreateBRECT_C");
+    ResultRecordsScript::TableBuilder table(state, "CreateBRECT_C");
     table.Id("id", record->id);
     table.Field("rectangleIntersection", [&] { return PushQelRectTable(state, record->rectangleIntersection); });
     table.Point("contactPosition", record->contactPosition);
@@ -242,12 +242,12 @@ int PushBRECT_C(lua_State* state, const BRECT_C* record)
 
 int PushCIR_C(lua_State* state, const CIR_C* record)
 {
-    return PushShapeContact(state, record, "CreateCIR_C");
+    return ResultRecordsScript::PushShapeContact(state, record, "CreateCIR_C");
 }
 
 int PushLNS_C(lua_State* state, const LNS_C* record)
 {
-    return PushShapeContact(state, record, "CreateLNS_C");
+    return ResultRecordsScript::PushShapeContact(state, record, "CreateLNS_C");
 }
 
 int PushDGEO_C(lua_State* state, const DGEO_C* record)
@@ -255,10 +255,10 @@ int PushDGEO_C(lua_State* state, const DGEO_C* record)
     if (record == nullptr) {
         return -1;
     }
-    TableBuilder table(state, "CreateDGEO_C");
+    ResultRecordsScript::TableBuilder table(state, "CreateDGEO_C");
     SetCommonFields(table, *record);
-    table.Field("lineSegments", [&] { return PushEntryList(state, record->lineSegments, PushLNS_C); });
-    table.Field("circles", [&] { return PushEntryList(state, record->circles, PushCIR_C); });
+    table.Field("lineSegments", [&] { return ResultRecordsScript::PushEntryList(state, record->lineSegments, PushLNS_C); });
+    table.Field("circles", [&] { return ResultRecordsScript::PushEntryList(state, record->circles, PushCIR_C); });
     table.Number("currentLineSegmentsNumber", record->currentLineSegmentsNumber);
     table.Number("currentCirclesNumber", record->currentCirclesNumber);
     table.Number("deltaBuffer", record->deltaBuffer);
@@ -272,15 +272,15 @@ int PushTMAP_C(lua_State* state, const TMAP_C* record)
     if (record == nullptr) {
         return -1;
     }
-    TableBuilder table(state, "CreateTMAP_C");
+    ResultRecordsScript::TableBuilder table(state, "CreateTMAP_C");
     SetCommonFields(table, *record);
     table.Number("deltaBuffer", record->deltaBuffer);
     table.Number("currentNewIdsNumber", record->currentNewIdsNumber);
     table.Number("currentStaticIdsNumber", record->currentStaticIdsNumber);
     table.Number("buffer_NewIds", record->buffer_NewIds);
     table.Number("buffer_StaticIds", record->buffer_StaticIds);
-    table.Field("newEntries", [&] { return PushEntryList(state, record->newEntries, PushTMAP_DATA); });
-    table.Field("staticEntries", [&] { return PushEntryList(state, record->staticEntries, PushTMAP_DATA_BASE); });
+    table.Field("newEntries", [&] { return ResultRecordsScript::PushEntryList(state, record->newEntries, PushTMAP_DATA); });
+    table.Field("staticEntries", [&] { return ResultRecordsScript::PushEntryList(state, record->staticEntries, PushTMAP_DATA_BASE); });
     return table.Finish();
 }
 
@@ -289,7 +289,7 @@ int PushTMAP_DATA_BASE(lua_State* state, const TMAP_DATA_BASE* record)
     if (record == nullptr) {
         return -1;
     }
-    TableBuilder table(state, "CreateTMAP_DATA_BASE");
+    ResultRecordsScript::TableBuilder table(state, "CreateTMAP_DATA_BASE");
     SetTileEntryFields(table, *record);
     return table.Finish();
 }
@@ -299,7 +299,7 @@ int PushTMAP_DATA(lua_State* state, const TMAP_DATA* record)
     if (record == nullptr) {
         return -1;
     }
-    TableBuilder table(state, "CreateTMAP_DATA");
+    ResultRecordsScript::TableBuilder table(state, "CreateTMAP_DATA");
     SetTileEntryFields(table, *record);
     table.Point("position", record->position);
     table.Vector("normal", record->normal);

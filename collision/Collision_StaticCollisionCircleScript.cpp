@@ -3,7 +3,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace StaticCollisionCircleScript {
 
 using namespace Script;
 using Self = StaticCollisionCircle;
@@ -24,16 +24,16 @@ const Lua::PropertyEntry kStaticCollisionCircleProperties[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-} // namespace
+} // namespace StaticCollisionCircleScript
 
 const luaL_Reg* StaticCollisionCircle::ScriptMethods()
 {
-    return kStaticCollisionCircleMethods;
+    return StaticCollisionCircleScript::kStaticCollisionCircleMethods;
 }
 
 const Lua::PropertyEntry* StaticCollisionCircle::ScriptProperties()
 {
-    return kStaticCollisionCircleProperties;
+    return StaticCollisionCircleScript::kStaticCollisionCircleProperties;
 }
 
 } // namespace Collision2D

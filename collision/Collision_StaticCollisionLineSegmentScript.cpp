@@ -3,7 +3,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace StaticCollisionLineSegmentScript {
 
 using namespace Script;
 using Self = StaticCollisionLineSegment;
@@ -24,16 +24,16 @@ const Lua::PropertyEntry kStaticCollisionLineSegmentProperties[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-} // namespace
+} // namespace StaticCollisionLineSegmentScript
 
 const luaL_Reg* StaticCollisionLineSegment::ScriptMethods()
 {
-    return kStaticCollisionLineSegmentMethods;
+    return StaticCollisionLineSegmentScript::kStaticCollisionLineSegmentMethods;
 }
 
 const Lua::PropertyEntry* StaticCollisionLineSegment::ScriptProperties()
 {
-    return kStaticCollisionLineSegmentProperties;
+    return StaticCollisionLineSegmentScript::kStaticCollisionLineSegmentProperties;
 }
 
 } // namespace Collision2D

@@ -9,7 +9,7 @@
 // 4 right, 5 up-right, 6 down-right, 7 up-left, 8 down-left.
 namespace Collision2D {
 
-namespace {
+namespace TileMapScript {
 
 using namespace Script;
 
@@ -126,11 +126,11 @@ const luaL_Reg kTileMapMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace TileMapScript
 
 const luaL_Reg* TileMap::ScriptMethods()
 {
-    return kTileMapMethods;
+    return TileMapScript::kTileMapMethods;
 }
 
 } // namespace Collision2D

@@ -3,7 +3,7 @@
 
 namespace Collision2D {
 
-namespace {
+namespace TileScript {
 
 using namespace Script;
 
@@ -18,16 +18,16 @@ const Lua::PropertyEntry kTileProperties[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-} // namespace
+} // namespace TileScript
 
 const luaL_Reg* Tile::ScriptMethods()
 {
-    return kTileMethods;
+    return TileScript::kTileMethods;
 }
 
 const Lua::PropertyEntry* Tile::ScriptProperties()
 {
-    return kTileProperties;
+    return TileScript::kTileProperties;
 }
 
 } // namespace Collision2D

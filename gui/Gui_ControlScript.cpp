@@ -5,7 +5,7 @@
 
 namespace GUI {
 
-namespace {
+namespace ControlScript {
 
 using namespace Script;
 
@@ -86,8 +86,8 @@ const luaL_Reg kControlMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace ControlScript
 
-const luaL_Reg* Control::ScriptMethods() { return kControlMethods; }
+const luaL_Reg* Control::ScriptMethods() { return ControlScript::kControlMethods; }
 
 } // namespace GUI

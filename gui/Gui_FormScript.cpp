@@ -4,11 +4,10 @@
 
 namespace GUI {
 
-using namespace Script;
-
 // "Close" runs the close handler; the control's "Destroy" asks for the deletion alone.
 const luaL_Reg* Form::ScriptMethods()
 {
+    using namespace Script;
     const luaL_Reg* control = Control::ScriptMethods();
     static const std::vector<luaL_Reg> methods = ExtendTable(
         {{"Close", Lua::CallMethod<Form, &Form::Close>},

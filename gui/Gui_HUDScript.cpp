@@ -5,7 +5,7 @@
 
 namespace GUI {
 
-namespace {
+namespace HUDScript {
 
 using namespace Script;
 
@@ -18,13 +18,13 @@ const luaL_Reg kHUDMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace HUDScript
 
 int HUD::PushToScript(lua_State* state)
 {
     return Core::PushScriptObject(state, this, "HUD");
 }
 
-const luaL_Reg* HUD::ScriptMethods() { return kHUDMethods; }
+const luaL_Reg* HUD::ScriptMethods() { return HUDScript::kHUDMethods; }
 
 } // namespace GUI

@@ -5,7 +5,7 @@
 
 namespace GUI {
 
-namespace {
+namespace NRectangleScript {
 
 using namespace Script;
 using Rect = ScriptNRectangle;
@@ -90,14 +90,14 @@ const luaL_Reg kNRectangleMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace NRectangleScript
 
 int ScriptNRectangle::PushToScript(lua_State* state)
 {
     return Core::PushScriptObject(state, this, GetScriptClassName());
 }
 
-const luaL_Reg* ScriptNRectangle::ScriptMethods() { return kNRectangleMethods; }
+const luaL_Reg* ScriptNRectangle::ScriptMethods() { return NRectangleScript::kNRectangleMethods; }
 
 int PushNRectangle(lua_State* state, const NRectangle& rectangle)
 {

@@ -4,21 +4,20 @@
 
 namespace GUI {
 
-namespace {
-
-using namespace Script;
+namespace RadioButtonScript {
 
 // Only argument 1 is read, as a point: two numbers move the button to (0, 0).
 constexpr void (Control::*kSetPositionToPoint)(const Math::Vector2D&) = &Control::SetPosition;
 
-} // namespace
+} // namespace RadioButtonScript
 
 const luaL_Reg* RadioButton::ScriptMethods()
 {
+    using namespace Script;
     const luaL_Reg* control = Control::ScriptMethods();
     static const std::vector<luaL_Reg> methods = ExtendTable(
         {Method(control, "UpdatePosition"), Method(control, "SetModulationColor"),
-         {"SetPosition", SetPoint<RadioButton, kSetPositionToPoint>},
+         {"SetPosition", SetPoint<RadioButton, RadioButtonScript::kSetPositionToPoint>},
          Method(control, "SetOpacity"), Method(control, "SetVisible"), Method(control, "SetEnabled"),
          {"SetChecked", SetFlag<RadioButton, &RadioButton::SetChecked>},
          {"GetChecked", GetFlag<RadioButton, &RadioButton::GetChecked>}},

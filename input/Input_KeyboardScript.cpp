@@ -5,7 +5,7 @@
 // The script methods of the keyboard.
 namespace Input {
 
-namespace {
+namespace KeyboardScript {
 
 using namespace DeviceScript;
 
@@ -45,11 +45,11 @@ const luaL_Reg kKeyboardImpMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace KeyboardScript
 
 const luaL_Reg* KeyboardImp::ScriptMethods()
 {
-    return kKeyboardImpMethods;
+    return KeyboardScript::kKeyboardImpMethods;
 }
 
 } // namespace Input

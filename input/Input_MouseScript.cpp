@@ -5,7 +5,7 @@
 // The script methods of the mouse.
 namespace Input {
 
-namespace {
+namespace MouseScript {
 
 using namespace DeviceScript;
 
@@ -34,11 +34,11 @@ const luaL_Reg kMouseImpMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace MouseScript
 
 const luaL_Reg* MouseImp::ScriptMethods()
 {
-    return kMouseImpMethods;
+    return MouseScript::kMouseImpMethods;
 }
 
 } // namespace Input

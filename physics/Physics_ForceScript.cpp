@@ -10,7 +10,7 @@
 // tables with "X" and "Y"; angles are degrees.
 namespace Physics2D {
 
-namespace {
+namespace ForceScript {
 
 using namespace Script;
 
@@ -87,22 +87,22 @@ DragForce DragFromScript(lua_State* state)
     return lua_gettop(state) >= 2 ? DragForce(ToFloat(state, 1), ToFloat(state, 2)) : DragForce();
 }
 
-} // namespace
+} // namespace ForceScript
 
 const luaL_Reg* Force::ScriptMethods()
 {
-    return kForceImp;
+    return ForceScript::kForceImp;
 }
 
 const luaL_Reg* Forces::ScriptMethods()
 {
-    return kForcesImp;
+    return ForceScript::kForcesImp;
 }
 
-ConstantForce::ConstantForce(lua_State* state) : ConstantForce(ConstantFromScript(state)) {}
+ConstantForce::ConstantForce(lua_State* state) : ConstantForce(ForceScript::ConstantFromScript(state)) {}
 
-GravityForce::GravityForce(lua_State* state) : GravityForce(GravityFromScript(state)) {}
+GravityForce::GravityForce(lua_State* state) : GravityForce(ForceScript::GravityFromScript(state)) {}
 
-DragForce::DragForce(lua_State* state) : DragForce(DragFromScript(state)) {}
+DragForce::DragForce(lua_State* state) : DragForce(ForceScript::DragFromScript(state)) {}
 
 } // namespace Physics2D

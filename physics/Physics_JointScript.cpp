@@ -13,7 +13,7 @@
 // the joint keeps its default-constructed parameters.
 namespace Physics2D {
 
-namespace {
+namespace JointScript {
 
 using namespace Script;
 
@@ -82,23 +82,23 @@ JointAngularMotor MotorFromScript(lua_State* state)
     return lua_gettop(state) >= 2 ? JointAngularMotor(ToFloat(state, 1), ToFloat(state, 2)) : JointAngularMotor();
 }
 
-} // namespace
+} // namespace JointScript
 
 const luaL_Reg* Joint::ScriptMethods()
 {
-    return kJointImp;
+    return JointScript::kJointImp;
 }
 
-JointNail::JointNail(lua_State* state) : JointNail(NailFromScript(state)) {}
+JointNail::JointNail(lua_State* state) : JointNail(JointScript::NailFromScript(state)) {}
 
-JointHinge::JointHinge(lua_State* state) : JointHinge(HingeFromScript(state)) {}
+JointHinge::JointHinge(lua_State* state) : JointHinge(JointScript::HingeFromScript(state)) {}
 
-JointSpring::JointSpring(lua_State* state) : JointSpring(SpringFromScript(state)) {}
+JointSpring::JointSpring(lua_State* state) : JointSpring(JointScript::SpringFromScript(state)) {}
 
-JointSlider::JointSlider(lua_State* state) : JointSlider(SliderFromScript(state)) {}
+JointSlider::JointSlider(lua_State* state) : JointSlider(JointScript::SliderFromScript(state)) {}
 
-JointFixed::JointFixed(lua_State* state) : JointFixed(FixedFromScript(state)) {}
+JointFixed::JointFixed(lua_State* state) : JointFixed(JointScript::FixedFromScript(state)) {}
 
-JointAngularMotor::JointAngularMotor(lua_State* state) : JointAngularMotor(MotorFromScript(state)) {}
+JointAngularMotor::JointAngularMotor(lua_State* state) : JointAngularMotor(JointScript::MotorFromScript(state)) {}
 
 } // namespace Physics2D

@@ -4,7 +4,7 @@
 // The script form of the mass properties: its constructor and its methods.
 namespace Physics2D {
 
-namespace {
+namespace MassPropertiesScript {
 
 using namespace Script;
 
@@ -30,13 +30,13 @@ const luaL_Reg kMassPropertiesImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace MassPropertiesScript
 
-MassProperties::MassProperties(lua_State* state) : MassProperties(FromScriptArguments(state)) {}
+MassProperties::MassProperties(lua_State* state) : MassProperties(MassPropertiesScript::FromScriptArguments(state)) {}
 
 const luaL_Reg* MassProperties::ScriptMethods()
 {
-    return kMassPropertiesImp;
+    return MassPropertiesScript::kMassPropertiesImp;
 }
 
 } // namespace Physics2D

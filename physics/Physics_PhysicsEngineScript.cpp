@@ -8,7 +8,7 @@
 // methods that act on the process-wide settings need no world.
 namespace Physics2D {
 
-namespace {
+namespace PhysicsEngineScript {
 
 using namespace Script;
 
@@ -254,11 +254,11 @@ const luaL_Reg kPhysicsEngineImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace PhysicsEngineScript
 
 const luaL_Reg* PhysicsEngine::ScriptMethods()
 {
-    return kPhysicsEngineImp;
+    return PhysicsEngineScript::kPhysicsEngineImp;
 }
 
 } // namespace Physics2D

@@ -5,7 +5,7 @@
 // mass are returned through "CreatePoint", the velocity through "CreateVector".
 namespace Physics2D {
 
-namespace {
+namespace RigidBodyScript {
 
 using namespace Script;
 
@@ -49,11 +49,11 @@ const luaL_Reg kRigidBodyImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace RigidBodyScript
 
 const luaL_Reg* RigidBody::ScriptMethods()
 {
-    return kRigidBodyImp;
+    return RigidBodyScript::kRigidBodyImp;
 }
 
 } // namespace Physics2D

@@ -10,7 +10,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace CameraScript {
 
 constexpr float kDefaultFieldOfView = 45.0f;
 
@@ -85,16 +85,16 @@ const luaL_Reg kCameraImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace CameraScript
 
-Camera::Camera(lua_State* state) : GameObject(state), fieldOfView_(ScriptFieldOfView(state))
+Camera::Camera(lua_State* state) : GameObject(state), fieldOfView_(CameraScript::ScriptFieldOfView(state))
 {
     Initialize();
 }
 
 const luaL_Reg* Camera::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(kCameraImp, false);
+    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(CameraScript::kCameraImp, false);
     return methods.data();
 }
 

@@ -251,7 +251,7 @@ bool GameObject::CreateNetworkComponents()
     return game != nullptr && game->IsServer();
 }
 
-namespace {
+namespace GameObjectBindings {
 
 // The player whose input drives a replicated object on the host, or null.
 QelPlayer* HostedOwner(const Core::SmartPointer<NetObjectID>& networkId)
@@ -264,11 +264,11 @@ QelPlayer* HostedOwner(const Core::SmartPointer<NetObjectID>& networkId)
     return network->QueryPlayer(networkId->GetOwnerID());
 }
 
-} // namespace
+} // namespace GameObjectBindings
 
 Input::Keyboard* GameObject::GetNetworkKeyboard() const
 {
-    if (QelPlayer* owner = HostedOwner(networkId_)) {
+    if (QelPlayer* owner = GameObjectBindings::HostedOwner(networkId_)) {
         return owner->GetKeyboard();
     }
     const Game* game = GetGame();
@@ -277,7 +277,7 @@ Input::Keyboard* GameObject::GetNetworkKeyboard() const
 
 Input::Mouse* GameObject::GetNetworkMouse() const
 {
-    if (QelPlayer* owner = HostedOwner(networkId_)) {
+    if (QelPlayer* owner = GameObjectBindings::HostedOwner(networkId_)) {
         return owner->GetMouse();
     }
     const Game* game = GetGame();

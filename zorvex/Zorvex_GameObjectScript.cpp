@@ -154,7 +154,7 @@ void GameObject::AddManagedObject(Core::Object* object, const Core::String& name
     managedObjectNames_.push_back(name);
 }
 
-namespace {
+namespace GameObjectScript {
 
 using namespace Script;
 
@@ -780,11 +780,11 @@ void ReleaseClone(void* clone)
     static_cast<GameObject*>(clone)->Release();
 }
 
-} // namespace
+} // namespace GameObjectScript
 
 const luaL_Reg* GameObject::ScriptMethods()
 {
-    return kGameObjectMethods;
+    return GameObjectScript::kGameObjectMethods;
 }
 
 namespace Script {
@@ -794,17 +794,17 @@ int PushClone(lua_State* state, GameObject* copy)
     copy->StartClonedScript();
     copy->PushToScript(state);
     copy->AddRef();
-    Core::TieToUserdata(state, -1, ReleaseClone, copy);
+    Core::TieToUserdata(state, -1, GameObjectScript::ReleaseClone, copy);
     return 1;
 }
 
 std::vector<luaL_Reg> ComposeGameObjectMethods(const luaL_Reg* ownMethods, bool keepCollidedData)
 {
     std::vector<luaL_Reg> methods;
-    for (const luaL_Reg* method = kGameObjectMethods; method->name != nullptr; ++method) {
+    for (const luaL_Reg* method = GameObjectScript::kGameObjectMethods; method->name != nullptr; ++method) {
         const std::string_view name(method->name);
-        const bool dropped = name == "ChangeNetworkOwner" || (!keepCollidedData && IsCollidedDataRow(name));
-        if (!dropped && !ListsName(ownMethods, name)) {
+        const bool dropped = name == "ChangeNetworkOwner" || (!keepCollidedData && GameObjectScript::IsCollidedDataRow(name));
+        if (!dropped && !GameObjectScript::ListsName(ownMethods, name)) {
             methods.push_back(*method);
         }
     }

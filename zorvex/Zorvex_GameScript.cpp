@@ -41,7 +41,7 @@ void Game::ShutdownScripts()
     }
 }
 
-namespace {
+namespace GameScript {
 
 using namespace Script;
 using G = Game;
@@ -313,11 +313,11 @@ const luaL_Reg kGameMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace GameScript
 
 const luaL_Reg* Game::ScriptMethods()
 {
-    return kGameMethods;
+    return GameScript::kGameMethods;
 }
 
 } // namespace Zorvex

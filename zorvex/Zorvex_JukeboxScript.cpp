@@ -8,7 +8,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace JukeboxScript {
 
 // Only nil and false (and a missing value) read as false.
 bool ToFlag(lua_State* state, int stackIndex)
@@ -81,13 +81,13 @@ const luaL_Reg kJukeBoxImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace JukeboxScript
 
-JukeBox::JukeBox(lua_State* state) : JukeBox(ScriptTrackPaths(state)) {}
+JukeBox::JukeBox(lua_State* state) : JukeBox(JukeboxScript::ScriptTrackPaths(state)) {}
 
 const luaL_Reg* JukeBox::ScriptMethods()
 {
-    return kJukeBoxImp;
+    return JukeboxScript::kJukeBoxImp;
 }
 
 } // namespace Zorvex

@@ -13,7 +13,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace LayerScript {
 
 using namespace Script;
 using L = Layer;
@@ -175,13 +175,13 @@ const luaL_Reg kLayerMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace LayerScript
 
-Layer::Layer(lua_State* state) : Layer(ScriptZOrder(state)) {}
+Layer::Layer(lua_State* state) : Layer(LayerScript::ScriptZOrder(state)) {}
 
 const luaL_Reg* Layer::ScriptMethods()
 {
-    return kLayerMethods;
+    return LayerScript::kLayerMethods;
 }
 
 } // namespace Zorvex

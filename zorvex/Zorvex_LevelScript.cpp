@@ -79,7 +79,7 @@ void Level::DeleteScript()
 
 namespace Zorvex {
 
-namespace {
+namespace LevelScript {
 
 using namespace Script;
 using L = Level;
@@ -189,11 +189,11 @@ const luaL_Reg kLevelMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace LevelScript
 
 const luaL_Reg* Level::ScriptMethods()
 {
-    return kLevelMethods;
+    return LevelScript::kLevelMethods;
 }
 
 } // namespace Zorvex

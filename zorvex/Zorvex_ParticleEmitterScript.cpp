@@ -17,7 +17,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace ParticleEmitterScript {
 
 // Script constructor arguments that are missing or of another kind take their
 // default: nothing here raises a script error half-way through a constructor.
@@ -35,7 +35,7 @@ Math::Point2D PointOr(lua_State* state, int stackIndex)
     return point;
 }
 
-} // namespace
+} // namespace ParticleEmitterScript
 
 lua_State* ParticleEmitter::GetScriptState() const
 {
@@ -130,31 +130,31 @@ void ParticleEmitter::CopyScriptInto(ParticleEmitter& clone) const
 }
 
 PointEmitter::PointEmitter(lua_State* state)
-    : PointEmitter(PointOr(state, 1), NumberOr(state, 2, 0.0f), NumberOr(state, 3, 360.0f))
+    : PointEmitter(ParticleEmitterScript::PointOr(state, 1), ParticleEmitterScript::NumberOr(state, 2, 0.0f), ParticleEmitterScript::NumberOr(state, 3, 360.0f))
 {
 }
 
-LineEmitter::LineEmitter(lua_State* state) : LineEmitter(PointOr(state, 1), PointOr(state, 2)) {}
+LineEmitter::LineEmitter(lua_State* state) : LineEmitter(ParticleEmitterScript::PointOr(state, 1), ParticleEmitterScript::PointOr(state, 2)) {}
 
-CircleEmitter::CircleEmitter(lua_State* state) : CircleEmitter(PointOr(state, 1), NumberOr(state, 2, 100.0f)) {}
+CircleEmitter::CircleEmitter(lua_State* state) : CircleEmitter(ParticleEmitterScript::PointOr(state, 1), ParticleEmitterScript::NumberOr(state, 2, 100.0f)) {}
 
-DiskEmitter::DiskEmitter(lua_State* state) : DiskEmitter(PointOr(state, 1), NumberOr(state, 2, 100.0f)) {}
+DiskEmitter::DiskEmitter(lua_State* state) : DiskEmitter(ParticleEmitterScript::PointOr(state, 1), ParticleEmitterScript::NumberOr(state, 2, 100.0f)) {}
 
 RectangleEmitter::RectangleEmitter(lua_State* state)
-    : RectangleEmitter(NumberOr(state, 1, 0.0f), NumberOr(state, 2, 0.0f), NumberOr(state, 3, 100.0f),
-                       NumberOr(state, 4, 100.0f))
+    : RectangleEmitter(ParticleEmitterScript::NumberOr(state, 1, 0.0f), ParticleEmitterScript::NumberOr(state, 2, 0.0f), ParticleEmitterScript::NumberOr(state, 3, 100.0f),
+                       ParticleEmitterScript::NumberOr(state, 4, 100.0f))
 {
 }
 
 FilledRectangleEmitter::FilledRectangleEmitter(lua_State* state)
-    : FilledRectangleEmitter(NumberOr(state, 1, 0.0f), NumberOr(state, 2, 0.0f), NumberOr(state, 3, 100.0f),
-                             NumberOr(state, 4, 100.0f))
+    : FilledRectangleEmitter(ParticleEmitterScript::NumberOr(state, 1, 0.0f), ParticleEmitterScript::NumberOr(state, 2, 0.0f), ParticleEmitterScript::NumberOr(state, 3, 100.0f),
+                             ParticleEmitterScript::NumberOr(state, 4, 100.0f))
 {
 }
 
 // The emitters' script methods.
 
-namespace {
+namespace ParticleEmitterScript {
 
 using namespace Script;
 
@@ -219,41 +219,41 @@ const luaL_Reg kEmitterMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace ParticleEmitterScript
 
 const luaL_Reg* ParticleEmitter::ScriptMethods()
 {
-    return kEmitterMethods<ParticleEmitter>;
+    return ParticleEmitterScript::kEmitterMethods<ParticleEmitter>;
 }
 
 const luaL_Reg* PointEmitter::ScriptMethods()
 {
-    return kEmitterMethods<PointEmitter>;
+    return ParticleEmitterScript::kEmitterMethods<PointEmitter>;
 }
 
 const luaL_Reg* LineEmitter::ScriptMethods()
 {
-    return kEmitterMethods<LineEmitter>;
+    return ParticleEmitterScript::kEmitterMethods<LineEmitter>;
 }
 
 const luaL_Reg* CircleEmitter::ScriptMethods()
 {
-    return kEmitterMethods<CircleEmitter>;
+    return ParticleEmitterScript::kEmitterMethods<CircleEmitter>;
 }
 
 const luaL_Reg* DiskEmitter::ScriptMethods()
 {
-    return kEmitterMethods<DiskEmitter>;
+    return ParticleEmitterScript::kEmitterMethods<DiskEmitter>;
 }
 
 const luaL_Reg* RectangleEmitter::ScriptMethods()
 {
-    return kEmitterMethods<RectangleEmitter>;
+    return ParticleEmitterScript::kEmitterMethods<RectangleEmitter>;
 }
 
 const luaL_Reg* FilledRectangleEmitter::ScriptMethods()
 {
-    return kEmitterMethods<FilledRectangleEmitter>;
+    return ParticleEmitterScript::kEmitterMethods<FilledRectangleEmitter>;
 }
 
 } // namespace Zorvex

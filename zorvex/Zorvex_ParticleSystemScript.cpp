@@ -11,7 +11,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace ParticleSystemScript {
 
 // The constructor's gravity table; (0, 0) for anything else, also for a table whose
 // fields are not numbers (nothing here raises a script error).
@@ -28,7 +28,7 @@ float NumberOr0(lua_State* state, int stackIndex)
     return lua_isnumber(state, stackIndex) ? static_cast<float>(lua_tonumber(state, stackIndex)) : 0.0f;
 }
 
-} // namespace
+} // namespace ParticleSystemScript
 
 ParticleSystem::ParticleSystem(lua_State* state) : ParticleSystemBase(state)
 {
@@ -37,12 +37,12 @@ ParticleSystem::ParticleSystem(lua_State* state) : ParticleSystemBase(state)
     }
     const char* texturePath = lua_tostring(state, 1);
     const std::int32_t count = lua_isnumber(state, 2) ? Lua::ToInteger<std::int32_t>(state, 2) : 0;
-    Initialize(texturePath != nullptr ? texturePath : "", count, NumberOr0(state, 3), GravityArgument(state, 4));
+    Initialize(texturePath != nullptr ? texturePath : "", count, ParticleSystemScript::NumberOr0(state, 3), ParticleSystemScript::GravityArgument(state, 4));
 }
 
 // The particle system's script methods.
 
-namespace {
+namespace ParticleSystemScript {
 
 using namespace Script;
 using PS = ParticleSystem;
@@ -186,11 +186,11 @@ const luaL_Reg kParticleSystemMethods[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace ParticleSystemScript
 
 const luaL_Reg* ParticleSystem::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(kParticleSystemMethods, false);
+    static const std::vector<luaL_Reg> methods = ParticleSystemScript::ComposeGameObjectMethods(ParticleSystemScript::kParticleSystemMethods, false);
     return methods.data();
 }
 

@@ -4,7 +4,7 @@
 // The script methods of "QelBroadcast": what a discovered session advertised.
 namespace Zorvex {
 
-namespace {
+namespace QelBroadcastScript {
 
 using Self = QelBroadcast;
 
@@ -17,11 +17,11 @@ const luaL_Reg kQelBroadcastImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace QelBroadcastScript
 
 const luaL_Reg* QelBroadcast::ScriptMethods()
 {
-    return kQelBroadcastImp;
+    return QelBroadcastScript::kQelBroadcastImp;
 }
 
 } // namespace Zorvex

@@ -5,7 +5,7 @@
 // player named by its id is the number truncated, or by its name a string.
 namespace Zorvex {
 
-namespace {
+namespace QelGroupScript {
 
 using Self = QelGroup;
 
@@ -57,11 +57,11 @@ const luaL_Reg kQelGroupImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace QelGroupScript
 
 const luaL_Reg* QelGroup::ScriptMethods()
 {
-    return kQelGroupImp;
+    return QelGroupScript::kQelGroupImp;
 }
 
 } // namespace Zorvex

@@ -7,7 +7,7 @@
 // false); a player, group or object argument of another class counts as none.
 namespace Zorvex {
 
-namespace {
+namespace QelNetScript {
 
 using Self = QelNet;
 
@@ -152,11 +152,11 @@ const luaL_Reg kQelNetImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace QelNetScript
 
 const luaL_Reg* QelNet::ScriptMethods()
 {
-    return kQelNetImp;
+    return QelNetScript::kQelNetImp;
 }
 
 } // namespace Zorvex

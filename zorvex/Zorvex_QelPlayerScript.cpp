@@ -4,7 +4,7 @@
 // The script methods of "QelPlayer": read-only views of the player.
 namespace Zorvex {
 
-namespace {
+namespace QelPlayerScript {
 
 using Self = QelPlayer;
 
@@ -17,11 +17,11 @@ const luaL_Reg kQelPlayerImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace QelPlayerScript
 
 const luaL_Reg* QelPlayer::ScriptMethods()
 {
-    return kQelPlayerImp;
+    return QelPlayerScript::kQelPlayerImp;
 }
 
 } // namespace Zorvex

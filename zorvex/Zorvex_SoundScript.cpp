@@ -10,7 +10,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace SoundScript {
 
 // Script constructor arguments that are missing or of another kind take their
 // default: nothing here raises a script error half-way through a constructor.
@@ -59,20 +59,20 @@ const luaL_Reg kSoundImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace SoundScript
 
 Sound::Sound(lua_State* state) : GameObject(state)
 {
     if (state == nullptr || lua_gettop(state) < 1) {
         return;
     }
-    Initialize(StringOr(state, 1), IntegerOr(state, 2, kAtListener), NumberOr(state, 3, kDefaultIntensity),
-               Script::ToFlag(state, 4), NumberOr(state, 5, 0.0f), Script::ToFlag(state, 6));
+    Initialize(SoundScript::StringOr(state, 1), SoundScript::IntegerOr(state, 2, kAtListener), SoundScript::NumberOr(state, 3, kDefaultIntensity),
+               Script::ToFlag(state, 4), SoundScript::NumberOr(state, 5, 0.0f), Script::ToFlag(state, 6));
 }
 
 const luaL_Reg* Sound::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(kSoundImp, false);
+    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(SoundScript::kSoundImp, false);
     return methods.data();
 }
 

@@ -24,7 +24,7 @@ SpriteAnimation::SpriteAnimation(lua_State* state)
     BuildFromPath(Lua::ToString(state, 1), Lua::ToInt32(state, 2), Lua::ToInt32(state, 3), delays);
 }
 
-namespace {
+namespace SpriteAnimationScript {
 
 using Self = SpriteAnimation;
 
@@ -44,11 +44,11 @@ const luaL_Reg kSpriteAnimationImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace SpriteAnimationScript
 
 const luaL_Reg* SpriteAnimation::ScriptMethods()
 {
-    return kSpriteAnimationImp;
+    return SpriteAnimationScript::kSpriteAnimationImp;
 }
 
 } // namespace Zorvex

@@ -10,7 +10,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace SpriteScript {
 
 using namespace Script;
 
@@ -109,7 +109,7 @@ const luaL_Reg kSpriteImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace SpriteScript
 
 Sprite::Sprite(lua_State* state) : GameObject(state)
 {
@@ -119,7 +119,7 @@ Sprite::Sprite(lua_State* state) : GameObject(state)
         BuildRenderSprite({Core::SmartPointer<SpriteAnimation>(QEL_NEW SpriteAnimation(imageName, 1, 1, 1, 0.0f))});
         return;
     }
-    const Animations animations = DefinitionArguments(state, 1, count);
+    const Animations animations = SpriteScript::DefinitionArguments(state, 1, count);
     if (!animations.empty()) {
         BuildRenderSprite(animations);
     }
@@ -127,7 +127,7 @@ Sprite::Sprite(lua_State* state) : GameObject(state)
 
 const luaL_Reg* Sprite::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(kSpriteImp, true);
+    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(SpriteScript::kSpriteImp, true);
     return methods.data();
 }
 

@@ -8,7 +8,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace TextScript {
 
 using namespace Script;
 using T = Text;
@@ -25,7 +25,7 @@ const luaL_Reg kTextImp[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
+} // namespace TextScript
 
 Text::Text(lua_State* state) : GameObject(state)
 {
@@ -37,7 +37,7 @@ Text::Text(lua_State* state) : GameObject(state)
 
 const luaL_Reg* Text::ScriptMethods()
 {
-    static const std::vector<luaL_Reg> methods = ComposeGameObjectMethods(kTextImp, false);
+    static const std::vector<luaL_Reg> methods = Script::ComposeGameObjectMethods(TextScript::kTextImp, false);
     return methods.data();
 }
 

@@ -12,7 +12,7 @@
 
 namespace Zorvex {
 
-namespace {
+namespace ViewportScript {
 
 using Lua::Argument;
 using Lua::HasArguments;
@@ -159,17 +159,17 @@ std::int32_t ScriptRectangle(lua_State* state, int position, std::int32_t fallba
     return Lua::ToInteger<std::int32_t>(state, position);
 }
 
-} // namespace
+} // namespace ViewportScript
 
 Viewport::Viewport(lua_State* state)
-    : Viewport(ScriptRectangle(state, 1, 0), ScriptRectangle(state, 2, 0), ScriptRectangle(state, 3, 800),
-               ScriptRectangle(state, 4, 600))
+    : Viewport(ViewportScript::ScriptRectangle(state, 1, 0), ViewportScript::ScriptRectangle(state, 2, 0), ViewportScript::ScriptRectangle(state, 3, 800),
+               ViewportScript::ScriptRectangle(state, 4, 600))
 {
 }
 
 const luaL_Reg* Viewport::ScriptMethods()
 {
-    return kViewportImp;
+    return ViewportScript::kViewportImp;
 }
 
 } // namespace Zorvex
