@@ -3,6 +3,7 @@
 #include "collision/Collision_Engine.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Math_Matrix4x4.h"
+#include "core/Math_Scalar.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "zorvex/Zorvex_Game.h"
 #include "zorvex/Zorvex_Layer.h"
@@ -15,9 +16,6 @@ QEL_REGISTER_CLASS(Zorvex::GameObject, "Zorvex::GameObject")
 namespace Zorvex {
 
 namespace {
-
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 std::int32_t objectIdCounter = 0;
 
@@ -328,7 +326,7 @@ void GameObject::MoveWithMountSupport(const Math::Vector2D& s, const Math::Vecto
 
 void GameObject::SetDirection(const Math::Vector2D& direction)
 {
-    SetRotationAngle(std::atan2(direction.y, direction.x) * kDegreesPerRadian);
+    SetRotationAngle(std::atan2(direction.y, direction.x) * Math::kRadiansToDegrees);
 }
 
 void GameObject::SetDirectionX(float x)
@@ -347,7 +345,7 @@ void GameObject::SetDirectionY(float y)
 
 Math::Vector2D GameObject::GetDirection() const
 {
-    const float radians = rotationAngle_ * kRadiansPerDegree;
+    const float radians = rotationAngle_ * Math::kDegreesToRadians;
     return Math::Vector2D(std::cos(radians), std::sin(radians));
 }
 

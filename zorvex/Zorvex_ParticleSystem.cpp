@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Math_Random.h"
+#include "core/Math_Scalar.h"
 #include "zorvex/Zorvex_PointEmitter.h"
 
 #include <cassert>
@@ -15,8 +16,6 @@ namespace Zorvex {
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kWarmUpStep = 0.01f;
 
 const Math::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
@@ -26,7 +25,7 @@ const Math::Vector2D kUnitScale(1.0f, 1.0f);
 Math::Vector2D RotateVector2D(const Math::Vector2D& vector, float degrees)
 {
     const float length = vector.Length();
-    const float angle = std::atan2(vector.y, vector.x) + degrees * kRadiansPerDegree;
+    const float angle = std::atan2(vector.y, vector.x) + degrees * Math::kDegreesToRadians;
     return {length * std::cos(angle), length * std::sin(angle)};
 }
 
@@ -246,7 +245,7 @@ void ParticleSystem::Move(Particle& particle, float dt)
     particle.position = particle.spawnPosition + particle.velocity * age + gravity_ * 0.5f * age * age;
     if (particleDirection_ == kFaceFlight) {
         const Math::Vector2D heading = particle.velocity + gravity_ * age;
-        particle.angle = std::atan2(heading.y, heading.x) * kDegreesPerRadian;
+        particle.angle = std::atan2(heading.y, heading.x) * Math::kRadiansToDegrees;
     } else {
         particle.angle += particle.rotationSpeed;
     }

@@ -3,18 +3,13 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Math_Random.h"
+#include "core/Math_Scalar.h"
 
 #include <cmath>
 
 QEL_REGISTER_CLASS(Zorvex::PointEmitter, "Zorvex::PointEmitter")
 
 namespace Zorvex {
-
-namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292f;
-
-} // namespace
 
 PointEmitter::PointEmitter(const Math::Point2D& point, float minimumAngle, float maximumAngle)
     : minimumAngle_(minimumAngle),
@@ -43,7 +38,7 @@ void PointEmitter::Load(Core::File& file)
 void PointEmitter::GetPositionAndDirection(float, Math::Point2D& position, Math::Vector2D& direction)
 {
     position = point_;
-    const float angle = Math::RandomFloat(minimumAngle_, maximumAngle_) * kRadiansPerDegree;
+    const float angle = Math::RandomFloat(minimumAngle_, maximumAngle_) * Math::kDegreesToRadians;
     direction = Math::Vector2D(std::cos(angle), std::sin(angle));
 }
 
