@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything once with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole test suite there (OpenGL tests under Xvfb on
 # Mesa's software renderer, sound on OpenAL Soft's null device), every fuzz corpus included;
-# then the tests of the ThreadSanitizer runs below in a tree of their own. It prints how long
-# each step took: CI gives the whole script 15 minutes on 2 cores.
+# then the tests of the ThreadSanitizer runs below in a tree of their own, built meanwhile.
+# It prints how long each step took: CI gives the whole script 15 minutes on 2 cores.
 #
 # QUIVALA_TEST_BUILD_DIR: the tree (default build/test; the ThreadSanitizer tree sits beside
 #   it, with -tsan added). QUIVALA_TEST_JOBS: jobs at once (default: cores).
@@ -23,8 +23,8 @@ tsan_runs=(
 )
 
 # clang builds the sanitizer trees: it compiles the instrumented code in about three quarters
-# of GCC's time.
-"$root/scripts/deps.sh" clang libclang-rt-dev lld
+# of GCC's time. procps: pgrep, to end a background build with the script.
+"$root/scripts/deps.sh" clang libclang-rt-dev lld procps
 
 jobs="${QUIVALA_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 build="${QUIVALA_TEST_BUILD_DIR:-$root/build/test}"
@@ -56,7 +56,10 @@ step() {
   shift 2
   processor_seconds
   local processor_before=$processor
-  (cd "$folder" && "$@") || status=$?
+  # In this shell, not a subshell: a step may wait for a job this shell started.
+  pushd "$folder" >/dev/null
+  "$@" || status=$?
+  popd >/dev/null
   processor_seconds
   timings+=("$(printf '%-32s %5d s %6d s of processor time%s' "$name" $((SECONDS - start)) \
     $((processor - processor_before)) "$( ((status == 0)) || echo ', FAILED')")")
@@ -96,6 +99,37 @@ step configure "$root" cmake -S "$root" -B "$build" "${common[@]}" "${tree[@]}" 
   -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=ON -DQUIVALA_BUILD_FUZZ_REPLAYS=ON
 step build "$root" cmake --build "$build" --parallel "$jobs"
 
+# The ThreadSanitizer tree builds the tests of its runs while the tree above runs its tests,
+# at a lower priority: many tests wait on a display server or a peer, and the build takes the
+# processor time they leave. Its output goes to a log, shown if it fails.
+tsan="$build-tsan"
+tsan_log="$(dirname "$build")/$(basename "$tsan").log"
+build_tsan_tree() {
+  local targets=() run
+  for run in "${tsan_runs[@]}"; do
+    targets+=("${run%% *}")
+  done
+  cmake -S "$root" -B "$tsan" "${common[@]}" "${sanitized[@]}" \
+    -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_BUILD_FUZZ_REPLAYS=OFF \
+    -DQUIVALA_SANITIZE=thread -DQUIVALA_POOL=ON &&
+    cmake --build "$tsan" --parallel "$jobs" --target "${targets[@]}"
+}
+# stop_process_tree <pid>: ends the process and every process under it.
+stop_process_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    stop_process_tree "$child"
+  done
+  kill "$1" 2>/dev/null || true
+}
+tsan_build_pid=""
+if [[ "${QUIVALA_SKIP_SANITIZERS:-0}" != 1 ]]; then
+  (renice -n 10 -p "$BASHPID" >/dev/null && build_tsan_tree) >"$tsan_log" 2>&1 &
+  tsan_build_pid=$!
+fi
+# A run that ends early takes the background build with it.
+trap '[[ -z "$tsan_build_pid" ]] || stop_process_tree "$tsan_build_pid"; print_timings' EXIT
+
 ctest_command_for "$build" "$jobs"
 check ctest "$build" "${ctest_command[@]}" "$@"
 
@@ -118,27 +152,44 @@ replay_fresh_seeds() {
 # The seeds that today's writers make must read back cleanly too.
 check "fresh seeds" "$build/fuzz" replay_fresh_seeds "$build/fuzz"
 
-# The ThreadSanitizer tree builds the tests of its runs, then runs each.
-tsan="$build-tsan"
-step "$(basename "$tsan") configure" "$root" cmake -S "$root" -B "$tsan" "${common[@]}" "${sanitized[@]}" \
-  -DQUIVALA_BUILD_BENCHMARKS=OFF -DQUIVALA_BUILD_GAME=OFF -DQUIVALA_BUILD_FUZZ_REPLAYS=OFF \
-  -DQUIVALA_SANITIZE=thread -DQUIVALA_POOL=ON
-tsan_targets=()
-for run in "${tsan_runs[@]}"; do
-  tsan_targets+=("${run%% *}")
-done
-step "$(basename "$tsan") build" "$root" cmake --build "$tsan" --parallel "$jobs" --target "${tsan_targets[@]}"
-# run_test <dir> "<test target> [filter]": the test program, from its own folder, under Xvfb.
-run_test() {
-  local dir="$1" target filter program
-  read -r target filter <<<"$2"
-  filter="${filter:-*}"
-  program="$(find "$dir/tests" -type f -name "$target" | head -1)"
-  check "$(basename "$dir") $target" "$(dirname "$program")" \
-    xvfb-run -a -s "$xvfb_screen" "$program" --gtest_filter="$filter" --gtest_brief=1
+# wait_for_tsan_build: the rest of the background build; its log when it failed. Its step's
+# processor time is the whole build's.
+wait_for_tsan_build() {
+  local status=0
+  wait "$tsan_build_pid" || status=$?
+  tsan_build_pid=""
+  ((status == 0)) || cat "$tsan_log"
+  return "$status"
+}
+step "$(basename "$tsan") configure and build" "$root" wait_for_tsan_build
+
+# The ThreadSanitizer runs, all at once: each program under Xvfb from its own folder, its
+# output kept until every run has ended, then shown in the list's order.
+# tsan_run "<test target> [filter]" <log>: one run.
+tsan_run() {
+  local target filter program
+  read -r target filter <<<"$1"
+  program="$(find "$tsan/tests" -type f -name "$target" | head -1)"
+  (cd "$(dirname "$program")" &&
+    xvfb-run -a -s "$xvfb_screen" "$program" --gtest_filter="${filter:-*}" --gtest_brief=1) >"$2" 2>&1
+}
+run_tsan_tests() {
+  local pids=() index status=0
+  for index in "${!tsan_runs[@]}"; do
+    tsan_run "${tsan_runs[$index]}" "$tsan/run-$index.log" &
+    pids+=($!)
+  done
+  for index in "${!tsan_runs[@]}"; do
+    if wait "${pids[$index]}"; then
+      echo "passed: ${tsan_runs[$index]}"
+    else
+      status=1
+      echo "FAILED: ${tsan_runs[$index]}"
+      cat "$tsan/run-$index.log"
+    fi
+  done
+  return "$status"
 }
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
-for run in "${tsan_runs[@]}"; do
-  run_test "$tsan" "$run"
-done
+check "$(basename "$tsan") runs" "$root" run_tsan_tests
 exit "$failed"
