@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 namespace {
@@ -220,8 +219,7 @@ TEST(Image, DecoderSurvivesTruncatedAndCorruptedFiles)
         }
     }
     std::mt19937 random(20261214);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    for (int round = 0; round < 3000 && std::chrono::steady_clock::now() < deadline; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> bytes = files[round % 3];
         const int changes = 1 + static_cast<int>(random() % 8);
         for (int change = 0; change < changes; ++change) {
