@@ -25,6 +25,23 @@ function(quivala_precompile_test_headers name)
   target_precompile_headers(${name} REUSE_FROM quivala_test_pch)
 endfunction()
 
+# Compiles a GoogleTest program as every test program is. Most of a test file's compile
+# time goes to the headers it shares with the others, so its program is compiled eight
+# files at a time: a test file keeps its helpers and using-declarations in a namespace
+# named after it, where they meet no other file's.
+function(quivala_test_program name)
+  if(QUIVALA_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC takes only the file it compiles for the main file, and would warn of every
+    # fixture of an included file that lives in an anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+  quivala_test_flags(${name})
+  quivala_precompile_test_headers(${name})
+endfunction()
+
 # Drops the subsystem libraries that have no code yet from a dependency list.
 function(quivala_existing_targets out)
   set(kept)
@@ -90,19 +107,7 @@ function(quivala_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  # Most of a test file's compile time goes to the headers it shares with the others, so
-  # its program is compiled eight files at a time: a test file keeps its helpers and
-  # using-declarations in a namespace named after it, where they meet no other file's.
-  if(QUIVALA_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # GCC takes only the file it compiles for the main file, and would warn of every
-    # fixture of an included file that lives in an anonymous namespace.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
-  endif()
-  quivala_test_flags(${name})
-  quivala_precompile_test_headers(${name})
+  quivala_test_program(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   quivala_register_test_suites(${name} "${lock}" "${ARG_OWN_DISPLAY}")
 endfunction()

@@ -29,7 +29,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-namespace {
+namespace GameOverEndToEndTests {
 
 using EndToEnd::LevelName;
 
@@ -232,4 +232,4 @@ TEST_F(GameOverEndToEnd, PlaysToTheLastLifeEntersTheNameAndEndsFromTheMenu)
     EXPECT_LT(frame, kScreenFrameLimit) << "the end button did not end the game";
 }
 
-} // namespace
+} // namespace GameOverEndToEndTests

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TutorialEndToEndTests {
 
 using EndToEnd::kLeftButton;
 using EndToEnd::kRightButton;
@@ -174,4 +174,4 @@ TEST_F(TutorialEndToEnd, FromTheMenuThroughEveryPageBackToTheMenu)
     EXPECT_EQ(seen, expected);
 }
 
-} // namespace
+} // namespace TutorialEndToEndTests
