@@ -1,5 +1,9 @@
 // fuzz_seeds <folder> [target...]: writes the seeds of every target (or of the targets
 // named) to <folder>/<target>/seed-<name>, replacing older seeds of the same name.
+// Each target's seeds are made in a process of their own, as each fuzz target runs in
+// one: the writers record process-wide state (the random generator, the physics step,
+// the GUI z-order counter), which the targets made before would otherwise leave behind,
+// in an order that is that of the seed files' static initialisation, so of the link.
 
 #include "core/Core_ByteOrder.h"
 #include "fuzz/support/FuzzSeeds.h"
@@ -7,11 +11,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +72,40 @@ bool WriteSeed(const std::filesystem::path& folder, const FuzzSeeds::Seed& seed)
     return static_cast<bool>(file);
 }
 
+// Makes the target's seeds and writes them to its folder: 0, or 1 when one cannot be written.
+int WriteTargetSeeds(const std::filesystem::path& folder, const std::string& target, FuzzSeeds::SeedMaker maker)
+{
+    std::filesystem::create_directories(folder);
+    const std::vector<FuzzSeeds::Seed> seeds = maker();
+    for (const FuzzSeeds::Seed& seed : seeds) {
+        if (!WriteSeed(folder, seed)) {
+            std::cerr << "cannot write " << (folder / seed.name) << '\n';
+            return 1;
+        }
+    }
+    std::cout << target << ": " << seeds.size() << " seeds\n";
+    return 0;
+}
+
+// Runs work in a child process and returns its exit status (1 when it did not exit).
+template <class Work>
+int InChildProcess(Work work)
+{
+    std::cout.flush();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int status = work();
+        std::cout.flush();
+        std::exit(status);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        std::cerr << "cannot run a child process\n";
+        return 1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,20 +114,15 @@ int main(int argc, char** argv)
         std::cerr << "usage: fuzz_seeds <folder> [target...]\n";
         return 2;
     }
-    for (const auto& [target, maker] : FuzzSeeds::RegisteredMakers()) {
+    for (const auto& registered : FuzzSeeds::RegisteredMakers()) {
+        const std::string& target = registered.first;
         if (!Wanted(target, argc, argv)) {
             continue;
         }
         const std::filesystem::path folder = std::filesystem::path(argv[1]) / target;
-        std::filesystem::create_directories(folder);
-        const std::vector<FuzzSeeds::Seed> seeds = maker();
-        for (const FuzzSeeds::Seed& seed : seeds) {
-            if (!WriteSeed(folder, seed)) {
-                std::cerr << "cannot write " << (folder / seed.name) << '\n';
-                return 1;
-            }
+        if (InChildProcess([&] { return WriteTargetSeeds(folder, target, registered.second); }) != 0) {
+            return 1;
         }
-        std::cout << target << ": " << seeds.size() << " seeds\n";
     }
     return 0;
 }
