@@ -141,17 +141,38 @@ function(quivala_register_test_suites name lock own_display)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# The game's resources generated into <folder> by resgen (again whenever resgen
-# changes), through the custom target <name>, before each of the targets that follow.
+# The game's resources generated once per build tree into a fresh folder, set into <out>
+# (again, from nothing, whenever resgen changes), through the target quivala_fresh_resources.
+function(quivala_fresh_resources out)
+  set(folder ${CMAKE_BINARY_DIR}/fresh_resources/Resources)
+  if(NOT TARGET quivala_fresh_resources)
+    set(stamp ${CMAKE_BINARY_DIR}/fresh_resources/resources.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
+      COMMAND resgen ${folder}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS resgen
+      COMMENT "Generating the game's resources for the tests"
+      VERBATIM)
+    add_custom_target(quivala_fresh_resources DEPENDS ${stamp})
+  endif()
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# The game's resources copied into <folder> from the one generation above (again whenever
+# it is made anew), through the custom target <name>, before each of the targets that
+# follow: a copy of its own, which its programs may write into.
 function(quivala_generated_resources name folder comment)
+  quivala_fresh_resources(generated)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/resources.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND resgen ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${generated} ${folder}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS resgen
+    DEPENDS ${CMAKE_BINARY_DIR}/fresh_resources/resources.stamp
     COMMENT "${comment}"
     VERBATIM)
   add_custom_target(${name} DEPENDS ${stamp})
+  add_dependencies(${name} quivala_fresh_resources)
   foreach(target IN LISTS ARGN)
     add_dependencies(${target} ${name})
   endforeach()
