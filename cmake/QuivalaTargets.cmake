@@ -141,19 +141,31 @@ function(quivala_register_test_suites name lock own_display)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# quivala_resgen(<stamp> <folder> <comment> [FRESH]): the command that generates the game's
+# resources into <folder> (again whenever resgen changes) and then touches <stamp>; FRESH
+# empties the folder first, otherwise what the game wrote there (high scores) stays.
+function(quivala_resgen stamp folder comment)
+  cmake_parse_arguments(ARG "FRESH" "" "" ${ARGN})
+  set(empty_first)
+  if(ARG_FRESH)
+    set(empty_first COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder})
+  endif()
+  add_custom_command(OUTPUT ${stamp}
+    ${empty_first}
+    COMMAND resgen ${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS resgen
+    COMMENT "${comment}"
+    VERBATIM)
+endfunction()
+
 # The game's resources generated once per build tree into a fresh folder, set into <out>
 # (again, from nothing, whenever resgen changes), through the target quivala_fresh_resources.
 function(quivala_fresh_resources out)
   set(folder ${CMAKE_BINARY_DIR}/fresh_resources/Resources)
   if(NOT TARGET quivala_fresh_resources)
     set(stamp ${CMAKE_BINARY_DIR}/fresh_resources/resources.stamp)
-    add_custom_command(OUTPUT ${stamp}
-      COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
-      COMMAND resgen ${folder}
-      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS resgen
-      COMMENT "Generating the game's resources for the tests"
-      VERBATIM)
+    quivala_resgen(${stamp} ${folder} "Generating the game's resources for the tests" FRESH)
     add_custom_target(quivala_fresh_resources DEPENDS ${stamp})
   endif()
   set(${out} ${folder} PARENT_SCOPE)
