@@ -6,6 +6,7 @@
 #include "zorvex/Zorvex_Camera.h"
 #include "zorvex/Zorvex_GameObject.h"
 #include "zorvex/Zorvex_ParticleSystem.h"
+#include "zorvex/Zorvex_Sound.h"
 #include "zorvex/Zorvex_Sprite.h"
 #include "zorvex/Zorvex_Text.h"
 
@@ -120,17 +121,20 @@ TEST_F(GameObjectScriptTests, AnObjectWithoutTheScriptFlagRunsNoPerFrameHook)
     EXPECT_EQ(Global(*object, "updated"), 0.0);
 }
 
-TEST_F(GameObjectScriptTests, EveryKindOfScriptedObjectRunsOnCloneInItsCopy)
+TEST_F(GameObjectScriptTests, EveryKindOfScriptedObjectRunsOnCloneWhenCloned)
 {
     struct Kind {
         const char* name;
         std::function<GameObject*(lua_State*)> make;
+        // A sound's copy gets no script: the source's own script hears of the copy.
+        bool copyHasScript = true;
     };
     const Kind kinds[] = {
         {"sprite", [](lua_State* state) { return QEL_NEW Zorvex::Sprite(state); }},
         {"text", [](lua_State* state) { return QEL_NEW Zorvex::Text(state); }},
         {"camera", [](lua_State* state) { return QEL_NEW Zorvex::Camera(state); }},
         {"particle system", [](lua_State* state) { return QEL_NEW Zorvex::ParticleSystem(state); }},
+        {"sound", [](lua_State* state) { return QEL_NEW Zorvex::Sound(state); }, false},
     };
     for (const Kind& kind : kinds) {
         // Made as a script makes it: no arguments, the script flag on.
@@ -138,6 +142,12 @@ TEST_F(GameObjectScriptTests, EveryKindOfScriptedObjectRunsOnCloneInItsCopy)
         original->SetScript("CloneHook.lua");
         original->RunScript(false);
         Core::SmartPointer<GameObject> copy(static_cast<GameObject*>(original->Clone()));
+        if (!kind.copyHasScript) {
+            EXPECT_EQ(copy->GetScriptState(), nullptr) << kind.name;
+            EXPECT_EQ(Global(*original, "cloned"), 1.0) << kind.name;
+            EXPECT_EQ(Global(*original, "fromOther"), 1.0) << kind.name;
+            continue;
+        }
         ASSERT_NE(copy->GetScriptState(), nullptr) << kind.name;
         EXPECT_NE(copy->GetScriptState(), original->GetScriptState()) << kind.name;
         EXPECT_EQ(Global(*copy, "cloned"), 1.0) << kind.name;
