@@ -384,6 +384,9 @@ void HUD::Read(Core::File& file)
     cursorManager_->Load(file);
     Math::Vector2D mouse;
     file >> mouse.x >> mouse.y;
+    if (!IsOnAScreen(mouse)) {
+        file.SetError();
+    }
     if (!file.HasError()) {
         SetMousePosition(mouse);
     }

@@ -15,6 +15,22 @@ Math::Vector2D GetMousePosition()
     return {static_cast<float>(mouse->GetPositionX()), static_cast<float>(mouse->GetPositionY())};
 }
 
+namespace {
+
+constexpr float kScreenSideLimit = 32768.0f;
+
+bool IsOnAScreenSide(float coordinate)
+{
+    return coordinate >= 0.0f && coordinate < kScreenSideLimit;
+}
+
+} // namespace
+
+bool IsOnAScreen(const Math::Vector2D& position)
+{
+    return IsOnAScreenSide(position.x) && IsOnAScreenSide(position.y);
+}
+
 void SetMousePosition(const Math::Vector2D& position)
 {
     if (Input::Mouse* mouse = Input::GetMainMouse()) {

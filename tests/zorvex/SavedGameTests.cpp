@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -417,6 +418,58 @@ TEST_F(SavedGameTests, ACutSaveLeavesTheGameOnItsLevel)
     Frames(1);
     EXPECT_EQ(game->GetCurrentLevelIndex(), 2u) << "the whole file still loads";
     EXPECT_NE(Named("near"), nullptr);
+}
+
+// The HUD record ends the stored mouse position (x, y), and the window title follows it.
+// A position no window has (not a number, infinite, past any screen or below its
+// corner) makes the save a damaged one: it fails to load and the game goes on with a
+// new build of the level it was on.
+TEST_F(SavedGameTests, AMousePositionOffEveryScreenIsADamagedSave)
+{
+    const std::string title = "Mouse at the title";
+    game->SetTitle(title.c_str());
+    game->GoToLevel(2);
+    Frames(2);
+    game->Save("Whole");
+    Frames(1);
+    const std::vector<char> bytes = ReadSaveFile("Whole");
+    const auto titleAt = std::search(bytes.begin(), bytes.end(), title.begin(), title.end());
+    ASSERT_NE(titleAt, bytes.end());
+    const auto mouseAt = static_cast<std::size_t>(titleAt - bytes.begin()) - sizeof(std::int32_t) - 2 * sizeof(float);
+    game->GoToLevel(0);
+    Frames(1);
+
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* damage;
+        float x;
+        float y;
+    } cases[] = {
+        {"x not a number", std::numeric_limits<float>::quiet_NaN(), 10.0f},
+        {"y not a number", 10.0f, -std::numeric_limits<float>::quiet_NaN()},
+        {"x infinite", kInfinity, 10.0f},
+        {"y below every int", 10.0f, -kInfinity},
+        {"x past every int", 3.0e9f, 10.0f},
+        {"y past any screen", 10.0f, 1.0e6f},
+        {"x left of the window", -1.0f, 10.0f},
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.damage);
+        std::vector<char> changed = bytes;
+        std::memcpy(changed.data() + mouseAt, &damaged.x, sizeof(float));
+        std::memcpy(changed.data() + mouseAt + sizeof(float), &damaged.y, sizeof(float));
+        WriteSaveFile("Damaged", changed, changed.size());
+        const std::size_t built = factory->createdIndices.size();
+        game->Load("Damaged");
+        Frames(1);
+        EXPECT_EQ(game->GetCurrentLevelIndex(), 0u);
+        EXPECT_EQ(factory->createdIndices.size(), built + 1) << "the level it was on, built anew";
+        EXPECT_NE(Named("walker1"), nullptr);
+        EXPECT_EQ(Named("near"), nullptr) << "nothing of the file's level";
+    }
+    game->Load("Whole");
+    Frames(1);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), 2u) << "the whole file still loads";
 }
 
 class ReplayTests : public SavedGameTests {
