@@ -6,9 +6,11 @@
 //   script's own, a function the engine calls) they raise a script error.
 // Script.Compile(source, destination): compiles a script file to a precompiled chunk
 //   without debug information. Both are paths relative to the game's folder that
-//   must stay inside it.
+//   must stay inside it, the source an existing file and the destination in an
+//   existing folder; any other path is a bad argument, named with its reason.
 // Script.Run(name): runs the file of that bare name in "\Resources\Scripts\" in the
-//   shared globals; failures are not reported.
+//   shared globals; a name with a folder in it is a bad argument, while a file that
+//   does not load or run is not reported.
 // Script.ObjectFunction(object, name): checks its arguments only; objects offer the
 //   method of that name.
 
@@ -61,18 +63,48 @@ int WaitSeconds(lua_State* state)
     return lua_yield(state, 0);
 }
 
+// Compiles the file of the source argument to the destination argument, both
+// paths inside the game's folder. Returns 0, or the number of the argument refused
+// with the path and the reason pushed.
+int CompileInsideGameFolder(lua_State* state)
+{
+    const std::string folder = PAL::GetExecutableDirectory();
+    std::string paths[2];
+    for (int argument = 1; argument <= 2; ++argument) {
+        const char* relative = lua_tostring(state, argument);
+        FolderPath resolved = ResolvePathInsideFolder(folder, relative, argument == 1);
+        if (resolved.refusal != nullptr) {
+            lua_pushfstring(state, "\"%s\": %s", relative, resolved.refusal);
+            return argument;
+        }
+        paths[argument - 1] = std::move(resolved.path);
+    }
+    CompileFile(paths[0].c_str(), paths[1].c_str());
+    return 0;
+}
+
 int Compile(lua_State* state)
 {
     if (lua_gettop(state) < 2) {
         return 0;
     }
-    const std::string folder = PAL::GetExecutableDirectory();
-    const std::string source = ResolveInsideFolder(folder, luaL_checkstring(state, 1), true);
-    const std::string destination = ResolveInsideFolder(folder, luaL_checkstring(state, 2), false);
-    if (!source.empty() && !destination.empty()) {
-        CompileFile(source.c_str(), destination.c_str());
+    luaL_checkstring(state, 1);
+    luaL_checkstring(state, 2);
+    // The error is raised here, where no string of ours is left to unwind.
+    const int refused = CompileInsideGameFolder(state);
+    return refused == 0 ? 0 : luaL_argerror(state, refused, lua_tostring(state, -1));
+}
+
+// Loads the script of that bare name from the scripts folder into the global state
+// and runs it there; failures are not reported.
+void RunFromScriptsFolder(lua_State* global, const char* name)
+{
+    const std::string path = std::string(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\" + name;
+    const int top = lua_gettop(global);
+    if (luaL_loadfile(global, PAL::ToNativePath(path.c_str()).c_str()) == 0) {
+        lua_pcall(global, 0, 0, 0);
     }
-    return 0;
+    lua_settop(global, top);
 }
 
 int Run(lua_State* state)
@@ -81,16 +113,13 @@ int Run(lua_State* state)
         return 0;
     }
     const char* name = luaL_checkstring(state, 1);
-    lua_State* global = GetGlobalState();
-    if (!IsBareFileName(name) || global == nullptr) {
-        return 0;
+    if (!IsBareFileName(name)) {
+        const char* reason = "not a bare file name; Run takes a script of the scripts folder by its name alone";
+        return luaL_argerror(state, 1, lua_pushfstring(state, "\"%s\": %s", name, reason));
     }
-    const std::string path = std::string(PAL::GetExecutableDirectory()) + "\\Resources\\Scripts\\" + name;
-    const int top = lua_gettop(global);
-    if (luaL_loadfile(global, PAL::ToNativePath(path.c_str()).c_str()) == 0) {
-        lua_pcall(global, 0, 0, 0);
+    if (lua_State* global = GetGlobalState()) {
+        RunFromScriptsFolder(global, name);
     }
-    lua_settop(global, top);
     return 0;
 }
 

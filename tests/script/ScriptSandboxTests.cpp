@@ -52,6 +52,15 @@ private:
     std::vector<fs::path> paths_;
 };
 
+// The error names the argument, the path in quotes and the reason.
+void ExpectBadArgument(const std::string& error, const std::string& argument, const std::string& path,
+                       const std::string& reason, const std::string& call)
+{
+    EXPECT_NE(error.find("bad argument " + argument + " ("), std::string::npos) << call << ": " << error;
+    EXPECT_NE(error.find("\"" + path + "\": "), std::string::npos) << call << ": " << error;
+    EXPECT_NE(error.find(reason), std::string::npos) << call << ": " << error;
+}
+
 TEST_F(ScriptSandboxTests, ScriptsSeeAllEightStandardLibraries)
 {
     LuaScript* script = StartScript("");
@@ -94,9 +103,6 @@ TEST_F(ScriptSandboxTests, RunTakesABareNameFromTheScriptsFolder)
     files.Write("outside.lua", "outside = 1");
     EXPECT_EQ(RunInGlobalState(R"(
         Script.Run("shared.lua")
-        Script.Run("../../outside.lua")
-        Script.Run("..\\..\\outside.lua")
-        Script.Run("/etc/passwd")
         Script.Run("missing.lua")
         Script.Run()
     )"),
@@ -105,7 +111,20 @@ TEST_F(ScriptSandboxTests, RunTakesABareNameFromTheScriptsFolder)
     LuaScript* second = StartScript("shared = 10");
     EXPECT_EQ(GlobalNumber(*first, "shared"), 1.0) << "a global defined by Run is seen by every script";
     EXPECT_EQ(GlobalNumber(*second, "shared"), 10.0) << "unless the script defines its own";
-    EXPECT_EQ(GlobalNumber(*first, "outside"), -1.0);
+    EXPECT_EQ(lua_gettop(Lua::GetGlobalState()), 0);
+}
+
+TEST_F(ScriptSandboxTests, RunRefusesANameWithAFolderAsABadArgument)
+{
+    GameFolderFiles files;
+    files.Write("outside.lua", "outside = 1");
+    const char* const refused[] = {"../../outside.lua", R"(..\..\outside.lua)", "/etc/passwd", ""};
+    for (const char* name : refused) {
+        const std::string call = std::string("Script.Run([[") + name + "]])";
+        ExpectBadArgument(RunInGlobalState(call), "#1 to 'Run'", name, "not a bare file name", call);
+    }
+    LuaScript* script = StartScript("");
+    EXPECT_EQ(GlobalNumber(*script, "outside"), -1.0);
     EXPECT_EQ(lua_gettop(Lua::GetGlobalState()), 0);
 }
 
@@ -135,23 +154,35 @@ TEST_F(ScriptSandboxTests, CompileWritesWhatTheStandaloneCompilerWritesStripped)
     EXPECT_EQ(Lua::StripChunk(written), written) << "stripping a stripped chunk changes nothing";
 }
 
-TEST_F(ScriptSandboxTests, CompileTakesOnlyPathsThatStayInTheGameFolder)
+TEST_F(ScriptSandboxTests, CompileRefusesPathsThatLeaveTheGameFolderAsBadArguments)
 {
     GameFolderFiles files;
     files.Write("source.lua", "x = 1");
     fs::create_directory_symlink("/tmp", files.Add("link_out"));
-    const char* const refused[] = {
-        R"(Script.Compile("source.lua", "/tmp/quivala_compiled.luac"))",
-        R"(Script.Compile("source.lua", "../quivala_compiled.luac"))",
-        R"(Script.Compile("source.lua", "a/../quivala_compiled.luac"))",
-        R"(Script.Compile("source.lua", "link_out/quivala_compiled.luac"))",
-        R"(Script.Compile("source.lua", "missing_folder/quivala_compiled.luac"))",
-        R"(Script.Compile("/etc/hostname", "quivala_compiled.luac"))",
-        R"(Script.Compile("./source.lua", "quivala_compiled.luac"))",
-        R"(Script.Compile("source.lua", ""))",
+    fs::create_directory_symlink("/etc", files.Add("link_etc"));
+    struct Refusal {
+        const char* source;
+        const char* destination;
+        int argument;
+        const char* reason;
     };
-    for (const char* call : refused) {
-        EXPECT_EQ(RunInGlobalState(call), "") << call;
+    const Refusal refusals[] = {
+        {"source.lua", "/tmp/quivala_compiled.luac", 2, "absolute"},
+        {"source.lua", "../quivala_compiled.luac", 2, "'..'"},
+        {"source.lua", "a/../quivala_compiled.luac", 2, "'..'"},
+        {"source.lua", "link_out/quivala_compiled.luac", 2, "leads out of the game's folder"},
+        {"source.lua", "missing_folder/quivala_compiled.luac", 2, "no such folder"},
+        {"/etc/hostname", "quivala_compiled.luac", 1, "absolute"},
+        {"./source.lua", "quivala_compiled.luac", 1, "'.'"},
+        {"missing.lua", "quivala_compiled.luac", 1, "no such file"},
+        {"link_etc/passwd", "quivala_compiled.luac", 1, "leads out of the game's folder"},
+        {"source.lua", "", 2, "empty"},
+    };
+    for (const Refusal& refusal : refusals) {
+        const std::string call =
+            std::string("Script.Compile([[") + refusal.source + "]], [[" + refusal.destination + "]])";
+        ExpectBadArgument(RunInGlobalState(call), "#" + std::to_string(refusal.argument) + " to 'Compile'",
+                          refusal.argument == 1 ? refusal.source : refusal.destination, refusal.reason, call);
         EXPECT_FALSE(fs::exists("/tmp/quivala_compiled.luac")) << call;
         EXPECT_FALSE(fs::exists(GameFolder() / "quivala_compiled.luac")) << call;
         EXPECT_FALSE(fs::exists(GameFolder().parent_path() / "quivala_compiled.luac")) << call;
