@@ -44,6 +44,10 @@ public:
     // What PrepareDraw writes into a shared effect: objects of one effect and texture
     // draw with the same states only when their variants are equal.
     virtual std::int32_t GetDrawVariant() const { return 0; }
+    // Writes the variant into the shared effect again, as PrepareDraw does. The queue
+    // prepares every object of a frame before it draws any, so by then the effect holds
+    // the variant of the last one prepared; it calls this before each run's states.
+    virtual void ApplyDrawVariant() {}
 };
 
 } // namespace Engine

@@ -556,13 +556,16 @@ void RenderQueue::DrawBackgroundQuads()
 // Objects that share their set-up are drawn in runs (ScreenObjectRuns), each run with
 // its texture bound and its states set once and its triangles in one draw: putting the
 // states back after every object made the driver revalidate its pipeline per object.
+// Every object is prepared, in drawing order, before the runs are formed, since
+// preparing may move an object or change its look, and so what it overlaps.
 void RenderQueue::DrawScreenObjects()
 {
     if (renderer_ != nullptr) {
         SortStableByDepth(screenObjects_);
         InWholeWindow([this](std::int32_t width, std::int32_t height) {
-            screenObjectRuns_.Build(screenObjects_, width, height);
-            InScreenSpace(PixelOrthographic({0, 0, width, height, 0.0f, 1.0f}), [this] {
+            InScreenSpace(PixelOrthographic({0, 0, width, height, 0.0f, 1.0f}), [this, width, height] {
+                PrepareScreenObjects();
+                screenObjectRuns_.Build(screenObjects_, width, height);
                 for (std::size_t run = 0; run < screenObjectRuns_.GetRunCount(); ++run) {
                     DrawScreenObjectRun(run);
                 }
@@ -572,12 +575,22 @@ void RenderQueue::DrawScreenObjects()
     screenObjects_.clear();
 }
 
-// The run's first object prepares the set-up for all: they share its effect, texture
-// and variant.
+// By index over the objects there were: an object that queues another while it is
+// prepared must not move the list under the loop.
+void RenderQueue::PrepareScreenObjects()
+{
+    const std::size_t count = screenObjects_.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        screenObjects_[index]->PrepareDraw();
+    }
+}
+
+// The run's objects share effect, texture and variant: the first one's set-up is
+// theirs, with its variant put back into the effect.
 void RenderQueue::DrawScreenObjectRun(std::size_t run)
 {
     ScreenObject& head = *screenObjects_[screenObjectRuns_.GetFirst(run)];
-    head.PrepareDraw();
+    head.ApplyDrawVariant();
     const Core::SmartPointer<Renderer::ITexture> texture = head.GetTexture();
     const FirstPass first = FirstPassOf(head.GetEffect().Get());
     if (texture) {

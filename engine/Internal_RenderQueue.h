@@ -67,7 +67,8 @@ public:
     void AddScreenObject(const Core::SmartPointer<ScreenObject>& object);
     void ClearScreenObjects() { screenObjects_.clear(); }
     // Draws the GUI's objects over the whole window in ascending depth (objects of
-    // equal depth in the order they were added), then empties their list. The
+    // equal depth in the order they were added), then empties their list. Each object
+    // is prepared (PrepareDraw) once, in that order, before any is drawn. The
     // renderer's viewport, scissor, view and projection are as before; the texture
     // matrix of unit 0 is the identity. Objects that share their set-up and whose
     // order can change without changing a pixel are drawn as one run.
@@ -105,6 +106,7 @@ private:
     void DrawOverlay();
 
     void DrawBackgroundQuads();
+    void PrepareScreenObjects();
     void DrawScreenObjectRun(std::size_t run);
     // The view becomes the identity and the projection the one given around the
     // draws; afterwards the texture matrix of unit 0 is the identity and the view and

@@ -2,7 +2,7 @@
 
 namespace GUI {
 
-void ImageRenderContext::PrepareDraw()
+void ImageRenderContext::ApplyDrawVariant()
 {
     if (auto* imageEffect = dynamic_cast<ImageEffect*>(effect.Get())) {
         imageEffect->SetFilterMode(filter);

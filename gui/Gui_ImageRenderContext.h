@@ -13,8 +13,9 @@ class ImageRenderContext : public Engine::TextRenderContext {
 public:
     void Reset() override { *this = ImageRenderContext(); }
     // Writes the filter into the effect when the effect is an ImageEffect.
-    void PrepareDraw() override;
+    void PrepareDraw() override { ApplyDrawVariant(); }
     std::int32_t GetDrawVariant() const override { return filter; }
+    void ApplyDrawVariant() override;
 
     // ImageEffect::kNearest or kLinear.
     std::int32_t filter = ImageEffect::kNearest;

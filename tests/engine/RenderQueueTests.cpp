@@ -8,6 +8,7 @@
 #include "tests/engine/SceneFixture.h"
 
 #include <functional>
+#include <utility>
 
 namespace SceneTests {
 namespace {
@@ -235,6 +236,27 @@ private:
     int number_;
 };
 
+// A screen quad that changes itself when it is about to be drawn.
+class ChangingQuad : public Engine::TextRenderContext {
+public:
+    explicit ChangingQuad(std::function<void(Engine::TextRenderContext&)> change) : change_(std::move(change)) {}
+    void PrepareDraw() override { change_(*this); }
+
+private:
+    std::function<void(Engine::TextRenderContext&)> change_;
+};
+
+// Makes the quad a white-tinted square of the given side with its bottom-left corner
+// at (left, bottom), showing its whole texture.
+void PlaceSquare(Engine::TextRenderContext& quad, float left, float bottom, float side)
+{
+    const float right = left + side;
+    const float top = bottom + side;
+    quad.corners = {{{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}}};
+    quad.texCoords = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    quad.color = Math::Color(1, 1, 1, 1);
+}
+
 Renderer::ScissorState Scissor(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, bool on)
 {
     Renderer::ScissorState scissor;
@@ -319,9 +341,7 @@ TEST_F(RenderQueueFiling, ScreenObjectsDrawnTogetherKeepTheOrderWhereTheyOverlap
         {10.0f, red}, {20.0f, green}, {30.0f, red}, {100.0f, red}};
     for (const auto& [left, texture] : squares) {
         SmartPointer<Engine::TextRenderContext> quad(new Engine::TextRenderContext());
-        quad->corners = {{{left, 10, 0}, {left + 20, 10, 0}, {left + 20, 30, 0}, {left, 30, 0}}};
-        quad->texCoords = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
-        quad->color = Math::Color(1, 1, 1, 1);
+        PlaceSquare(*quad, left, 10, 20);
         quad->texture = texture;
         quad->effect = effect;
         Queue().AddScreenObject(quad);
@@ -336,6 +356,73 @@ TEST_F(RenderQueueFiling, ScreenObjectsDrawnTogetherKeepTheOrderWhereTheyOverlap
     ExpectColor(ReadPixel(35, 20), kRed);
     ExpectColor(ReadPixel(45, 20), kRed);
     ExpectColor(ReadPixel(110, 20), kRed);
+}
+
+// However the queue gathers objects of one set-up to draw them together, it prepares
+// each of them once, by depth and, at equal depths, in the order they were queued. The
+// squares stand apart, so a gathering may take objects of any depth.
+TEST_F(RenderQueueFiling, EveryScreenObjectIsPreparedOnceByDepthHoweverObjectsAreGathered)
+{
+    const SmartPointer<Renderer::ITexture> textures[] = {SolidTexture("red.png", {255, 0, 0, 255}),
+                                                         SolidTexture("green.png", {0, 255, 0, 255})};
+    const auto sharedEffect = Renderer::CreateTextureReplaceEffect();
+    const std::pair<int, float> objects[] = {{1, 2.0f}, {2, 0.5f}, {3, 1.0f}, {4, 1.0f}, {5, 0.5f}, {6, 1.0f}};
+    const struct {
+        const char* name;
+        bool ownEffects;
+        bool alternateTextures;
+    } setUps[] = {{"each object its own effect", true, false},
+                  {"one effect and one texture", false, false},
+                  {"one effect and two textures in turn", false, true}};
+    for (const auto& setUp : setUps) {
+        SCOPED_TRACE(setUp.name);
+        std::vector<int> prepared;
+        for (const auto& [number, depth] : objects) {
+            SmartPointer<NotingQuad> quad(new NotingQuad(prepared, number));
+            PlaceSquare(*quad, 40.0f * static_cast<float>(number), 10, 20);
+            quad->depth = depth;
+            quad->texture = textures[setUp.alternateTextures ? number % 2 : 0];
+            quad->effect = setUp.ownEffects ? Renderer::CreateTextureReplaceEffect() : sharedEffect;
+            Queue().AddScreenObject(quad);
+        }
+
+        Queue().DrawScreenObjects();
+
+        EXPECT_EQ(prepared, (std::vector<int>{2, 5, 3, 4, 6, 1}));
+    }
+}
+
+// An object that moves and re-colours itself when prepared is drawn where and as it
+// then is: the last white square, queued away from the green one, moves onto it and
+// turns blue, and is drawn over it although it shares its set-up with the first.
+TEST_F(RenderQueueFiling, AScreenObjectIsDrawnAsItsPreparationLeftIt)
+{
+    const auto white = SolidTexture("white.png", {255, 255, 255, 255});
+    const auto green = SolidTexture("green.png", {0, 255, 0, 255});
+    const auto effect = Renderer::CreateTexturedNearestEffect();
+    const auto queue = [&](const SmartPointer<Engine::TextRenderContext>& quad, float left, float depth,
+                           const SmartPointer<Renderer::ITexture>& texture) {
+        PlaceSquare(*quad, left, 10, 20);
+        quad->depth = depth;
+        quad->texture = texture;
+        quad->effect = effect;
+        Queue().AddScreenObject(quad);
+    };
+    queue(new Engine::TextRenderContext(), 10, 0.0f, white);
+    queue(new Engine::TextRenderContext(), 100, 1.0f, green);
+    queue(new ChangingQuad([](Engine::TextRenderContext& quad) {
+              PlaceSquare(quad, 100, 10, 20);
+              quad.color = Math::Color(0, 0, 1, 1);
+          }),
+          200, 2.0f, white);
+    ClearToBlack();
+    GetRenderer().ClearDepth(1.0f);
+
+    Queue().DrawScreenObjects();
+
+    ExpectColor(ReadPixel(15, 20), {255, 255, 255});
+    ExpectColor(ReadPixel(110, 20), kBlue);
+    ExpectColor(ReadPixel(210, 20), kBlack);
 }
 
 TEST_F(RenderQueueFiling, ViewportBeginAndEndPutTheRenderersViewportAndScissorBack)

@@ -117,6 +117,32 @@ TEST_F(GuiGraphics, SmoothImagesDrawLinearButStringsStayNearest)
     EXPECT_EQ(text.effect, GetGraphics().GetNearestEffect());
 }
 
+// Two images on the smooth effect, one of them told to stay nearest, each keep their
+// own filter in the frame they are drawn together: just left of the middle of the
+// eightfold picture, the nearest one shows pure red and the smooth one red blended
+// with the green beside it.
+TEST_F(GuiGraphics, ImagesSharingAnEffectAreEachDrawnWithTheirOwnFilter)
+{
+    const auto texture = MakeTexture("four.png", FourColorImage());
+    GetGraphics().SetSmooth(true);
+    const auto nearest = Image();
+    const auto smooth = Image();
+    GetGraphics().DrawImage(*nearest, {100, 100, 128, 128}, texture);
+    GetGraphics().DrawImage(*smooth, {300, 100, 128, 128}, texture);
+    nearest->filter = GUI::ImageEffect::kNearest;
+    ASSERT_EQ(nearest->effect, smooth->effect);
+    GetGraphics().Draw(nearest);
+    GetGraphics().Draw(smooth);
+    ClearToBlack();
+
+    GetHUD().Draw();
+
+    ExpectColor(ReadPixel(161, 200), kRed);
+    const Rgb blended = ReadPixel(361, 200);
+    EXPECT_LT(blended[0], 240);
+    EXPECT_GT(blended[1], 15);
+}
+
 // Only the ink of a glyph's cell is drawn: a block in texels 50 to 53 across and 52 to
 // 55 down of A's cell (48 to 63 both ways), widened by a texel; B's cell is empty.
 TEST_F(GuiGraphics, GlyphQuadsCoverTheInkOfTheirCells)
