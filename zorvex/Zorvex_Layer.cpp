@@ -15,6 +15,7 @@
 #include "zorvex/Zorvex_StaticCollisionFile.h"
 
 #include <algorithm>
+#include <limits>
 
 QEL_REGISTER_CLASS(Zorvex::Layer, "Zorvex::Layer")
 
@@ -644,7 +645,34 @@ void Layer::Load(Core::File& file)
     ReadObjectList(file, pendingRemovals_);
     file >> collisionDataShown_ >> gridShown_ >> collisionDataColor_ >> gridColor_ >> gridOrigin_ >> gridWidth_ >>
         gridHeight_ >> gridCellSize_;
+    if (!IsGridDrawable()) {
+        file.SetError();
+    }
     ClaimLoadedObjects(file);
+}
+
+namespace {
+
+constexpr float kInt32Limit = 2147483648.0f; // 2^31
+
+bool FitsInt32(float value)
+{
+    return value >= -kInt32Limit && value < kInt32Limit;
+}
+
+// The grid's extent along one side, in whole cells, as DrawGrid lays it out.
+bool SideFitsInt32(std::int32_t length, std::int32_t cell)
+{
+    return cell <= 0 || (std::int64_t{length} / cell + 1) * cell <= std::numeric_limits<std::int32_t>::max();
+}
+
+} // namespace
+
+// DrawGrid works in int32: the truncated origin and every side's whole cells must fit.
+bool Layer::IsGridDrawable() const
+{
+    return FitsInt32(gridOrigin_.x) && FitsInt32(gridOrigin_.y) && SideFitsInt32(gridWidth_, gridCellSize_) &&
+           SideFitsInt32(gridHeight_, gridCellSize_);
 }
 
 void Layer::ClaimLoadedObjects(Core::File& file)

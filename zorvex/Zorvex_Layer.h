@@ -166,6 +166,7 @@ private:
     void ShowStaticCircles();
     void ShowStaticSegments();
     void DrawGrid();
+    bool IsGridDrawable() const;
     void AddDisplayObject(GameObject* object, const Math::Color& color, std::vector<GameObject*>& list);
     static void DestroyDisplayObjects(std::vector<GameObject*>& list);
 

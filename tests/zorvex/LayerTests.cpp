@@ -9,7 +9,9 @@
 
 #include <lua.hpp>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,47 @@ TEST_F(LayerTests, ALayerSavedAndLoadedKeepsItsObjectsAndSettings)
     loaded->Update(0.1f);
     EXPECT_EQ(loaded->GetGameObjectsCount(), 2);
     EXPECT_EQ(loaded->GetSceneGroup()->GetChildCount(), 2);
+}
+
+// The grid is drawn from whole numbers: a record whose grid origin no int32 holds, or
+// whose grid reaches past the int32 range, is damaged. The grid closes the record:
+// origin x and y (float32), width, height and cell size (int32).
+TEST_F(LayerTests, ALayerRecordWithAGridPastTheIntegersIsDamaged)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        const char* damage;
+        Math::Vector2D origin;
+        std::int32_t width;
+        std::int32_t height;
+        std::int32_t cellSize;
+    } cases[] = {
+        {"origin x not a number", {kNaN, 0.0f}, 50, 50, 50},
+        {"origin y infinite", {0.0f, std::numeric_limits<float>::infinity()}, 50, 50, 50},
+        {"origin x past every int32", {3.0e9f, 0.0f}, 50, 50, 50},
+        {"rows past every int32", {0.0f, 0.0f}, 50, kLargest, 1},
+        {"columns reach past every int32", {0.0f, 0.0f}, kLargest - 10, 50, 50},
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.damage);
+        Core::MemoryFile written;
+        written.WriteObject(layer);
+        std::vector<std::uint8_t> bytes(written.GetData(), written.GetData() + written.GetSize());
+        std::uint8_t* grid = bytes.data() + bytes.size() - 20;
+        std::memcpy(grid, &damaged.origin.x, 4);
+        std::memcpy(grid + 4, &damaged.origin.y, 4);
+        std::memcpy(grid + 8, &damaged.width, 4);
+        std::memcpy(grid + 12, &damaged.height, 4);
+        std::memcpy(grid + 16, &damaged.cellSize, 4);
+        Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        Core::SmartPointer<Layer> loaded;
+        file.ReadObject(loaded);
+        EXPECT_TRUE(file.HasError());
+        if (loaded) {
+            loaded->Unload();
+        }
+    }
 }
 
 } // namespace
