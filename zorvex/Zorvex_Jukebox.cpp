@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 QEL_REGISTER_CLASS(Zorvex::JukeBox, "Zorvex::JukeBox")
@@ -524,6 +525,10 @@ void JukeBox::Load(Core::File& file)
     bool sourcePlaying = false;
     file >> entryIndex >> repeatCounter >> playing >> repeat >> shuffle;
     file >> volume >> fadeTime >> fadeInRate >> fadeOutRate >> elapsed >> sourcePlaying;
+    // -1 (none) or below an entry count, which is an int32 itself.
+    if (entryIndex < -1 || entryIndex == std::numeric_limits<std::int32_t>::max()) {
+        file.SetError();
+    }
     if (file.HasError()) {
         return;
     }

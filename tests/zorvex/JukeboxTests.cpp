@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -321,6 +322,30 @@ TEST_F(JukeBoxTest, ALoadedJukeBoxIsSilentOrRestartsItsEntryAsItWasSaved)
         }
         loaded->StopMusic();
         loaded->Update(kFrame);
+    }
+}
+
+// The record closes with the entry index (int32), the repeat counter (int32), three
+// flags, five floats and a flag: 32 bytes. An index is -1 (none) or below an entry
+// count, itself an int32: anything else is a damaged record, which the next or the
+// previous track would otherwise step past the int32 range from.
+TEST_F(JukeBoxTest, AnEntryIndexNoPlaylistHasIsADamagedRecord)
+{
+    const ResourceFile track(GetGame(), "JukeBoxes", "zorvex-index.wav", Tone(0.1));
+    JukeBoxPointer jukeBox = MakeJukeBox({track.GetPath().ToStd()});
+    jukeBox->AddPlaylist("one")->AddEntry(track.GetPath(), 0);
+    ASSERT_TRUE(jukeBox->SetCurrentPlaylist("one"));
+    Core::MemoryFile written;
+    written.WriteObject(jukeBox);
+    for (const std::int32_t index : {std::numeric_limits<std::int32_t>::max(), -2,
+                                     std::numeric_limits<std::int32_t>::min()}) {
+        SCOPED_TRACE(index);
+        std::vector<std::uint8_t> bytes(written.GetData(), written.GetData() + written.GetSize());
+        std::memcpy(bytes.data() + bytes.size() - 32, &index, sizeof(index));
+        Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        JukeBoxPointer loaded;
+        file.ReadObject(loaded);
+        EXPECT_TRUE(file.HasError());
     }
 }
 
