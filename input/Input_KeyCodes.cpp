@@ -33,15 +33,34 @@ constexpr std::array<std::uint8_t, kKeyCodeCount> BuildKeyTable()
 
 constexpr std::array<std::uint8_t, kKeyCodeCount> kKeyTable = BuildKeyTable();
 
+// Filled from the highest code down, so that the lowest of aliased codes stays.
+constexpr std::array<std::int16_t, 256> BuildReverseKeyTable()
+{
+    std::array<std::int16_t, 256> table{};
+    table.fill(-1);
+    for (int code = kKeyCodeCount - 1; code >= 0; --code) {
+        table[kKeyTable[code]] = static_cast<std::int16_t>(code);
+    }
+    return table;
+}
+
+constexpr std::array<std::int16_t, 256> kReverseKeyTable = BuildReverseKeyTable();
+
 static_assert(kKeyTable[KEY_ESCAPE] == 0x1B && kKeyTable[KEY_SPACE] == 0x20);
 static_assert(kKeyTable[KEY_0] == 0x30 && kKeyTable[KEY_A] == 0x41 && kKeyTable[KEY_Z] == 0x5A);
 static_assert(kKeyTable[KEY_LSHIFT] == 0xA0 && kKeyTable[KEY_OEM_7] == 0xDE && kKeyTable[195] == 0xFE);
+static_assert(kReverseKeyTable[0x15] == 15 && kReverseKeyTable[0x92] == 125 && kReverseKeyTable[0x00] == -1);
 
 } // namespace
 
 std::uint8_t GetVirtualKey(int keyCode)
 {
     return keyCode >= 0 && keyCode < kKeyCodeCount ? kKeyTable[keyCode] : 0;
+}
+
+int GetKeyCode(std::uint8_t virtualKey)
+{
+    return kReverseKeyTable[virtualKey];
 }
 
 } // namespace Input

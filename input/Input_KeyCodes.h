@@ -67,5 +67,7 @@ enum KeyCode : int {
 
 // The virtual-key code of an engine key code; 0 for a code outside 0 ... 195.
 std::uint8_t GetVirtualKey(int keyCode);
+// The lowest engine key code of a virtual key; -1 for a virtual key that no code names.
+int GetKeyCode(std::uint8_t virtualKey);
 
 } // namespace Input

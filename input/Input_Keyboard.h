@@ -53,6 +53,12 @@ public:
     // The key whose press stops a playing replay; Escape at construction.
     virtual void SetInterruptKey(std::int32_t keyCode) = 0;
     virtual std::int32_t GetInterruptKey() = 0;
+    // Takes the oldest key press not taken yet (engine key code, from 6 on); false when
+    // none waits. The hardware keyboard keeps every press the platform reported, in the
+    // order they came, so that keys typed within one frame are all there; a recorded
+    // frame adds the keys that went down in it, in key order, in place of the last
+    // update's. A clear forgets them.
+    virtual bool TakeNextPress(std::int32_t& keyCode) = 0;
 };
 
 // A new hardware keyboard, also stored as the main keyboard.

@@ -4,6 +4,7 @@
 #include "pal/PAL_PressLatch.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace Input {
 
@@ -75,6 +76,8 @@ void KeyboardImp::Update()
     }
     std::uint8_t keys[kStateCount] = {};
     PAL::PollKeyboardState(keys);
+    PAL::TakeKeyPresses(platformPresses_);
+    pressesOfLastUpdate_ = 0;
     if (waitingAfterClear_ && KeepWaiting(keys)) {
         return;
     }
@@ -88,6 +91,9 @@ void KeyboardImp::Update()
             changedKeys_.push_back(static_cast<std::uint8_t>(virtualKey));
             changedStates_.push_back(state);
         }
+    }
+    for (const std::uint8_t virtualKey : platformPresses_) {
+        pressesOfLastUpdate_ += QueuePress(virtualKey) ? 1 : 0;
     }
 }
 
@@ -186,6 +192,8 @@ void KeyboardImp::ClearStates()
 void KeyboardImp::Clear()
 {
     ClearStates();
+    waitingPresses_.clear();
+    pressesOfLastUpdate_ = 0;
     waitingAfterClear_ = true;
 }
 
@@ -248,6 +256,44 @@ void KeyboardImp::SetFrameEvents(const std::vector<std::uint8_t>& keys, const st
     for (std::size_t i = 0; i < count; ++i) {
         states_[keys[i]] = states[i];
     }
+    DropPressesOfLastUpdate();
+    QueueTriggeredKeys();
+}
+
+bool KeyboardImp::TakeNextPress(std::int32_t& keyCode)
+{
+    if (waitingPresses_.empty()) {
+        return false;
+    }
+    keyCode = waitingPresses_.front();
+    waitingPresses_.pop_front();
+    return true;
+}
+
+bool KeyboardImp::QueuePress(std::uint8_t virtualKey)
+{
+    const int keyCode = GetKeyCode(virtualKey);
+    if (keyCode < kFirstNonMouseKey || waitingPresses_.size() >= static_cast<std::size_t>(kMaxWaitingPresses)) {
+        return false;
+    }
+    waitingPresses_.push_back(keyCode);
+    return true;
+}
+
+void KeyboardImp::QueueTriggeredKeys()
+{
+    for (int virtualKey = 0; virtualKey < kStateCount; ++virtualKey) {
+        if (states_[virtualKey].triggered != 0) {
+            QueuePress(static_cast<std::uint8_t>(virtualKey));
+        }
+    }
+}
+
+void KeyboardImp::DropPressesOfLastUpdate()
+{
+    const std::size_t dropped = std::min(pressesOfLastUpdate_, waitingPresses_.size());
+    waitingPresses_.erase(waitingPresses_.end() - static_cast<std::ptrdiff_t>(dropped), waitingPresses_.end());
+    pressesOfLastUpdate_ = 0;
 }
 
 Core::SmartPointer<Keyboard> CreateMainKeyboard()

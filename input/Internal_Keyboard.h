@@ -3,6 +3,9 @@
 #include "input/Input_Keyboard.h"
 #include "pal/PAL_Keyboard.h"
 
+#include <cstddef>
+#include <deque>
+
 struct luaL_Reg;
 
 namespace Input {
@@ -18,6 +21,8 @@ public:
 
     // Updates skipped at most while waiting for all keys to be up after a clear.
     static constexpr std::int32_t kMaxWaitUpdates = 120;
+    // Key presses kept until taken, far more than anyone types ahead; later ones are dropped.
+    static constexpr std::int32_t kMaxWaitingPresses = 64;
 
     explicit KeyboardImp(Mode mode);
     ~KeyboardImp() override;
@@ -43,6 +48,7 @@ public:
     void SetFrameEvents(const std::vector<std::uint8_t>& keys, const std::vector<ButtonState>& states) override;
     void SetInterruptKey(std::int32_t keyCode) override { interruptKey_ = keyCode; }
     std::int32_t GetInterruptKey() override { return interruptKey_; }
+    bool TakeNextPress(std::int32_t& keyCode) override;
 
 private:
     // One state per virtual key.
@@ -54,11 +60,19 @@ private:
     bool HasFlag(std::int32_t keyCode, ButtonFlag flag) const;
     bool FindLowestKey(ButtonFlag flag, std::int32_t& keyCode) const;
     void ClearStates();
+    // Keeps a press of the virtual key when it is a key (no mouse button) and there is room.
+    bool QueuePress(std::uint8_t virtualKey);
+    void QueueTriggeredKeys();
+    // A recorded frame replaces the presses the last update added.
+    void DropPressesOfLastUpdate();
 
     ButtonState states_[kStateCount];
     Mode mode_;
     std::vector<std::uint8_t> changedKeys_;
     std::vector<ButtonState> changedStates_;
+    std::deque<std::int32_t> waitingPresses_;
+    std::size_t pressesOfLastUpdate_ = 0;
+    std::vector<std::uint8_t> platformPresses_;
     std::int32_t interruptKey_ = KEY_ESCAPE;
     std::int32_t waitCounter_ = 0;
     bool waitingAfterClear_ = true;

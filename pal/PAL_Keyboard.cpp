@@ -109,6 +109,22 @@ constexpr LockKey lockKeys[] = {
     {KMOD_SCROLL, VirtualKey::ScrollLock},
 };
 
+// 0 for a scancode without a virtual key.
+std::uint8_t VirtualKeyOfScancode(int scancode)
+{
+    for (const ScancodeKey& key : scancodeKeys) {
+        if (key.scancode == scancode) {
+            return key.virtualKey;
+        }
+    }
+    for (const ScancodeRun& run : scancodeRuns) {
+        if (scancode >= run.first && scancode <= run.last) {
+            return static_cast<std::uint8_t>(run.firstVirtualKey + (scancode - run.first));
+        }
+    }
+    return 0;
+}
+
 void MarkDown(std::uint8_t (&keys)[kVirtualKeyCount], std::uint8_t virtualKey, bool isDown)
 {
     if (isDown) {
@@ -166,6 +182,18 @@ void PollKeyboardState(std::uint8_t (&keys)[kVirtualKeyCount])
     const std::uint32_t mouseButtons =
         SDL_GetGlobalMouseState(nullptr, nullptr) | TakeLatchedButtons(PressReader::Keyboard);
     BuildKeyboardState(scancodeState.data(), count, SDL_GetModState(), mouseButtons, keys);
+}
+
+void TakeKeyPresses(std::vector<std::uint8_t>& virtualKeys)
+{
+    std::vector<int> scancodes;
+    TakeLatchedKeyPresses(scancodes);
+    virtualKeys.clear();
+    for (const int scancode : scancodes) {
+        if (const std::uint8_t virtualKey = VirtualKeyOfScancode(scancode); virtualKey != 0) {
+            virtualKeys.push_back(virtualKey);
+        }
+    }
 }
 
 bool IsKeyToggled(std::uint8_t virtualKey)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace PAL {
 
@@ -37,6 +38,11 @@ void GetKeyboardState(std::uint8_t (&keys)[kVirtualKeyCount]);
 // The keyboard state of a poll: as GetKeyboardState, with every key and mouse button
 // that was pressed since the last poll reading down (see PAL_PressLatch.h).
 void PollKeyboardState(std::uint8_t (&keys)[kVirtualKeyCount]);
+
+// Replaces the list with the virtual keys of the key presses since the last take, in the
+// order they came (one entry per press, a held key's repeats none; see PAL_PressLatch.h).
+// Keys without a virtual key are left out.
+void TakeKeyPresses(std::vector<std::uint8_t>& virtualKeys);
 
 // Whether the lock key (CapsLock, NumLock or ScrollLock) is toggled on.
 bool IsKeyToggled(std::uint8_t virtualKey);

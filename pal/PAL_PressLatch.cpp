@@ -12,6 +12,7 @@ namespace {
 
 std::array<std::uint32_t, 2> latchedButtons{};
 std::array<std::uint8_t, SDL_NUM_SCANCODES> latchedKeys{};
+std::vector<int> latchedKeyPresses;
 
 std::uint32_t& ButtonsOf(PressReader reader) { return latchedButtons[reader == PressReader::Mouse ? 0 : 1]; }
 
@@ -26,6 +27,9 @@ void LatchPress(const SDL_Event& event)
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.scancode >= 0 &&
                event.key.keysym.scancode < SDL_NUM_SCANCODES) {
         latchedKeys[static_cast<std::size_t>(event.key.keysym.scancode)] = 1;
+        if (latchedKeyPresses.size() < kMaxLatchedKeyPresses) {
+            latchedKeyPresses.push_back(event.key.keysym.scancode);
+        }
     }
 }
 
@@ -39,6 +43,7 @@ void ForgetLatchedPresses(PressReader reader)
     ButtonsOf(reader) = 0;
     if (reader == PressReader::Keyboard) {
         latchedKeys.fill(0);
+        latchedKeyPresses.clear();
     }
 }
 
@@ -49,6 +54,12 @@ void TakeLatchedKeys(std::uint8_t* scancodeState, int count)
         scancodeState[scancode] |= latchedKeys[static_cast<std::size_t>(scancode)];
     }
     latchedKeys.fill(0);
+}
+
+void TakeLatchedKeyPresses(std::vector<int>& scancodes)
+{
+    scancodes.swap(latchedKeyPresses);
+    latchedKeyPresses.clear();
 }
 
 } // namespace PAL

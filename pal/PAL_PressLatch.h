@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 union SDL_Event;
 
@@ -15,8 +17,12 @@ namespace PAL {
 // once (the keyboard sees the mouse buttons at their virtual keys too).
 enum class PressReader { Mouse, Keyboard };
 
+// Far more key presses than anyone types between two polls; later ones are dropped.
+constexpr std::size_t kMaxLatchedKeyPresses = 256;
+
 // Notes a mouse-button or key press event; other events, and the repeats of a held key
-// (which may come just before its release), are ignored.
+// (which may come just before its release), are ignored. Key presses are also kept in
+// the order they came, up to kMaxLatchedKeyPresses between two takes.
 void LatchPress(const SDL_Event& event);
 
 // The SDL button mask of the buttons pressed since this reader's last take; forgets them.
@@ -28,5 +34,9 @@ void ForgetLatchedPresses(PressReader reader);
 // Sets the scancodes pressed since the last take in the state array (1 for down), up
 // to count entries, and forgets them.
 void TakeLatchedKeys(std::uint8_t* scancodeState, int count);
+
+// Replaces the list with the scancodes of the key presses since the last take, in the
+// order they came (one entry per press), and forgets them.
+void TakeLatchedKeyPresses(std::vector<int>& scancodes);
 
 } // namespace PAL

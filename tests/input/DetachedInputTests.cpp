@@ -209,6 +209,25 @@ TEST(DetachedKeyboard, LowestKeyFromCodeSixOn)
     EXPECT_FALSE(keyboard->IsPressed(Input::kKeyCodeCount));
 }
 
+// A recorded frame's keys that went down are its presses, in key order (a frame does not
+// record the order they came in); mouse buttons and held keys are none. A press not taken
+// yet waits through the next frames.
+TEST(DetachedKeyboard, RecordedFramesQueueTheirPressesInKeyOrder)
+{
+    auto keyboard = Input::CreateDetachedKeyboard();
+    keyboard->SetFrameEvents({0x01, 0x1B, 0x41, 0x5A}, {Triggered(), Held(), Triggered(), Triggered()});
+    std::int32_t code = -1;
+    ASSERT_TRUE(keyboard->TakeNextPress(code));
+    EXPECT_EQ(code, Input::KEY_A);
+    keyboard->SetFrameEvents({0x0D}, {Triggered()});
+    keyboard->SetFrameEvents({}, {});
+    for (std::int32_t expected : {Input::KEY_Z, Input::KEY_RETURN}) {
+        ASSERT_TRUE(keyboard->TakeNextPress(code));
+        EXPECT_EQ(code, expected);
+    }
+    EXPECT_FALSE(keyboard->TakeNextPress(code));
+}
+
 TEST(DetachedKeyboard, CharactersWithAndWithoutShift)
 {
     struct Case {

@@ -28,6 +28,23 @@ TEST(KeyCodes, MapEngineCodesToVirtualKeysRangeByRange)
     }
 }
 
+// Back from a virtual key: the lowest engine code naming it, -1 for a virtual key no code names.
+TEST(KeyCodes, VirtualKeysMapBackToTheirLowestEngineCode)
+{
+    struct Case {
+        std::uint8_t virtualKey;
+        int keyCode;
+    };
+    const Case cases[] = {
+        {0x01, 0},   {0x08, 6},   {0x0D, 9},   {0x15, 15},  {0x19, 20},  {0x41, 53},  {0x5A, 78},
+        {0x92, 125}, {0xA0, 131}, {0xFE, 195}, {0x00, -1},  {0x07, -1},  {0x16, -1},  {0x3A, -1},
+        {0x5E, -1},  {0xFF, -1},
+    };
+    for (const Case& entry : cases) {
+        EXPECT_EQ(Input::GetKeyCode(entry.virtualKey), entry.keyCode) << "virtual key " << static_cast<int>(entry.virtualKey);
+    }
+}
+
 TEST(KeyCodes, CodesOutsideTheTableHaveNoVirtualKey)
 {
     EXPECT_EQ(Input::GetVirtualKey(-1), 0);

@@ -1,5 +1,6 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
+#include "input/Internal_Keyboard.h"
 #include "pal/PAL_MessagePump.h"
 #include "pal/PAL_Window.h"
 
@@ -8,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,27 @@ protected:
         }
     }
 
+    // Every press waiting at the keyboard, taken in turn.
+    std::vector<std::int32_t> TakePresses()
+    {
+        std::vector<std::int32_t> presses;
+        std::int32_t keyCode = -1;
+        while (keyboard_->TakeNextPress(keyCode)) {
+            presses.push_back(keyCode);
+        }
+        return presses;
+    }
+
+    static void PushKeyRepeat(SDL_Scancode scancode)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = scancode;
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = 1;
+        Push(event);
+    }
+
     void Poll()
     {
         PAL::PumpMessages();
@@ -91,16 +114,60 @@ TEST_F(PressLatch, AKeyTapWithinOneFrameReadsTriggeredForOnePoll)
     EXPECT_TRUE(keyboard_->IsUp(Input::KEY_TAB));
 }
 
+// Keys typed faster than the polls come: each press waits at the keyboard, in the order
+// the keys were typed, until it is taken; a key's repeats are no presses.
+TEST_F(PressLatch, KeyPressesWaitInTheirOrderUntilTaken)
+{
+    for (SDL_Scancode scancode : {SDL_SCANCODE_Z, SDL_SCANCODE_Y, SDL_SCANCODE_X}) {
+        PushKeyTap(scancode);
+    }
+    Poll();
+    PushKeyTap(SDL_SCANCODE_RETURN);
+    PushKeyRepeat(SDL_SCANCODE_RETURN);
+    Poll();
+    EXPECT_EQ(TakePresses(), (std::vector<std::int32_t>{Input::KEY_Z, Input::KEY_Z - 1, Input::KEY_Z - 2,
+                                                        Input::KEY_RETURN}));
+    Poll();
+    EXPECT_TRUE(TakePresses().empty());
+}
+
+// A clear (a level switch) forgets the presses not taken yet; the presses the platform
+// reported meanwhile are the old screen's too.
+TEST_F(PressLatch, AClearForgetsWaitingKeyPresses)
+{
+    PushKeyTap(SDL_SCANCODE_A);
+    Poll();
+    PushKeyTap(SDL_SCANCODE_B);
+    PAL::PumpMessages();
+    keyboard_->Clear();
+    Poll();
+    Poll();
+    EXPECT_TRUE(TakePresses().empty());
+    PushKeyTap(SDL_SCANCODE_C);
+    Poll();
+    EXPECT_EQ(TakePresses(), (std::vector<std::int32_t>{Input::KEY_A + 2}));
+}
+
+// Presses nobody takes are kept up to a bound, the first ones in their order.
+TEST_F(PressLatch, WaitingKeyPressesAreBounded)
+{
+    const int typed = Input::KeyboardImp::kMaxWaitingPresses + 10;
+    for (int press = 0; press < typed; ++press) {
+        PushKeyTap(static_cast<SDL_Scancode>(SDL_SCANCODE_A + press % 26));
+    }
+    Poll();
+    const std::vector<std::int32_t> presses = TakePresses();
+    ASSERT_EQ(presses.size(), static_cast<std::size_t>(Input::KeyboardImp::kMaxWaitingPresses));
+    for (std::size_t press = 0; press < presses.size(); ++press) {
+        EXPECT_EQ(presses[press], Input::KEY_A + static_cast<std::int32_t>(press % 26)) << press;
+    }
+}
+
 // A held key repeats while the machine is slow to poll; a repeat that arrives just
 // before the release must not read as a press after it.
 TEST_F(PressLatch, AKeyRepeatIsNoPress)
 {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.scancode = SDL_SCANCODE_TAB;
-    event.key.state = SDL_PRESSED;
-    event.key.repeat = 1;
-    Push(event);
+    PushKeyRepeat(SDL_SCANCODE_TAB);
     Poll();
     EXPECT_FALSE(keyboard_->IsPressed(Input::KEY_TAB));
 }
