@@ -246,26 +246,27 @@ void GameOverState::ReadKeyboard()
     if (keyboard == nullptr) {
         return;
     }
-    if (keyboard->AnyKey()) {
-        std::int32_t key = 0;
-        if (keyboard->GetTriggered(key)) {
-            const char typed = static_cast<char>(std::toupper(static_cast<unsigned char>(keyboard->GetKeyAsChar(key))));
-            if (typed >= 'A' && typed <= 'Z') {
-                letters_[static_cast<std::size_t>(cursor_)] = typed;
-                MoveCursor(1);
-            }
-        }
-        if (keyboard->IsTriggered(Input::KEY_RETURN)) {
-            Submit();
-        }
-        if (keyboard->IsTriggered(Input::KEY_BACK)) {
-            MoveCursor(-1);
-        }
+    std::int32_t key = 0;
+    if (keyboard->TakeNextPress(key)) {
+        TypeKey(*keyboard, key);
     }
     if (keyboard->IsTriggered(Input::KEY_UP) && repeatCounter_ <= 0) {
         StepLetter(1);
     } else if (keyboard->IsTriggered(Input::KEY_DOWN) && repeatCounter_ <= 0) {
         StepLetter(-1);
+    }
+}
+
+void GameOverState::TypeKey(Input::Keyboard& keyboard, std::int32_t keyCode)
+{
+    const char typed = static_cast<char>(std::toupper(static_cast<unsigned char>(keyboard.GetKeyAsChar(keyCode))));
+    if (typed >= 'A' && typed <= 'Z') {
+        letters_[static_cast<std::size_t>(cursor_)] = typed;
+        MoveCursor(1);
+    } else if (keyCode == Input::KEY_RETURN) {
+        Submit();
+    } else if (keyCode == Input::KEY_BACK) {
+        MoveCursor(-1);
     }
 }
 
@@ -346,7 +347,7 @@ void GameOverState::WrapSelectedLetter()
 void GameOverState::Submit()
 {
     done_ = true;
-    MyGame::InsertHighScore(LastScore(), GetName().c_str(), false);
+    MyGame::InsertHighScore(LastScore(), GetEnteredName().c_str(), false);
 }
 
 std::int32_t GameOverState::PointerHeight() const

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace Input {
+class Keyboard;
+}
+
 namespace Zorvex {
 class Text;
 }
@@ -18,8 +22,10 @@ class Text;
 // Upper", "Middle" and "Lower"), and takes a three-letter name ("namer1" to "namer3")
 // from the arrow buttons ("upButton", "downButton", "nextButton", "backButton"), a
 // drag with the right button held, or the keyboard (letters, Up, Down, Backspace,
-// Enter). Submitting writes the name at that place and raises the done flag, which
-// the screen flow turns into a fade to the high-score screen.
+// Enter). Typed keys are taken one a frame in the order they were typed: keys typed
+// within one frame wait for the next frames. Submitting writes the name at that place
+// and raises the done flag, which the screen flow turns into a fade to the high-score
+// screen.
 //
 // A score without a place (or no table at all) gets the plain "CLICK TO CONTINUE"
 // message without arrows, and the first left click raises the done flag.
@@ -45,7 +51,8 @@ public:
     bool IsEntryEnabled() const { return entryEnabled_; }
     // The selected letter, 0 to 2.
     std::int32_t GetCursor() const { return cursor_; }
-    Core::String GetName() const { return Core::String(letters_.data(), kNameLength); }
+    // The three letters entered so far.
+    Core::String GetEnteredName() const { return Core::String(letters_.data(), kNameLength); }
 
     // The three texts of the rank window.
     struct RankWindow {
@@ -69,6 +76,8 @@ private:
     void ReadRightDrag();
     void UpdateLetterButtons();
     void ReadKeyboard();
+    // A letter fills the selected place and moves on, Enter submits, Backspace goes back.
+    void TypeKey(Input::Keyboard& keyboard, std::int32_t keyCode);
     void UpdateCursorButtons();
     void ShowLetters();
     // The arrows go above and below the selected letter.

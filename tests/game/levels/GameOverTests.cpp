@@ -105,6 +105,7 @@ TEST_F(GameOver, APlacedScoreShowsItsRankWindowAndTheNameEntry)
 {
     UseHighScoreTable(kScores, kNames);
     Enter(700);
+    EXPECT_EQ(screen->GetName(), "GameOver") << "the level keeps its own name";
     EXPECT_TRUE(screen->IsEntryEnabled());
     EXPECT_EQ(TextOf("gameover"), "  GAME OVER\n\nThank You For Playing!\n\n PLEASE INPUT NAME");
     EXPECT_EQ(TextOf("scoreDisplayMiddle"), "4- 0000000700");
@@ -173,6 +174,7 @@ TEST_F(GameOver, NameEntryFollowsKeysArrowsAndDrags)
     const std::vector<Case> cases = {
         {"typed letters", {{.keys = {b}}, {.keys = {o}}, {.keys = {b}}}, "BOB", 2, false},
         {"capitals stay on the last letter", {{.keys = {b}}, {.keys = {o}}, {.keys = {b}}, {.keys = {o}}}, "BOO", 2, false},
+        {"two letters of one frame are both entered, one a frame", {{.keys = {o, b}}}, "BOA", 2, false},
         {"Enter submits", {{.keys = {b}}, {.keys = {o}}, {.keys = {b}}, {.keys = {Input::KEY_RETURN}}}, "BOB", 2, true},
         {"digits and signs", {{.keys = {Input::KEY_0 + 5}}, {.keys = {Input::KEY_OEM_MINUS}}}, "AAA", 0, false},
         {"Backspace goes back, the letter stays", {{.keys = {b}}, {.keys = {Input::KEY_BACK}}}, "BAA", 0, false},
@@ -211,7 +213,7 @@ TEST_F(GameOver, NameEntryFollowsKeysArrowsAndDrags)
             RunLevelPass(pass);
         }
         RunLevelPass({});
-        EXPECT_EQ(screen->GetName(), test.name);
+        EXPECT_EQ(screen->GetEnteredName(), test.name);
         EXPECT_EQ(screen->GetCursor(), test.cursor);
         EXPECT_EQ(screen->IsDone(), test.done);
         EXPECT_EQ(TextOf("namer1") + TextOf("namer2") + TextOf("namer3"), test.name);

@@ -6,9 +6,11 @@
 // high-score screen's "menuButton" leads to the menu, whose "endButton" ends the game.
 // The game runs in a folder of its own with a high-score table whose upper half no
 // game reaches and whose lower half is 0, so the final score takes rank 6 and the
-// entries below move down by one.
+// entries below move down by one. A second test goes to the game-over screen at once and
+// types a name faster than the frames come.
 
 #include "game/RVN_Bullet.h"
+#include "game/RVN_GameOverState.h"
 #include "game/RVN_Mastermind.h"
 #include "game/RVN_MorphingOne.h"
 #include "game/levels/RVN_MyLevelFactory.h"
@@ -46,6 +48,9 @@ constexpr EndToEnd::Key kEscape{XK_Escape, SDLK_ESCAPE};
 constexpr EndToEnd::Key kReturn{XK_Return, SDLK_RETURN};
 constexpr EndToEnd::Key kB{XK_b, SDLK_b};
 constexpr EndToEnd::Key kO{XK_o, SDLK_o};
+constexpr EndToEnd::Key kX{XK_x, SDLK_x};
+constexpr EndToEnd::Key kY{XK_y, SDLK_y};
+constexpr EndToEnd::Key kZ{XK_z, SDLK_z};
 // How far ahead of a bullet the pointer meets it: a few frames of its flight.
 constexpr float kLead = 10.0f;
 
@@ -63,10 +68,11 @@ std::vector<std::string> TableLines()
 class GameOverEndToEnd : public EndToEnd::RealGameTest {
 protected:
     // A folder of its own whose Resources links every resource beside the program and
-    // holds a high-score table of its own.
+    // holds a high-score table of its own; the next test starts from the program's folder again.
     void SetUp() override
     {
-        const std::filesystem::path resources = std::filesystem::absolute("Resources");
+        home_ = std::filesystem::current_path();
+        const std::filesystem::path resources = home_ / "Resources";
         char pattern[] = "/tmp/quivala-game-over-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         scratch_ = pattern;
@@ -89,6 +95,7 @@ protected:
     {
         EndToEnd::RealGameTest::TearDown();
         MyLevelFactory::SetRandomSeedForTests(std::nullopt);
+        std::filesystem::current_path(home_);
         if (!scratch_.empty()) {
             std::filesystem::remove_all(scratch_);
         }
@@ -177,6 +184,7 @@ protected:
     }
 
 private:
+    std::filesystem::path home_;
     std::filesystem::path scratch_;
 };
 
@@ -230,6 +238,27 @@ TEST_F(GameOverEndToEnd, PlaysToTheLastLifeEntersTheNameAndEndsFromTheMenu)
         ++frame;
     }
     EXPECT_LT(frame, kScreenFrameLimit) << "the end button did not end the game";
+}
+
+// Letters typed faster than the frames come: the name entry takes one a frame, each
+// in its turn, none lost.
+TEST_F(GameOverEndToEnd, LettersTypedWithinOneFrameAreEnteredInTheirOrder)
+{
+    Frame();
+    game->SetLastScore(0);
+    game->GetScreenMachine()->SetPending(MyGame::kGameOverState);
+    ASSERT_TRUE(RunUntilLevel("GameOver", kScreenFrameLimit)) << LevelName(*game);
+    const auto* screen = dynamic_cast<const GameOverState*>(game->GetCurrentLevel());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->IsEntryEnabled());
+    Frame();
+
+    TypeQuickly({kZ, kY, kX});
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(screen->GetEnteredName(), "ZYX");
+    EXPECT_EQ(screen->GetCursor(), 2);
 }
 
 } // namespace GameOverEndToEndTests

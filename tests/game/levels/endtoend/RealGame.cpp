@@ -17,6 +17,22 @@
 
 namespace EndToEnd {
 
+namespace {
+
+// xdotool's default gap between typed keys.
+constexpr unsigned long kQuickTypingGap = 12;
+
+// Counts the key releases as the window system's messages reach the game.
+int SDLCALL CountKeyRelease(void* count, SDL_Event* event)
+{
+    if (event->type == SDL_KEYUP) {
+        ++*static_cast<int*>(count);
+    }
+    return 1;
+}
+
+} // namespace
+
 XInput::XInput() : display_(XOpenDisplay(nullptr)) {}
 
 XInput::~XInput()
@@ -47,6 +63,17 @@ void XInput::SetButton(int button, bool down)
 void XInput::SetKey(unsigned long keySymbol, bool down)
 {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keySymbol), down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XInput::Type(const std::vector<unsigned long>& keySymbols, unsigned long gapMilliseconds)
+{
+    const unsigned long halfGap = gapMilliseconds / 2;
+    for (const unsigned long symbol : keySymbols) {
+        const unsigned int keycode = XKeysymToKeycode(display_, symbol);
+        XTestFakeKeyEvent(display_, keycode, True, halfGap);
+        XTestFakeKeyEvent(display_, keycode, False, halfGap);
+    }
     XSync(display_, False);
 }
 
@@ -155,6 +182,21 @@ void RealGameTest::Tap(const Key& key)
     Frame();
     SetKey(key, false);
     Frame();
+}
+
+void RealGameTest::TypeQuickly(const std::vector<Key>& keys)
+{
+    int released = 0;
+    SDL_AddEventWatch(CountKeyRelease, &released);
+    std::vector<unsigned long> symbols;
+    for (const Key& key : keys) {
+        symbols.push_back(key.symbol);
+    }
+    input.Type(symbols, kQuickTypingGap);
+    const bool arrived =
+        TestSupport::WaitUntil([&] { return released == static_cast<int>(keys.size()); }, &quitSeen_);
+    SDL_DelEventWatch(CountKeyRelease, &released);
+    ASSERT_TRUE(arrived) << released << " of " << keys.size() << " typed keys reached the game";
 }
 
 void RealGameTest::ClickButton(const char* name)

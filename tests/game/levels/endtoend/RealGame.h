@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Xlib's display; its header stays out of the tests, whose names (None, Always) its
 // macros would replace.
@@ -37,6 +38,8 @@ public:
     void SetButton(int button, bool down);
     // The key of that X key symbol (XK_Escape, XK_b, ...).
     void SetKey(unsigned long keySymbol, bool down);
+    // Taps the keys one after the other, the X server spacing the presses by the gap.
+    void Type(const std::vector<unsigned long>& keySymbols, unsigned long gapMilliseconds);
     // The screen's size in pixels.
     int GetScreenWidth() const;
     int GetScreenHeight() const;
@@ -75,6 +78,9 @@ protected:
     void Click(int button);
     // A key tap: down for one frame, up for the next.
     void Tap(const Key& key);
+    // The keys tapped 12 ms apart, as a quick typist or an input tool's default types
+    // them, all arrived before the next frame: several fall within one frame.
+    void TypeQuickly(const std::vector<Key>& keys);
     // The pointer on the game button of that name in the level now, a frame to see it
     // there, and a left click.
     void ClickButton(const char* name);
