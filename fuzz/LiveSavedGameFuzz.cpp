@@ -6,6 +6,7 @@
 // loads the state it started from, so that every input starts alike.
 
 #include "collision/Collision_Engine.h"
+#include "core/Core_MemoryFile.h"
 #include "core/Core_String.h"
 #include "fuzz/support/PhysicsSettingsGuard.h"
 #include "renderer/Renderer_DisplaySettings.h"
@@ -71,8 +72,10 @@ public:
     }
 };
 
-// The game of every input, with the file of the state it started from; both go with
-// the process. The file names carry the process id: fuzzers may run side by side.
+// The game of every input, with the state it started from. It lasts as long as the
+// process: ended, it would unload the GL driver, whose blocks then read as leaks. Each
+// input is written to the saves folder with that state, both under names that carry
+// the process id (fuzzers may run side by side), and both go once the input has run.
 class LiveGame {
 public:
     LiveGame()
@@ -84,43 +87,46 @@ public:
         game_ = QEL_NEW Zorvex::Game(QEL_NEW OneLevelFactory(), Engine::ApplicationSettings(kWidth, kHeight), 0);
         savesFolder_ = std::filesystem::path(game_->GetDirectory().ToStd()) / "Saves";
         game_->Update();
-        game_->Save(startName_.c_str());
-        game_->UpdateFrame(kFrame);
+        game_->Save(start_);
     }
     LiveGame(const LiveGame&) = delete;
     LiveGame& operator=(const LiveGame&) = delete;
-    ~LiveGame()
-    {
-        game_ = nullptr;
-        std::filesystem::remove(savesFolder_ / startName_);
-        std::filesystem::remove(savesFolder_ / inputName_);
-        std::error_code notEmpty; // another fuzzer's files may still be there
-        std::filesystem::remove(savesFolder_, notEmpty);
-    }
 
     void Play(const std::uint8_t* data, std::size_t size)
     {
-        std::ofstream(savesFolder_ / inputName_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        std::filesystem::create_directories(savesFolder_);
+        WriteSave(inputName_, data, size);
+        WriteSave(startName_, start_.GetData(), start_.GetSize());
         game_->Load(inputName_.c_str());
         for (int frame = 0; frame < kFramesAfterLoad; ++frame) {
             game_->UpdateFrame(kFrame);
         }
         game_->Load(startName_.c_str());
         game_->UpdateFrame(kFrame);
+        std::filesystem::remove(savesFolder_ / inputName_);
+        std::filesystem::remove(savesFolder_ / startName_);
+        std::error_code notEmpty; // another fuzzer's files may still be there
+        std::filesystem::remove(savesFolder_, notEmpty);
     }
 
 private:
+    void WriteSave(const std::string& name, const void* bytes, std::size_t size) const
+    {
+        std::ofstream(savesFolder_ / name, std::ios::binary)
+            .write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
+
     const std::string startName_ = "start-" + std::to_string(getpid());
     const std::string inputName_ = "input-" + std::to_string(getpid());
     Core::SmartPointer<Zorvex::Game> game_;
+    Core::MemoryFile start_;
     std::filesystem::path savesFolder_;
 };
 
 LiveGame& TheGame()
 {
-    static LiveGame game;
-    return game;
+    static LiveGame* const game = new LiveGame();
+    return *game;
 }
 
 } // namespace
