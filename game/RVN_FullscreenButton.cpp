@@ -27,7 +27,7 @@ void FullscreenButton::OnPress()
         return;
     }
     game->ToggleFullScreen();
-    // Read back: a display without an 800 x 600 mode stays windowed.
+    // Read back: a display that refuses every mode stays windowed.
     ShowMode();
 }
 

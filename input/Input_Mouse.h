@@ -45,7 +45,9 @@ struct MouseFrameRecord {
 };
 
 // The polled mouse. Positions handed out are client coordinates of the bound window
-// with y counted upwards from the bottom row, so the bottom-left pixel is (0, 0).
+// with y counted upwards from the bottom row, so the bottom-left pixel is (0, 0); a
+// window that shows its picture scaled (full screen in a larger display mode) gives
+// them in the picture's pixels.
 class Mouse : public Core::Object {
 public:
     // Samples the cursor and the buttons (hardware mouse only).

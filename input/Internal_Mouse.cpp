@@ -116,8 +116,7 @@ void MouseImp::SetPosition(std::int32_t x, std::int32_t y)
     if (!PAL::GetClientArea(window_, area)) {
         return;
     }
-    x_ = area.x + x;
-    y_ = area.y + (area.height - y - 1);
+    area.ToScreen(x, area.height - 1 - y, x_, y_);
     PAL::WarpCursor(x_, y_);
 }
 
@@ -141,8 +140,11 @@ void MouseImp::GetClientPosition(std::int32_t& x, std::int32_t& y)
         x = y = 0;
         return;
     }
-    x = ClampToSize(x_ - area.x, area.width);
-    y = ClampToSize(area.height - 1 - (y_ - area.y), area.height);
+    std::int32_t pictureX = 0;
+    std::int32_t pictureY = 0;
+    area.ToPicture(x_, y_, pictureX, pictureY);
+    x = ClampToSize(pictureX, area.width);
+    y = ClampToSize(area.height - 1 - pictureY, area.height);
 }
 
 std::int32_t MouseImp::GetPositionX()

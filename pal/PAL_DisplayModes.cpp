@@ -47,6 +47,12 @@ bool FindSdlMode(const DisplayMode& wanted, SDL_DisplayMode& found)
     return false;
 }
 
+void Place(SDL_Window* window, const WindowPlacement& placement)
+{
+    SDL_SetWindowSize(window, placement.width, placement.height);
+    SDL_SetWindowPosition(window, placement.x, placement.y);
+}
+
 } // namespace
 
 std::vector<DisplayMode> GetDisplayModes()
@@ -93,7 +99,13 @@ bool EnterFullScreen(SDL_Window* window, const DisplayMode& mode)
     WindowPlacement placement;
     SDL_GetWindowPosition(window, &placement.x, &placement.y);
     SDL_GetWindowSize(window, &placement.width, &placement.height);
+    // Without a window manager SDL leaves the window where and as large as it was, while
+    // it reports the mode's place and size: the window covers the display first.
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(kFirstDisplay, &display);
+    Place(window, {display.x, display.y, sdlMode.w, sdlMode.h});
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+        Place(window, placement);
         return false;
     }
     windowedPlacements.insert_or_assign(window, placement);
@@ -108,8 +120,7 @@ bool LeaveFullScreen(SDL_Window* window)
     // Without a window manager SDL leaves the window at the full-screen size.
     const auto saved = windowedPlacements.find(window);
     if (saved != windowedPlacements.end()) {
-        SDL_SetWindowSize(window, saved->second.width, saved->second.height);
-        SDL_SetWindowPosition(window, saved->second.x, saved->second.y);
+        Place(window, saved->second);
         windowedPlacements.erase(saved);
     }
     return true;

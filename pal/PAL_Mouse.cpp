@@ -2,6 +2,7 @@
 
 #include "pal/PAL_PointerEvents.h"
 #include "pal/PAL_PressLatch.h"
+#include "pal/PAL_Window.h"
 
 #include <SDL.h>
 
@@ -10,6 +11,25 @@ namespace PAL {
 namespace {
 
 std::int32_t cursorCounter = 0;
+
+// value x numerator / denominator, rounded down (towards minus infinity) or up; the
+// value itself for a denominator that is not positive.
+std::int32_t Scale(std::int32_t value, std::int32_t numerator, std::int32_t denominator, bool roundUp)
+{
+    if (denominator <= 0) {
+        return value;
+    }
+    const std::int64_t product = std::int64_t{value} * numerator;
+    const std::int64_t quotient = product / denominator;
+    const std::int64_t remainder = product % denominator;
+    if (remainder < 0 && !roundUp) {
+        return static_cast<std::int32_t>(quotient - 1);
+    }
+    if (remainder > 0 && roundUp) {
+        return static_cast<std::int32_t>(quotient + 1);
+    }
+    return static_cast<std::int32_t>(quotient);
+}
 
 // The pointer where its events last put it, held against a display state that has
 // not caught up: live is what the display reported when the events came.
@@ -78,6 +98,20 @@ void WarpCursor(std::int32_t x, std::int32_t y)
     eventPosition.held = false;
 }
 
+void ClientArea::ToPicture(std::int32_t screenX, std::int32_t screenY, std::int32_t& pictureX,
+                           std::int32_t& pictureY) const
+{
+    pictureX = Scale(screenX - x, width, shownWidth, false);
+    pictureY = Scale(screenY - y, height, shownHeight, false);
+}
+
+void ClientArea::ToScreen(std::int32_t pictureX, std::int32_t pictureY, std::int32_t& screenX,
+                          std::int32_t& screenY) const
+{
+    screenX = x + Scale(pictureX, shownWidth, width, true);
+    screenY = y + Scale(pictureY, shownHeight, height, true);
+}
+
 bool GetClientArea(SDL_Window* window, ClientArea& area)
 {
     area = ClientArea();
@@ -85,7 +119,18 @@ bool GetClientArea(SDL_Window* window, ClientArea& area)
         return false;
     }
     SDL_GetWindowPosition(window, &area.x, &area.y);
-    SDL_GetWindowSize(window, &area.width, &area.height);
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+    SDL_GetWindowSize(window, &clientWidth, &clientHeight);
+    const Window* owner = Window::FromWindowId(SDL_GetWindowID(window));
+    const Window::PicturePlace place =
+        owner != nullptr ? owner->GetPicturePlace() : Window::FitPicture(0, 0, clientWidth, clientHeight);
+    area.x += place.x;
+    area.y += place.y;
+    area.width = place.pictureWidth;
+    area.height = place.pictureHeight;
+    area.shownWidth = place.width;
+    area.shownHeight = place.height;
     return true;
 }
 

@@ -15,17 +15,30 @@ struct CursorState {
     bool right = false;
 };
 
-// A window's client area in screen coordinates.
+// Where a window's picture lies on the screen: the client area, pixel for pixel,
+// unless the window shows its picture scaled (PAL::Window::SetPictureSize).
 struct ClientArea {
+    // The picture's top-left corner in screen coordinates.
     std::int32_t x = 0;
     std::int32_t y = 0;
+    // The picture's size in its own pixels.
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // Its size on the screen.
+    std::int32_t shownWidth = 0;
+    std::int32_t shownHeight = 0;
 
+    // Whether the screen point shows the picture.
     bool Contains(std::int32_t pointX, std::int32_t pointY) const
     {
-        return pointX >= x && pointX < x + width && pointY >= y && pointY < y + height;
+        return pointX >= x && pointX < x + shownWidth && pointY >= y && pointY < y + shownHeight;
     }
+    // The picture pixel (from its top-left corner) under a screen point; outside the
+    // picture, the pixel it would have there.
+    void ToPicture(std::int32_t screenX, std::int32_t screenY, std::int32_t& pictureX, std::int32_t& pictureY) const;
+    // The first screen point that shows the picture pixel; ToPicture leads back to the
+    // pixel while the picture is shown at its size or larger.
+    void ToScreen(std::int32_t pictureX, std::int32_t pictureY, std::int32_t& screenX, std::int32_t& screenY) const;
 };
 
 // The cursor position and buttons as the display reports them now, whichever
@@ -42,8 +55,8 @@ CursorState PollCursorState();
 // Moves the cursor to a point in screen coordinates.
 void WarpCursor(std::int32_t x, std::int32_t y);
 
-// Where the window's client area lies on the screen; false (and an empty area)
-// without a window.
+// Where the window's picture lies on the screen; false (and an empty area) without a
+// window.
 bool GetClientArea(SDL_Window* window, ClientArea& area);
 
 // The cursor display counter: showing adds one, hiding takes one away, and the

@@ -170,6 +170,20 @@ void Window::GetClientSize(std::int32_t& width, std::int32_t& height) const
     }
 }
 
+void Window::SetPictureSize(std::int32_t width, std::int32_t height)
+{
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+}
+
+Window::PicturePlace Window::GetPicturePlace() const
+{
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+    GetClientSize(clientWidth, clientHeight);
+    return FitPicture(pictureWidth_, pictureHeight_, clientWidth, clientHeight);
+}
+
 void Window::SetPosition(std::int32_t x, std::int32_t y)
 {
     if (handle_ == nullptr) {
@@ -231,6 +245,26 @@ void Window::GetCentredOrigin(const ScreenArea& screen, std::int32_t width, std:
         x += (screen.width - width) / 2;
         y += (screen.height - height) / 2;
     }
+}
+
+Window::PicturePlace Window::FitPicture(std::int32_t pictureWidth, std::int32_t pictureHeight,
+                                        std::int32_t clientWidth, std::int32_t clientHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        return {clientWidth, clientHeight, clientHeight, 0, 0, clientWidth, clientHeight};
+    }
+    PicturePlace place{pictureWidth, pictureHeight, clientHeight, 0, 0, clientWidth, clientHeight};
+    // Cross-multiplied: whether the client area is narrower than the picture for its height.
+    const std::int64_t widthByPictureHeight = std::int64_t{clientWidth} * pictureHeight;
+    const std::int64_t heightByPictureWidth = std::int64_t{clientHeight} * pictureWidth;
+    if (widthByPictureHeight <= heightByPictureWidth) {
+        place.height = static_cast<std::int32_t>(widthByPictureHeight / pictureWidth);
+    } else {
+        place.width = static_cast<std::int32_t>(heightByPictureWidth / pictureHeight);
+    }
+    place.x = (clientWidth - place.width) / 2;
+    place.y = (clientHeight - place.height) / 2;
+    return place;
 }
 
 } // namespace PAL

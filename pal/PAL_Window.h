@@ -27,6 +27,26 @@ public:
         std::int32_t height = 0;
     };
 
+    // How the picture drawn into the window shows in its client area. The picture is
+    // drawn from the client area's lower-left corner at its own size; x, y, width and
+    // height are the part of the client area that shows it, in client pixels counted
+    // from the top-left corner.
+    struct PicturePlace {
+        std::int32_t pictureWidth = 0;
+        std::int32_t pictureHeight = 0;
+        std::int32_t clientHeight = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+
+        // Whether the picture shows where and as large as it is drawn.
+        bool IsAsDrawn() const
+        {
+            return x == 0 && y + height == clientHeight && width == pictureWidth && height == pictureHeight;
+        }
+    };
+
     // Creates the hidden window with a client area of width x height, centred on
     // the first display's usable area. A window that cannot be created is a
     // reported call failure.
@@ -69,6 +89,14 @@ public:
 
     void SetClientSize(std::int32_t width, std::int32_t height);
     void GetClientSize(std::int32_t& width, std::int32_t& height) const;
+
+    // The size of the picture drawn into the window. While the client area has another
+    // size (full screen in a display mode larger than the picture), the picture is shown
+    // whole in it, scaled alike both ways and centred, with black around it, and
+    // pointer positions are reported in the picture's pixels (PAL::GetClientArea).
+    // 0 x 0, the default, is the client size itself.
+    void SetPictureSize(std::int32_t width, std::int32_t height);
+    PicturePlace GetPicturePlace() const;
     void SetPosition(std::int32_t x, std::int32_t y);
     void GetPosition(std::int32_t& x, std::int32_t& y) const;
 
@@ -91,6 +119,12 @@ public:
     static void GetCentredOrigin(const ScreenArea& screen, std::int32_t width, std::int32_t height,
                                  std::int32_t& x, std::int32_t& y);
 
+    // A picture shown whole in a client area: as large as fits with its sides in
+    // proportion (rounded down), centred (integer halves). A picture without a size is
+    // the client area itself.
+    static PicturePlace FitPicture(std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t clientWidth,
+                                   std::int32_t clientHeight);
+
 private:
     void GetBorderSizes(std::int32_t& left, std::int32_t& top) const;
 
@@ -106,6 +140,8 @@ private:
     bool resizable_ = true;
     CloseCallback closeCallback_ = nullptr;
     std::int32_t pixelFormat_ = 0;
+    std::int32_t pictureWidth_ = 0;
+    std::int32_t pictureHeight_ = 0;
 };
 
 } // namespace PAL

@@ -20,9 +20,6 @@ bool InForce(std::optional<T>& slot, const T& value)
     return false;
 }
 
-constexpr std::array<GLenum, 6> kUnitCapabilities = {GL_TEXTURE_1D,      GL_TEXTURE_2D,      GL_TEXTURE_GEN_S,
-                                                     GL_TEXTURE_GEN_T,   GL_TEXTURE_GEN_R,   GL_TEXTURE_GEN_Q};
-
 } // namespace
 
 GLStateRecord::Unit* GLStateRecord::ActiveUnit()

@@ -24,6 +24,9 @@ namespace Renderer {
 class GLStateRecord {
 public:
     static constexpr std::int32_t kTrackedUnits = 8;
+    // The capabilities each texture unit has of its own.
+    static constexpr std::array<GLenum, 6> kUnitCapabilities = {GL_TEXTURE_1D,    GL_TEXTURE_2D,    GL_TEXTURE_GEN_S,
+                                                                GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
 
     void Enable(GLenum capability, bool on);
     void BlendFunc(GLenum source, GLenum destination);
@@ -101,7 +104,7 @@ private:
         Known<GLuint> bound2D;
         Known<GLint> environment;
         // GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_GEN_S, _T, _R, _Q.
-        std::array<Known<bool>, 6> enabled;
+        std::array<Known<bool>, kUnitCapabilities.size()> enabled;
         ArraySlot texCoords;
         Known<Matrix> matrix;
     };

@@ -172,6 +172,7 @@ OGLRenderer::~OGLRenderer()
     if (current) {
         DestroyTextureManager();
     }
+    pictureScaler_.reset();
     context_ = nullptr;
     const Core::SmartPointer<Adapter> adapter = GetAdapter();
     if (settings_.fullScreen && adapter && settings_.window != nullptr) {
@@ -1180,8 +1181,23 @@ void OGLRenderer::Present()
 {
     ExecuteRasterCommands();
     if (settings_.window != nullptr) {
+        ShowPictureInPlace(*settings_.window);
         PAL::SwapGLBuffers(settings_.window->GetHandle());
     }
+}
+
+// Full screen in a display mode larger than the picture: the picture, drawn in the
+// lower-left corner at its size, is shown whole where the window shows it.
+void OGLRenderer::ShowPictureInPlace(const PAL::Window& window)
+{
+    const PAL::Window::PicturePlace place = window.GetPicturePlace();
+    if (place.IsAsDrawn()) {
+        return;
+    }
+    if (!pictureScaler_) {
+        pictureScaler_ = std::make_unique<PictureScaler>();
+    }
+    pictureScaler_->Show(place, textureUnitCount_);
 }
 
 void OGLRenderer::ReadPixels(std::vector<std::uint8_t>& pixels)

@@ -5,6 +5,7 @@
 #include "core/Math_Matrix4x4.h"
 #include "core/Math_Vector4D.h"
 #include "renderer/Internal_GLStateRecord.h"
+#include "renderer/Internal_PictureScaler.h"
 #include "renderer/Renderer_AlphaBlendingState.h"
 #include "renderer/Renderer_AlphaTestingState.h"
 #include "renderer/Renderer_ColorMaskState.h"
@@ -39,6 +40,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,7 @@ private:
         TextureUnit7State unit7;
     };
 
+    void ShowPictureInPlace(const PAL::Window& window);
     void EnterFullScreenAtStart();
     void EnterFullScreen(Adapter& adapter, PAL::Window& window);
     void LeaveFullScreen(Adapter& adapter, PAL::Window& window);
@@ -300,6 +303,8 @@ private:
     std::vector<std::string> gluExtensions_;
     std::vector<std::string> wglExtensions_;
     Core::SmartPointer<RenderingContext> context_;
+    // Made at the first frame the window shows scaled; goes before the context.
+    std::unique_ptr<PictureScaler> pictureScaler_;
     ErrorLog errorLog_;
     GLStateRecord glState_;
 };

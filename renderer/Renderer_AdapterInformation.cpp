@@ -89,14 +89,10 @@ bool Adapter::HasWGLExtension(const char* name) const
     return std::find(wglExtensions_.begin(), wglExtensions_.end(), name) != wglExtensions_.end();
 }
 
-// SDL gives a full-screen window the size of the display mode, while the renderer
-// keeps drawing at the size of its settings: only a mode of that very size shows the
-// picture whole. A display without one (Xvfb's single large mode) stays windowed.
 std::optional<DisplayMode> Adapter::FindFullScreenMode(const DisplayMode& request) const
 {
     const DisplayMode best = displayModes_.FindBestMode(request);
-    const bool sameSize = best.width == request.width && best.height == request.height;
-    if (!sameSize || !PAL::IsDisplayModeAvailable(best)) {
+    if (!PAL::IsDisplayModeAvailable(best)) {
         return std::nullopt;
     }
     return best;
@@ -110,15 +106,20 @@ bool Adapter::TestFullScreenMode() const
 bool Adapter::ChangeDisplayMode(const DisplayMode& mode, PAL::Window& window)
 {
     const std::optional<DisplayMode> best = FindFullScreenMode(mode);
-    return best.has_value() && PAL::EnterFullScreen(window.GetHandle(), *best);
+    if (!best.has_value() || !PAL::EnterFullScreen(window.GetHandle(), *best)) {
+        return false;
+    }
+    window.SetPictureSize(static_cast<std::int32_t>(mode.width), static_cast<std::int32_t>(mode.height));
+    return true;
 }
 
 void Adapter::SetFullScreen(bool on, PAL::Window& window)
 {
     if (on && !fullScreenActive_) {
         fullScreenActive_ = ChangeDisplayMode(fullScreenMode_, window);
-    } else if (!on && fullScreenActive_) {
-        fullScreenActive_ = !PAL::LeaveFullScreen(window.GetHandle());
+    } else if (!on && fullScreenActive_ && PAL::LeaveFullScreen(window.GetHandle())) {
+        fullScreenActive_ = false;
+        window.SetPictureSize(0, 0);
     }
 }
 

@@ -38,16 +38,16 @@ public:
     // The full-screen mode the next switch aims at (100 x 100, 16 bits, 60 Hz at first).
     void SetFullScreenMode(const DisplayMode& mode) { fullScreenMode_ = mode; }
     const DisplayMode& GetFullScreenMode() const { return fullScreenMode_; }
-    // Whether the display would accept the best available mode for the full-screen
-    // mode. Only a mode of the full-screen mode's own width and height is accepted: a
-    // larger one would give the full-screen window the mode's size and leave the
-    // picture, drawn at the settings' size, in a corner of it.
+    // Whether the display would accept the best available mode for the full-screen mode.
     bool TestFullScreenMode() const;
-    // Shows the window full screen in the best available mode for the given one, when
-    // that mode has the given size (as TestFullScreenMode); false otherwise.
+    // Shows the window full screen in the best available mode for the given one, its
+    // picture at the given one's size: a larger mode (a display without one of that
+    // size) shows the picture whole, scaled (PAL::Window::SetPictureSize). False when
+    // the display refuses the mode.
     bool ChangeDisplayMode(const DisplayMode& mode, PAL::Window& window);
-    // Enters full screen in the full-screen mode, or leaves it back to the desktop
-    // mode; does nothing when already in the asked state or when the switch fails.
+    // Enters full screen in the full-screen mode, or leaves it back to the desktop mode
+    // and the window's own picture size; does nothing when already in the asked state
+    // or when the switch fails.
     void SetFullScreen(bool on, PAL::Window& window);
     bool IsFullScreen() const { return fullScreenActive_; }
 
@@ -62,8 +62,8 @@ public:
     const std::vector<std::string>& GetWGLExtensions() const { return wglExtensions_; }
 
 private:
-    // The best available mode for the requested one when the display offers it at the
-    // requested width and height; nothing otherwise.
+    // The best available mode for the requested one; nothing when the display does not
+    // offer it (an empty table's fallback).
     std::optional<DisplayMode> FindFullScreenMode(const DisplayMode& request) const;
     // Each runs with the dummy context current.
     void FillWGLExtensions();

@@ -152,6 +152,8 @@ public:
     virtual void SetLineStippleFactor(std::int32_t factor) = 0;
     virtual std::int32_t GetLineStippleFactor() = 0;
 
+    // Runs the raster commands and shows the frame; a window that shows its picture
+    // scaled (PAL::Window::SetPictureSize) gets it whole at its place, black around it.
     virtual void Present() = 0;
 
     // Viewport, matrices, projection and clears.

@@ -180,8 +180,8 @@ TEST_F(GameButtons, FullScreenTogglesOncePerPressAndShowsTheModeReached)
 }
 
 // A click on the toggle never leaves the pointer hidden; where full screen cannot be
-// had (Xvfb offers its screen size only), the window and the frame stay as they were.
-TEST_F(GameButtons, AFullScreenClickKeepsThePointerAndAWindowWithoutTheModeStays)
+// had (a display that refuses every mode), the window and the frame stay as they were.
+TEST_F(GameButtons, AFullScreenClickKeepsThePointerAndARefusedSwitchKeepsTheWindow)
 {
     const auto toggle = MakeToggle<FullscreenButton>(367, 268);
     game->GetHUD()->SetCursorVisible(true);

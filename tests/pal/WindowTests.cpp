@@ -1,4 +1,5 @@
 #include "pal/PAL_MessagePump.h"
+#include "pal/PAL_Mouse.h"
 #include "pal/PAL_Path.h"
 #include "pal/PAL_Window.h"
 #include "tests/pal/IconTestFiles.h"
@@ -133,6 +134,102 @@ TEST(WindowCentring, UsesIntegerHalvesOnlyWhenTheClientAreaFitsInside)
         EXPECT_EQ(x, c.x) << c.width << "x" << c.height;
         EXPECT_EQ(y, c.y) << c.width << "x" << c.height;
     }
+}
+
+// A picture shown whole in a client area: as large as fits, centred, in client pixels
+// from the top-left corner.
+TEST(WindowPicture, FitsWholeWithItsSidesInProportion)
+{
+    struct Case {
+        std::int32_t pictureWidth;
+        std::int32_t pictureHeight;
+        std::int32_t clientWidth;
+        std::int32_t clientHeight;
+        std::array<std::int32_t, 4> place; // x, y, width, height
+        bool asDrawn;
+    };
+    const std::array<Case, 7> cases = {{
+        {800, 600, 800, 600, {0, 0, 800, 600}, true},
+        {800, 600, 1024, 768, {0, 0, 1024, 768}, false},
+        {800, 600, 1280, 1024, {0, 32, 1280, 960}, false},   // bars above and below
+        {800, 600, 1920, 1080, {240, 0, 1440, 1080}, false}, // bars left and right
+        {800, 600, 1366, 768, {171, 0, 1024, 768}, false},   // odd margin: the half rounds down
+        {800, 600, 640, 480, {0, 0, 640, 480}, false},       // a smaller client area shows it smaller
+        {0, 0, 640, 480, {0, 0, 640, 480}, true},            // no picture size: the client area
+    }};
+    for (const Case& c : cases) {
+        const PAL::Window::PicturePlace place =
+            PAL::Window::FitPicture(c.pictureWidth, c.pictureHeight, c.clientWidth, c.clientHeight);
+        EXPECT_EQ((std::array<std::int32_t, 4>{place.x, place.y, place.width, place.height}), c.place)
+            << c.pictureWidth << "x" << c.pictureHeight << " in " << c.clientWidth << "x" << c.clientHeight;
+        EXPECT_EQ(place.IsAsDrawn(), c.asDrawn) << c.clientWidth << "x" << c.clientHeight;
+    }
+}
+
+// Screen points to picture pixels and back, pixel for pixel and scaled.
+TEST(WindowPicture, ScreenPointsMapToPicturePixelsAndBack)
+{
+    struct Case {
+        PAL::ClientArea area;
+        std::int32_t screenX;
+        std::int32_t screenY;
+        std::int32_t pictureX;
+        std::int32_t pictureY;
+    };
+    const PAL::ClientArea windowed{112, 84, 800, 600, 800, 600};
+    const PAL::ClientArea scaled{0, 32, 800, 600, 1280, 960}; // 1.6 times, below a black bar
+    const std::array<Case, 7> cases = {{
+        {windowed, 112, 84, 0, 0},
+        {windowed, 911, 683, 799, 599},
+        {windowed, 100, 80, -12, -4}, // outside: where the pixel would be
+        {scaled, 0, 32, 0, 0},
+        {scaled, 1279, 991, 799, 599},
+        {scaled, 640, 512, 400, 300},
+        {scaled, 0, 0, 0, -20}, // on the bar above
+    }};
+    for (const Case& c : cases) {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        c.area.ToPicture(c.screenX, c.screenY, x, y);
+        EXPECT_EQ(x, c.pictureX) << c.screenX << ", " << c.screenY;
+        EXPECT_EQ(y, c.pictureY) << c.screenX << ", " << c.screenY;
+        EXPECT_EQ(c.area.Contains(c.screenX, c.screenY), x >= 0 && x < 800 && y >= 0 && y < 600);
+    }
+    // Every pixel of a picture shown at its size or larger is found again where it is put.
+    for (const PAL::ClientArea& area : {windowed, scaled, PAL::ClientArea{0, 0, 800, 600, 1024, 768}}) {
+        for (std::int32_t pixel = 0; pixel < 600; ++pixel) {
+            std::int32_t screenX = 0;
+            std::int32_t screenY = 0;
+            area.ToScreen(pixel, pixel, screenX, screenY);
+            std::int32_t x = -1;
+            std::int32_t y = -1;
+            area.ToPicture(screenX, screenY, x, y);
+            ASSERT_EQ(x, pixel) << area.shownWidth;
+            ASSERT_EQ(y, pixel) << area.shownWidth;
+        }
+    }
+}
+
+TEST_F(WindowTest, TheClientAreaIsWhereThePictureShows)
+{
+    PAL::Window window(640, 480);
+    PAL::ClientArea client;
+    ASSERT_TRUE(PAL::GetClientArea(window.GetHandle(), client));
+    EXPECT_EQ((std::array<std::int32_t, 4>{client.width, client.height, client.shownWidth, client.shownHeight}),
+              (std::array<std::int32_t, 4>{640, 480, 640, 480}));
+
+    window.SetPictureSize(320, 200); // wider than the client area: black bars above and below
+    PAL::ClientArea picture;
+    ASSERT_TRUE(PAL::GetClientArea(window.GetHandle(), picture));
+    EXPECT_EQ((std::array<std::int32_t, 6>{picture.x, picture.y, picture.width, picture.height, picture.shownWidth,
+                                           picture.shownHeight}),
+              (std::array<std::int32_t, 6>{client.x, client.y + 40, 320, 200, 640, 400}));
+
+    window.SetPictureSize(0, 0);
+    PAL::ClientArea again;
+    ASSERT_TRUE(PAL::GetClientArea(window.GetHandle(), again));
+    EXPECT_EQ(again.height, 480);
+    EXPECT_EQ(again.y, client.y);
 }
 
 TEST_F(WindowTest, WindowManagerCloseRunsTheCallbackAndEndsThePump)

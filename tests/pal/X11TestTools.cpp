@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <bit>
 #include <cstdlib>
 #include <vector>
 
@@ -152,6 +153,34 @@ std::pair<long, long> X11Connection::GetIconSize(X11Window window)
 {
     const std::vector<long> values = ReadLongs(window, "_NET_WM_ICON", 2);
     return values.size() == 2 ? std::make_pair(values[0], values[1]) : std::make_pair(0L, 0L);
+}
+
+ScreenImage X11Connection::ReadScreen()
+{
+    Display* display = AsDisplay(display_);
+    const int screen = DefaultScreen(display);
+    ScreenImage shot;
+    XImage* image = XGetImage(display, RootWindow(display, screen), 0, 0,
+                              static_cast<unsigned>(DisplayWidth(display, screen)),
+                              static_cast<unsigned>(DisplayHeight(display, screen)), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return shot;
+    }
+    shot.width = image->width;
+    shot.height = image->height;
+    shot.pixels.reserve(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
+    const std::array<unsigned long, 3> masks{image->red_mask, image->green_mask, image->blue_mask};
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            std::array<std::uint8_t, 3>& rgb = shot.pixels.emplace_back();
+            for (std::size_t channel = 0; channel < masks.size(); ++channel) {
+                rgb[channel] = static_cast<std::uint8_t>((pixel & masks[channel]) >> std::countr_zero(masks[channel]));
+            }
+        }
+    }
+    XDestroyImage(image);
+    return shot;
 }
 
 } // namespace TestTools

@@ -5,6 +5,8 @@
 // tests run in the same X server) are ignored. X11's headers stay in the .cpp:
 // their macros clash with GoogleTest's names.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,18 @@ struct SDL_Window;
 namespace TestTools {
 
 using X11Window = unsigned long;
+
+// A picture of the screen: RGB, rows from the top.
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::array<std::uint8_t, 3>> pixels;
+
+    const std::array<std::uint8_t, 3>& At(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
 
 bool HasDisplay();
 
@@ -41,6 +55,8 @@ public:
     std::pair<int, int> GetSize(X11Window window);
     // Width and height of the first picture of the window's _NET_WM_ICON; zeros when it has none.
     std::pair<long, long> GetIconSize(X11Window window);
+    // What the screen shows now; empty when it cannot be read.
+    ScreenImage ReadScreen();
 
 private:
     long GetProcessId(X11Window window);

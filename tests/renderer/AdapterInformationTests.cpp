@@ -121,30 +121,36 @@ TEST_F(AdapterTest, FullScreenAndBackRestoresTheWindowSizeAndPlace)
     PAL::ClientArea windowed;
     ASSERT_TRUE(WaitUntil([&] { return PAL::GetClientArea(window.GetHandle(), windowed) && windowed.width == 800; }));
 
-    // The one mode Xvfb has serves a request of its own size only.
-    guard->SetFullScreenMode({800, 600, 32, 85});
-    EXPECT_FALSE(guard->TestFullScreenMode());
-    guard->SetFullScreen(true, window);
-    EXPECT_FALSE(guard->IsFullScreen());
-    guard->SetFullScreenMode({1280, 1024, 32, 85});
-    ASSERT_TRUE(guard->TestFullScreenMode());
-    guard->SetFullScreen(true, window);
-    EXPECT_TRUE(guard->IsFullScreen());
-    PAL::ClientArea area;
-    EXPECT_TRUE(WaitUntil([&] {
-        PAL::GetClientArea(window.GetHandle(), area);
-        return area.x == 0 && area.y == 0 && area.width == 1280 && area.height == 1024;
-    }));
-    guard->SetFullScreen(true, window); // already there: nothing changes
-    EXPECT_TRUE(guard->IsFullScreen());
+    // The one mode Xvfb has serves every request: one of its size shows the window's
+    // picture as drawn, a smaller one scaled to fill the screen (between black bars).
+    struct Case {
+        Renderer::DisplayMode request;
+        PAL::ClientArea picture;
+    };
+    for (const Case& c : {Case{{1280, 1024, 32, 85}, {0, 0, 1280, 1024, 1280, 1024}},
+                          Case{{800, 600, 32, 85}, {0, 32, 800, 600, 1280, 960}}}) {
+        guard->SetFullScreenMode(c.request);
+        ASSERT_TRUE(guard->TestFullScreenMode());
+        guard->SetFullScreen(true, window);
+        EXPECT_TRUE(guard->IsFullScreen());
+        PAL::ClientArea area;
+        EXPECT_TRUE(WaitUntil([&] {
+            PAL::GetClientArea(window.GetHandle(), area);
+            return area.x == c.picture.x && area.y == c.picture.y && area.width == c.picture.width &&
+                   area.height == c.picture.height && area.shownWidth == c.picture.shownWidth &&
+                   area.shownHeight == c.picture.shownHeight;
+        })) << c.request.width;
+        guard->SetFullScreen(true, window); // already there: nothing changes
+        EXPECT_TRUE(guard->IsFullScreen());
 
-    guard->SetFullScreen(false, window);
-    EXPECT_FALSE(guard->IsFullScreen());
-    EXPECT_TRUE(WaitUntil([&] {
-        PAL::GetClientArea(window.GetHandle(), area);
-        return area.x == windowed.x && area.y == windowed.y && area.width == windowed.width &&
-               area.height == windowed.height;
-    }));
+        guard->SetFullScreen(false, window);
+        EXPECT_FALSE(guard->IsFullScreen());
+        EXPECT_TRUE(WaitUntil([&] {
+            PAL::GetClientArea(window.GetHandle(), area);
+            return area.x == windowed.x && area.y == windowed.y && area.width == windowed.width &&
+                   area.height == windowed.height && area.shownWidth == windowed.width;
+        })) << c.request.width;
+    }
 }
 
 TEST_F(AdapterTest, ModesTheDisplayLacksAreRefused)

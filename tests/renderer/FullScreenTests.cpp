@@ -1,16 +1,22 @@
 // Full screen through the renderer, on the test's own Xvfb server: the switch
 // covers and reshapes the screen, which must not reach tests running beside it.
 
+#include "core/Math_Color.h"
+#include "pal/PAL_Mouse.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Renderer_AdapterInformation.h"
 #include "renderer/Renderer_DisplaySettings.h"
 #include "renderer/Renderer_IRenderer.h"
+#include "renderer/Renderer_Surface.h"
 #include "tests/input/RealInput.h"
+#include "tests/pal/X11TestTools.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -18,10 +24,11 @@ namespace {
 using namespace Renderer;
 using TestSupport::WaitUntil;
 
-// The size of the one mode the test's Xvfb offers: full screen needs a mode of the
-// renderer's own size.
+// The size of the one mode the test's Xvfb offers.
 constexpr std::int32_t kWidth = 1280;
 constexpr std::int32_t kHeight = 1024;
+
+using Rgb = std::array<std::uint8_t, 3>;
 
 // The window of this test is its own: the full-screen switch reshapes it.
 class FullScreen : public ::testing::Test {
@@ -82,6 +89,7 @@ TEST_F(FullScreen, ToggleTwiceRestoresTheWindowAndDestructionLeavesFullScreen)
     ASSERT_TRUE(renderer_->GetDisplaySettings().fullScreen);
     EXPECT_TRUE(GetAdapter()->IsFullScreen());
     EXPECT_FALSE(window_->HasBorder());
+    EXPECT_TRUE(window_->GetPicturePlace().IsAsDrawn()); // a mode of its size: shown as drawn
     std::int32_t x = -1;
     std::int32_t y = -1;
     EXPECT_TRUE(WaitUntil([&] {
@@ -105,21 +113,67 @@ TEST_F(FullScreen, ToggleTwiceRestoresTheWindowAndDestructionLeavesFullScreen)
     EXPECT_FALSE(GetAdapter()->IsFullScreen());
 }
 
-// 800 x 600 on a display whose only mode is 1280 x 1024: the window stays as it is.
-TEST_F(FullScreen, WithoutAModeOfItsSizeTheRendererStaysWindowed)
+// 800 x 600 on a display whose only mode is 1280 x 1024: the window covers the screen and
+// shows the picture whole, 1.6 times as large, between black bars of 32 rows; pointer
+// positions are the picture's pixels. The window comes back as it was.
+TEST_F(FullScreen, WithoutAModeOfItsSizeThePictureFillsTheScreenBetweenBlackBars)
 {
     CreateRenderer(false, 800, 600);
+    window_->SetClientSize(800, 600);
     window_->SetPosition(30, 40);
-    ASSERT_TRUE(WaitUntil([&] { return IsPlaced(30, 40, kWidth, kHeight); }));
+    ASSERT_TRUE(WaitUntil([&] { return IsPlaced(30, 40, 800, 600); }));
+
+    renderer_->ToggleFullScreen();
+    ASSERT_TRUE(renderer_->GetDisplaySettings().fullScreen);
+    EXPECT_TRUE(GetAdapter()->IsFullScreen());
+    // Every event of the switch taken: SDL's idea of the window follows each in turn.
+    TestTools::WaitForServer(window_->GetHandle());
+    EXPECT_TRUE(WaitUntil([&] { return IsPlaced(0, 0, kWidth, kHeight); }));
+    PAL::ClientArea area;
+    ASSERT_TRUE(PAL::GetClientArea(window_->GetHandle(), area));
+    EXPECT_EQ((std::array<std::int32_t, 6>{area.x, area.y, area.width, area.height, area.shownWidth,
+                                           area.shownHeight}),
+              (std::array<std::int32_t, 6>{0, 32, 800, 600, 1280, 960}));
+
+    // A white picture with a red square of 100 x 100 in its lower-left corner.
+    renderer_->ClearColor({1.0f, 1.0f, 1.0f, 1.0f});
+    const Core::SmartPointer<Surface> square(new (__FILE__, __LINE__) Surface(100, 100));
+    for (std::size_t byte = 0; byte < 100 * 100 * 4; byte += 4) {
+        square->GetPixels()[byte] = 255;
+        square->GetPixels()[byte + 3] = 255;
+    }
+    renderer_->QueueDrawSurface(square, 0, 0, 0, 0, 100, 100, false, false);
+    renderer_->Present();
+    TestTools::WaitForServer(window_->GetHandle());
+    const TestTools::ScreenImage screen = TestTools::X11Connection().ReadScreen();
+    ASSERT_EQ(screen.width, kWidth);
+    struct Sample {
+        std::int32_t x;
+        std::int32_t y;
+        Rgb colour;
+    };
+    const Rgb black{0, 0, 0};
+    const Rgb white{255, 255, 255};
+    const Rgb red{255, 0, 0};
+    for (const Sample& sample : {Sample{5, 1013, black}, Sample{5, 983, red}, Sample{150, 843, red},
+                                 Sample{170, 823, white}, Sample{1275, 38, white}, Sample{640, 23, black},
+                                 Sample{0, 0, black}}) {
+        EXPECT_EQ(screen.At(sample.x, sample.y), sample.colour) << sample.x << ", " << sample.y;
+    }
+
     renderer_->ToggleFullScreen();
     EXPECT_FALSE(renderer_->GetDisplaySettings().fullScreen);
     EXPECT_FALSE(GetAdapter()->IsFullScreen());
     EXPECT_TRUE(window_->HasBorder());
-    EXPECT_TRUE(IsPlaced(30, 40, kWidth, kHeight));
+    EXPECT_TRUE(WaitUntil([&] { return IsPlaced(30, 40, 800, 600); }));
+    EXPECT_TRUE(window_->GetPicturePlace().IsAsDrawn());
 
     renderer_ = nullptr;
     CreateRenderer(true, 800, 600);
-    EXPECT_FALSE(renderer_->GetDisplaySettings().fullScreen);
+    EXPECT_TRUE(renderer_->GetDisplaySettings().fullScreen);
+    EXPECT_TRUE(GetAdapter()->IsFullScreen());
+    EXPECT_FALSE(window_->GetPicturePlace().IsAsDrawn());
+    renderer_ = nullptr;
     EXPECT_FALSE(GetAdapter()->IsFullScreen());
 }
 

@@ -64,8 +64,8 @@ TEST_F(GameMethodScriptTests, GoToLevelTakesAnIndexItsTextOrALevelName)
     }
 }
 
-// Full screen needs a display mode of the window's size: the one mode of the tests'
-// Xvfb is 1280 x 1024.
+// A game of the size of the one mode of the tests' Xvfb, 1280 x 1024: full screen shows
+// its picture as drawn.
 class GameFullScreenScriptTests : public ScriptBindingFixture {
 protected:
     void SetUp() override

@@ -19,8 +19,11 @@ void GameLevelTest::SetUp()
     game->GetMouse()->SetPosition(799, 1);
     game->Update();
     first = game->GetCurrentLevel();
-    // The screen machine's first step: it enters the first intro screen.
+    // The screen machine's first step: it enters the first intro screen, which switches
+    // to full screen. The levels are played in the window, where the tests know their
+    // frames and where the pointer lies; full screen has tests of its own.
     Step();
+    game->SetFullScreen(false);
 }
 
 void GameLevelTest::TearDown()
