@@ -86,10 +86,13 @@ protected:
         return picture;
     }
 
-    // The screen, once the X server has the frame, shows the frame's picture whole.
+    // The screen, once the X server has the frame, shows the frame's picture whole. The
+    // frame comes once the game has taken every event of the switch, after which its
+    // idea of the window is the server's.
     void ExpectThePictureFillsTheScreen()
     {
         ASSERT_EQ(game->GetRenderer()->GetDisplaySettings().width, kPictureWidth);
+        TestTools::WaitForServer(game->GetWindow().GetHandle());
         const std::vector<std::uint8_t> picture = FrameKeepingPicture();
         double difference = 0.0;
         EXPECT_TRUE(TestSupport::WaitUntil([&] {
