@@ -28,8 +28,8 @@ bool GetDesktopDisplayMode(DisplayMode& mode);
 // Whether the first display offers exactly this mode.
 bool IsDisplayModeAvailable(const DisplayMode& mode);
 
-// Shows the window full screen in the display mode (one the display offers) and
-// remembers the window's size and place; false when the switch fails.
+// Shows the window full screen in the display mode (one the display offers), covering
+// the display, and remembers the window's size and place; false when the switch fails.
 bool EnterFullScreen(SDL_Window* window, const DisplayMode& mode);
 
 // Brings the window back from full screen to the desktop mode with the size and

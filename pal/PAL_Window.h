@@ -97,6 +97,7 @@ public:
     // 0 x 0, the default, is the client size itself.
     void SetPictureSize(std::int32_t width, std::int32_t height);
     PicturePlace GetPicturePlace() const;
+
     void SetPosition(std::int32_t x, std::int32_t y);
     void GetPosition(std::int32_t& x, std::int32_t& y) const;
 
