@@ -6,6 +6,7 @@
 
 #include "zorvex/Zorvex_NetPayload.h"
 #include "zorvex/Zorvex_NetworkFile.h"
+#include "zorvex/Zorvex_QelNet.h"
 #include "zorvex/Zorvex_QelPlayer.h"
 
 #include <cstddef>
@@ -42,7 +43,7 @@ void ReadPlayerRecord(const std::uint8_t* bytes, std::int32_t size)
     if (!player.ReadRecord(bytes, static_cast<std::uint32_t>(size))) {
         return;
     }
-    Require(player.GetRecordSize() <= size);
+    Require(player.GetRecordSize() <= size && player.GetName().Size() <= Zorvex::QelPlayer::kMaxNameBytes);
     std::vector<std::uint8_t> buffer;
     Zorvex::PayloadWriter writer(buffer);
     player.WriteRecord(writer);
@@ -111,8 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case Zorvex::kGroupCreated: {
         Zorvex::GroupPayload group;
-        if (group.Read(bytes, length)) {
-            Require(8 + group.name.Size() + 1 + 4 * group.members.size() == payload.size());
+        if (group.Read(bytes, length, Zorvex::QelNet::kMaxSessionPlayers)) {
+            Require(8 + group.name.Size() + 1 + 4 * group.members.size() == payload.size() &&
+                    group.members.size() <= static_cast<std::size_t>(Zorvex::QelNet::kMaxSessionPlayers));
         }
         break;
     }

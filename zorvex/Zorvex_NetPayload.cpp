@@ -2,6 +2,7 @@
 
 #include "core/Core_ByteOrder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Zorvex {
@@ -61,14 +62,17 @@ Network::Address PayloadReader::ReadAddress()
     return address;
 }
 
-Core::String PayloadReader::ReadString()
+Core::String PayloadReader::ReadString(std::uint32_t maxLength)
 {
     // An empty rest may come with no bytes at all (a null pointer), which memchr must not see.
     if (!ok_ || position_ >= size_) {
         ok_ = false;
         return Core::String();
     }
-    const void* end = std::memchr(bytes_ + position_, 0, static_cast<std::size_t>(size_ - position_));
+    // The zero is looked for no further than a string of the longest length allows.
+    const std::size_t searched = std::min<std::size_t>(static_cast<std::size_t>(size_ - position_),
+                                                       static_cast<std::size_t>(maxLength) + 1);
+    const void* end = std::memchr(bytes_ + position_, 0, searched);
     if (end == nullptr) {
         ok_ = false;
         return Core::String();
@@ -204,13 +208,13 @@ void GroupPayload::Write(PayloadWriter& writer) const
     }
 }
 
-bool GroupPayload::Read(const std::uint8_t* bytes, std::int32_t size)
+bool GroupPayload::Read(const std::uint8_t* bytes, std::int32_t size, std::int32_t maxMembers)
 {
     PayloadReader reader(bytes, size);
     creator = reader.ReadInt32();
     groupId = reader.ReadInt32();
     name = reader.ReadString();
-    if (!reader.Ok() || reader.GetRemaining() % 4 != 0) {
+    if (!reader.Ok() || reader.GetRemaining() % 4 != 0 || reader.GetRemaining() / 4 > maxMembers) {
         return false;
     }
     members.clear();

@@ -50,7 +50,8 @@ public:
     std::int32_t ReadInt32();
     std::uint8_t ReadByte();
     Network::Address ReadAddress();
-    Core::String ReadString();
+    // A string longer than maxLength bytes fails the reader too.
+    Core::String ReadString(std::uint32_t maxLength = UINT32_MAX);
     // The next count bytes (null when count is 0 or they are not all there).
     const std::uint8_t* ReadBytes(std::int32_t count);
 
@@ -135,8 +136,9 @@ struct GroupPayload {
     std::vector<std::int32_t> members;
 
     void Write(PayloadWriter& writer) const;
-    // False also when the member ids do not fill the rest exactly.
-    bool Read(const std::uint8_t* bytes, std::int32_t size);
+    // False also when the member ids do not fill the rest exactly, or when they are
+    // more than maxMembers (told by the size alone, before any is read).
+    bool Read(const std::uint8_t* bytes, std::int32_t size, std::int32_t maxMembers);
 };
 
 // A payload made of int32 fields alone (types 2, 6, 8, 16, 17, 18): true when it

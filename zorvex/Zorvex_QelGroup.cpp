@@ -43,13 +43,24 @@ bool QelGroup::RemoveFirst(Matches matches)
     return true;
 }
 
+std::vector<Core::SmartPointer<QelPlayer>>::const_iterator QelGroup::LowerBound(std::int32_t id) const
+{
+    return std::lower_bound(members_.begin(), members_.end(), id,
+                            [](const Core::SmartPointer<QelPlayer>& member, std::int32_t wanted) {
+                                return member->GetID() < wanted;
+                            });
+}
+
 bool QelGroup::AddPlayer(QelPlayer* player)
 {
-    if (player == nullptr || HasPlayer(player)) {
+    if (player == nullptr) {
         return false;
     }
-    members_.push_back(player);
-    Sort();
+    const auto place = LowerBound(player->GetID());
+    if (place != members_.end() && (*place)->GetID() == player->GetID()) {
+        return false;
+    }
+    members_.insert(place, player);
     return true;
 }
 
@@ -60,7 +71,8 @@ bool QelGroup::HasPlayer(const QelPlayer* player) const
 
 QelPlayer* QelGroup::QueryPlayer(std::int32_t id) const
 {
-    return FindFirst([id](const QelPlayer& member) { return member.GetID() == id; });
+    const auto found = LowerBound(id);
+    return found != members_.end() && (*found)->GetID() == id ? found->Get() : nullptr;
 }
 
 QelPlayer* QelGroup::FindPlayerByName(const Core::String& name) const

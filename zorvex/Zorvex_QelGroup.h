@@ -14,7 +14,9 @@ struct luaL_Reg;
 namespace Zorvex {
 
 // A named set of players that text and data can be addressed to, kept sorted by
-// player id with no id twice. A group made on a client is owned by that client's
+// player id with no id twice, so that adding and finding a member by id take a
+// binary search (a member's id must not change while it is a member, unless the
+// group is sorted again). A group made on a client is owned by that client's
 // player; the host tells groups of different clients apart by their owner.
 //
 // Ids: the all-players group is always 1, the wire's "everybody"; every other
@@ -60,6 +62,8 @@ public:
     std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(members_.size()); }
 
 private:
+    // The first member whose id is not below the id.
+    std::vector<Core::SmartPointer<QelPlayer>>::const_iterator LowerBound(std::int32_t id) const;
     template <class Matches>
     QelPlayer* FindFirst(Matches matches) const;
     template <class Matches>

@@ -88,7 +88,8 @@ bool QelNet::Initialize(bool hostRole, NetMessageCallback callback, const Core::
 bool QelNet::HostSession(const Core::String& playerName, std::int32_t maxPlayers, std::int32_t broadcastMode,
                          float broadcastInterval)
 {
-    if (session_ == nullptr || !hostRole_ || hosting_) {
+    if (session_ == nullptr || !hostRole_ || hosting_ || maxPlayers > kMaxSessionPlayers ||
+        playerName.Size() > QelPlayer::kMaxNameBytes) {
         return false;
     }
     const Network::Address listenAddress(session_->GetLocalAddressText().c_str(), gamePort_);
@@ -139,9 +140,11 @@ bool QelNet::StartAdvertisement()
 bool QelNet::JoinSession(const Core::String& playerName, const Network::Address& sessionAddress,
                          const Core::String& password)
 {
-    if (session_ == nullptr || hostRole_ || joined_ || localPlayer_.Get() != nullptr) {
+    if (session_ == nullptr || hostRole_ || joined_ || localPlayer_.Get() != nullptr ||
+        playerName.Size() > QelPlayer::kMaxNameBytes) {
         return false;
     }
+    sessionMaxPlayers_ = AdvertisedMaxPlayers(sessionAddress);
     session_->SetWaitLimit(joinTimeOut_);
     if (session_->OpenSocket(kHostStream, Network::Socket::kStream, Network::Address(), 0, 0) == nullptr) {
         return false;
@@ -169,7 +172,7 @@ bool QelNet::JoinSession(const Core::String& playerName, const Network::Address&
         return false;
     }
     session_->SetSocketMode(kHostStream, kServed);
-    allPlayers_->Sort();
+    hostSilence_ = 0.0f;
     NotifySession(NetMessage::kSessionJoined, hostAddress_);
     return true;
 }
@@ -305,10 +308,12 @@ void QelNet::Update(float dt)
     secondAccumulator_ += dt;
     ExpireSessions(dt);
     if (!hostRole_) {
+        hostSilence_ += dt;
         if (TakeTick(dt) && IsConnected()) {
             SendInput();
         }
         PumpEvents();
+        LeaveSilentHost();
     } else {
         SendPings();
         UpdateAdvertisement();
@@ -348,6 +353,13 @@ void QelNet::PumpEvents()
     std::int32_t handled = 0;
     std::int32_t remaining = 0;
     session_->DispatchEvents(eventTimeBudget_, eventIdleLimit_, handled, remaining);
+}
+
+void QelNet::LeaveSilentHost()
+{
+    if (joined_ && localPlayer_.Get() != nullptr && hostSilence_ >= kHostSilenceSeconds) {
+        RemovePlayer(localPlayer_.Get());
+    }
 }
 
 void QelNet::SendInput()

@@ -68,6 +68,14 @@ public:
     // bytes, at most this many groups per player; more are dropped.
     static constexpr std::int32_t kMaxGroupNameBytes = 256;
     static constexpr std::int32_t kMaxGroupsPerPlayer = 64;
+    // The most players a session may hold, the host's own included: a host opens
+    // no larger session, and a client keeps no more players than the session it
+    // joined advertised, nor than this.
+    static constexpr std::int32_t kMaxSessionPlayers = 256;
+    // A joined client that hears nothing from its host for this long (seconds of its
+    // frames) takes the session as lost: a frozen host, or a pulled cable, closes no
+    // socket.
+    static constexpr float kHostSilenceSeconds = 20.0f;
     // What a client keeps of the sessions it hears: at most this many, with names
     // and network ids of at most this many bytes; other advertisements are dropped.
     static constexpr std::size_t kMaxDiscoveredSessions = 256;
@@ -94,13 +102,18 @@ public:
                     std::int32_t ticksPerSecond, std::uint16_t broadcastPort, std::uint16_t gamePort);
     // Host: listens on the local address and the game port, opens the datagram
     // socket, starts the advertisement (interval in seconds), makes the host's
-    // player. False without effect unless initialised as host and not hosting;
-    // a failure half way closes what it opened.
+    // player. False without effect unless initialised as host and not hosting, for
+    // more than kMaxSessionPlayers players or a name longer than
+    // QelPlayer::kMaxNameBytes; a failure half way closes what it opened.
     bool HostSession(const Core::String& playerName, std::int32_t maxPlayers, std::int32_t broadcastMode,
                      float broadcastInterval);
     // Client: connects, sends the join request and waits for the answer, both
     // within the join time-out. False when refused (the game got message 3 with the
-    // code; the local player goes at the next pump), unanswered or unreachable.
+    // code; the local player goes at the next pump), unanswered or unreachable, and
+    // at once for a name longer than QelPlayer::kMaxNameBytes. A joined client keeps
+    // as many players as the session advertised it holds (AdvertisedMaxPlayers);
+    // records of more are dropped. It takes the session as lost (message 8, as when
+    // the connection closes) when the host stays silent for kHostSilenceSeconds.
     bool JoinSession(const Core::String& playerName, const Network::Address& sessionAddress,
                      const Core::String& password);
     void SetJoinTimeOut(std::int32_t milliseconds) { joinTimeOut_ = milliseconds; }
@@ -125,8 +138,11 @@ public:
     bool SendToPlayer(std::int32_t type, const void* data, std::int32_t size, QelPlayer* player, bool reliable);
 
     // Text and data. Echo gives the local game the message too once it is sent. A
-    // client's message to one player carries the player's id negated as recipient;
-    // the host delivers it to that player alone.
+    // message to one player carries that player's id negated as recipient, and a
+    // host delivers it to that player alone. The negated id is what tells a host
+    // that a client's message is for one player: with recipient 1 (everybody) a
+    // data message would be relayed to every player, and a bare player id would be
+    // read as a group's id.
     bool SendTextMessage(bool reliable, const Core::String& text, bool echo);
     bool SendTextMessageToGroup(bool reliable, const Core::String& text, QelGroup* group, bool echo);
     bool SendTextMessageToPlayer(bool reliable, const Core::String& text, QelPlayer* player, bool echo);
@@ -226,6 +242,9 @@ private:
     void SendInput();
     void PumpEvents();
     void SendLevelAndObjectStates();
+    // Client: a host silent for kHostSilenceSeconds ends the joined session, as a
+    // closed connection does.
+    void LeaveSilentHost();
 
     // Host and client handling of one event (Zorvex_QelNetMessages.cpp).
     void HandleHostEvent(const Network::NetworkEvent& event);
@@ -238,6 +257,9 @@ private:
     // The close of a socket whose id an open socket has taken since.
     bool IsStaleClose(const Network::NetworkEvent& event) const;
     void HandleAdvertisement(const std::uint8_t* payload, std::int32_t size);
+    // The most players of the discovered session at the address (kMaxSessionPlayers
+    // for one not heard of), never above kMaxSessionPlayers.
+    std::int32_t AdvertisedMaxPlayers(const Network::Address& address) const;
     void HandleJoinRequest(const Network::NetworkEvent& event);
     std::int32_t JudgeJoinRequest(const Core::String& password, QelPlayer& joiner);
     void HandleJoinAnswer(const std::uint8_t* payload, std::int32_t size);
@@ -312,6 +334,10 @@ private:
     std::int32_t broadcastMode_ = 0;
     float broadcastInterval_ = 0.0f;
     std::int32_t maxPlayers_ = 0;
+    // Client: the most players the joined session holds, and the seconds of frames
+    // since the host was last heard.
+    std::int32_t sessionMaxPlayers_ = kMaxSessionPlayers;
+    float hostSilence_ = 0.0f;
     std::int32_t ticksPerSecond_ = 1;
     std::int32_t measuredTicksPerSecond_ = 1;
     std::int32_t tickCounter_ = 0;

@@ -161,6 +161,7 @@ void QelNet::HandleClientMessage(const Network::NetworkEvent& event)
     if (!IsFromHost(event)) {
         return;
     }
+    hostSilence_ = 0.0f;
     switch (type) {
     case kJoinAnswer:
         if (awaitingJoinAnswer_) {
@@ -267,11 +268,16 @@ void QelNet::HandleJoinAnswer(const std::uint8_t* payload, std::int32_t size)
         joined_ = true;
         session_->CloseDiscoverySocket(false);
         localPlayer_->SetID(answer);
+        // The records that came with the answer find the players in id order.
+        allPlayers_->Sort();
     }
 }
 
 void QelNet::HandlePlayerRecord(const std::uint8_t* payload, std::int32_t size)
 {
+    if (GetSessionPlayersNumber() >= sessionMaxPlayers_) {
+        return;
+    }
     const Core::SmartPointer<QelPlayer> player = QEL_NEW QelPlayer();
     if (player->ReadRecord(payload, static_cast<std::uint32_t>(std::max(size, 0)))) {
         AddPlayer(player.Get());
@@ -290,7 +296,7 @@ void QelNet::HandlePlayerRemoved(const std::uint8_t* payload, std::int32_t size)
 void QelNet::HandleGroupCreated(QelPlayer& sender, const std::uint8_t* payload, std::int32_t size)
 {
     GroupPayload read;
-    if (!read.Read(payload, size) || read.creator != sender.GetID() ||
+    if (!read.Read(payload, size, maxPlayers_) || read.creator != sender.GetID() ||
         read.name.size() > static_cast<std::size_t>(kMaxGroupNameBytes)) {
         return;
     }
@@ -554,6 +560,13 @@ void QelNet::AddDiscoveredSession(const QelBroadcast& entry)
     } else {
         sessionIndex_.erase(known);
     }
+}
+
+std::int32_t QelNet::AdvertisedMaxPlayers(const Network::Address& address) const
+{
+    const auto known = sessionIndex_.find(AddressKey(address));
+    return known != sessionIndex_.end() ? std::min(sessions_[known->second].GetMaxPlayers(), kMaxSessionPlayers)
+                                        : kMaxSessionPlayers;
 }
 
 void QelNet::ExpireSessions(float dt)

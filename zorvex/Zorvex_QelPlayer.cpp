@@ -68,7 +68,7 @@ bool QelPlayer::ReadRecord(const std::uint8_t* source, std::uint32_t count)
     const std::int32_t id = reader.ReadInt32();
     const std::uint8_t host = reader.ReadByte();
     const Network::Address address = reader.ReadAddress();
-    Core::String name = reader.ReadString();
+    Core::String name = reader.ReadString(kMaxNameBytes);
     if (!reader.Ok()) {
         return false;
     }

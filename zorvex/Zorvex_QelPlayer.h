@@ -27,6 +27,8 @@ public:
     // The player record: int32 id, byte host flag, 16-byte socket address, name
     // and its terminating zero.
     static constexpr std::uint32_t kRecordHeaderSize = 21;
+    // The longest name a player may have, in bytes, wherever a record is read.
+    static constexpr std::uint32_t kMaxNameBytes = 256;
 
     QelPlayer();
     // Script construction: reads nothing from the script; the same as the default.
@@ -65,7 +67,7 @@ public:
     // Reads a record from the first count bytes: id, host flag, address (host text
     // rebuilt from the IPv4 address) and name. False, leaving the player unchanged,
     // when the record does not fit in count bytes, its name has no terminating
-    // zero inside them or its address is not IPv4.
+    // zero inside them or is longer than kMaxNameBytes, or its address is not IPv4.
     bool ReadRecord(const std::uint8_t* source, std::uint32_t count);
 
     int PushToScript(lua_State* state) override;

@@ -11,6 +11,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -20,10 +21,8 @@ using NetLayerTest::Append;
 using NetLayerTest::Bytes;
 using NetLayerTest::Int32s;
 using NetworkTest::Frame;
-using NetworkTest::RawStream;
 
-constexpr std::int32_t kHostId = 1;
-constexpr std::int32_t kClientId = 2;
+constexpr std::int32_t kHostId = NetLayerTest::RawHost::kHostId;
 constexpr std::int32_t kObjectId = 77;
 
 // Levels "first" and "second" of one layer each, holding the base object that
@@ -82,43 +81,21 @@ Bytes State(float x, float y)
     return FileBytes(file);
 }
 
-// A host made of a plain listening socket: it answers one join with the client id
-// and its own record, then the test speaks for it.
-class RawHost {
+// The raw host, read while the client game runs its frames.
+class ReplicationHost : public NetLayerTest::RawHost {
 public:
-    bool Listen() { return stream_.Listen(); }
-    Network::Address GetAddress() const { return stream_.GetLocalAddress(); }
-
-    void AnswerJoin()
-    {
-        if (!stream_.Accept()) {
-            return;
-        }
-        const Bytes header = stream_.Read(8);
-        std::int32_t length = 0;
-        if (header.size() == 8) {
-            std::memcpy(&length, header.data() + 4, 4);
-            stream_.Read(static_cast<std::size_t>(length - 8));
-        }
-        const Bytes record = NetLayerTest::PlayerRecord(kHostId, 1, GetAddress(), "host");
-        stream_.Write(Append(Frame(Zorvex::kJoinAnswer, Int32s({kClientId})), Frame(Zorvex::kPlayerRecord, record)));
-    }
-
-    bool Send(std::int32_t type, const Bytes& payload) { return stream_.Write(Frame(type, payload)); }
+    bool Send(std::int32_t type, const Bytes& payload) { return SendStream(Frame(type, payload)); }
 
     // The next message's type, running the game's frames while waiting.
     std::int32_t NextType(Zorvex::Game& game)
     {
         const auto deadline = std::chrono::steady_clock::now() + NetworkTest::kDeadline;
         while (std::chrono::steady_clock::now() < deadline) {
-            pollfd entry{stream_.GetHandle(), POLLIN, 0};
+            pollfd entry{GetStream().GetHandle(), POLLIN, 0};
             if (poll(&entry, 1, 0) == 1) {
-                const Bytes header = stream_.Read(8);
+                const Bytes message = NetLayerTest::ReadWholeMessage(GetStream());
                 std::int32_t type = -1;
-                std::int32_t length = 0;
-                std::memcpy(&type, header.data(), 4);
-                std::memcpy(&length, header.data() + 4, 4);
-                stream_.Read(static_cast<std::size_t>(length - 8));
+                std::memcpy(&type, message.data(), std::min<std::size_t>(message.size(), 4));
                 return type;
             }
             game.UpdateFrame(1.0f / 60.0f);
@@ -139,9 +116,6 @@ public:
         }
         return count;
     }
-
-private:
-    RawStream stream_;
 };
 
 // A client game on its level "first", joined to the raw host as "ann".
@@ -157,8 +131,7 @@ protected:
         // The first frame makes level "first".
         game->Update();
         ASSERT_TRUE(game->NetworkStart("quivala"));
-        ASSERT_TRUE(host.Listen());
-        std::thread answering([this] { host.AnswerJoin(); });
+        std::thread answering([this] { EXPECT_FALSE(host.AnswerJoin().empty()); });
         Zorvex::Advertisement advertisement;
         advertisement.address = host.GetAddress();
         const bool joined = game->JoinNetworkGame("ann", Zorvex::QelBroadcast(advertisement), "");
@@ -176,7 +149,7 @@ protected:
     }
 
     Core::SmartPointer<ClientGame> game;
-    RawHost host;
+    ReplicationHost host;
 };
 
 TEST_F(GameReplication, ClientFollowsTheHostsLevelAndItsObjects)

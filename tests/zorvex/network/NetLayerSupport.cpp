@@ -386,6 +386,69 @@ bool RawClient::WaitForClose()
     return false;
 }
 
+RawHost::RawHost()
+{
+    listening_ = stream_.Listen();
+    datagram_ = socket(AF_INET, SOCK_DGRAM, 0);
+    const Network::Address address = GetAddress();
+    listening_ = listening_ && datagram_ >= 0 &&
+                 bind(datagram_, reinterpret_cast<const sockaddr*>(&address.GetSocketAddress()),
+                      sizeof(sockaddr_in)) == 0;
+}
+
+RawHost::~RawHost()
+{
+    if (datagram_ >= 0) {
+        close(datagram_);
+    }
+}
+
+Bytes RawHost::AnswerJoin()
+{
+    if (!listening_ || !stream_.Accept()) {
+        return {};
+    }
+    const Bytes request = ReadWholeMessage(stream_);
+    std::int32_t type = -1;
+    if (request.size() >= 4) {
+        std::memcpy(&type, request.data(), 4);
+    }
+    const Bytes answer = Append(NetworkTest::Frame(Zorvex::kJoinAnswer, Int32s({kClientId})),
+                                NetworkTest::Frame(Zorvex::kPlayerRecord, PlayerRecord(kHostId, 1, GetAddress(), "host")));
+    return type == Zorvex::kJoinRequest && stream_.Write(answer) ? request : Bytes();
+}
+
+bool RawHost::Ping() const
+{
+    sockaddr_in peer{};
+    socklen_t length = sizeof(peer);
+    const Bytes ping = NetworkTest::Frame(Zorvex::kPing, Int32s({kHostId}));
+    return getpeername(stream_.GetHandle(), reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+           sendto(datagram_, ping.data(), ping.size(), 0, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) ==
+               static_cast<ssize_t>(ping.size());
+}
+
+Bytes RawHost::TakeDatagram()
+{
+    Bytes datagram(65536);
+    const ssize_t count = recv(datagram_, datagram.data(), datagram.size(), MSG_DONTWAIT);
+    datagram.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    return datagram;
+}
+
+Bytes ReadWholeMessage(NetworkTest::RawStream& stream)
+{
+    Bytes message = stream.Read(8);
+    std::int32_t length = 0;
+    if (message.size() == 8) {
+        std::memcpy(&length, message.data() + 4, 4);
+    }
+    if (length < 8) {
+        return {};
+    }
+    return Append(message, stream.Read(static_cast<std::size_t>(length - 8)));
+}
+
 Bytes Int32s(std::initializer_list<std::int32_t> values)
 {
     Bytes bytes;

@@ -123,6 +123,40 @@ private:
     std::int32_t id_ = 0;
 };
 
+// A host made of plain sockets: a stream listener and a datagram socket at one
+// address on 127.0.0.1. It answers a join as far as a joining layer needs and then
+// says only what the test makes it say.
+class RawHost {
+public:
+    static constexpr std::int32_t kHostId = 20000;
+    static constexpr std::int32_t kClientId = 20001;
+
+    RawHost();
+    ~RawHost();
+    RawHost(const RawHost&) = delete;
+    RawHost& operator=(const RawHost&) = delete;
+
+    // Takes the connection, reads the join request and answers it with kClientId and
+    // the host's own record (run it on a thread of its own while the joining layer
+    // waits). The request, header included; empty when none came.
+    Bytes AnswerJoin();
+    bool SendStream(const Bytes& bytes) { return stream_.Write(bytes); }
+    // A ping to the client's datagram socket, bound to the stream's local address.
+    bool Ping() const;
+    // A datagram that has come, whole, taken without waiting; empty when none has.
+    Bytes TakeDatagram();
+    Network::Address GetAddress() const { return stream_.GetLocalAddress(); }
+    NetworkTest::RawStream& GetStream() { return stream_; }
+
+private:
+    NetworkTest::RawStream stream_;
+    int datagram_ = -1;
+    bool listening_ = false;
+};
+
+// The next whole message of the stream, header included; empty when none came whole.
+Bytes ReadWholeMessage(NetworkTest::RawStream& stream);
+
 // Payload building for the tests.
 Bytes Int32s(std::initializer_list<std::int32_t> values);
 Bytes Append(Bytes bytes, const Bytes& more);

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -96,6 +97,17 @@ TEST_F(NetLayer, HostingOnPortZeroCarriesTheChosenPortEverywhere)
     EXPECT_EQ(NetLayerTest::CountMessages("lost"), 1u);
     EXPECT_FALSE(net.IsConnected());
     EXPECT_EQ(net.GetSessionPlayersNumber(), 0);
+}
+
+// A host opens no session larger than any client keeps, under no name longer than a
+// client reads.
+TEST_F(NetLayer, HostSessionRefusesSizesAndNamesPastTheLimits)
+{
+    ASSERT_TRUE(StartHost());
+    const std::string longest(Zorvex::QelPlayer::kMaxNameBytes, 'n');
+    EXPECT_FALSE(net.HostSession((longest + "n").c_str(), 4, 3, 0.25f));
+    EXPECT_FALSE(net.HostSession("host", Zorvex::QelNet::kMaxSessionPlayers + 1, 3, 0.25f));
+    EXPECT_TRUE(net.HostSession(longest.c_str(), Zorvex::QelNet::kMaxSessionPlayers, 3, 0.25f));
 }
 
 TEST_F(NetLayer, FailedHostDoesNotEndTheNextHostOfTheSameFrame)

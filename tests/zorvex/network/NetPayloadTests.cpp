@@ -42,6 +42,17 @@ TEST(NetPayload, PlayerRecordHasItsWireBytesAndReadsBack)
     EXPECT_EQ(read.GetAddress().GetHostName(), "127.0.0.1");
 }
 
+TEST(NetPayload, RecordNamesReadUpToTheLimit)
+{
+    const std::string longest(Zorvex::QelPlayer::kMaxNameBytes, 'n');
+    for (const std::string& name : {longest, longest + "n"}) {
+        const Bytes record = NetLayerTest::PlayerRecord(3, 0, Network::Address("127.0.0.1", 1), name);
+        Zorvex::QelPlayer read;
+        EXPECT_EQ(read.ReadRecord(record.data(), static_cast<std::uint32_t>(record.size())), name == longest)
+            << name.size();
+    }
+}
+
 TEST(NetPayload, EmptyNameRecordIs22BytesAndReadsBackEmpty)
 {
     Zorvex::QelPlayer player("", false, true, Network::Address("127.0.0.1", 1));
@@ -108,6 +119,9 @@ TEST(NetPayload, PayloadSizesOfTheFixedMessages)
     EXPECT_EQ(NetworkTest::Frame(Zorvex::kMouseState, Append(Int32s({2}), Bytes(28))).size(), 40u);
 }
 
+// The most member ids a group payload may hold in these tests.
+constexpr std::int32_t kGroupMaxMembers = 3;
+
 // Each row: a payload the readers must refuse, without reading past its bytes.
 struct BadPayload {
     const char* what;
@@ -126,7 +140,7 @@ bool Accepts(std::int32_t type, const Bytes& bytes)
     case Zorvex::kData:
         return Zorvex::DataPayload().Read(bytes.data(), size);
     case Zorvex::kGroupCreated:
-        return Zorvex::GroupPayload().Read(bytes.data(), size);
+        return Zorvex::GroupPayload().Read(bytes.data(), size, kGroupMaxMembers);
     default: {
         std::int32_t fields[2];
         return Zorvex::ReadInt32Fields(bytes.data(), size, fields, 2);
@@ -158,13 +172,15 @@ TEST(NetPayload, MalformedPayloadsAreRefused)
         {"data header cut", Zorvex::kData, Int32s({2, 1, 0})},
         {"group with a cut member id", Zorvex::kGroupCreated, Append(Append(Int32s({2, 5}), Text("g")), Bytes{1, 0})},
         {"group name without its zero", Zorvex::kGroupCreated, Append(Int32s({2, 5}), Bytes{'g'})},
+        {"group with more members than it may hold", Zorvex::kGroupCreated,
+         Append(Append(Int32s({2, 5}), Text("g")), Int32s({1, 3, 4, 6}))},
         {"int32 fields cut", Zorvex::kObjectRemoved, Bytes{1, 0, 0, 0, 2, 0, 0}},
     };
     for (const BadPayload& row : rows) {
         EXPECT_FALSE(Accepts(row.type, row.payload)) << row.what;
     }
     EXPECT_TRUE(Accepts(Zorvex::kData, Int32s({2, 1, 0, 0})));
-    EXPECT_TRUE(Accepts(Zorvex::kGroupCreated, Append(Append(Int32s({2, 5}), Text("g")), Int32s({1, 3}))));
+    EXPECT_TRUE(Accepts(Zorvex::kGroupCreated, Append(Append(Int32s({2, 5}), Text("g")), Int32s({1, 3, 4}))));
 }
 
 TEST(NetPayload, AStringFromAnEmptyPayloadFails)

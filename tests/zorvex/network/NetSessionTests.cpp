@@ -437,4 +437,20 @@ TEST_F(NetSession, APlayersGroupsAreBoundedAndLeaveWithIt)
     EXPECT_EQ(bobs->GetSize(), 1u);
 }
 
+// A group whose member list is longer than the session's players is refused whole,
+// however many of its ids name players; one as long is taken.
+TEST_F(NetSession, AGroupWithMoreMembersThanTheSessionHoldsIsRefused)
+{
+    Host("", 3);
+    auto a = JoinRaw("ann");
+    const std::int32_t aId = a->GetID();
+    const std::int32_t hostId = net.GetLocalPlayer()->GetID();
+    ASSERT_TRUE(a->SendStream(GroupFrame(*a, 100, "crowd", {aId, hostId, aId, hostId})));
+    ASSERT_TRUE(a->SendStream(GroupFrame(*a, 101, "full", {aId, hostId, aId})));
+    Zorvex::QelPlayer* ann = net.QueryPlayer(aId);
+    ASSERT_TRUE(NetLayerTest::PumpUntil(net, [&] { return net.QueryGroup(101, ann) != nullptr; }));
+    EXPECT_EQ(net.QueryGroup(100, ann), nullptr);
+    EXPECT_EQ(net.QueryGroup(101, ann)->GetSize(), 2u);
+}
+
 } // namespace

@@ -108,20 +108,6 @@ bool Readable(int handle)
     return poll(&entry, 1, 1) == 1;
 }
 
-// The next whole message of the stream, header included; empty when none came whole.
-Bytes ReadWholeMessage(NetworkTest::RawStream& stream)
-{
-    Bytes message = stream.Read(8);
-    std::int32_t length = 0;
-    if (message.size() == 8) {
-        std::memcpy(&length, message.data() + 4, 4);
-    }
-    if (length < 8) {
-        return {};
-    }
-    return Append(message, stream.Read(static_cast<std::size_t>(length - 8)));
-}
-
 // The next datagram of the socket, whole.
 Bytes ReceiveDatagram(int handle)
 {
@@ -174,7 +160,7 @@ public:
                 }
                 continue;
             }
-            const Bytes message = ReadWholeMessage(stream_);
+            const Bytes message = NetLayerTest::ReadWholeMessage(stream_);
             if (message.empty()) {
                 return false;
             }
@@ -235,66 +221,26 @@ private:
     std::vector<Bytes> datagrams_;
 };
 
-// A host of plain sockets, a stream listener and a datagram socket at one address,
-// that keeps every message a joining layer sends it, whole, and speaks only as far
-// as a join needs: it answers the join request with the client's id and sends its
-// own player record.
-class RecordingHost {
+// A host of plain sockets that keeps every message a joining layer sends it, whole,
+// and speaks only as far as a join needs.
+class RecordingHost : public NetLayerTest::RawHost {
 public:
-    static constexpr std::int32_t kHostId = 20000;
-    static constexpr std::int32_t kClientId = 20001;
-
-    RecordingHost()
-    {
-        listening_ = stream_.Listen();
-        datagram_ = socket(AF_INET, SOCK_DGRAM, 0);
-        const Network::Address address = GetAddress();
-        listening_ = listening_ && datagram_ >= 0 &&
-                     bind(datagram_, reinterpret_cast<const sockaddr*>(&address.GetSocketAddress()),
-                          sizeof(sockaddr_in)) == 0;
-    }
-    ~RecordingHost()
-    {
-        if (datagram_ >= 0) {
-            close(datagram_);
-        }
-    }
-    RecordingHost(const RecordingHost&) = delete;
-    RecordingHost& operator=(const RecordingHost&) = delete;
-
-    // Takes the connection, reads the join request and answers it (on a thread of
-    // its own while the joining layer waits).
+    // Answers the join (on a thread of its own while the joining layer waits).
     bool AnswerJoin()
     {
-        if (!listening_ || !stream_.Accept()) {
-            return false;
-        }
-        const Bytes request = ReadWholeMessage(stream_);
-        if (TypeOf(request) != Zorvex::kJoinRequest) {
+        const Bytes request = RawHost::AnswerJoin();
+        if (request.empty()) {
             return false;
         }
         streamMessages_.push_back(request);
-        const Bytes record = NetLayerTest::PlayerRecord(kHostId, 1, GetAddress(), "host");
-        return stream_.Write(Append(NetworkTest::Frame(Zorvex::kJoinAnswer, Int32s({kClientId})),
-                                    NetworkTest::Frame(Zorvex::kPlayerRecord, record)));
-    }
-
-    // Sends the client a ping on its datagram socket, bound to the stream's address.
-    bool Ping() const
-    {
-        sockaddr_in peer{};
-        socklen_t length = sizeof(peer);
-        const Bytes ping = NetworkTest::Frame(Zorvex::kPing, Int32s({kHostId}));
-        return getpeername(stream_.GetHandle(), reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
-               sendto(datagram_, ping.data(), ping.size(), 0, reinterpret_cast<const sockaddr*>(&peer),
-                      sizeof(peer)) == static_cast<ssize_t>(ping.size());
+        return true;
     }
 
     // Reads the datagrams waiting; true once one of the type has come.
     bool ReadDatagramsFor(std::int32_t type)
     {
-        while (Readable(datagram_)) {
-            datagrams_.push_back(ReceiveDatagram(datagram_));
+        for (Bytes datagram = TakeDatagram(); !datagram.empty(); datagram = TakeDatagram()) {
+            datagrams_.push_back(datagram);
         }
         return std::any_of(datagrams_.begin(), datagrams_.end(),
                            [&](const Bytes& datagram) { return TypeOf(datagram) == type; });
@@ -305,10 +251,10 @@ public:
     {
         const auto deadline = Clock::now() + NetworkTest::kDeadline;
         while (Clock::now() < deadline) {
-            if (!Readable(stream_.GetHandle())) {
+            if (!Readable(GetStream().GetHandle())) {
                 continue;
             }
-            streamMessages_.push_back(ReadWholeMessage(stream_));
+            streamMessages_.push_back(NetLayerTest::ReadWholeMessage(GetStream()));
             if (streamMessages_.back() == last) {
                 return true;
             }
@@ -321,11 +267,14 @@ public:
     {
         const auto deadline = Clock::now() + NetworkTest::kDeadline;
         while (Clock::now() < deadline) {
-            if (Readable(datagram_)) {
-                datagrams_.push_back(ReceiveDatagram(datagram_));
-                if (datagrams_.back() == last) {
-                    return true;
-                }
+            Bytes datagram = TakeDatagram();
+            if (datagram.empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            datagrams_.push_back(datagram);
+            if (datagrams_.back() == last) {
+                return true;
             }
         }
         return false;
@@ -341,12 +290,7 @@ public:
         }
     }
 
-    Network::Address GetAddress() const { return stream_.GetLocalAddress(); }
-
 private:
-    NetworkTest::RawStream stream_;
-    int datagram_ = -1;
-    bool listening_ = false;
     std::vector<Bytes> streamMessages_;
     std::vector<Bytes> datagrams_;
 };
