@@ -13,7 +13,9 @@
 // - the ports of the sockets are the system's choice: an address (family, port and
 //   IPv4 address, 8 bytes) is written as its owner's name in braces;
 // - pings follow the clock (one per second while unanswered): only the first a
-//   client receives is kept.
+//   client receives is kept;
+// - the cursor flag of a mouse state follows the display a game made by an earlier
+//   test left behind: it is written as hidden, as a process without a window has it.
 // When a transcript differs, the one made is written beside the test program
 // (HostWireBytes.actual.txt, ClientWireBytes.actual.txt).
 
@@ -30,6 +32,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -280,6 +283,17 @@ public:
         return false;
     }
 
+    // The cursor flag of the mouse states, as a process that never had a window has it.
+    void HideCursorFlags()
+    {
+        constexpr std::size_t kFlag = 12 + offsetof(Input::MouseTransferBlock, cursorVisible);
+        for (Bytes& datagram : datagrams_) {
+            if (TypeOf(datagram) == Zorvex::kMouseState && datagram.size() > kFlag) {
+                datagram[kFlag] = 0;
+            }
+        }
+    }
+
     void Transcribe(std::ostream& out, const std::vector<Token>& tokens) const
     {
         for (const Bytes& message : streamMessages_) {
@@ -441,6 +455,7 @@ TEST_F(WireBytes, ClientSendsTheSameBytesAsTheFixture)
     AddIdToken(RecordingHost::kHostId, "host");
     AddIdToken(RecordingHost::kClientId, "client");
     std::ostringstream transcript;
+    host.HideCursorFlags();
     host.Transcribe(transcript, tokens);
     ExpectFixture(transcript.str(), "ClientWireBytes");
 }
