@@ -224,12 +224,15 @@ void QelNet::HandleJoinRequest(const Network::NetworkEvent& event)
     // claims, and never counts as the host.
     const Core::SmartPointer<QelPlayer> joiner = QEL_NEW QelPlayer(record.GetName(), false, false, event.address);
     const std::int32_t answer = JudgeJoinRequest(password, *joiner.Get());
+    if (answer > 0) {
+        // A player may send as much as any peer; until now only a join request fitted.
+        // Admitted before it hears the answer, so that what it sends on hearing it fits.
+        session_->AdmitConnection(kListeningSocket, event.address);
+    }
     PayloadWriter writer(sendBuffer_);
     writer.WriteInt32(answer);
     SendOn(kListeningSocket, kJoinAnswer, writer.GetData(), writer.GetSize(), event.address);
     if (answer > 0) {
-        // A player may send as much as any peer; until now only a join request fitted.
-        session_->AdmitConnection(kListeningSocket, event.address);
         SendPlayerList(joiner.Get());
         AddPlayer(joiner.Get());
     }

@@ -289,6 +289,39 @@ TEST_F(NetSession, PrivateTextsReachTheirPlayerAlone)
     EXPECT_EQ(TextsArriving(*b, "to host", false), 0);
 }
 
+// A joining connection may send only a join request's worth until it is admitted;
+// a player that speaks the moment its answer arrives must not meet that limit.
+TEST_F(NetSession, APlayerMaySendALongTextTheMomentItsJoinIsAnswered)
+{
+    Host("", 4);
+    const std::string longText(6000, 'x');
+    NetworkTest::RawStream stream;
+    ASSERT_TRUE(stream.Connect(net.GetHostAddress()));
+    std::atomic<std::int32_t> id{0};
+    std::thread client([&] {
+        const Bytes request = Append(Text(""), NetLayerTest::PlayerRecord(0, 0, stream.GetLocalAddress(), "ann"));
+        const Bytes answer = stream.Write(Frame(Zorvex::kJoinRequest, request))
+                                 ? NetLayerTest::ReadWholeMessage(stream)
+                                 : Bytes();
+        std::int32_t type = 0;
+        std::int32_t joined = 0;
+        if (answer.size() == 12) {
+            std::memcpy(&type, answer.data(), 4);
+            std::memcpy(&joined, answer.data() + 8, 4);
+        }
+        if (type == Zorvex::kJoinAnswer && joined > 0 &&
+            stream.Write(Frame(Zorvex::kText, Append(Int32s({joined, 1}), Text(longText))))) {
+            id = joined;
+        }
+    });
+    const std::string line = "ann " + longText;
+    const bool heard = NetLayerTest::PumpUntil(net, [&] {
+        return id > 0 && NetLayerTest::CountMessages("text " + std::to_string(id) + ":" + line) == 1;
+    });
+    client.join();
+    EXPECT_TRUE(heard);
+}
+
 TEST_F(NetSession, LeavingClientIsRemovedAndAnnounced)
 {
     Host("", 4);
