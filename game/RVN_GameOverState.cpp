@@ -201,6 +201,10 @@ void GameOverState::UpdateNameEntry()
         }
         return;
     }
+    if (done_) {
+        // The submitted name is in the table; the screen is fading out.
+        return;
+    }
     const bool complete = FindLevelText(kLetterTexts[0]) != nullptr && FindLevelText(kLetterTexts[1]) != nullptr &&
                           FindLevelText(kLetterTexts[2]) != nullptr && FindNext() != nullptr && FindBack() != nullptr &&
                           FindUp() != nullptr && FindDown() != nullptr;
@@ -208,7 +212,9 @@ void GameOverState::UpdateNameEntry()
         ReadRightDrag();
         UpdateLetterButtons();
         ReadKeyboard();
-        UpdateCursorButtons();
+        if (!done_) {
+            UpdateCursorButtons();
+        }
         ShowLetters();
     }
     referenceY_ = PointerHeight();
@@ -249,6 +255,9 @@ void GameOverState::ReadKeyboard()
     std::int32_t key = 0;
     if (keyboard->TakeNextPress(key)) {
         TypeKey(*keyboard, key);
+    }
+    if (done_) {
+        return;
     }
     if (keyboard->IsTriggered(Input::KEY_UP) && repeatCounter_ <= 0) {
         StepLetter(1);

@@ -25,7 +25,8 @@ class Text;
 // Enter). Typed keys are taken one a frame in the order they were typed: keys typed
 // within one frame wait for the next frames. Submitting writes the name at that place
 // and raises the done flag, which the screen flow turns into a fade to the high-score
-// screen.
+// screen; from then on the entry takes nothing (keys typed on, clicks, drags), so the
+// name is written once, as submitted.
 //
 // A score without a place (or no table at all) gets the plain "CLICK TO CONTINUE"
 // message without arrows, and the first left click raises the done flag.

@@ -98,6 +98,18 @@ protected:
 
     void Type(std::int32_t key) { RunLevelPass({.keys = {key}}); }
 
+    // The table as it was, the final score's "AAA" (700, fourth) replaced by "BOB".
+    void ExpectTableWithBobAtTheScoresPlace() const
+    {
+        std::array<std::uint32_t, 10> scores{};
+        std::array<Core::String, 10> names;
+        ASSERT_EQ(ParseHighScores(HighScoreFile(), scores.data(), names.data(), 10), 10u);
+        EXPECT_EQ(scores, kScores);
+        const std::array<Core::String, 10> expected = {"ACE", "BOB", "CAT", "BOB", "EVE",
+                                                       "FOX", "GUS", "HAL", "IDA", "JOE"};
+        EXPECT_EQ(names, expected);
+    }
+
     GameOverState* screen = nullptr;
 };
 
@@ -244,12 +256,44 @@ TEST_F(GameOver, SubmittingWritesTheNameAtTheScoresPlace)
     }
     Type(Input::KEY_RETURN);
     ASSERT_TRUE(screen->IsDone());
-    std::array<std::uint32_t, 10> scores{};
-    std::array<Core::String, 10> names;
-    ASSERT_EQ(ParseHighScores(HighScoreFile(), scores.data(), names.data(), 10), 10u);
-    EXPECT_EQ(scores, kScores);
-    const std::array<Core::String, 10> expected = {"ACE", "BOB", "CAT", "BOB", "EVE", "FOX", "GUS", "HAL", "IDA", "JOE"};
-    EXPECT_EQ(names, expected);
+    ExpectTableWithBobAtTheScoresPlace();
+}
+
+// Once the name is submitted, by Enter or by the right arrow on the last letter, keys
+// typed on, clicks on the arrows and drags change nothing while the screen fades out,
+// and the table holds the submitted name once.
+TEST_F(GameOver, AfterSubmittingTheEntryTakesNothingMore)
+{
+    const std::int32_t x = Input::KEY_A + 23;
+    const Pass released{};
+    // Places of the buttons while the last letter is selected.
+    const Pass up{.x = 278, .y = 74, .left = true};
+    const Pass down{.x = 278, .y = -76, .left = true};
+    const Pass next{.x = 334, .y = 2, .left = true};
+    const Pass back{.x = 120, .y = 1, .left = true};
+    const std::vector<Pass> afterwards = {
+        {.keys = {x}}, {.keys = {Input::KEY_RETURN}}, {.keys = {Input::KEY_BACK}}, {.keys = {Input::KEY_UP}},
+        released,      up,  up,  up,  up,  up,  up,  released,  down, down, down, down, down, down, released,
+        back,          released, next, released, {.x = 0, .y = 0}, {.x = 0, .y = 40, .right = true},
+        {.keys = {x, Input::KEY_RETURN}}};
+    for (const Pass& submit : {Pass{.keys = {Input::KEY_RETURN}}, next}) {
+        SCOPED_TRACE(submit.keys.empty() ? "submitted by the right arrow" : "submitted by Enter");
+        UseHighScoreTable(kScores, kNames);
+        Enter(700);
+        Idle();
+        for (std::int32_t letter : {1, 14, 1}) {
+            Type(Input::KEY_A + letter);
+        }
+        RunLevelPass(submit);
+        RunLevelPass(released);
+        ASSERT_TRUE(screen->IsDone());
+        for (const Pass& pass : afterwards) {
+            RunLevelPass(pass);
+        }
+        EXPECT_EQ(screen->GetEnteredName(), "BOB");
+        EXPECT_EQ(TextOf("namer1") + TextOf("namer2") + TextOf("namer3"), "BOB");
+        ExpectTableWithBobAtTheScoresPlace();
+    }
 }
 
 // From the game-over screen the flow fades to the high-score screen, which shows the

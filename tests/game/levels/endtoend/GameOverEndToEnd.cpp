@@ -6,8 +6,8 @@
 // high-score screen's "menuButton" leads to the menu, whose "endButton" ends the game.
 // The game runs in a folder of its own with a high-score table whose upper half no
 // game reaches and whose lower half is 0, so the final score takes rank 6 and the
-// entries below move down by one. A second test goes to the game-over screen at once and
-// types a name faster than the frames come.
+// entries below move down by one. Two more tests go to the game-over screen at once and
+// type faster than the frames come: a name, and a name with keys typed on after Enter.
 
 #include "game/RVN_Bullet.h"
 #include "game/RVN_GameOverState.h"
@@ -259,6 +259,25 @@ TEST_F(GameOverEndToEnd, LettersTypedWithinOneFrameAreEnteredInTheirOrder)
     }
     EXPECT_EQ(screen->GetEnteredName(), "ZYX");
     EXPECT_EQ(screen->GetCursor(), 2);
+}
+
+// Keys typed on after Enter, faster than the frames come, leave the submitted name as it
+// was: the table's row holds "BOB", not the last letter typed.
+TEST_F(GameOverEndToEnd, KeysTypedAfterEnterLeaveTheSubmittedName)
+{
+    Frame();
+    game->SetLastScore(0);
+    game->GetScreenMachine()->SetPending(MyGame::kGameOverState);
+    ASSERT_TRUE(RunUntilLevel("GameOver", kScreenFrameLimit)) << LevelName(*game);
+    Frame();
+
+    TypeQuickly({kB, kO, kB, kReturn, kX, kReturn});
+    ASSERT_TRUE(RunUntilLevel("HighScore", kScreenFrameLimit)) << LevelName(*game);
+    // The final score 0 has the first place of a 0, rank 6.
+    const std::vector<std::string> lines = TableLines();
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[15], "6");
+    EXPECT_EQ(lines[16], "BOB");
 }
 
 } // namespace GameOverEndToEndTests
