@@ -276,9 +276,11 @@ void QelNet::HandleJoinAnswer(const std::uint8_t* payload, std::int32_t size)
     }
 }
 
+// Records come after the join answer: one that comes before it could hold the id the
+// answer then gives this client's own player, and a session holds one player per id.
 void QelNet::HandlePlayerRecord(const std::uint8_t* payload, std::int32_t size)
 {
-    if (GetSessionPlayersNumber() >= sessionMaxPlayers_) {
+    if (!joined_ || GetSessionPlayersNumber() >= sessionMaxPlayers_) {
         return;
     }
     const Core::SmartPointer<QelPlayer> player = QEL_NEW QelPlayer();

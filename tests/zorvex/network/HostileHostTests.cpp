@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -19,12 +20,14 @@ using NetLayerTest::RawHost;
 using NetworkTest::Frame;
 
 constexpr std::int32_t kFirstStrangerId = 30000;
+constexpr std::uint16_t kPlayersPort = 40000;
 
 class HostileHost : public NetLayerTest::LayerFixture {
 protected:
     // Joins the host; with an advertised maximum, as a client that heard the session
-    // advertise it, else by the address alone.
-    void Join(std::int32_t advertisedMaxPlayers)
+    // advertise it, else by the address alone. The host sends the given messages before
+    // its answer.
+    void Join(std::int32_t advertisedMaxPlayers, const Bytes& beforeAnswer = {})
     {
         host = std::make_unique<RawHost>();
         ASSERT_TRUE(net.Initialize(false, &NetLayerTest::RecordMessage, "", "", 5, 3, 60, 0, 0));
@@ -36,17 +39,20 @@ protected:
             advertisement.name = "Room";
             net.AddDiscoveredSession(Zorvex::QelBroadcast(advertisement));
         }
-        std::thread answering([&] { EXPECT_FALSE(host->AnswerJoin().empty()); });
+        std::thread answering([&] { EXPECT_FALSE(host->AnswerJoin(beforeAnswer).empty()); });
         const bool joined = net.JoinSession("cli", host->GetAddress(), "");
         answering.join();
         ASSERT_TRUE(joined);
     }
 
-    bool SendRecord(std::int32_t id, const std::string& name)
+    // A record of a player the host says is at a loopback address of its own.
+    static Bytes Record(std::int32_t id, const std::string& name)
     {
-        return host->SendStream(
-            Frame(Zorvex::kPlayerRecord, NetLayerTest::PlayerRecord(id, 0, host->GetAddress(), name)));
+        const Network::Address address("127.0.0.1", kPlayersPort);
+        return Frame(Zorvex::kPlayerRecord, NetLayerTest::PlayerRecord(id, 0, address, name));
     }
+
+    bool SendRecord(std::int32_t id, const std::string& name) { return host->SendStream(Record(id, name)); }
 
     // A text from the host's player, sent after the messages before it: once the
     // client has it, it has handled them.
@@ -105,6 +111,23 @@ TEST_F(HostileHost, ClientDropsRecordsWhoseNamesPassTheLimit)
     EXPECT_EQ(net.QueryPlayer(kFirstStrangerId)->GetName().Size(), limit);
     EXPECT_EQ(net.QueryPlayer(kFirstStrangerId + 1), nullptr);
     EXPECT_EQ(net.QueryPlayer(kFirstStrangerId + 2), nullptr);
+}
+
+// Records that come before the join answer are dropped, among them one with the id the
+// answer then gives the client: the session holds one player per id, each found by it.
+TEST_F(HostileHost, ClientHoldsOnePlayerPerIdWhateverComesBeforeItsJoinAnswer)
+{
+    Join(8, Append(Record(RawHost::kClientId, "twin"), Record(kFirstStrangerId, "early")));
+    ASSERT_TRUE(HandledAllSent());
+    std::set<std::int32_t> ids;
+    for (Zorvex::QelPlayer* player : net.GetSessionPlayers()) {
+        EXPECT_TRUE(ids.insert(player->GetID()).second) << player->GetID();
+        EXPECT_EQ(net.QueryPlayer(player->GetID()), player) << player->GetID();
+    }
+    EXPECT_EQ(ids, (std::set<std::int32_t>{RawHost::kHostId, RawHost::kClientId}));
+    ASSERT_NE(net.QueryPlayer(RawHost::kClientId), nullptr);
+    EXPECT_EQ(net.QueryPlayer(RawHost::kClientId)->GetName(), "cli");
+    EXPECT_TRUE(net.IsConnected());
 }
 
 // A host that pings keeps the client joined however long the session lasts; one

@@ -403,7 +403,7 @@ RawHost::~RawHost()
     }
 }
 
-Bytes RawHost::AnswerJoin()
+Bytes RawHost::AnswerJoin(const Bytes& beforeAnswer)
 {
     if (!listening_ || !stream_.Accept()) {
         return {};
@@ -413,7 +413,7 @@ Bytes RawHost::AnswerJoin()
     if (request.size() >= 4) {
         std::memcpy(&type, request.data(), 4);
     }
-    const Bytes answer = Append(NetworkTest::Frame(Zorvex::kJoinAnswer, Int32s({kClientId})),
+    const Bytes answer = Append(Append(beforeAnswer, NetworkTest::Frame(Zorvex::kJoinAnswer, Int32s({kClientId}))),
                                 NetworkTest::Frame(Zorvex::kPlayerRecord, PlayerRecord(kHostId, 1, GetAddress(), "host")));
     return type == Zorvex::kJoinRequest && stream_.Write(answer) ? request : Bytes();
 }

@@ -137,9 +137,10 @@ public:
     RawHost& operator=(const RawHost&) = delete;
 
     // Takes the connection, reads the join request and answers it with kClientId and
-    // the host's own record (run it on a thread of its own while the joining layer
-    // waits). The request, header included; empty when none came.
-    Bytes AnswerJoin();
+    // the host's own record, sending the given messages first (run it on a thread of
+    // its own while the joining layer waits). The request, header included; empty when
+    // none came.
+    Bytes AnswerJoin(const Bytes& beforeAnswer = {});
     bool SendStream(const Bytes& bytes) { return stream_.Write(bytes); }
     // A ping to the client's datagram socket, bound to the stream's local address.
     bool Ping() const;
