@@ -91,11 +91,13 @@ bool Adapter::HasWGLExtension(const char* name) const
 
 std::optional<DisplayMode> Adapter::FindFullScreenMode(const DisplayMode& request) const
 {
-    const DisplayMode best = displayModes_.FindBestMode(request);
-    if (!PAL::IsDisplayModeAvailable(best)) {
+    // Not FindBestMode's pick: a mode narrower or shorter than the picture would show it
+    // shrunk out of a back buffer too small for it, its edges lost; the window keeps it whole.
+    const std::optional<DisplayMode> holding = displayModes_.FindFirstModeHolding(request);
+    if (!holding.has_value() || !PAL::IsDisplayModeAvailable(*holding)) {
         return std::nullopt;
     }
-    return best;
+    return holding;
 }
 
 bool Adapter::TestFullScreenMode() const

@@ -38,12 +38,13 @@ public:
     // The full-screen mode the next switch aims at (100 x 100, 16 bits, 60 Hz at first).
     void SetFullScreenMode(const DisplayMode& mode) { fullScreenMode_ = mode; }
     const DisplayMode& GetFullScreenMode() const { return fullScreenMode_; }
-    // Whether the display would accept the best available mode for the full-screen mode.
+    // Whether the display has a mode that holds the full-screen mode (at least as wide
+    // and at least as high) and would accept it.
     bool TestFullScreenMode() const;
-    // Shows the window full screen in the best available mode for the given one, its
+    // Shows the window full screen in the first mode that holds the given one, its
     // picture at the given one's size: a larger mode (a display without one of that
     // size) shows the picture whole, scaled (PAL::Window::SetPictureSize). False when
-    // the display refuses the mode.
+    // the display has no such mode or refuses it.
     bool ChangeDisplayMode(const DisplayMode& mode, PAL::Window& window);
     // Enters full screen in the full-screen mode, or leaves it back to the desktop mode
     // and the window's own picture size; does nothing when already in the asked state
@@ -62,8 +63,8 @@ public:
     const std::vector<std::string>& GetWGLExtensions() const { return wglExtensions_; }
 
 private:
-    // The best available mode for the requested one; nothing when the display does not
-    // offer it (an empty table's fallback).
+    // The first mode that holds the requested one (DisplayModes::FindFirstModeHolding);
+    // nothing when there is none or the display does not offer it.
     std::optional<DisplayMode> FindFullScreenMode(const DisplayMode& request) const;
     // Each runs with the dummy context current.
     void FillWGLExtensions();

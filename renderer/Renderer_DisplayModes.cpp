@@ -3,6 +3,7 @@
 #include "pal/PAL_CallFailureReporter.h"
 #include "renderer/Renderer_Diagnostics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -87,6 +88,23 @@ DisplayMode DisplayModes::FindBestMode(const DisplayMode& request) const
     const auto resolution = FindNotBelow(depth->second, Resolution(request.width, request.height));
     const std::uint32_t refreshRate = *FindNotBelow(resolution->second, request.refreshRate);
     return {resolution->first.first, resolution->first.second, depth->first, refreshRate};
+}
+
+std::optional<DisplayMode> DisplayModes::FindFirstModeHolding(const DisplayMode& request) const
+{
+    if (table_.empty()) {
+        return std::nullopt;
+    }
+    const auto depth = FindNotBelow(table_, request.bitsPerPixel);
+    const Resolutions& resolutions = depth->second;
+    // From the first as wide as the request on, the first as high as it too.
+    const auto resolution = std::find_if(resolutions.lower_bound(Resolution(request.width, 0)), resolutions.end(),
+                                         [&](const auto& entry) { return entry.first.second >= request.height; });
+    if (resolution == resolutions.end()) {
+        return std::nullopt;
+    }
+    const std::uint32_t refreshRate = *FindNotBelow(resolution->second, request.refreshRate);
+    return DisplayMode{resolution->first.first, resolution->first.second, depth->first, refreshRate};
 }
 
 std::string DisplayModes::FormatTable() const

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,6 +39,11 @@ public:
     // For depth, resolution and refresh rate in turn, the first available value not
     // below the request, else the largest. 100 x 100, 16 bits, 60 Hz for an empty table.
     DisplayMode FindBestMode(const DisplayMode& request) const;
+    // The first resolution, in (width, height) order, at least as wide and at least as
+    // high as the request, at the depth and refresh rate FindBestMode takes; nothing
+    // when that depth has none (or the table is empty). A picture of the request's size
+    // fits whole in it.
+    std::optional<DisplayMode> FindFirstModeHolding(const DisplayMode& request) const;
 
     // The table as the "DisplayModes.txt" diagnostics file holds it.
     std::string FormatTable() const;

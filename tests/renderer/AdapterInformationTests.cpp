@@ -153,6 +153,22 @@ TEST_F(AdapterTest, FullScreenAndBackRestoresTheWindowSizeAndPlace)
     }
 }
 
+// The display's one mode, 1280 x 1024, is narrower or shorter than these pictures: full
+// screen would show them shrunk, so it is not entered.
+TEST_F(AdapterTest, FullScreenIsRefusedForAPictureNoModeHolds)
+{
+    Renderer::AdapterGuard guard;
+    PAL::Window window(800, 600);
+    for (const Renderer::DisplayMode& request : {Renderer::DisplayMode{1600, 1200, 32, 85},
+                                                 Renderer::DisplayMode{1281, 600, 32, 85},
+                                                 Renderer::DisplayMode{800, 1025, 32, 85}}) {
+        guard->SetFullScreenMode(request);
+        EXPECT_FALSE(guard->TestFullScreenMode()) << request.width << " x " << request.height;
+        guard->SetFullScreen(true, window);
+        EXPECT_FALSE(guard->IsFullScreen()) << request.width << " x " << request.height;
+    }
+}
+
 TEST_F(AdapterTest, ModesTheDisplayLacksAreRefused)
 {
     Renderer::AdapterGuard guard;

@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,39 @@ TEST(DisplayModes, BestModeIsTheFirstNotBelowTheRequestElseTheLargest)
                                     << entry.request.bitsPerPixel << " bits, " << entry.request.refreshRate
                                     << " Hz gave " << best.width << " x " << best.height << ", "
                                     << best.bitsPerPixel << " bits, " << best.refreshRate << " Hz";
+    }
+}
+
+// The mode full screen takes for the 800 x 600 picture: the first, in width-then-height
+// order, at least as wide and as high as the picture; nothing on a display without one.
+TEST(DisplayModes, TheFirstModeHoldingThePictureIsNotBelowItEitherWay)
+{
+    struct Case {
+        const char* display;
+        std::vector<DisplayMode> modes;
+        std::optional<DisplayMode> taken;
+    };
+    const std::vector<DisplayMode> wide{
+        {1024, 576, 32, 60}, {960, 540, 32, 60}, {864, 486, 32, 60}, {800, 450, 32, 60}};
+    std::vector<DisplayMode> wideUpTo1080 = wide;
+    wideUpTo1080.insert(wideUpTo1080.end(), {{1920, 1080, 32, 60}, {1280, 720, 32, 60}});
+    const Case cases[] = {
+        {"16:9 up to 1024 x 576", wide, std::nullopt},
+        {"16:9 up to 1920 x 1080", wideUpTo1080, DisplayMode{1280, 720, 32, 60}},
+        {"1024 x 576 beside 1024 x 768",
+         {{1024, 576, 32, 60}, {768, 1024, 32, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 75}, {640, 480, 32, 60}},
+         DisplayMode{1024, 768, 32, 75}},
+        {"800 x 600 among others", {{1024, 768, 32, 60}, {800, 600, 32, 60}, {640, 480, 32, 60}},
+         DisplayMode{800, 600, 32, 60}},
+        {"too small or too short", {{640, 480, 32, 60}, {800, 480, 32, 60}, {720, 576, 32, 60}}, std::nullopt},
+        {"a larger mode at 16 bits only", {{1024, 768, 16, 60}, {640, 480, 32, 60}}, std::nullopt},
+        {"none", {}, std::nullopt},
+    };
+    for (const Case& entry : cases) {
+        const std::optional<DisplayMode> taken = DisplayModes(entry.modes).FindFirstModeHolding({800, 600, 32, 85});
+        EXPECT_EQ(taken, entry.taken) << entry.display << " gave "
+                                      << (taken ? std::to_string(taken->width) + " x " + std::to_string(taken->height)
+                                                : "nothing");
     }
 }
 
