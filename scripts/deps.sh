@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
-  xvfb xauth xdotool libxtst-dev x11-apps python3
+  xvfb xauth xdotool libxtst-dev libxrandr-dev x11-apps python3
   libopenal-dev libopenal1
   libvorbis-dev libogg-dev
   liblua5.1-0-dev lua5.1
