@@ -7,8 +7,9 @@
 // each input is waited for until it has reached the game's side of the window system,
 // so the next frame polls it however slowly a busy machine delivers it.
 //
-// Run on an X server of the window's size (tests/game/RealGameEndToEnd.sh), so that a
-// world point maps to one pixel whatever the full-screen switch does.
+// Run on an X server of its own (tests/game/RealGameEndToEnd.sh), by default of the
+// window's size, so that a world point maps to one pixel whatever the full-screen switch
+// does; the full-screen runs choose other screens and map points to them themselves.
 
 #include "game/RVN_MyGame.h"
 #include "core/Math_Vector2D.h"
